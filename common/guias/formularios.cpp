@@ -1,6 +1,8 @@
 // O desenho das guias.
 #include "common/guias/formularios.h"
 
+#include <algorithm>
+
 namespace common::guias {
 
 using platform::report::Align;
@@ -30,6 +32,18 @@ void LinhaDeCorte(Band &b, double y, double largura)
 {
     for (double x = 0; x + 2 <= largura; x += 4)
         b.addLine(mmRect(x, y, 2, 0), 0.5);
+}
+
+platform::report::PageSetup FolhaA4Guia(double larguraMm, double topoMm, double baixoMm)
+{
+    platform::report::PageSetup pagina;
+    pagina.paper = platform::report::Paper::A4;
+    pagina.orientation = platform::report::Orientation::Portrait;
+    // Um décimo de milímetro de folga: o desenho cabe inteiro na área impressa.
+    pagina.leftMm = pagina.rightMm = std::max(0.0, (210.0 - larguraMm - 0.1) / 2);
+    pagina.topMm = topoMm;
+    pagina.bottomMm = baixoMm;
+    return pagina;
 }
 
 platform::report::Document FolhasDeGuias(const QString &titulo, const platform::report::PageSetup &pagina, int guias,

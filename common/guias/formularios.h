@@ -25,6 +25,10 @@ void QuadroGuia(platform::report::Band &b, double x, double y, double w, double 
 /// A linha tracejada de corte, de lado a lado, na altura `y`.
 void LinhaDeCorte(platform::report::Band &b, double y, double largura);
 
+/// A folha A4 retrato de uma guia de desenho fixo com `larguraMm` de largura: o
+/// desenho fica como é, centrado, as margens dos lados repartem o que sobra.
+platform::report::PageSetup FolhaA4Guia(double larguraMm, double topoMm, double baixoMm);
+
 /// Um documento com uma folha por guia: `desenhar` recebe a faixa de cada folha e
 /// o índice da guia.
 platform::report::Document FolhasDeGuias(const QString &titulo, const platform::report::PageSetup &pagina, int guias,

@@ -12,6 +12,9 @@ using platform::report::Band;
 
 namespace {
 
+// A largura do formulário inteiro, em mm.
+constexpr double kLarguraDarf = 195.9;
+
 QString TextoReais(Currency valor) { return platform::report::formatCurrency(valor, u"#,##0.00"); }
 
 QString dataDarf(const QDate &d)
@@ -68,7 +71,7 @@ void preImpressoDarf(Band &b, const LinhaDarf &l, bool simples)
 // Uma via do formulário inteiro, a partir de `topo`.
 void viaDarf(Band &b, double topo, const LinhaDarf &l, bool simples)
 {
-    constexpr double esquerda = 108, coluna = 87.9, alto = 10.5;
+    constexpr double esquerda = 108, coluna = kLarguraDarf - esquerda, alto = 10.5;
     // Cabeçalho.
     b.addBox(platform::report::mmRect(0, topo, esquerda - 1, 30), 0.5);
     TextoGuia(b, 2, topo + 2, esquerda - 5, QStringLiteral("MINISTÉRIO DA FAZENDA"), Align::Left, 8, true);
@@ -139,9 +142,8 @@ platform::report::Document ImpressaoDarf(const std::vector<LinhaDarf> &linhas, b
         pagina.rightMm = 5;
         titulo = simples ? QStringLiteral("Darf Simples - Pré Impresso") : QStringLiteral("Darf Normal - Pré-Impresso");
     } else {
-        pagina.paper = platform::report::Paper::Letter;
-        pagina.leftMm = pagina.rightMm = pagina.bottomMm = 10;
-        pagina.topMm = 5;
+        // O formulário inteiro, duas vias de 195,9 mm, numa folha A4.
+        pagina = FolhaA4Guia(kLarguraDarf, 5, 10);
         titulo = simples ? QStringLiteral("Impressão de Darf Simples") : QStringLiteral("Impressão de Darf Normal");
     }
     return FolhasDeGuias(titulo, pagina, int(linhas.size()), [&](Band &b, int i) {
@@ -151,7 +153,7 @@ platform::report::Document ImpressaoDarf(const std::vector<LinhaDarf> &linhas, b
             return;
         }
         viaDarf(b, 2, l, simples);
-        LinhaDeCorte(b, 130, 195.9);
+        LinhaDeCorte(b, 130, kLarguraDarf);
         viaDarf(b, 138, l, simples);
     });
 }

@@ -1,5 +1,5 @@
 // As quatro impressões do DARF: no formulário pré-impresso (só os valores, no
-// papel de trator de 102 mm) e no formulário inteiro desenhado numa folha carta,
+// papel de trator de 102 mm) e no formulário inteiro desenhado numa folha A4,
 // duas vias por folha com a linha de corte; para o DARF do Simples e para o DARF
 // das demais receitas. Uma folha (ou meia folha) por linha do lote.
 #pragma once

@@ -1,9 +1,13 @@
 // A página e os formatos comuns dos relatórios impressos.
 #include "common/relatorios/paginarelatorio.h"
 
+#include "common/tabelas/cargareferencia.h"
+#include "platform/errors/logfailure.h"
 #include "platform/report/displayformat.h"
 
 #include <QStringView>
+
+#include <vector>
 
 namespace comum {
 
@@ -59,22 +63,33 @@ qsizetype posicoesDaMascara(QStringView mascara)
 }
 
 struct MascaraInscricao {
-    const char16_t *uf;
-    const char16_t *mascara;
+    QString uf;
+    QString mascara;
+    qsizetype algarismos = 0;
 };
 
-// As inscrições estaduais como cada estado as escreve (os formatos que o SINTEGRA
-// publica na conferência de inscrições, www.sintegra.gov.br). Um estado pode ter
-// mais de um tamanho; os estados que escrevem só os algarismos não estão aqui.
-constexpr MascaraInscricao kMascarasInscricao[] = {
-    {u"AC", u"99.999.999/999-99"}, {u"AM", u"99.999.999-9"},       {u"BA", u"999999-99"},
-    {u"BA", u"9999999-99"},        {u"CE", u"99999999-9"},         {u"ES", u"999.999.99-9"},
-    {u"GO", u"99.999.999-9"},      {u"MG", u"999.999.999/9999"},   {u"MT", u"9999999999-9"},
-    {u"PA", u"99-999999-9"},       {u"PE", u"9999999-99"},         {u"PE", u"99.9.999.9999999-9"},
-    {u"PR", u"99999999-99"},       {u"RJ", u"99.999.99-9"},        {u"RN", u"99.999.999-9"},
-    {u"RN", u"99.9.999.999-9"},    {u"RO", u"9999999999999-9"},    {u"RS", u"999/9999999"},
-    {u"SC", u"999.999.999"},       {u"SP", u"999.999.999.999"},    {u"TO", u"99.99.999999-9"},
-};
+// As máscaras da inscrição estadual de cada UF, do arquivo de referência entregue
+// com os programas (lido uma vez). Sem ele, as inscrições saem como digitadas.
+const std::vector<MascaraInscricao> &mascarasInscricao()
+{
+    static const std::vector<MascaraInscricao> mascaras = [] {
+        std::vector<MascaraInscricao> lidas;
+        const auto referencia = common::tabelas::ReferenciaComum(QStringLiteral("inscricoesestaduais.tsv"));
+        if (!referencia) {
+            platform::logFailure(platform::Status(referencia.error()), u"Máscaras da inscrição estadual");
+            return lidas;
+        }
+        const qsizetype uf = referencia->colunas.indexOf(QStringLiteral("UF"));
+        const qsizetype mascara = referencia->colunas.indexOf(QStringLiteral("Mascara"));
+        if (uf < 0 || mascara < 0)
+            return lidas;
+        for (const auto &linha : referencia->linhas)
+            lidas.push_back({linha.valores.at(uf).trimmed().toUpper(), linha.valores.at(mascara).trimmed(),
+                             posicoesDaMascara(linha.valores.at(mascara))});
+        return lidas;
+    }();
+    return mascaras;
+}
 
 } // namespace
 
@@ -94,11 +109,9 @@ QString InscricaoEstadualImpressa(const QString &inscricao, const QString &uf)
     if (!soAlgarismos(ie))
         return ie;
     const QString estado = uf.trimmed().toUpper();
-    for (const MascaraInscricao &m : kMascarasInscricao) {
-        const QStringView mascara(m.mascara);
-        if (estado == QStringView(m.uf) && posicoesDaMascara(mascara) == ie.size())
-            return rpt::applyEditMask(ie, mascara);
-    }
+    for (const MascaraInscricao &m : mascarasInscricao())
+        if (m.uf == estado && m.algarismos == ie.size())
+            return rpt::applyEditMask(ie, m.mascara);
     return ie;
 }
 

@@ -1,6 +1,7 @@
 // As relações de empresas para o controle do processamento.
 #include "common/relatorios/relacaocontrole.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/report/displayformat.h"
 
@@ -22,13 +23,13 @@ QString texto(const DataSource &fonte, const char16_t *campo)
     return fonte.value(QString::fromUtf16(campo)).toString();
 }
 
-std::unique_ptr<Report> novoRelatorio(DataSource &empresas)
+// A largura útil da página A4 com as margens dos lados de 10 mm.
+constexpr double kLarguraRelacao = 190;
+
+std::unique_ptr<Report> novoRelatorio(DataSource &empresas, const QString &escritorio)
 {
     auto r = std::make_unique<Report>();
-    r->title = kTituloRelacao;
-    r->page.paper = platform::report::Paper::Letter;
-    r->page.orientation = platform::report::Orientation::Portrait;
-    r->data = &empresas;
+    PaginaRelatorio(*r, kTituloRelacao, escritorio, &empresas);
     r->printIfEmpty = false;
     r->firstPageHeader = true;
     r->lastPageFooter = true;
@@ -39,12 +40,12 @@ std::unique_ptr<Report> novoRelatorio(DataSource &empresas)
 void montarTitulo(Band &titulo, double tamanhoFonte)
 {
     titulo.height = platform::report::mm(28);
-    auto &cabecalho = titulo.addLabel(mmRect(0, 0, 195.9, 9), kTituloRelacao, Align::Center);
+    auto &cabecalho = titulo.addLabel(mmRect(0, 0, kLarguraRelacao, 9), kTituloRelacao, Align::Center);
     cabecalho.font = platform::report::defaultFont(tamanhoFonte);
     cabecalho.font.setBold(true);
     titulo.addLabel(mmRect(0, 12, 80, 5), QStringLiteral("Mês: _________________"));
-    titulo.addSystem(mmRect(135.9, 12, 60, 5), SystemField::DateTime, {}, Align::Right);
-    titulo.addLabel(mmRect(0, 19, 195.9, 5),
+    titulo.addSystem(mmRect(kLarguraRelacao - 60, 12, 60, 5), SystemField::DateTime, {}, Align::Right);
+    titulo.addLabel(mmRect(0, 19, kLarguraRelacao, 5),
                     QStringLiteral("Finalidade: ____________________________________________________________"));
 }
 
@@ -82,57 +83,62 @@ QString LinhaEnderecoEmpresa(const EnderecoEmpresa &e)
     return linha;
 }
 
-std::unique_ptr<Report> RelacaoEmpresasControle(DataSource &empresas)
+std::unique_ptr<Report> RelacaoEmpresasControle(DataSource &empresas, const QString &escritorio)
 {
-    auto r = novoRelatorio(empresas);
+    auto r = novoRelatorio(empresas, escritorio);
     montarTitulo(r->titleBand(), 16);
 
     Band &colunas = r->columnHeader();
     colunas.height = platform::report::mm(7);
     cabecalhoColuna(colunas, 0, 15, QStringLiteral("Código"));
     cabecalhoColuna(colunas, 17, 90, QStringLiteral("Razão Social"));
-    cabecalhoColuna(colunas, 110, 85, QStringLiteral("Atos"));
-    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+    cabecalhoColuna(colunas, 110, 80, QStringLiteral("Atos"));
+    colunas.addLine(mmRect(0, 6.5, kLarguraRelacao, 0));
 
     // Cinco quadros por empresa, um para cada etapa marcada à mão.
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(7);
     detalhe.addField(mmRect(0, 1, 15, 5), folha::campos::Codigo);
     detalhe.addField(mmRect(17, 1, 90, 5), folha::campos::Razao_Social);
-    constexpr double kLargura = 17;
+    constexpr double kLargura = (kLarguraRelacao - 110) / 5;
     for (int i = 0; i < 5; ++i) {
         const double esquerda = 110 + i * kLargura;
         detalhe.addLine(mmRect(esquerda, 0, 0, 7));
         detalhe.addLine(mmRect(esquerda + kLargura, 0, 0, 7));
     }
-    detalhe.addLine(mmRect(0, 7, 195.9, 0));
+    detalhe.addLine(mmRect(0, 7, kLarguraRelacao, 0));
     return r;
 }
 
-std::unique_ptr<Report> RelacaoEmpresasComCNPJ(DataSource &empresas)
+std::unique_ptr<Report> RelacaoEmpresasComCNPJ(DataSource &empresas, const QString &escritorio)
 {
-    auto r = novoRelatorio(empresas);
+    auto r = novoRelatorio(empresas, escritorio);
     montarTitulo(r->titleBand(), 10);
 
     Band &colunas = r->columnHeader();
     colunas.height = platform::report::mm(7);
     cabecalhoColuna(colunas, 0, 12, QStringLiteral("Cód."));
-    cabecalhoColuna(colunas, 13, 112, QStringLiteral("Razão Social/Endereço"));
-    cabecalhoColuna(colunas, 127, 40, QStringLiteral("CNPJ/CEI/IE"));
-    cabecalhoColuna(colunas, 169, 27, QStringLiteral("Telefone"));
-    colunas.addLine(mmRect(0, 6.5, 195.9, 0));
+    cabecalhoColuna(colunas, 13, 107, QStringLiteral("Razão Social/Endereço"));
+    cabecalhoColuna(colunas, 122, 40, QStringLiteral("CNPJ/CEI/IE"));
+    cabecalhoColuna(colunas, 164, 26, QStringLiteral("Telefone"));
+    colunas.addLine(mmRect(0, 6.5, kLarguraRelacao, 0));
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(10);
     detalhe.addField(mmRect(0, 0.5, 12, 4.5), folha::campos::Codigo);
-    detalhe.addField(mmRect(13, 0.5, 112, 4.5), folha::campos::Razao_Social);
+    detalhe.addField(mmRect(13, 0.5, 107, 4.5), folha::campos::Razao_Social);
     DataSource *fonte = &empresas;
-    detalhe.addExpression(mmRect(13, 5, 112, 4.5),
+    detalhe.addExpression(mmRect(13, 5, 107, 4.5),
                           [fonte] { return LinhaEnderecoEmpresa(EnderecoEmpresa::daLinha(*fonte)); });
-    auto &cnpj = detalhe.addField(mmRect(127, 0.5, 40, 4.5), folha::campos::CGC_MF);
-    cnpj.editMask = QStringLiteral("99.999.999/9999-99;0;_");
-    detalhe.addField(mmRect(127, 5, 40, 4.5), folha::campos::Inscricao_Estadual);
-    detalhe.addField(mmRect(169, 0.5, 27, 4.5), folha::campos::Telefone);
+    // O CNPJ (ou o CPF) e a inscrição estadual com as suas máscaras; a da inscrição é
+    // a da UF da empresa.
+    detalhe.addExpression(mmRect(122, 0.5, 40, 4.5),
+                          [fonte] { return CnpjCpfImpresso(texto(*fonte, folha::campos::CGC_MF)); });
+    detalhe.addExpression(mmRect(122, 5, 40, 4.5), [fonte] {
+        return InscricaoEstadualImpressa(texto(*fonte, folha::campos::Inscricao_Estadual),
+                                         texto(*fonte, folha::campos::UF));
+    });
+    detalhe.addField(mmRect(164, 0.5, 26, 4.5), folha::campos::Telefone);
     return r;
 }
 

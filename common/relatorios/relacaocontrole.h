@@ -32,11 +32,15 @@ struct EnderecoEmpresa {
 QString LinhaEnderecoEmpresa(const EnderecoEmpresa &endereco);
 
 /// "Relação de Empresas p/ Controle do Processamento": código, razão social e cinco
-/// quadros de atos por empresa. Papel carta, retrato; sem empresas, sem páginas.
-/// `empresas` precisa viver enquanto o relatório roda.
-std::unique_ptr<platform::report::Report> RelacaoEmpresasControle(platform::report::DataSource &empresas);
+/// quadros de atos por empresa. Na página A4 dos relatórios, com "Processado por:" e
+/// o `escritorio` quando há; sem empresas, sem páginas. `empresas` precisa viver
+/// enquanto o relatório roda.
+std::unique_ptr<platform::report::Report> RelacaoEmpresasControle(platform::report::DataSource &empresas,
+                                                                  const QString &escritorio = {});
 
-/// A mesma relação com razão social e endereço, CNPJ e inscrição estadual, telefone.
-std::unique_ptr<platform::report::Report> RelacaoEmpresasComCNPJ(platform::report::DataSource &empresas);
+/// A mesma relação com razão social e endereço, o CNPJ (ou CPF) e a inscrição
+/// estadual com as suas máscaras (a da inscrição pela UF da empresa), telefone.
+std::unique_ptr<platform::report::Report> RelacaoEmpresasComCNPJ(platform::report::DataSource &empresas,
+                                                                 const QString &escritorio = {});
 
 } // namespace comum

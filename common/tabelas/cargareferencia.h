@@ -48,7 +48,8 @@ platform::Result<LinhasReferencia> LerLinhasReferencia(const QByteArray &texto, 
 platform::Result<LinhasReferencia> LerReferenciaEmbutida(const ArquivoEmbutido *arquivos, std::size_t quantidade,
                                                          const QString &nome);
 
-/// Os arquivos de referência comuns aos dois programas ("municipios.tsv", "ufs.tsv").
+/// Os arquivos de referência comuns aos dois programas ("municipios.tsv", "ufs.tsv",
+/// "inscricoesestaduais.tsv").
 platform::Result<LinhasReferencia> ReferenciaComum(const QString &nome);
 
 /// Grava `valor`, como o arquivo de referência o escreve (número com ponto decimal,

@@ -163,7 +163,7 @@ void cabecalhoFolhaLivro(Band &b, const DadosLivroIcms &d, const QString &titulo
     rotuloLivro(b, 2, 10, 20, QStringLiteral("EMPRESA:"), Align::Left, 7, true);
     rotuloLivro(b, 24, 10, 104, d.razaoSocial);
     rotuloLivro(b, 130, 10, 24, QStringLiteral("INSCR. EST."), Align::Left, 7, true);
-    rotuloLivro(b, 156, 10, 38, d.inscricaoEstadual);
+    rotuloLivro(b, 156, 10, 38, comum::InscricaoEstadualImpressa(d.inscricaoEstadual, d.uf));
     rotuloLivro(b, 2, 16, 30, QStringLiteral("INSCR. CGC(MF):"), Align::Left, 7, true);
     rotuloLivro(b, 34, 16, 94, comum::CnpjCpfImpresso(d.cnpj));
     rotuloLivro(b, 130, 16, 24, QStringLiteral("FOLHA Nº"), Align::Left, 7, true);

@@ -35,6 +35,7 @@ struct OutrosValoresLivro {
 
 struct DadosLivroIcms {
     QString razaoSocial, inscricaoEstadual, cnpj, exercicio;
+    QString uf;  ///< a UF da empresa: a máscara da inscrição estadual
     int mes = 1;
     int folhaInicial = 2;
     std::vector<LinhaCfopLivro> cfops;  ///< o resumo do mês, entradas e saídas

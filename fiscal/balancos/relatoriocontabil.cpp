@@ -44,7 +44,7 @@ void CabecalhoEmpresaContabil(rpt::Band &cab, double largura, const QString &tit
     cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito;
     cab.addLabel(QRectF(62, 18, 330, 11), NomeEmpresaContabil(empresa));
     cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito;
-    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
+    cab.addLabel(QRectF(62, 30, 120, 11), comum::InscricaoEstadualImpressa(empresa.inscricaoEstadual, empresa.uf));
     cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito;
     cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
 }

@@ -20,6 +20,7 @@ struct EmpresaContabil {
     QString codigo;
     QString razaoSocial, razaoSocial60;
     QString cnpj, nirc, inscricaoEstadual;
+    QString uf;  ///< a UF do cadastro: a máscara da inscrição estadual
     QDate registroJunta;
     QString nomeSocio, cargoSocio, cpfSocio, rgSocio;
     QString nomeContador, cargoContador, cpfContador, rgContador;

@@ -54,12 +54,13 @@ platform::Result<std::vector<QStringList>> LerRelacaoCaixa(platform::db::Dataset
 }
 
 platform::report::Document ImprimirRelacaoCaixa(CadastroCaixa cadastro, const std::vector<QStringList> &linhas,
-                                                const QDateTime &agora)
+                                                const QDateTime &agora, const QString &escritorio)
 {
     relatorios::TabelaImpressa t;
     t.titulo = TituloRelacaoCaixa(cadastro);
     t.orientacao = platform::report::Orientation::Portrait;
     t.agora = agora;
+    t.escritorio = escritorio;
     t.cabecalho = {LinhaCabecalho(QStringLiteral("Relatório: ") + t.titulo, Align::Left, true,
                                   platform::report::SystemField::DateTime, QString()),
                    LinhaCabecalho(QString(), Align::Left, false, platform::report::SystemField::PageNumber,

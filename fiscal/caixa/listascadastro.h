@@ -28,8 +28,9 @@ QString TituloRelacaoCaixa(CadastroCaixa cadastro);
 platform::Result<std::vector<QStringList>> LerRelacaoCaixa(platform::db::Dataset &tabela, CadastroCaixa cadastro);
 
 /// As páginas da relação; sem linhas, o cabeçalho ainda sai. `agora` inválida: a
-/// data/hora do momento.
+/// data/hora do momento. "Processado por:" e o `escritorio` na margem de cima; sem
+/// escritório, a linha não sai.
 platform::report::Document ImprimirRelacaoCaixa(CadastroCaixa cadastro, const std::vector<QStringList> &linhas,
-                                                const QDateTime &agora = {});
+                                                const QDateTime &agora = {}, const QString &escritorio = {});
 
 } // namespace fiscal::caixa

@@ -1,6 +1,7 @@
 // A GARE de São Paulo.
 #include "fiscal/guias/gare.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/guias/formularios.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -59,7 +60,9 @@ Status PreencherGareEmpresa(Table &gare, Table &empresas, bool icms)
         {fiscal::campos::UF, deEmpresa(empresas, fiscal::campos::UF)},
         {fiscal::campos::Telefone, deEmpresa(empresas, fiscal::campos::Telefone)},
         {fiscal::campos::Cae, deEmpresa(empresas, fiscal::campos::NovoCNAE)},
-        {fiscal::campos::InscEst, deEmpresa(empresas, fiscal::campos::Inscricao_Estadual)},
+        // A inscrição estadual com a máscara do estado da empresa, como no formulário.
+        {fiscal::campos::InscEst, comum::InscricaoEstadualImpressa(deEmpresa(empresas, fiscal::campos::Inscricao_Estadual),
+                                                                   deEmpresa(empresas, fiscal::campos::UF))},
         // Um CPF sai com a máscara do CPF.
         {fiscal::campos::CNPJ, FormatarCnpjCpfGuia(deEmpresa(empresas, fiscal::campos::CGC_MF))},
     };
@@ -187,6 +190,9 @@ DadosGare LerGare(Table &gare)
 
 namespace {
 
+// A largura do formulário inteiro da GARE, em mm.
+constexpr double kLarguraGare = 195.9;
+
 QString dataGare(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
@@ -224,7 +230,7 @@ void preImpressoGare(Band &b, const DadosGare &g)
 
 void viaGare(Band &b, double topo, const DadosGare &g)
 {
-    constexpr double esquerda = 110, coluna = 85.9, alto = 8.5;
+    constexpr double esquerda = 110, coluna = kLarguraGare - esquerda, alto = 8.5;
     b.addBox(platform::report::mmRect(0, topo, esquerda - 1, 26), 0.5);
     TextoGuia(b, 2, topo + 2, esquerda - 5, QStringLiteral("GOVERNO DO ESTADO DE SÃO PAULO"), Align::Left, 8, true);
     TextoGuia(b, 2, topo + 6.5, esquerda - 5, QStringLiteral("SECRETARIA DE ESTADO DOS NEGÓCIOS DA FAZENDA"), Align::Left,
@@ -318,8 +324,7 @@ platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso)
         pagina.rightMm = 10;
         pagina.topMm = pagina.bottomMm = 0;
     } else {
-        pagina.paper = platform::report::Paper::Letter;
-        pagina.leftMm = pagina.rightMm = pagina.topMm = pagina.bottomMm = 10;
+        pagina = common::guias::FolhaA4Guia(kLarguraGare, 10, 10);
     }
     return FolhasDeGuias(QStringLiteral("Vorn - Gare"), pagina, 1, [&](Band &b, int) {
         if (preImpresso) {
@@ -327,7 +332,7 @@ platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso)
             return;
         }
         viaGare(b, 0, g);
-        LinhaDeCorte(b, 129.5, 195.9);
+        LinhaDeCorte(b, 129.5, kLarguraGare);
         viaGare(b, 132, g);
     });
 }

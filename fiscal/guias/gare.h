@@ -2,7 +2,7 @@
 // da tabela do sistema GARE, preenchida pelo usuário ou pelas importações — os
 // dados da empresa, o ICMS a recolher do mês (código "046-2") ou o diferencial de
 // alíquota das entradas de um período (código "063-2") — e as suas impressões: no
-// formulário pré-impresso ou o formulário inteiro numa folha carta, duas vias.
+// formulário pré-impresso ou o formulário inteiro numa folha A4, duas vias.
 #pragma once
 
 #include "fiscal/guias/regrasguias.h"
@@ -61,7 +61,7 @@ struct DadosGare {
 DadosGare LerGare(platform::db::Table &gare);
 
 /// `preImpresso`: só os valores no papel do formulário (210 × 102 mm); senão a
-/// GARE-ICMS ou a GARE-DR inteira, duas vias numa folha carta.
+/// GARE-ICMS ou a GARE-DR inteira, duas vias numa folha A4.
 platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso);
 
 } // namespace fiscal::guias

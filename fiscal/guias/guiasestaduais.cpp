@@ -1,6 +1,7 @@
 // O DAE de Minas Gerais e o DARJ do Rio de Janeiro.
 #include "fiscal/guias/guiasestaduais.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/guias/formularios.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -96,7 +97,10 @@ std::vector<QString> ValoresImportados(GuiaEstadual guia, platform::db::Table &e
         case O::Telefone: v = E(empresas, fiscal::campos::Telefone); break;
         case O::Cep: v = E(empresas, fiscal::campos::Cep); break;
         case O::Referencia: v = ano.referencia; break;
-        case O::Inscricao: v = E(empresas, fiscal::campos::Inscricao_Estadual); break;
+        case O::Inscricao:
+            v = comum::InscricaoEstadualImpressa(E(empresas, fiscal::campos::Inscricao_Estadual),
+                                                 E(empresas, fiscal::campos::UF));
+            break;
         case O::Cnpj: v = FormatarCnpjCpfGuia(E(empresas, fiscal::campos::CGC_MF)); break;
         case O::Valor:
         case O::Total: v = icms ? TextoReais(*icms) : QString(); break;
@@ -108,6 +112,9 @@ std::vector<QString> ValoresImportados(GuiaEstadual guia, platform::db::Table &e
 }
 
 namespace {
+
+// A largura do DARJ, em mm: o quadro da esquerda e a coluna da direita.
+constexpr double kLarguraDarj = 205.9;
 
 // O valor do campo `indice`; vazio além do fim.
 QString valorGuia(const std::vector<QString> &valores, int indice)
@@ -160,7 +167,7 @@ void viaDarj(Band &b, double topo, const std::vector<QString> &v, bool primeira)
         TextoGuia(b, 2, topo + 16, 60, QStringLiteral("1ªVIA - BANCO"), Align::Left, 7, true);
     double y = topo;
     for (int i : direita) {
-        QuadroGuia(b, 121, y, 84.9, 9, QString(), campos[size_t(i)].impresso, valorGuia(v, i), false,
+        QuadroGuia(b, 121, y, kLarguraDarj - 121, 9, QString(), campos[size_t(i)].impresso, valorGuia(v, i), false,
                    i >= 12 && i <= 16 ? Align::Right : Align::Left);
         y += 9;
     }
@@ -176,7 +183,7 @@ void viaDarj(Band &b, double topo, const std::vector<QString> &v, bool primeira)
     info.font = platform::report::defaultFont(8);
     info.stretch = false;
     QuadroGuia(b, 0, topo + 82, 120, 17, QString(), QStringLiteral("19- ATUTENTICAÇÃO BANCÁRIA"), QString());
-    QuadroGuia(b, 121, topo + 100, 84.9, 9, QString(), campos[18].impresso, v.size() > 18 ? v[18] : QString(), false,
+    QuadroGuia(b, 121, topo + 100, kLarguraDarj - 121, 9, QString(), campos[18].impresso, v.size() > 18 ? v[18] : QString(), false,
                Align::Left);
     TextoGuia(b, 0, topo + 101, 120, QStringLiteral("*PAGÁVEL SOMENTE NO BANERJ, BANCO DO BRASIL OU ITAÚ"), Align::Left, 6);
     TextoGuia(b, 0, topo + 105, 120, QStringLiteral("**NÃO RECEBER APÓS A DATA LIMETE PARA PAGAMENTO (CAMPO 20)"),
@@ -195,8 +202,8 @@ platform::report::Document ImpressaoGuiaEstadual(GuiaEstadual guia, const std::v
         pagina.leftMm = pagina.bottomMm = 5;
         titulo = QStringLiteral("DAE");
     } else {
-        pagina.paper = platform::report::Paper::Letter;
-        pagina.topMm = pagina.rightMm = pagina.leftMm = pagina.bottomMm = 5;
+        // O DARJ tem 205,9 mm de largura: na folha A4 fica inteiro, centrado.
+        pagina = common::guias::FolhaA4Guia(kLarguraDarj, 5, 5);
         titulo = QStringLiteral("DARJ");
     }
     return FolhasDeGuias(titulo, pagina, 1, [&](Band &b, int) {
@@ -206,7 +213,7 @@ platform::report::Document ImpressaoGuiaEstadual(GuiaEstadual guia, const std::v
             viaDae(b, 138, valores);
         } else {
             viaDarj(b, 0, valores, true);
-            LinhaDeCorte(b, 128, 205.9);
+            LinhaDeCorte(b, 128, kLarguraDarj);
             viaDarj(b, 134, valores, false);
         }
     });

@@ -48,7 +48,8 @@ AnoGuia AnoDaGuia(GuiaEstadual guia, int mes, int exercicio, const QDate &hoje);
 std::vector<QString> ValoresImportados(GuiaEstadual guia, platform::db::Table &empresas, const AnoGuia &ano,
                                        const std::optional<Currency> &icms);
 
-/// As duas vias da guia com os textos dos campos, na ordem de CamposGuia.
+/// As duas vias da guia com os textos dos campos, na ordem de CamposGuia, numa
+/// folha A4.
 platform::report::Document ImpressaoGuiaEstadual(GuiaEstadual guia, const std::vector<QString> &valores);
 
 } // namespace fiscal::guias

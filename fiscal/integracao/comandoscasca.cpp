@@ -54,8 +54,13 @@ Status relacaoEmpresas(janelas::TEFPrinc *janela, ModulosFiscais &dados, int no)
     const platform::db::Bookmark marca = empresas.bookmark();
     comum::FonteDataset fonte(empresas);
     const bool comCnpj = janela->arvore().no(no).comando.nome == u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click";
-    std::unique_ptr<platform::report::Report> relatorio =
-        comCnpj ? comum::RelacaoEmpresasComCNPJ(fonte) : comum::RelacaoEmpresasControle(fonte);
+    // "Processado por:" e o escritório (o contador cadastrado), como nos livros.
+    platform::db::Table &contador = dados.dm1().Contador();
+    const QString escritorio = contador.isActive() && !contador.isEmpty()
+                                   ? contador.field(fiscal::campos::Razao_Social).asString().trimmed()
+                                   : QString();
+    std::unique_ptr<platform::report::Report> relatorio = comCnpj ? comum::RelacaoEmpresasComCNPJ(fonte, escritorio)
+                                                                  : comum::RelacaoEmpresasControle(fonte, escritorio);
     empresas.disableControls();
     platform::report::Document documento = relatorio->run();
     if (marca.isValid())

@@ -217,11 +217,12 @@ void registrarControles(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscai
 janelas::EmpresaApuracaoIcms empresaAtualApuracaoIcms(ModulosFiscais &dados)
 {
     janelas::EmpresaApuracaoIcms e{dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual(),
-                                   {}, {}};
+                                   {}, {}, {}};
     platform::db::Table &empresas = dados.dm1().Empresas();
     if (empresas.isActive() && !empresas.isEmpty()) {
         e.inscricaoEstadual = empresas.field(fiscal::campos::Inscricao_Estadual).asString();
         e.cnpj = empresas.field(fiscal::campos::CGC_MF).asString();
+        e.uf = empresas.field(fiscal::campos::UF).asString();
     }
     return e;
 }
@@ -275,6 +276,7 @@ void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         s.razaoSocial = empresa.razaoSocial;
         s.inscricaoEstadual = empresa.inscricaoEstadual;
         s.cnpj = empresa.cnpj;
+        s.uf = empresa.uf;
         s.exercicio = janela->estado().ExercicioAtual;
         // A empresa escolhida no diálogo passa a ser a atual: as tabelas abertas são as dela.
         s.pesquisarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<janelas::EmpresaApuracaoIcms> {

@@ -78,6 +78,7 @@ bal::EmpresaContabil empresaContabil(ModulosFiscais &dados)
     r.cnpj = fiscal::regras::FormatarCnpjCpf(c(cpb::CGC_MF));
     r.nirc = c(cpb::NIRC);
     r.inscricaoEstadual = c(cpb::Inscricao_Estadual);
+    r.uf = c(cpb::UF);
     if (e.isActive() && !e.isEmpty())
         r.registroJunta = e.field(cpb::Data_de_reg_na_Junta).asDate();
     r.nomeSocio = c(cpb::Blco_NomeSocio);

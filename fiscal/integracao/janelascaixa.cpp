@@ -435,7 +435,8 @@ void RegistrarJanelasCaixa(janelas::TEFPrinc &principal, ModulosFiscais &dados)
                 platform::ui::showError(dono, linhas.error());
                 return;
             }
-            comum::MostrarPrevia(caixa::ImprimirRelacaoCaixa(relacao, *linhas),
+            // "Processado por:" com o escritório, como no livro caixa.
+            comum::MostrarPrevia(caixa::ImprimirRelacaoCaixa(relacao, *linhas, {}, janela->estado().NomeEscritorio),
                                  ContextoPreviaFiscal(janela->estado(), dados), true, dono);
         };
         // A moldura dos cadastros se libera ao fechar.

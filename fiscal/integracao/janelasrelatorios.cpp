@@ -53,6 +53,16 @@ QString campoEmpresaRel(ModulosFiscais &dados, const QString &campo)
     return e.field(campo).asString().trimmed();
 }
 
+// O escritório do "Processado por:" das listagens: o contador cadastrado, como nos
+// livros; sem contador, a linha não sai.
+QString escritorioRel(ModulosFiscais &dados)
+{
+    platform::db::Table &c = dados.dm1().Contador();
+    if (!c.isActive() || c.isEmpty())
+        return {};
+    return c.field(cpr::Razao_Social).asString().trimmed();
+}
+
 // Mostra o documento na visualização com a marca das cópias em imagem.
 Status mostrarRel(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,
                   const QString &tipoJpg, const QString &nomeJpg, QWidget *dono = nullptr)
@@ -186,6 +196,7 @@ rel::CabecalhoDemonstrativo cabecalhoDemonstrativo(const QPointer<janelas::TEFPr
     c.uf = campoEmpresaRel(dados, cpr::UF);
     c.pessoaContato = campoEmpresaRel(dados, cpr::Pessoa_p_Contato);
     c.exercicio = janela->estado().ExercicioAtual;
+    c.escritorio = escritorioRel(dados);
     return c;
 }
 
@@ -257,7 +268,7 @@ Status abrirResumoUFCFOP(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
     }
     return mostrarRel(janela, dados,
                       rel::ImprimirResumoUFCFOP(*linhas, dados.empresaAtual().razaoSocialAtual(),
-                                                rel::PeriodoResumoUFCFOP(*periodo)),
+                                                rel::PeriodoResumoUFCFOP(*periodo), {}, escritorioRel(dados)),
                       {}, {});
 }
 
@@ -277,7 +288,8 @@ Status abrirMapaRetencoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
     return mostrarRel(janela, dados,
                       rel::ImprimirMapaRetencoes(*linhas, dados.empresaAtual().razaoSocialAtual(),
                                                  QStringLiteral("Período: ") + rel::DataCurta(periodo->inicio)
-                                                     + QStringLiteral(" a ") + fim),
+                                                     + QStringLiteral(" a ") + fim,
+                                                 {}, escritorioRel(dados)),
                       QStringLiteral("MapaRetencaoImpFederais"), rel::DataComTracos(fim));
 }
 
@@ -317,7 +329,8 @@ Status abrirMapaFiscal(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     auto r = rel::ImprimirMapaFiscal({&ecfm, &ecfa, &saidas, &mapa}, rel::LerData(textos->first),
                                      rel::LerData(textos->second), notas,
                                      rel::TituloMapaFiscal(dados.empresaAtual().razaoSocialAtual(), textos->first,
-                                                           textos->second));
+                                                           textos->second),
+                                     {}, escritorioRel(dados));
     QApplication::restoreOverrideCursor();
     if (!r)
         return r.error();
@@ -376,7 +389,8 @@ Status abrirListagemNotas(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
         const QString exercicio = janela->estado().ExercicioAtual;
         platform::logFailure(mostrarRel(janela, dados,
                                         rel::ImprimirListagemNotas(*notas, f.saidas,
-                                                                   rel::LinhaFiltroListagem(f, exercicio)),
+                                                                   rel::LinhaFiltroListagem(f, exercicio), {},
+                                                                   escritorioRel(dados)),
                                         QStringLiteral("NFFornClie"), rel::NomeJpgListagem(f.dataFinal), janelaListagem),
                              u"listagem de notas");
     };

@@ -37,7 +37,7 @@ double cabecalho(rpt::Report &r, const QString &nomeEmpresa, const balancos::Emp
     cab.addLabel(QRectF(0, 18, 60, 11), QStringLiteral("EMPRESA:")).font = negrito();
     cab.addLabel(QRectF(62, 18, 330, 11), nomeEmpresa);
     cab.addLabel(QRectF(0, 30, 60, 11), QStringLiteral("INSCR. EST.")).font = negrito();
-    cab.addLabel(QRectF(62, 30, 120, 11), empresa.inscricaoEstadual);
+    cab.addLabel(QRectF(62, 30, 120, 11), comum::InscricaoEstadualImpressa(empresa.inscricaoEstadual, empresa.uf));
     cab.addLabel(QRectF(190, 30, 90, 11), QStringLiteral("INSCR. CNPJ(MF):")).font = negrito();
     cab.addLabel(QRectF(280, 30, 120, 11), empresa.cnpj);
     balancos::CampoFolha(cab, QRectF(largura - 150, 18, 150, 11), pedido.folhaInicial, QStringLiteral("FOLHA Nº "));

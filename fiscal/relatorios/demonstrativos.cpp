@@ -59,6 +59,7 @@ TabelaImpressa tabelaMensal(const QString &titulo, const QString &rotuloCnpj, co
     t.titulo = titulo;
     t.fonte = 9;
     t.agora = c.agora;
+    t.escritorio = c.escritorio;
     t.cabecalho = {{titulo.toUpper(), Align::Center, true},
                    {QStringLiteral("EMPRESA: ") + c.razaoSocial},
                    {QStringLiteral("ENDEREÇO ") + c.endereco},
@@ -189,6 +190,10 @@ Result<platform::report::Document> ImprimirFichasBens(platform::db::Dataset &ben
     r.printIfEmpty = true;
     if (c.agora.isValid())
         r.setNow(c.agora);
+    if (!c.escritorio.trimmed().isEmpty()) {
+        r.page.topMm = comum::kMargemTopoRelatorioMm;
+        comum::MargemProcessadoPor(r, c.escritorio);
+    }
     const double largura = r.page.bodyPoints().width() / platform::report::mm(1);
     Band &cab = r.pageHeader();
     cab.height = platform::report::mm(22);
@@ -231,6 +236,7 @@ Result<platform::report::Document> ImprimirControleDepreciacao(platform::db::Dat
     t.margemEsquerda = t.margemTopo = t.margemDireita = t.margemBase = 5;
     t.fonte = 6.5;
     t.agora = c.agora;
+    t.escritorio = c.escritorio;
     t.cabecalho = {{QString(), Align::Left, false, SystemField::PageNumber, QStringLiteral("Página: ")},
                    {QStringLiteral("CONTROLE DEPRECIAÇÃO/AMORTIZAÇÃO/EXAUSTÃO"), Align::Center, true},
                    {c.razaoSocial, Align::Center},

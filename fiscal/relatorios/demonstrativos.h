@@ -19,6 +19,7 @@ struct CabecalhoDemonstrativo {
     QString uf;  ///< o estado, que dá a máscara da inscrição estadual
     QString exercicio;
     QDateTime agora;  ///< a data impressa; inválida: a do momento
+    QString escritorio;  ///< "Processado por:"; vazio: a linha não sai
 };
 
 struct LinhaMensal {

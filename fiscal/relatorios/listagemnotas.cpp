@@ -81,13 +81,15 @@ platform::Result<std::vector<NotaListada>> ConsultarNotasListagem(platform::db::
 }
 
 platform::report::Document ImprimirListagemNotas(const std::vector<NotaListada> &notas, bool saidas,
-                                                 const QString &linhaFiltro, const QDateTime &agora)
+                                                 const QString &linhaFiltro, const QDateTime &agora,
+                                                 const QString &escritorio)
 {
     TabelaImpressa t;
     t.titulo = QStringLiteral("Listagem de Notas Fiscais");
     t.margemEsquerda = t.margemTopo = t.margemDireita = t.margemBase = 5;
     t.fonte = 7.5;
     t.agora = agora;
+    t.escritorio = escritorio;
     t.cabecalho = {{QString(), Align::Left, false, platform::report::SystemField::DateTime, QStringLiteral("Data/Hora: ")},
                    {TituloListagem(saidas), Align::Center, true, platform::report::SystemField::PageNumber,
                     QStringLiteral("Folha: ")},

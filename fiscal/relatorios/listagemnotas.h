@@ -41,6 +41,7 @@ platform::Result<std::vector<NotaListada>> ConsultarNotasListagem(platform::db::
 
 /// "Listagem de Notas Fiscais" (A4, margens de 5 mm) com o total do valor contábil.
 platform::report::Document ImprimirListagemNotas(const std::vector<NotaListada> &notas, bool saidas,
-                                                 const QString &linhaFiltro, const QDateTime &agora = {});
+                                                 const QString &linhaFiltro, const QDateTime &agora = {},
+                                                 const QString &escritorio = {});
 
 } // namespace fiscal::relatorios

@@ -80,11 +80,13 @@ platform::Result<std::vector<LinhaUFCFOP>> ConsultarResumoUFCFOP(platform::db::Q
 }
 
 platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &linhas, const QString &razaoSocial,
-                                                const QString &rotuloPeriodo, const QDateTime &agora)
+                                                const QString &rotuloPeriodo, const QDateTime &agora,
+                                                const QString &escritorio)
 {
     TabelaImpressa t;
     t.titulo = QStringLiteral("Resumo Fiscal por CFOP");
     t.agora = agora;
+    t.escritorio = escritorio;
     t.cabecalho = cabecalhoPeriodo(QStringLiteral("RESUMO FISCAL POR UF/CFOP"), QString(), QString());
     t.cabecalho[2] = {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Folha: ")};
     t.cabecalho[3] = {rotuloPeriodo, Align::Center};
@@ -130,13 +132,15 @@ platform::Result<std::vector<LinhaRetencao>> ConsultarRetencoes(platform::db::Qu
 }
 
 platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao> &linhas, const QString &razaoSocial,
-                                                 const QString &rotuloPeriodo, const QDateTime &agora)
+                                                 const QString &rotuloPeriodo, const QDateTime &agora,
+                                                const QString &escritorio)
 {
     TabelaImpressa t;
     t.titulo = QStringLiteral("Mapa para Controle de Retenção de Impostos Federais");
     t.orientacao = platform::report::Orientation::Landscape;
     t.fonte = 7.5;
     t.agora = agora;
+    t.escritorio = escritorio;
     t.cabecalho = cabecalhoPeriodo(QStringLiteral("MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS"), razaoSocial,
                                    rotuloPeriodo);
     t.cabecalho[2].prefixoSistema = QStringLiteral("Pág. ");

@@ -28,7 +28,8 @@ QString MensagemSemRegistros();
 /// "Período: 01/03/2010 - 31/03/2010".
 QString PeriodoResumoUFCFOP(const PeriodoListagem &periodo);
 platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &linhas, const QString &razaoSocial,
-                                                const QString &rotuloPeriodo, const QDateTime &agora = {});
+                                                const QString &rotuloPeriodo, const QDateTime &agora = {},
+                                                const QString &escritorio = {});
 
 // O mapa das retenções federais.
 struct LinhaRetencao {
@@ -40,6 +41,7 @@ platform::Result<std::vector<LinhaRetencao>> ConsultarRetencoes(platform::db::Qu
                                                                 const QString &codigoEmpresa,
                                                                 const PeriodoListagem &periodo);
 platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao> &linhas, const QString &razaoSocial,
-                                                 const QString &rotuloPeriodo, const QDateTime &agora = {});
+                                                 const QString &rotuloPeriodo, const QDateTime &agora = {},
+                                                const QString &escritorio = {});
 
 } // namespace fiscal::relatorios

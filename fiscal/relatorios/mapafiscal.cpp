@@ -118,7 +118,7 @@ QString valorMapa(Currency v) { return Valor(v); }
 
 platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal &t, const QDate &inicio,
                                                         const QDate &fim, bool incluirNotas, const QString &titulo,
-                                                        const QDateTime &agora)
+                                                        const QDateTime &agora, const QString &escritorio)
 {
     if (!t.reducoes || !t.analiticos || !t.saidas || !t.mapa)
         return platform::makeError(QStringLiteral("Tabelas do mapa fiscal não informadas."));
@@ -233,6 +233,7 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
     tab.orientacao = platform::report::Orientation::Landscape;
     tab.fonte = 6.5;
     tab.agora = agora;
+    tab.escritorio = escritorio;
     tab.cabecalho = {{titulo, Align::Center, true, platform::report::SystemField::PageNumber, QStringLiteral("Folha: ")}};
     // Os números do cupom e o grande total têm dois níveis: o título do grupo sobre
     // o início e o fim do dia.

@@ -5,6 +5,8 @@
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
 
+#include <algorithm>
+
 namespace fiscal::relatorios {
 
 using platform::report::Band;
@@ -60,6 +62,11 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
     r.page.topMm = t.margemTopo;
     r.page.rightMm = t.margemDireita;
     r.page.bottomMm = t.margemBase;
+    if (!t.escritorio.trimmed().isEmpty()) {
+        // A linha "Processado por:" fica na margem de cima, acima do cabeçalho.
+        r.page.topMm = std::max(r.page.topMm, comum::kMargemTopoRelatorioMm);
+        comum::MargemProcessadoPor(r, t.escritorio);
+    }
     r.data = &fonte;
     r.printIfEmpty = true;
     r.setNow(t.agora.isValid() ? t.agora : QDateTime::currentDateTime());

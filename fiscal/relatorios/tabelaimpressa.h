@@ -81,6 +81,9 @@ struct TabelaImpressa {
     /// Linhas impressas uma vez depois dos totais (centradas quando pedidas).
     std::vector<LinhaCabecalho> fecho;
     QDateTime agora;  ///< a data/hora impressa; inválida: a do momento
+    /// O escritório do "Processado por:" na margem de cima de toda página; vazio: a
+    /// linha não sai.
+    QString escritorio;
 };
 
 /// As páginas da tabela; sem linhas, o cabeçalho e os totais ainda saem.

@@ -5,6 +5,9 @@
 #include "common/relatorios/tests/conferenciarelatorio.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,7 +38,7 @@ TEST(PaginaRelatorioTest, InscricaoEstadualComAMascaraDoEstado)
     const CasoTexto casos[] = {
         {u"110042490114", u"SP", u"110.042.490.114"},   {u"0623079040081", u"MG", u"062.307.904/0081"},
         {u"0623079040081", u"mg", u"062.307.904/0081"}, {u"2243658792", u"RS", u"224/3658792"},
-        {u"12345678", u"RJ", u"12.345.67-8"},           {u"1234567850", u"PR", u"12345678-50"},
+        {u"12345678", u"RJ", u"12.345.67-8"},           {u"1234567850", u"PR", u"123.45678-50"},
         {u"251040852", u"SC", u"251.040.852"},          {u"12345663", u"BA", u"123456-63"},
         {u"100000306", u"BA", u"1000003-06"},           {u"110.042.490.114", u"SP", u"110.042.490.114"},
         {u"ISENTO", u"SP", u"ISENTO"},                  {u"11004249011", u"SP", u"11004249011"},
@@ -45,6 +48,40 @@ TEST(PaginaRelatorioTest, InscricaoEstadualComAMascaraDoEstado)
         EXPECT_EQ(InscricaoEstadualImpressa(QString::fromUtf16(c.entrada), QString::fromUtf16(c.uf)),
                   QString::fromUtf16(c.impresso))
             << QString::fromUtf16(c.entrada).toStdString() << " " << QString::fromUtf16(c.uf).toStdString();
+}
+
+// Uma inscrição de cada UF, escrita como o roteiro de crítica do SINTEGRA da UF a
+// escreve, sai assim dos algarismos; com outro número de algarismos, como digitada.
+TEST(PaginaRelatorioTest, InscricaoEstadualDeCadaUf)
+{
+    const std::pair<const char16_t *, const char16_t *> exemplos[] = {
+        {u"AC", u"01.004.823/001-12"}, {u"AL", u"240000048"},          {u"AM", u"04.900.976-1"},
+        {u"AP", u"030123459"},         {u"BA", u"123456-63"},          {u"BA", u"1000003-06"},
+        {u"CE", u"06000001-5"},        {u"DF", u"07300001001-09"},     {u"ES", u"999999990"},
+        {u"GO", u"10.987.654-7"},      {u"MA", u"120000385"},          {u"MG", u"062.307.904/0081"},
+        {u"MS", u"282909575"},         {u"MT", u"0013000001-9"},       {u"PA", u"15999999-5"},
+        {u"PB", u"06000001-5"},        {u"PE", u"0321418-40"},         {u"PE", u"18.1.001.0000004-9"},
+        {u"PI", u"012345679"},         {u"PR", u"123.45678-50"},       {u"RJ", u"91.018.03-9"},
+        {u"RN", u"20.040.040-1"},      {u"RN", u"20.0.040.040-0"},     {u"RO", u"0000000062521-3"},
+        {u"RR", u"24006628-1"},        {u"RS", u"224/3658792"},        {u"SC", u"251.040.852"},
+        {u"SE", u"27123456-3"},        {u"SP", u"110.042.490.114"},    {u"TO", u"290887780"},
+    };
+    QSet<QString> ufs;
+    for (const auto &[uf, escrita] : exemplos) {
+        const QString impressa = QString::fromUtf16(escrita);
+        QString digitos = impressa;
+        digitos.remove(QRegularExpression(QStringLiteral("\\D")));
+        const QString estado = QString::fromUtf16(uf);
+        ufs << estado;
+        EXPECT_EQ(InscricaoEstadualImpressa(digitos, estado), impressa) << estado.toStdString();
+        // Um algarismo a mais ou a menos: nenhuma máscara do estado serve (os estados
+        // de dois tamanhos ficam de fora: o outro tamanho tem a sua máscara).
+        if (estado == u"BA" || estado == u"PE" || estado == u"RN")
+            continue;
+        EXPECT_EQ(InscricaoEstadualImpressa(digitos + u'1', estado), digitos + u'1') << estado.toStdString();
+        EXPECT_EQ(InscricaoEstadualImpressa(digitos.chopped(1), estado), digitos.chopped(1)) << estado.toStdString();
+    }
+    EXPECT_EQ(ufs.size(), 27);
 }
 
 TEST(PaginaRelatorioTest, ValoresComMilhar)

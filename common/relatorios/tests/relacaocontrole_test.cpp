@@ -4,6 +4,7 @@
 #include "common/relatorios/relacaocontrole.h"
 
 #include "common/regras/tests/impressaoqt.h"
+#include "common/relatorios/tests/conferenciarelatorio.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -63,7 +64,7 @@ MemoryDataSource empresas(int quantas)
         fonte.append({QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Empresa %1 Ltda").arg(i),
                       QStringLiteral("Rua %1").arg(i), QStringLiteral("10"), QVariant(), QVariant(),
                       QStringLiteral("Campinas"), QStringLiteral("SP"), QStringLiteral("13010100"),
-                      QStringLiteral("12345678000195"), QStringLiteral("244.123.456.789"), QStringLiteral("(19) 3232-0000")});
+                      QStringLiteral("12345678000195"), QStringLiteral("244123456789"), QStringLiteral("(19) 3232-0000")});
     return fonte;
 }
 
@@ -88,7 +89,8 @@ TEST(RelacaoControleTest, CadaEmpresaComCodigoRazaoECincoQuadros)
     auto fonte = empresas(3);
     const Document d = RelacaoEmpresasControle(fonte)->run();
     ASSERT_EQ(d.pageCount(), 1);
-    EXPECT_EQ(d.pages[0].size, QSizeF(612, 792));  // carta, retrato
+    const QStringList falhas = testes::FalhasDoRelatorio(d, QStringLiteral("controle"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // A4, nada cortado
     const QString texto = platform::report::exportText(d);
     for (const char *esperado : {"Relação de Empresas p/ Controle do Processamento", "Mês: ____", "Finalidade: ____",
                                  "Código", "Razão Social", "Atos", "0001", "Empresa 3 Ltda"})
@@ -102,11 +104,29 @@ TEST(RelacaoControleTest, ComCnpjTrazEnderecoCnpjInscricaoETelefone)
     auto fonte = empresas(2);
     const Document d = RelacaoEmpresasComCNPJ(fonte)->run();
     ASSERT_EQ(d.pageCount(), 1);
+    const QStringList falhas = testes::FalhasDoRelatorio(d, QStringLiteral("controlecnpj"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // A4, nada cortado
     const QString texto = platform::report::exportText(d);
     for (const char *esperado : {"Cód.", "Razão Social/Endereço", "CNPJ/CEI/IE", "Telefone", "Empresa 2 Ltda",
                                  "Rua 2, 10 - Campinas/SP - Cep: 13.010-100", "12.345.678/0001-95", "244.123.456.789",
                                  "(19) 3232-0000"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado;
+}
+
+// "Processado por:" e o escritório no alto das duas relações, só quando há escritório.
+TEST(RelacaoControleTest, ProcessadoPorSoComEscritorio)
+{
+    for (const QString &escritorio : {QString(), QStringLiteral("ESCRITORIO MODELO")}) {
+        auto fonte = empresas(1);
+        for (const bool comCnpj : {false, true}) {
+            const auto relatorio =
+                comCnpj ? RelacaoEmpresasComCNPJ(fonte, escritorio) : RelacaoEmpresasControle(fonte, escritorio);
+            const QString texto = testes::TextoDoRelatorio(relatorio->run());
+            EXPECT_EQ(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO")), !escritorio.isEmpty())
+                << texto.toStdString();
+            EXPECT_EQ(texto.contains(QStringLiteral("Processado por")), !escritorio.isEmpty()) << texto.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -72,6 +72,7 @@ TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common:
             m_servicos.razaoSocial = e->razaoSocial;
             m_servicos.inscricaoEstadual = e->inscricaoEstadual;
             m_servicos.cnpj = e->cnpj;
+            m_servicos.uf = e->uf;
             return std::pair{e->codigo, e->razaoSocial};
         });
     }
@@ -147,6 +148,7 @@ Status TApuraDados::BitBtn1Click()
     dados->razaoSocial = m_servicos.razaoSocial;
     dados->inscricaoEstadual = m_servicos.inscricaoEstadual;
     dados->cnpj = m_servicos.cnpj;
+    dados->uf = m_servicos.uf;
     dados->exercicio = m_servicos.exercicio;
     dados->folhaInicial = m_folha->value();
     dados->saldo = r.valor();

@@ -27,12 +27,12 @@ class GrupoEmpresa;
 
 /// A empresa da apuração e o cabeçalho do livro.
 struct EmpresaApuracaoIcms {
-    QString codigo, razaoSocial, inscricaoEstadual, cnpj;
+    QString codigo, razaoSocial, inscricaoEstadual, cnpj, uf;
 };
 
 struct ServicosApuracaoIcms {
     QString codigo, razaoSocial, exercicio;
-    QString inscricaoEstadual, cnpj;  ///< para o cabeçalho do livro
+    QString inscricaoEstadual, cnpj, uf;  ///< para o cabeçalho do livro
     /// A pesquisa de empresas (o botão, os rótulos e o F2 do código): a empresa
     /// escolhida, ou nada. As tabelas abertas depois são as da empresa escolhida.
     std::function<std::optional<EmpresaApuracaoIcms>(QWidget *dono)> pesquisarEmpresa;

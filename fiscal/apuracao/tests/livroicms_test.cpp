@@ -70,7 +70,8 @@ DadosLivroIcms mesFeitoAMao()
 {
     DadosLivroIcms d;
     d.razaoSocial = QStringLiteral("COMERCIAL EXEMPLO LTDA");
-    d.inscricaoEstadual = QStringLiteral("123.456.789.110");
+    d.inscricaoEstadual = QStringLiteral("110042490114");  // só os algarismos, como o cadastro guarda
+    d.uf = QStringLiteral("SP");
     d.cnpj = QStringLiteral("11222333000181");  // como o cadastro guarda: só os algarismos
     d.exercicio = QStringLiteral("2026");
     d.mes = 3;
@@ -99,6 +100,8 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 0.5) << "folha A4";
     EXPECT_TRUE(platform::report::pageTextLines(doc.pages[0]).join(u'\n').contains(QStringLiteral("11.222.333/0001-81")));
+    EXPECT_TRUE(platform::report::pageTextLines(doc.pages[0]).join(u'\n').contains(QStringLiteral("110.042.490.114")))
+        << "a inscrição estadual com a máscara da UF";
     {
         // Os nomes das colunas de valores terminam onde terminam os valores da coluna.
         using platform::report::checks::inkOf;
@@ -128,7 +131,7 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
 
     EXPECT_GE(indiceLinha(p1, QStringLiteral("REGISTRO DE APURAÇÃO DO ICMS")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("COMERCIAL EXEMPLO LTDA")), 0);
-    EXPECT_GE(indiceLinha(p1, QStringLiteral("123.456.789.110")), 0);
+    EXPECT_GE(indiceLinha(p1, QStringLiteral("110.042.490.114")), 0);
     EXPECT_GE(indiceLinha(p1, QStringLiteral("11.222.333/0001-81")), 0);
     EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("FOLHA Nº"))].contains(QStringLiteral("0007")));
     EXPECT_TRUE(p1[indiceLinha(p1, QStringLiteral("MÊS/ANO"))].contains(QStringLiteral("Março/2026")));

@@ -92,6 +92,27 @@ TEST_F(PaginaContabilTest, TodosEmA4ComProcessadoPorSoComEscritorio)
     }
 }
 
+// O cadastro guarda a inscrição estadual só com os algarismos: os cabeçalhos a
+// imprimem com a máscara da UF da empresa.
+TEST_F(PaginaContabilTest, InscricaoEstadualComAMascaraDaUf)
+{
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    empresa.inscricaoEstadual = QStringLiteral("110042490114");
+    empresa.uf = QStringLiteral("SP");
+    int comInscricao = 0;
+    for (const auto &[nome, doc] : relatorios(empresa)) {
+        SCOPED_TRACE(nome);
+        const QString texto = TextoDoDocumento(doc);
+        if (!texto.contains(QStringLiteral("INSCR. EST.")))
+            continue;
+        ++comInscricao;
+        EXPECT_TRUE(texto.contains(QStringLiteral("110.042.490.114"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("110042490114"))) << texto.toStdString();
+    }
+    EXPECT_GT(comInscricao, 0);
+}
+
 // No razão, os cabeçalhos "Saldo" e "D/C" não se sobrepõem, e cada saldo fica sob
 // "Saldo" com a sua letra sob "D/C".
 TEST_F(PaginaContabilTest, RazaoComSaldoEDCSeparados)

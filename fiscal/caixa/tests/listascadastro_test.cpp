@@ -4,6 +4,7 @@
 #include "fiscal/caixa/listascadastro.h"
 #include "fiscal/caixa/tests/caixa_fixture.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,18 @@ TEST_F(RelacaoCaixaTest, ContasEHistoricosNaOrdemDoCadastro)
         ASSERT_EQ(impressas.size(), linhas->size());
         for (std::size_t i = 0; i < impressas.size(); ++i)
             EXPECT_EQ(impressas[i], (*linhas)[i]);
+        // "Processado por:" só com o escritório.
+        const auto texto = [](const platform::report::Document &d) {
+            QStringList l;
+            for (const auto &p : d.pages)
+                l << platform::report::pageTextLines(p);
+            return l.join(u'\n');
+        };
+        EXPECT_FALSE(texto(doc).contains(QStringLiteral("Processado por"))) << texto(doc).toStdString();
+        const auto comEscritorio = ImprimirRelacaoCaixa(k.cadastro, *linhas, QDateTime(QDate(2010, 3, 1), QTime(10, 0)),
+                                                        QStringLiteral("ESCRITORIO MODELO"));
+        EXPECT_TRUE(texto(comEscritorio).contains(QStringLiteral("ESCRITORIO MODELO"))) << texto(comEscritorio).toStdString();
+        EXPECT_TRUE(texto(comEscritorio).contains(QStringLiteral("Processado por:")));
     }
 }
 

@@ -20,7 +20,7 @@ protected:
                 {{c::Endereco, QStringLiteral("RUA DAS FLORES")}, {c::Numero, QStringLiteral("100")},
                  {c::Bairro, QStringLiteral("CENTRO")}, {c::Municipio, QStringLiteral("SAO PAULO")},
                  {c::UF, QStringLiteral("SP")}, {c::NovoCNAE, QStringLiteral("4731-8/00")},
-                 {c::Inscricao_Estadual, QStringLiteral("110.042.490.114")}, {c::Cep, QStringLiteral("01001000")}});
+                 {c::Inscricao_Estadual, QStringLiteral("110042490114")}, {c::Cep, QStringLiteral("01001000")}});
     }
 };
 
@@ -46,6 +46,8 @@ TEST_F(GareTeste, ImportacaoDoIcmsComCpfMascaradoComoCpf)
     EXPECT_EQ(g.total, ReaisGuia("1234,56"));
     EXPECT_TRUE(g.icms);
     EXPECT_EQ(g.cae, QStringLiteral("4731-8/00"));
+    // Gravada só com os algarismos, a inscrição vem com a máscara do estado.
+    EXPECT_EQ(g.inscEst, QStringLiteral("110.042.490.114"));
     // Sem a linha do mês: nada.
     mensal("RICM.DB", "0002", {}, 5);
     ricm.close();
@@ -126,10 +128,12 @@ TEST_F(GareTeste, ImportacaoDoDaeEDoDarj)
     EXPECT_EQ(dae[12], QStringLiteral("1.500,00"));
     EXPECT_EQ(dae[15], QStringLiteral("1.500,00"));
     EXPECT_TRUE(dae[13].isEmpty());
+    EXPECT_EQ(dae[9], QStringLiteral("110.042.490.114"));  // a inscrição com a máscara do estado
     auto darj = ValoresImportados(GuiaEstadual::DARJ, empresas, ano, std::nullopt);
     ASSERT_EQ(darj.size(), CamposGuia(GuiaEstadual::DARJ).size());
     EXPECT_EQ(darj[10], QStringLiteral("123.456.789-01"));  // o CPF com a máscara do CPF
     EXPECT_EQ(darj[4], QStringLiteral("01001000"));
+    EXPECT_EQ(darj[9], QStringLiteral("110.042.490.114"));
     EXPECT_TRUE(darj[12].isEmpty());
     EXPECT_TRUE(darj[16].isEmpty());
 }

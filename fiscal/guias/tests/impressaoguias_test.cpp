@@ -70,7 +70,6 @@ TEST(ImpressaoGuias, DarfNormalInteiroDuasViasPorFolha)
     }
     EXPECT_EQ(doc.title, QStringLiteral("Impressão de Darf Normal"));
     const auto &p = doc.pages[0];
-    EXPECT_NEAR(p.size.width(), platform::report::mm(215.9), 1.0);   // carta
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("MINISTÉRIO DA FAZENDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("ALFA COMERCIO LTDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("12.345.678/0001-90")), 2);
@@ -219,6 +218,51 @@ TEST(ImpressaoGuias, DaeEDarjDuasVias)
     EXPECT_EQ(vezesNaFolha(doc.pages[0], QStringLiteral("1ªVIA - BANCO")), 1);
     EXPECT_EQ(vezesNaFolha(doc.pages[0], QStringLiteral("980,00")), 4);
     EXPECT_EQ(vezesNaFolha(doc.pages[0], QStringLiteral("123.456.789-01")), 2);
+}
+
+// As guias de formulário inteiro saem em folhas A4 retrato com o desenho inteiro
+// dentro da área impressa: nada cortado, nada sobre a margem.
+TEST(ImpressaoGuias, FormulariosInteirosEmFolhaA4)
+{
+    LinhaDarf simples = linhaDarfTeste("GAMA ME", "45,60", "0", "0");
+    simples.receitaAcumulada = reaisFolha("25000");
+    std::vector<QString> darj(CamposGuia(GuiaEstadual::DARJ).size(), QStringLiteral("980,00"));
+    std::vector<QString> dae(CamposGuia(GuiaEstadual::DAE).size(), QStringLiteral("1.500,00"));
+    const std::pair<const char *, platform::report::Document> guias[] = {
+        {"darf", ImpressaoDarf({linhaDarfTeste("ALFA COMERCIO LTDA", "1000", "20", "15")}, false, false)},
+        {"darf simples", ImpressaoDarf({simples}, true, false)},
+        {"gare-icms", ImpressaoGare(gareTeste(true), false)},
+        {"gare-dr", ImpressaoGare(gareTeste(false), false)},
+        {"darj", ImpressaoGuiaEstadual(GuiaEstadual::DARJ, darj)},
+        {"dae", ImpressaoGuiaEstadual(GuiaEstadual::DAE, dae)},
+    };
+    for (const auto &[nome, doc] : guias) {
+        ASSERT_EQ(doc.pageCount(), 1) << nome;
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210.0), 0.5) << nome;
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(297.0), 0.5) << nome;
+        const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromLatin1(nome));
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        // O desenho inteiro na folha, a mais de 1,5 mm das bordas.
+        const QRectF folha = QRectF(QPointF(), doc.pages[0].size)
+                                 .adjusted(platform::report::mm(1.5), platform::report::mm(1.5),
+                                           -platform::report::mm(1.5), -platform::report::mm(1.5));
+        for (const platform::report::PageItem &item : doc.pages[0].items) {
+            const QRectF r = std::visit(
+                [](const auto &i) -> QRectF {
+                    using T = std::decay_t<decltype(i)>;
+                    if constexpr (std::is_same_v<T, platform::report::TextItem>)
+                        return i.box;
+                    else if constexpr (std::is_same_v<T, platform::report::LineItem>)
+                        return QRectF(i.line.p1(), i.line.p2()).normalized();
+                    else
+                        return i.rect;
+                },
+                item);
+            EXPECT_TRUE(folha.contains(r.topLeft()) && folha.contains(r.bottomRight()))
+                << nome << ": fora da folha em " << r.left() << "," << r.top() << " - " << r.right() << ","
+                << r.bottom();
+        }
+    }
 }
 
 } // namespace

@@ -145,6 +145,23 @@ TEST_F(BalancosMenuTest, CnpjComMascaraNosCabecalhos)
     EXPECT_TRUE(texto().contains(u"INSCR. CNPJ(MF): 12.345.678/0001-95")) << texto().toStdString();
 }
 
+// A inscrição estadual gravada só com os algarismos sai no cabeçalho do diário com a
+// máscara do estado da empresa (a UF do cadastro).
+TEST_F(BalancosMenuTest, InscricaoEstadualComAMascaraDaUfNosCabecalhos)
+{
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(campos::Inscricao_Estadual).setAsString(QStringLiteral("0623079040081"));
+    empresas.field(campos::UF).setAsString(QStringLiteral("MG"));
+    ASSERT_TRUE(empresas.post().ok());
+    usuario.clearRequests();
+    responderDialogo(data(1, 2), data(31, 3));
+    acao(u"DiarioClick")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"INSCR. EST. 062.307.904/0081")) << texto().toStdString();
+}
+
 // "Imprimir Plano de Contas Geral" no menu do plano de contas: o mês no diálogo e a
 // listagem do plano geral da pasta de dados com a coluna "Ref." (o código referencial).
 TEST_F(BalancosMenuTest, PlanoGeralImpressoComOCodigoReferencial)

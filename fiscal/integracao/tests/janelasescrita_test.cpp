@@ -46,8 +46,31 @@ namespace {
 namespace cpe = fiscal::campos;
 using platform::ui::Button;
 
+// Um passo da digitação da nota: o texto no campo (que deve ter o foco), ou, sem
+// campo, só o Tab que passa ao seguinte (respondendo Sim à pergunta que ele faz,
+// quando `sim`).
+struct PassoNota {
+    const char *campo = nullptr;
+    const char *texto = nullptr;
+    bool sim = false;
+};
+
+struct NotaComItem {
+    const char16_t *comando;  ///< o item do menu do livro
+    bool saidas;
+    const char *quantidade;   ///< do item, a 100,00
+    const char *valor;        ///< o valor contábil da nota
+    std::vector<PassoNota> passos;
+    /// O CNPJ do participante cadastrado antes (como o cadastro o grava); nenhum: nulo.
+    const char *participante = nullptr;
+};
+
 class ProgramaEscritaTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
+    /// A nota digitada pela janela do livro e o seu item pelo RCPE aberto dela; confere
+    /// a ligação do item à nota na conferência, na lista, no arquivo e no SINTEGRA.
+    void itemDigitadoNoRcpeDaNota(const NotaComItem &nota);
+
     void partirEscrita()
     {
         montar();
@@ -275,11 +298,52 @@ TEST_F(ProgramaEscritaTest, BotoesDaSaidaAbremNaEmpresaDaNota)
     EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0007"));
 }
 
-// Uma saída digitada e o seu item digitado no RCPE aberto pelo botão da própria nota:
-// o item fica ligado à nota (o nº de ordem do lançamento vem dela), a conferência dos
-// totais não acusa diferença, a lista do RCPE aberto de novo pela nota mostra o item e
-// o SINTEGRA leva o item nos registros 54 e 75, com o seu registro 50.
-TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
+// Uma nota digitada (uma saída ou uma entrada) e o seu item digitado no RCPE aberto
+// pelo botão da própria nota: o item fica ligado à nota (o nº de ordem do lançamento
+// vem dela), a conferência dos totais não acusa diferença, a lista do RCPE aberto de
+// novo pela nota mostra o item e o SINTEGRA leva o item nos registros 54 e 75, com o
+// seu registro 50.
+namespace {
+
+const NotaComItem kSaidaComItem{u"Lanamentos2Click", true, "10", "1000",
+                                {{cpe::Dia_Mes, "1503"},
+                                 {cpe::Especie, "NF"},
+                                 {},  // o modelo
+                                 {},  // a subsérie
+                                 {cpe::Nota, "1"},
+                                 {},  // a faixa
+                                 {cpe::UF, "SP"},
+                                 {cpe::CFOP, "5102"},
+                                 {},  // o CCA
+                                 {},  // as observações
+                                 {},  // o participante
+                                 {},  // "Lança como"
+                                 {cpe::Valor_Contabil, "1000"},
+                                 {cpe::Base_de_Calculo_do_ICMS, "1000"},
+                                 {},  // a base do diferencial
+                                 {cpe::Aliquota_do_ICMS, "18"}}};
+
+const NotaComItem kEntradaComItem{u"Lanamentos1Click", false, "5", "500",
+                                  {{cpe::Dia_Mes, "1503"},
+                                   {cpe::Emissao, "1503"},
+                                   {cpe::Especie, "NF"},
+                                   {},  // o modelo
+                                   {cpe::Nota, "1"},
+                                   {},  // a faixa
+                                   {cpe::UF, "SP"},
+                                   {cpe::CFOP, "1102"},
+                                   {},  // o CCA
+                                   {},  // as observações
+                                   {cpe::CGCCPF, "11444777000161"},  // o fornecedor do item
+                                   {},  // "Lança como"
+                                   {cpe::Valor_Contabil, "500"},
+                                   {cpe::Base_de_Calculo_do_ICMS, "500"},
+                                   {},  // a base do diferencial
+                                   {},  // a alíquota do diferencial
+                                   {cpe::Aliquota_do_ICMS, "18"}},
+                                  "11.444.777/0001-61"};
+
+void ProgramaEscritaTest::itemDigitadoNoRcpeDaNota(const NotaComItem &nota)
 {
     partirEscrita();
     platform::db::Table &empresas = dados->dm1().Empresas();
@@ -300,6 +364,16 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
     usuario.clearRequests();
     whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
     usuario.press(Button::Yes);  // as tabelas do ano são criadas
+    if (nota.participante) {
+        // O fornecedor da compra, no cadastro de participantes.
+        platform::db::Table &forn = dados->dm1().Fornecedores();
+        ASSERT_TRUE(forn.isActive());
+        ASSERT_TRUE(forn.append().ok());
+        forn.field(cpe::CGC).setAsString(QString::fromLatin1(nota.participante));
+        forn.field(cpe::Razao_Social).setAsString(QStringLiteral("PARAFUSOS DO BRASIL LTDA"));
+        forn.field(cpe::Estado).setAsString(QStringLiteral("SP"));
+        ASSERT_TRUE(forn.post().ok()) << forn.lastError().text().toStdString();
+    }
 
     // Digita no controle (que deve ter o foco, quando `noFoco`) e sai com Tab.
     const auto digitar = [](QWidget *janela, QWidget *controle, const QString &texto, bool noFoco = true) {
@@ -358,30 +432,23 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
         itens.field(cpe::PrcoUntrVnda).setAsFloat(100);
         ASSERT_TRUE(itens.post().ok()) << itens.lastError().text().toStdString();
         item = itens.field(cpe::ID).asInteger();
-        whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
+        whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
             const auto guarda = fechaSempre(j);
             viuLancamento = true;
             j->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(j));
-            // A nota digitada na ordem dos campos.
-            digitar(j, j->controle(cpe::Dia_Mes), QStringLiteral("1503"));
-            digitar(j, j->controle(cpe::Especie), QStringLiteral("NF"));
-            passar();  // o modelo
-            passar();  // a subsérie
-            digitar(j, j->controle(cpe::Nota), QStringLiteral("1"));
-            passar();  // a faixa
-            digitar(j, j->controle(cpe::UF), QStringLiteral("SP"));
-            digitar(j, j->controle(cpe::CFOP), QStringLiteral("5102"));
-            passar();  // o CCA
-            passar();  // as observações
-            passar();  // o participante
-            passar();  // "Lança como"
-            digitar(j, j->controle(cpe::Valor_Contabil), QStringLiteral("1000"));
-            digitar(j, j->controle(cpe::Base_de_Calculo_do_ICMS), QStringLiteral("1000"));
-            passar();  // a base do diferencial
-            digitar(j, j->controle(cpe::Aliquota_do_ICMS), QStringLiteral("18"));
-            platform::db::Table &saidas = dados->dm2().Saidas;
-            EXPECT_EQ(saidas.field(cpe::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
+            // A nota digitada na ordem dos campos; um passo sem campo só passa adiante.
+            for (const PassoNota &passo : nota.passos) {
+                if (passo.campo) {
+                    digitar(j, j->controle(QString::fromUtf8(passo.campo)), QString::fromUtf8(passo.texto));
+                } else {
+                    if (passo.sim)
+                        usuario.press(Button::Yes);
+                    passar();
+                }
+            }
+            platform::db::Table &livro = nota.saidas ? dados->dm2().Saidas : dados->dm2().Entradas;
+            EXPECT_EQ(livro.field(cpe::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
             // "&RCPE": o item digitado na janela aberta pela nota.
             whenModalShows<fiscal::estoque::janelas::TLancaRCPE>([&](fiscal::estoque::janelas::TLancaRCPE *r) {
                 const auto guarda = fechaSempre(r);
@@ -389,10 +456,10 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
                 abrirSemPesquisa(r);
                 ASSERT_TRUE(r->isActiveWindow());
                 digitar(r, r->controle(cpe::IDItem), QString::number(item), false);
-                digitar(r, r->controle(cpe::Qtde), QStringLiteral("10"), false);
+                digitar(r, r->controle(cpe::Qtde), QString::fromLatin1(nota.quantidade), false);
                 digitar(r, r->controle(cpe::VlrUntr), QStringLiteral("100"), false);
                 EXPECT_EQ(dados->dm2().RCPE.field(cpe::VlrContabil).asCurrency(),
-                          *platform::text::Currency::parse("1000"))
+                          *platform::text::Currency::parse(nota.valor))
                     << textosEscrita().toStdString();
                 r->BitBtn2()->click();  // OK: grava e fecha
             });
@@ -423,7 +490,7 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
         lista->BttnLancamento()->click();
         lista->reject();
     });
-    acao(u"Lanamentos2Click")->trigger();
+    acao(nota.comando)->trigger();
     ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString();
     EXPECT_EQ(viuRcpe, 2);
     EXPECT_EQ(rotuloAposItens, QString()) << "os itens somam o valor contábil";
@@ -434,7 +501,7 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
     rcpe.setDatabaseName(dados->pastas().exercicio);
     rcpe.setTableName(QStringLiteral("RCPE0007.DB"));
     ASSERT_TRUE(rcpe.open().ok());
-    ASSERT_EQ(rcpe.recordCount(), 1);
+    ASSERT_EQ(rcpe.recordCount(), 1) << textosEscrita().toStdString();
     EXPECT_EQ(rcpe.field(cpe::NrOrdemLancamento).asString(), QStringLiteral("1"));
     EXPECT_EQ(rcpe.field(cpe::Nota).asString(), QStringLiteral("000001"));
     rcpe.close();
@@ -465,4 +532,17 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
     EXPECT_EQ(r75.size(), 1) << arquivo->conteudo().toStdString();
     // Número (45-50) e CFOP (51-54) do 50; número (21-26) e CFOP (27-30) do 54.
     EXPECT_EQ(r54[0].mid(21, 6) + r54[0].mid(27, 4), r50[0].mid(45, 6) + r50[0].mid(51, 4));
+}
+
+} // namespace
+
+TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
+{
+    itemDigitadoNoRcpeDaNota(kSaidaComItem);
+}
+
+// A compra de 500,00 com cinco itens de 100,00 digitados pelo RCPE aberto da nota.
+TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaEntradaFicaLigadoAEla)
+{
+    itemDigitadoNoRcpeDaNota(kEntradaComItem);
 }

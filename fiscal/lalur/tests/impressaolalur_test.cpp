@@ -79,6 +79,16 @@ TEST(ImpressaoLalur, AjustesUmaLinhaPorAjusteDoPeriodo)
     EXPECT_TRUE(texto.contains(QStringLiteral("20/03/2010 PREJUIZO DE 2009 200,00")));
 }
 
+// A inscrição estadual gravada só com os algarismos sai com a máscara da UF.
+TEST(ImpressaoLalur, InscricaoEstadualComAMascaraDaUf)
+{
+    balancos::EmpresaContabil e = empresa();
+    e.inscricaoEstadual = QStringLiteral("0623079040081");
+    e.uf = QStringLiteral("MG");
+    const QString texto = TextoDoDocumento(ImprimirLalurAjustes(kAjustes, e, {QStringLiteral("31/03/2010"), 1}));
+    EXPECT_TRUE(texto.contains(QStringLiteral("INSCR. EST. 062.307.904/0081"))) << texto.toStdString();
+}
+
 TEST(ImpressaoLalur, ParteBComSaldoCorridoPorConta)
 {
     const auto linha = [](const char *conta, double anterior, QDate data, double deb, double cred) {

@@ -131,4 +131,23 @@ TEST_F(DemonstrativosTest, SemBensSoOCabecalho)
     EXPECT_EQ(controle->pageCount(), 1);
 }
 
+// "Processado por:" e o escritório no alto dos quatro demonstrativos, só com escritório.
+TEST_F(DemonstrativosTest, ProcessadoPorSoComEscritorio)
+{
+    for (const QString &escritorio : {QString(), QStringLiteral("ESCRITORIO MODELO")}) {
+        CabecalhoDemonstrativo c = cabecalho();
+        c.escritorio = escritorio;
+        auto compras1 = ImprimirComprasMensais(compras, c);
+        auto receitas1 = ImprimirFaturamentoMensal(receitas, c);
+        auto fichas = ImprimirFichasBens(bens, c);
+        auto controle = ImprimirControleDepreciacao(bens, c);
+        ASSERT_TRUE(compras1.ok() && receitas1.ok() && fichas.ok() && controle.ok());
+        for (const platform::report::Document *doc : {&compras1->documento, &receitas1->documento, &*fichas, &*controle}) {
+            const QString texto = linhasDaPagina(*doc).join(u'\n');
+            EXPECT_EQ(texto.contains(u"Processado por: ESCRITORIO MODELO"), !escritorio.isEmpty()) << texto.toStdString();
+            EXPECT_EQ(texto.contains(u"Processado por"), !escritorio.isEmpty()) << texto.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -82,4 +82,38 @@ TEST(FolhasA4Test, CadaRelatorioEmA4ComValoresEDocumentosMascarados)
     }
 }
 
+// As listagens com "Processado por:" e o escritório, como os relatórios contábeis;
+// sem escritório cadastrado a linha não sai. A linha não empurra nada para fora da
+// folha.
+TEST(FolhasA4Test, ListagensComProcessadoPorSoComEscritorio)
+{
+    const std::vector<NotaListada> notas{{QStringLiteral("02/03"), QStringLiteral("11222333000181"),
+                                          QStringLiteral("FORNECEDOR"), QStringLiteral("1102"), QStringLiteral("NF"),
+                                          QStringLiteral("123456"), reaisFolhas(1500)}};
+    const std::vector<LinhaUFCFOP> cfops{{QStringLiteral("SP"), QStringLiteral("1102"), reaisFolhas(1500),
+                                          reaisFolhas(1500), reaisFolhas(270), reaisFolhas(0), reaisFolhas(0)}};
+    const std::vector<LinhaRetencao> retencoes{{QStringLiteral("01/03"), QStringLiteral("NFS"), QStringLiteral("A"),
+                                                QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("SP"),
+                                                reaisFolhas(1000), reaisFolhas(10), reaisFolhas(30), reaisFolhas(6.5),
+                                                reaisFolhas(110), reaisFolhas(1000)}};
+    for (const QString &escritorio : {QString(), QStringLiteral("ESCRITORIO MODELO")}) {
+        const std::pair<const char *, platform::report::Document> docs[] = {
+            {"listagem de notas", ImprimirListagemNotas(notas, false, QStringLiteral("Março"), kAgoraFolhas, escritorio)},
+            {"resumo por UF e CFOP", ImprimirResumoUFCFOP(cfops, QStringLiteral("COMERCIO TESTE LTDA"),
+                                                          QStringLiteral("Março"), kAgoraFolhas, escritorio)},
+            {"mapa de retenções", ImprimirMapaRetencoes(retencoes, QStringLiteral("COMERCIO TESTE LTDA"),
+                                                        QStringLiteral("Março"), kAgoraFolhas, escritorio)},
+        };
+        for (const auto &[nome, doc] : docs) {
+            SCOPED_TRACE(nome);
+            const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(nome));
+            EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            const QString texto = comum::testes::TextoDoRelatorio(doc);
+            EXPECT_EQ(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO")), !escritorio.isEmpty())
+                << texto.toStdString();
+            EXPECT_EQ(texto.contains(QStringLiteral("Processado por")), !escritorio.isEmpty()) << texto.toStdString();
+        }
+    }
+}
+
 } // namespace
