@@ -212,7 +212,7 @@ void TContabAutom::mostrarConta(int linha)
     const ContaAutomatica vazia;
     const ContaAutomatica &c = ha ? m_contas[static_cast<size_t>(linha)] : vazia;
     m_data->setText(c.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")));
-    m_valor->setText(ha ? platform::report::formatCurrency(c.BaixarValor, u"0.00") : QString());
+    m_valor->setText(ha ? valorTexto(c.BaixarValor) : QString());
     m_codHist->setText(c.CodHistBaixa);
     m_contra->setText(c.ContaContraPartidaPagto);
     for (size_t i = 0; i < 5; ++i)

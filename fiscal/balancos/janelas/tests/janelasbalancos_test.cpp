@@ -105,6 +105,8 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Contabilização Automática - 03/2010"));
     ASSERT_EQ(janela.grade()->rowCount(), 2);
     EXPECT_EQ(janela.grade()->item(0, 2)->text(), QStringLiteral("1.000,00"));
+    // O valor pago proposto com o separador de milhares, como o saldo na grade.
+    EXPECT_EQ(janela.campoValor()->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("BANCO"));
     janela.campoValor()->clear();
     QTest::keyClicks(janela.campoValor(), QStringLiteral("400."));
