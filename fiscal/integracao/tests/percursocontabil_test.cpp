@@ -591,4 +591,31 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
     EXPECT_EQ(semResposta(), QString());
 }
 
+// A partida dobrada rápida ("I&ncluir (2)") toma a data como a janela do lote: digitada
+// só com os algarismos, as barras entram sozinhas (o auxílio de digitação de data do
+// programa). Hoje o campo fica "28032004" e o Tab mostra "Data inválida.".
+// DISABLED_: a janela é de fiscal/contabil/janelas (lancadiario2.cpp), que não tem o
+// auxílio de digitação de data no campo "Data"; passe a rodar quando ele entrar.
+TEST_F(PercursoContabilTest, DISABLED_PartidaRapidaTomaADataSoComAlgarismos)
+{
+    partir();
+    ano = estado.ExercicioAtual.toInt();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa());
+    QString digitada;
+    QStringList mensagens;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            usuario.clearRequests();
+            digitar(r.Data(), QDate(ano, 3, 28).toString(u"ddMMyyyy"));
+            digitada = r.Data()->text();
+            tab(r.Data());
+            mensagens = usuario.texts();
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+    });
+    EXPECT_EQ(digitada, data(28, 3));
+    EXPECT_EQ(mensagens, QStringList());
+}
+
 } // namespace
