@@ -149,6 +149,8 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     botao(QStringLiteral("&Anterior"), &TContabAutom::anterior);
     botao(QStringLiteral("&Não Baixar Conta"), &TContabAutom::naoBaixar);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    // Enter num campo não fecha a janela: nenhum botão é o padrão.
+    fechar->setAutoDefault(false);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     botoes->addWidget(fechar);
     coluna->addLayout(botoes);
@@ -307,6 +309,14 @@ void TContabAutom::naoBaixar()
     if (const Status s = m_servicos.naoBaixar(m_contas[static_cast<size_t>(m_atual)]); !s && m_servicos.erro)
         m_servicos.erro(s.error().text());
     recarregar();
+}
+
+void TContabAutom::reject()
+{
+    // O que se digitou na conta atual fica gravado ao fechar, como ao trocar de conta;
+    // a gravação recusada deixa a janela aberta, com o que foi digitado.
+    if (guardarConta())
+        QDialog::reject();
 }
 
 void TContabAutom::contabilizar()
