@@ -55,6 +55,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +159,23 @@ protected:
         auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
         ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    }
+
+    /// O plano geral entregue copiado para a empresa pelo plano de contas: "&Geral".
+    void copiarPlanoGeral()
+    {
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+            ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
+            viu = true;
+            reativar(plano);
+            usuario.press(Button::Yes);  // "Deseja copiar o plano de contas geral ?"
+            alt(plano, Qt::Key_G);
+            plano->reject();
+        });
+        acao(u"MenuPlanoContasEmpresaClick")->trigger();
+        ASSERT_TRUE(viu) << respostas().toStdString();
     }
 
     /// Os códigos das contas de um plano (`arquivo` na pasta `pasta`).
@@ -417,16 +435,7 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
     ano = estado.ExercicioAtual.toInt();
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa());
 
-    // O plano geral entregue copiado para a empresa: "&Geral".
-    naJanela([this](QWidget *w) {
-        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
-        ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
-        reativar(plano);
-        usuario.press(Button::Yes);  // "Deseja copiar o plano de contas geral ?"
-        alt(plano, Qt::Key_G);
-        plano->reject();
-    });
-    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+    ASSERT_NO_FATAL_FAILURE(copiarPlanoGeral());
     const QString exercicio = dados->pastas().exercicio;
     const QSet<QString> geral = contas(*platform::settings::Paths::nativePath(estado.PastaDados), QStringLiteral("Cont.DB"));
     ASSERT_FALSE(geral.isEmpty());
@@ -616,6 +625,46 @@ TEST_F(PercursoContabilTest, DISABLED_PartidaRapidaTomaADataSoComAlgarismos)
     });
     EXPECT_EQ(digitada, data(28, 3));
     EXPECT_EQ(mensagens, QStringList());
+}
+
+// Uma conta do plano geral entregue, copiada para a empresa, abre na edição da conta
+// como uma conta incluída à mão: o ajuste da parte A do LALUR "00 - Não Ajusta", o
+// saldo inicial e a taxa em zero, a contabilização automática desmarcada ("N"). Hoje o
+// plano geral carregado das linhas entregues deixa esses campos vazios (nulos), e a
+// cópia os leva assim: a lista do ajuste aparece em branco e os valores vazios.
+// DISABLED_: a carga do plano geral entregue é de fiscal/tabelas (as regras de inclusão
+// do plano não são aplicadas às linhas de planogeral.tsv); passe a rodar quando forem.
+TEST_F(PercursoContabilTest, DISABLED_ContaDoPlanoEntregueTemOsValoresDeUmaContaNova)
+{
+    partir();
+    ano = estado.ExercicioAtual.toInt();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa());
+    ASSERT_NO_FATAL_FAILURE(copiarPlanoGeral());
+    QString ajuste, saldo;
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
+        reativar(plano);
+        ASSERT_TRUE(dados->dm2().PlanCont.locate(campos::CodCta, {QStringLiteral("211.101-5")}).valueOr(false));
+        QuandoAbrir<janelas::TEditaConta>([&](janelas::TEditaConta &e) {
+            ajuste = e.AjusteLalur()->currentText();
+            saldo = e.SaldoInicial()->text();
+            QTest::keyClick(&e, Qt::Key_Escape);
+        });
+        alt(plano, Qt::Key_E);
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+    EXPECT_EQ(ajuste, QStringLiteral("00 - Não Ajusta"));
+    EXPECT_EQ(saldo, QStringLiteral("0,00"));
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->pastas().exercicio);
+    t.setTableName(QStringLiteral("Cont0007.DB"));
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.locate(campos::CodCta, {QStringLiteral("211.101-5")}).valueOr(false));
+    EXPECT_EQ(t.field(campos::IRPJCta).asString(), QStringLiteral("00"));
+    EXPECT_EQ(t.field(campos::ContabPagtoAutom).asString(), QStringLiteral("N"));
+    EXPECT_FALSE(t.field(campos::SaldoInicial).isNull());
 }
 
 } // namespace
