@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -35,7 +34,8 @@ std::optional<Currency> lerValor(QString texto)
 
 QString diaDaSemana(const QDate &d)
 {
-    return d.isValid() ? QStringLiteral("(") + QLocale(QLocale::Portuguese, QLocale::Brazil).dayName(d.dayOfWeek())
+    // Os nomes dos dias do programa ("Segunda".."Domingo"), os da janela do lote.
+    return d.isValid() ? QStringLiteral("(") + platform::text::BrFormat::dayName(d.dayOfWeek())
                              + u')'
                        : QString();
 }

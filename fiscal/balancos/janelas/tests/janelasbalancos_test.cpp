@@ -155,6 +155,12 @@ TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
         QTest::keyClicks(janela.campoData(), QStringLiteral("31/03/2010"));
         QTest::keyClick(janela.campoData(), Qt::Key_Return);
         EXPECT_TRUE(janela.isVisible()) << "Enter fechou a janela";
+        // O dia da semana com os nomes do programa, como na janela do lote.
+        QStringList rotulos;
+        for (const QLabel *l : janela.findChildren<QLabel *>())
+            if (l->text().startsWith(u'('))
+                rotulos << l->text();
+        EXPECT_EQ(rotulos, QStringList{QStringLiteral("(Quarta)")});
         janela.campoValor()->setFocus();
         janela.campoValor()->selectAll();
         QTest::keyClicks(janela.campoValor(), QStringLiteral("400"));
