@@ -131,8 +131,8 @@ protected:
     QString texto() const { return paginas.join(u'\n'); }
     QString respostas() const { return usuario.texts().join(u'|'); }
 
-    /// A empresa 0007 cadastrada pelo menu com a razão social e o CNPJ digitados, e as
-    /// suas tabelas do exercício criadas.
+    /// A empresa 0007 cadastrada pelo menu com a razão social e o CNPJ digitados; as
+    /// tabelas do exercício dela são criadas quando a primeira janela as pede.
     void cadastrarEmpresa()
     {
         bool viu = false;
@@ -156,14 +156,14 @@ protected:
         });
         acao(u"EmpresasContribuintes1Click")->trigger();
         ASSERT_TRUE(viu);
-        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
-        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
     }
 
-    /// O plano geral entregue copiado para a empresa pelo plano de contas: "&Geral".
+    /// O plano geral entregue copiado para a empresa pelo plano de contas: "&Geral". É a
+    /// primeira janela da empresa: o programa pergunta se cria as tabelas do exercício.
     void copiarPlanoGeral()
     {
+        usuario.press(Button::Yes);  // "O sistema precisa criar algumas tabelas para a empresa..."
         bool viu = false;
         naJanela([&](QWidget *w) {
             auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
@@ -610,6 +610,7 @@ TEST_F(PercursoContabilTest, DISABLED_PartidaRapidaTomaADataSoComAlgarismos)
     partir();
     ano = estado.ExercicioAtual.toInt();
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa());
+    usuario.press(Button::Yes);  // as tabelas do exercício da empresa
     QString digitada;
     QStringList mensagens;
     noDiario([&](janelas::TLancamentosDiario &diario) {
