@@ -13,7 +13,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -35,7 +34,8 @@ std::optional<Currency> lerValor(QString texto)
 
 QString diaDaSemana(const QDate &d)
 {
-    return d.isValid() ? QStringLiteral("(") + QLocale(QLocale::Portuguese, QLocale::Brazil).dayName(d.dayOfWeek())
+    // Os nomes dos dias do programa ("Segunda".."Domingo"), os da janela do lote.
+    return d.isValid() ? QStringLiteral("(") + platform::text::BrFormat::dayName(d.dayOfWeek())
                              + u')'
                        : QString();
 }
@@ -149,6 +149,8 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     botao(QStringLiteral("&Anterior"), &TContabAutom::anterior);
     botao(QStringLiteral("&Não Baixar Conta"), &TContabAutom::naoBaixar);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    // Enter num campo não fecha a janela: nenhum botão é o padrão.
+    fechar->setAutoDefault(false);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     botoes->addWidget(fechar);
     coluna->addLayout(botoes);
@@ -212,7 +214,7 @@ void TContabAutom::mostrarConta(int linha)
     const ContaAutomatica vazia;
     const ContaAutomatica &c = ha ? m_contas[static_cast<size_t>(linha)] : vazia;
     m_data->setText(c.DataBaixa.toString(QStringLiteral("dd/MM/yyyy")));
-    m_valor->setText(ha ? platform::report::formatCurrency(c.BaixarValor, u"0.00") : QString());
+    m_valor->setText(ha ? valorTexto(c.BaixarValor) : QString());
     m_codHist->setText(c.CodHistBaixa);
     m_contra->setText(c.ContaContraPartidaPagto);
     for (size_t i = 0; i < 5; ++i)
@@ -307,6 +309,14 @@ void TContabAutom::naoBaixar()
     if (const Status s = m_servicos.naoBaixar(m_contas[static_cast<size_t>(m_atual)]); !s && m_servicos.erro)
         m_servicos.erro(s.error().text());
     recarregar();
+}
+
+void TContabAutom::reject()
+{
+    // O que se digitou na conta atual fica gravado ao fechar, como ao trocar de conta;
+    // a gravação recusada deixa a janela aberta, com o que foi digitado.
+    if (guardarConta())
+        QDialog::reject();
 }
 
 void TContabAutom::contabilizar()

@@ -58,6 +58,8 @@ public:
     void pesquisarNoCampoAtual();
     /// Relê a lista do plano.
     void recarregar();
+    /// "&Fechar", Esc: grava a conta atual e fecha.
+    void reject() override;
 
 private:
     void mostrarConta(int linha);

@@ -105,6 +105,8 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Contabilização Automática - 03/2010"));
     ASSERT_EQ(janela.grade()->rowCount(), 2);
     EXPECT_EQ(janela.grade()->item(0, 2)->text(), QStringLiteral("1.000,00"));
+    // O valor pago proposto com o separador de milhares, como o saldo na grade.
+    EXPECT_EQ(janela.campoValor()->text(), QStringLiteral("1.000,00"));
     EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("BANCO"));
     janela.campoValor()->clear();
     QTest::keyClicks(janela.campoValor(), QStringLiteral("400."));
@@ -123,6 +125,55 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("Descrição da Conta"));
     janela.contabilizar();
     EXPECT_EQ(contabilizacoes, 1);
+}
+
+// Enter num campo não fecha a janela, e o que se digitou na conta atual fica gravado
+// quando ela fecha ("&Fechar", Esc), como ao trocar de conta.
+TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
+{
+    std::vector<ContaAutomatica> contas(1);
+    contas[0].UsoVorn = 1;
+    contas[0].CodCta = QStringLiteral("211.101-0");
+    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
+    contas[0].DataBaixa = QDate(2010, 3, 1);
+    contas[0].ContaContraPartidaPagto = QStringLiteral("111.102-0");
+    std::vector<ContaAutomatica> gravadas;
+    ServicosContabAutom s;
+    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
+    s.gravar = [&](const ContaAutomatica &c) {
+        gravadas.push_back(c);
+        return Status();
+    };
+    for (const bool esc : {false, true}) {
+        SCOPED_TRACE(esc ? "Esc" : "&Fechar");
+        gravadas.clear();
+        TContabAutom janela(nullptr, TituloContabilizacaoAutomatica(3, 2010), s);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        janela.campoData()->selectAll();
+        QTest::keyClicks(janela.campoData(), QStringLiteral("31/03/2010"));
+        QTest::keyClick(janela.campoData(), Qt::Key_Return);
+        EXPECT_TRUE(janela.isVisible()) << "Enter fechou a janela";
+        // O dia da semana com os nomes do programa, como na janela do lote.
+        QStringList rotulos;
+        for (const QLabel *l : janela.findChildren<QLabel *>())
+            if (l->text().startsWith(u'('))
+                rotulos << l->text();
+        EXPECT_EQ(rotulos, QStringList{QStringLiteral("(Quarta)")});
+        janela.campoValor()->setFocus();
+        janela.campoValor()->selectAll();
+        QTest::keyClicks(janela.campoValor(), QStringLiteral("400"));
+        if (esc)
+            QTest::keyClick(&janela, Qt::Key_Escape);
+        else
+            QTest::keyClick(&janela, Qt::Key_F, Qt::AltModifier);
+        QTest::qWait(150);
+        EXPECT_FALSE(janela.isVisible());
+        ASSERT_EQ(gravadas.size(), 1u);
+        EXPECT_EQ(gravadas[0].DataBaixa, QDate(2010, 3, 31));
+        EXPECT_EQ(gravadas[0].BaixarValor, Currency::fromUnits(400));
+    }
 }
 
 // F2 no código do histórico e na contrapartida abre a pesquisa de cada um e traz o
