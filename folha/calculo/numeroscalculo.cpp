@@ -1,5 +1,7 @@
 #include "folha/calculo/numeroscalculo.h"
 
+#include "platform/text/brformat.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,8 +12,15 @@ std::optional<double> LerNumero(const QString &texto)
     QString t = texto.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (t.contains(QLatin1Char(',')))
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.contains(QLatin1Char(','))) {
+        // Os milhares ("4.666,67") só antes da vírgula, em grupos de três.
+        const qsizetype virgula = t.indexOf(QLatin1Char(','));
+        const QStringList grupos = t.left(virgula).split(QLatin1Char('.'));
+        for (qsizetype i = 1; i < grupos.size(); ++i)
+            if (grupos.at(i).size() != 3)
+                return std::nullopt;
+        t = grupos.join(QString()) + QLatin1Char('.') + t.mid(virgula + 1);
+    }
     if (t.count(QLatin1Char('.')) > 1)
         return std::nullopt;
     bool ok = false;
@@ -37,6 +46,11 @@ QString TextoNumero(Moeda valor)
 }
 
 QString TextoNumero(double valor) { return TextoNumero(MoedaDe(valor)); }
+
+QString TextoValorReais(Moeda valor)
+{
+    return platform::text::BrFormat::number(ArredondarGravacao(valor), 2);
+}
 
 QString TextoProposta(double valor)
 {

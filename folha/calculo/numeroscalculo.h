@@ -12,14 +12,18 @@
 
 namespace folha::calculo {
 
-/// Um número escrito com vírgula decimal ("30,00", "-1,5", " 8 "); um ponto sozinho
-/// também vale como separador decimal. Texto vazio ou mal formado: nada.
+/// Um número escrito com vírgula decimal ("30,00", "-1,5", " 8 ", "4.666,67": com a
+/// vírgula, os pontos separam os milhares); um ponto sozinho também vale como
+/// separador decimal. Texto vazio ou mal formado: nada.
 std::optional<double> LerNumero(const QString &texto);
 
 /// O valor com vírgula decimal na forma mais curta (até quatro casas, arredondado
 /// como a moeda): 1000, 666,67, 7,3333, -0,5.
 QString TextoNumero(double valor);
 QString TextoNumero(Moeda valor);
+/// A proposta de um valor em reais: duas casas e os milhares ("4.666,67"), os
+/// centavos arredondados como a gravação da linha os arredonda.
+QString TextoValorReais(Moeda valor);
 /// A proposta dos dias e meses: a forma curta, com ",00" depois de um número inteiro
 /// (30 dá "30,00", 5,6 fica "5,6").
 QString TextoProposta(double valor);

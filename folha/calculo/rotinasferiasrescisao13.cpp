@@ -166,7 +166,7 @@ QString MotorCalculo::Estado::ref73()
 {
     base(ctx.TotalFerias);
     textos(QStringLiteral("Verba: "), QStringLiteral("Confirmação de Vlr. em reais - R$"));
-    return TextoProposta(MoedaDe(ctx.TotalFerias.toDouble() / 3).toDouble());
+    return TextoValorReais(MoedaDe(ctx.TotalFerias.toDouble() / 3));
 }
 
 QString MotorCalculo::Estado::ref75()

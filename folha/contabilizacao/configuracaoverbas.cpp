@@ -29,6 +29,11 @@ const std::array<OrigemVerba, 5> kOrigensVerbas = {{
     {"PgD2", u"13o. Salário 2"},
 }};
 
+QString TextoOrigem(const QString &origem)
+{
+    return origem == QStringView(kOrigemMensal) ? QStringLiteral("Folha mensal") : origem;
+}
+
 namespace {
 
 bool vazio(Dataset &d, const QString &campo) { return TextoCampo(d, campo).isEmpty(); }

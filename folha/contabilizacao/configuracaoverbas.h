@@ -33,9 +33,15 @@ struct OrigemVerba {
 };
 extern const std::array<OrigemVerba, 5> kOrigensVerbas;
 
+/// A origem da folha mensal como gravada em ItgrCtbl.DB; outros programas e regras
+/// leem este valor, que fica como está. O usuário lê `TextoOrigem`.
 inline constexpr char16_t kOrigemMensal[] = u"Vezav mensal";
 inline constexpr char16_t kOrigemFerias[] = u"Férias";
 inline constexpr char16_t kOrigemRescisao[] = u"Rescisão";
+
+/// A origem gravada como o usuário a lê: a folha mensal é "Folha mensal"; as demais
+/// como estão.
+QString TextoOrigem(const QString &origem);
 
 /// As datas da empresa que a sugestão usa.
 struct DatasEmpresa {

@@ -278,7 +278,7 @@ TEST_F(MotorRescisaoTest, TercoAdiantamentoSaldoEAviso)
     f.linha(f.PagD, QStringLiteral("0035"), QStringLiteral("35"), {}, 250.0, QStringLiteral("0001"), QStringLiteral("01/10"));
     f.linha(f.PgF, QStringLiteral("0035"), QStringLiteral("35"), {}, 50.0, QStringLiteral("0001"), QStringLiteral("01/10"));
 
-    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("333,3333"));
+    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("333,33"));
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 333.33);
     EXPECT_EQ(proposta(QStringLiteral("0035")), QStringLiteral("300,00"));
     EXPECT_EQ(proposta(QStringLiteral("0075")), QStringLiteral("15,00"));
@@ -350,6 +350,24 @@ TEST_F(MotorRescisaoTest, TercoDeValorInteiroPropostoComCentavos)
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 400.0);
     // Na rescisão a proposta vazia (sem reservatório) vira "0" antes da pergunta.
     EXPECT_EQ(proposta(QStringLiteral("0019")), QStringLiteral("0"));
+}
+
+// O terço das férias da rescisão é proposto em reais, com duas casas e os milhares
+// (as férias vencidas e proporcionais de 7.000,00 cada da padaria: 4.666,67, não
+// 4666,6667), e a proposta confirmada é o valor da linha.
+TEST_F(MotorRescisaoTest, TercoDasFeriasPropostoEmReais)
+{
+    f.funcionario({});
+    rescisao(QDate(2010, 1, 15), QDate(2010, 1, 15));
+    f.verba({QStringLiteral("0071"), QStringLiteral("FER VENC"), Pr, QStringLiteral("71")});
+    f.verba({QStringLiteral("0072"), QStringLiteral("FER PROP"), Pr, QStringLiteral("72")});
+    verbaPadrao(QStringLiteral("0073"), QStringLiteral("73"));
+    linha(QStringLiteral("0071"), QStringLiteral("71"), 7000.0);
+    linha(QStringLiteral("0072"), QStringLiteral("72"), 7000.0);
+    linha(QStringLiteral("0073"), QStringLiteral("73"));
+    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("4.666,67"));
+    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Confirmação de Vlr. em reais - R$"));
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 4666.67);
 }
 
 // A dispensa de novembro de 2026 de quem tem três anos completos: o aviso indenizado

@@ -53,6 +53,23 @@ TEST(NumerosCalculoTest, PropostasComVirgulaEZerosDoInteiro)
     EXPECT_FALSE(LerNumero(QString()).has_value());
 }
 
+// A proposta de um valor em reais, com os milhares, volta como o número dela quando
+// o usuário a confirma; pontos fora dos milhares continuam recusados.
+TEST(NumerosCalculoTest, ValorEmReaisComMilhares)
+{
+    EXPECT_EQ(TextoValorReais(MoedaDe(14000.0 / 3)), QStringLiteral("4.666,67"));
+    EXPECT_EQ(TextoValorReais(Moeda::fromUnits(400)), QStringLiteral("400,00"));
+    EXPECT_EQ(TextoValorReais(MoedaDe(0.125)), QStringLiteral("0,13"));  // como a gravação
+    const struct {
+        const char *texto;
+        std::optional<double> valor;
+    } casos[] = {{"4.666,67", 4666.67},  {"1.234.567,8", 1234567.8}, {"-1.000,5", -1000.5},
+                 {"4666,67", 4666.67},   {"4.66,67", std::nullopt},  {"4.6666,7", std::nullopt},
+                 {"1.5", 1.5},           {"1.2.3", std::nullopt}};
+    for (const auto &c : casos)
+        EXPECT_EQ(LerNumero(QString::fromLatin1(c.texto)), c.valor) << c.texto;
+}
+
 TEST(NumerosCalculoTest, MesesArredondamAoPar)
 {
     // 45 dias: 1,5 → 2; 75 dias: 2,5 → 2; 135 dias: 4,5 → 4; 165 dias: 5,5 → 6.

@@ -745,12 +745,16 @@ void TFrmItgrCtbl::mostrarVerbas()
                 const ColunaVerba &col = kColunasVerbas[c];
                 platform::db::Field &campo = cfg.field(col.campo);
                 QString t = campo.asString();
-                if (col.campo == cf::VlrLancto)
+                if (col.campo == cf::OrgmVerb)
+                    t = TextoOrigem(t);
+                else if (col.campo == cf::VlrLancto)
                     t = BrFormat::number(campo.asCurrency());
                 else if (col.campo == cf::DtLanctoPrvs || col.campo == cf::DtLanctoPgto)
                     t = textoData(campo.asDate());
                 GradeVerbas->setItem(r, static_cast<int>(c), celula(t, col.editavel));
             }
+            // A origem como gravada, para achar a linha: a célula mostra o texto do usuário.
+            GradeVerbas->item(r, 0)->setData(Qt::UserRole, cfg.field(cf::OrgmVerb).asString());
         }
         s = cfg.next();
     }
@@ -765,7 +769,7 @@ bool TFrmItgrCtbl::localizarVerba(int linha)
     const auto achou = m_configuracao->locate(
         QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';') + cf::OrgmVerb + QLatin1Char(';')
             + cf::CodgVerb,
-        {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionarioAtual(), GradeVerbas->item(linha, 0)->text(),
+        {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionarioAtual(), GradeVerbas->item(linha, 0)->data(Qt::UserRole).toString(),
          GradeVerbas->item(linha, 1)->text()});
     if (!achou)
         relatar(Status(achou.error()));

@@ -210,7 +210,7 @@ int coluna(QTableWidget *grade, const QString &titulo)
 int linhaDaVerba(QTableWidget *grade, const QString &verba)
 {
     for (int r = 0; r < grade->rowCount(); ++r)
-        if (grade->item(r, 0)->text() == QStringLiteral("Vezav mensal") && grade->item(r, 1)->text() == verba)
+        if (grade->item(r, 0)->text() == QStringLiteral("Folha mensal") && grade->item(r, 1)->text() == verba)
             return r;
     ADD_FAILURE() << "sem a verba " << verba.toStdString();
     return 0;
@@ -271,6 +271,34 @@ TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
         // A outra funcionária não é tocada.
         EXPECT_EQ(configuracao("0002", "0001", cf::CodHistPrvs), QStringLiteral("3001"));
     }
+}
+
+// A origem da folha mensal aparece na grade como "Folha mensal", e a tabela guarda o
+// valor de sempre, que outros programas leem: o valor digitado na linha vai para ela.
+TEST_F(ContabilizacaoFolhaTest, OrigemMensalMostradaComoFolhaMensal)
+{
+    configurar([&](TFrmItgrCtbl *janela) {
+        QTableWidget *grade = janela->GradeVerbas;
+        QStringList origens;
+        for (int r = 0; r < grade->rowCount(); ++r)
+            origens << grade->item(r, 0)->text();
+        EXPECT_TRUE(origens.contains(QStringLiteral("Folha mensal"))) << origens.join(u',').toStdString();
+        EXPECT_FALSE(origens.join(u',').contains(QStringLiteral("Vezav"))) << origens.join(u',').toStdString();
+        grade->setFocus();
+        grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QStringLiteral("Vlr do Lançto")));
+        QTest::keyClick(grade, Qt::Key_F2);
+        auto *editor = grade->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1234,56"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // a célula é confirmada na volta do laço
+        EXPECT_EQ(grade->item(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QStringLiteral("Vlr do Lançto")))
+                      ->text(),
+                  QStringLiteral("1.234,56"));
+    });
+    // configuracao() lê a linha pela origem gravada, "Vezav mensal".
+    EXPECT_EQ(configuracao("0001", "0001", cf::VlrLancto), QStringLiteral("1234,56"));
 }
 
 // F2 numa coluna sem pesquisa continua a abrir a edição da célula.

@@ -157,12 +157,17 @@ public:
         return double(timer.nsecsElapsed()) / 1e6;
     }
 
-    // A SEFIP de cada empresa: lida, montada e gravada como a janela faz.
+    // A SEFIP de cada empresa, um arquivo por empresa numa abertura da janela: lida,
+    // montada e gravada como a janela faz.
     double sefipMs()
     {
         QElapsedTimer timer;
         timer.start();
         const QString dados = m_e.ambiente.pastas.dados;
+        // A lista das empresas do código, que a janela lê uma vez enquanto está aberta.
+        const auto doCodigo = folha::sefip::EmpresasDoCodigoSefip(m_e.sessao, dados, QStringLiteral("115"));
+        exigir(doCodigo.ok() && int(doCodigo->size()) == m_quantidade, "sefip: empresas do código",
+               doCodigo ? QString::number(doCodigo->size()) : doCodigo.error().text());
         for (int i = 1; i <= m_quantidade; ++i) {
             const QString codigo = codigoEmpresa(i);
             folha::sefip::OpcoesSefip op;
@@ -170,10 +175,6 @@ public:
             op.codigoRecolhimento = QStringLiteral("115");
             op.modalidade = QStringLiteral("0");
             op.cnpjFornecedor = QStringLiteral("11444777000161");
-            // A lista das empresas do código, que a janela lê a cada arquivo.
-            const auto doCodigo = folha::sefip::EmpresasDoCodigoSefip(m_e.sessao, dados, op.codigoRecolhimento);
-            exigir(doCodigo.ok() && int(doCodigo->size()) == m_quantidade, "sefip: empresas do código",
-                   doCodigo ? QString::number(doCodigo->size()) : doCodigo.error().text());
             const folha::sefip::EntradaEmpresaSefip lida =
                 folha::sefip::LerEmpresaSefip(m_e.sessao, dados, codigo, op.competencia);
             exigir(lida.dados.has_value(), "sefip: empresa lida", lida.motivo);

@@ -301,13 +301,17 @@ void TExportaSefip::ExportarClick()
             return;
         }
 
-    auto empresas = m_c.empresasDoCodigo(codigo);
-    if (!empresas) {
-        ui.mostrar(Tipo::Erro, empresas.error().text());
-        return;
+    auto lidas = m_empresasLidas.find(codigo);
+    if (lidas == m_empresasLidas.end()) {
+        auto empresas = m_c.empresasDoCodigo(codigo);
+        if (!empresas) {
+            ui.mostrar(Tipo::Erro, empresas.error().text());
+            return;
+        }
+        lidas = m_empresasLidas.emplace(codigo, std::move(*empresas)).first;
     }
     QStringList disponiveis, selecionadas;
-    for (const sefip::EmpresaDoCodigo &e : *empresas)
+    for (const sefip::EmpresaDoCodigo &e : lidas->second)
         disponiveis << e.entrada();
     m_fase->setText(QStringLiteral("1"));
     if (m_c.selecaoAnterior && m_c.codigoGravado == m_codRec->currentText()

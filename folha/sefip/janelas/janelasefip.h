@@ -11,6 +11,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <optional>
 
 class QCheckBox;
@@ -30,7 +31,8 @@ struct ContextoSefip {
     /// Sefip_Cod e Sefip_Mod da última exportação, e a gravação dos dois.
     QString codigoGravado = QStringLiteral("115"), modalidadeGravada = QStringLiteral("0");
     std::function<void(const QString &codigo, const QString &modalidade)> gravarOpcoes;
-    /// As empresas do código de recolhimento.
+    /// As empresas do código de recolhimento; a janela lê as de cada código uma vez
+    /// enquanto está aberta.
     std::function<platform::Result<std::vector<sefip::EmpresaDoCodigo>>(const QString &codigo)> empresasDoCodigo;
     /// A seleção da última vez (EmprSel.log), quando o arquivo existe.
     std::optional<QStringList> selecaoAnterior;
@@ -88,6 +90,10 @@ private:
     void iniciar(const QString &programa, QPushButton *botao);
 
     ContextoSefip m_c;
+    /// As empresas de cada código já lidas: os arquivos seguidos (um por empresa, por
+    /// exemplo) não releem o cadastro inteiro a cada um. A janela é modal: o cadastro
+    /// de empresas não muda por este programa enquanto ela está aberta.
+    std::map<QString, std::vector<sefip::EmpresaDoCodigo>> m_empresasLidas;
     QLineEdit *m_editComp = nullptr;
     QCheckBox *m_salario13 = nullptr;
     QCheckBox *m_fgtsAtraso = nullptr;

@@ -25,7 +25,10 @@ protected:
         c.competencia = QStringLiteral("03/24");
         c.codigoGravado = QStringLiteral("115");
         c.modalidadeGravada = QStringLiteral("0");
-        c.empresasDoCodigo = [](const QString &) -> platform::Result<std::vector<sefip::EmpresaDoCodigo>> {
+        c.empresasDoCodigo = [this](const QString &codigo) -> platform::Result<std::vector<sefip::EmpresaDoCodigo>> {
+            m_listas << codigo;
+            if (m_falhaNaLista)
+                return platform::makeError(QStringLiteral("Tabela ocupada."));
             return std::vector<sefip::EmpresaDoCodigo>{{u"0001"_qs, u"Padaria"_qs}, {u"0003"_qs, u"Oficina"_qs}};
         };
         c.selecionarEmpresas = [this](const QStringList &disp, const QStringList &sel) -> std::optional<QStringList> {
@@ -56,6 +59,8 @@ protected:
     QTemporaryDir m_pasta;
     std::optional<QStringList> m_escolha;
     QStringList m_disponiveis, m_selecionadas, m_codigos;
+    QStringList m_listas;  ///< os códigos cujas empresas foram lidas, a cada leitura
+    bool m_falhaNaLista = false;
     sefip::OpcoesSefip m_opcoes;
     QString m_iniciado;
 };
@@ -108,6 +113,27 @@ TEST_F(JanelaSefipTest, ExportaGravaEListaAsEmpresasDeixadas)
     QFile f(m_pasta.filePath(QStringLiteral("SEFIP.RE")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("00linha\r\n90linha\r\n"));
+}
+
+// Um arquivo por empresa: as empresas do código são lidas uma vez enquanto a janela
+// está aberta, não a cada arquivo; outro código lê as suas. Uma leitura que falhou
+// é tentada de novo no arquivo seguinte.
+TEST_F(JanelaSefipTest, EmpresasDoCodigoLidasUmaVezPorJanela)
+{
+    TExportaSefip j(contexto());
+    m_falhaNaLista = true;
+    j.ExportarClick();
+    EXPECT_EQ(m_ui.textos(), QStringList{u"Tabela ocupada."_qs});
+    m_falhaNaLista = false;
+    for (const char *empresa : {"0001 - Padaria", "0003 - Oficina", "0001 - Padaria"}) {
+        m_escolha = QStringList{QString::fromUtf8(empresa)};
+        j.ExportarClick();
+        EXPECT_EQ(m_codigos, QStringList{QString::fromUtf8(empresa).left(4)});
+    }
+    EXPECT_EQ(m_listas, (QStringList{u"115"_qs, u"115"_qs}));
+    j.CodRec()->setCurrentIndex(4);  // 150
+    j.ExportarClick();
+    EXPECT_EQ(m_listas, (QStringList{u"115"_qs, u"115"_qs, u"150"_qs}));
 }
 
 // O responsável pelo arquivo com o cadastro incompleto é um aviso, não um erro: o
