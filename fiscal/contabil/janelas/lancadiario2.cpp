@@ -2,10 +2,12 @@
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/tabelas/campos.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/contabil/lancamentos.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/db/editmask.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -52,6 +54,7 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
         return e;
     };
     m_data = campo(10);
+    platform::ui::installTypingAid(m_data, comum::BarraDaDataNoCampo);
     m_valor = campo(0);
     m_codHist = campo(4);
     topo->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
