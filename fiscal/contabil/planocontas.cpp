@@ -425,6 +425,26 @@ Status ApagarContasDuplicadas(ContextoPlano &c)
     return {};
 }
 
+namespace {
+
+// Uma conta copiada de um plano que não guardou os valores que a inclusão dá a uma conta
+// nova (um plano geral carregado antes de eles virem nas linhas entregues) recebe esses
+// valores; o que a origem guardou fica.
+void CompletarPadroesDeContaNova(Table &conta)
+{
+    const auto completar = [&conta](const char *nome, const QVariant &padrao) {
+        if (platform::db::Field *f = conta.findField(QString::fromLatin1(nome)); f && f->isNull())
+            f->setValue(padrao);
+    };
+    for (const char *nome : {cp::CorrCta, cp::ParteBLalurCta, cp::EncerraParaBalanco, cp::ContabPagtoAutom})
+        completar(nome, QStringLiteral("N"));
+    completar(cp::IRPJCta, QStringLiteral("00"));
+    completar(cp::SaldoInicial, 0.0);
+    completar(cp::TaxaDeprCta, 0.0);
+}
+
+} // namespace
+
 platform::Result<int> CopiarContasQueFaltam(ContextoPlano &c, const QString &arquivoOrigem)
 {
     const QFileInfo info(arquivoOrigem);
@@ -464,6 +484,7 @@ platform::Result<int> CopiarContasQueFaltam(ContextoPlano &c, const QString &arq
                 if (platform::db::Field *f = destino.findField(nome))
                     f->setValue(origem.field(i).value());
             }
+            CompletarPadroesDeContaNova(destino);
             if (Status g = destino.post(); !g)
                 return g.error();
             existentes.insert(codigo);

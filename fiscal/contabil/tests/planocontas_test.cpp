@@ -114,20 +114,35 @@ TEST_F(PlanoDeContas, CopiaSoAsContasQueFaltamSemMexerNasOutras)
     // O plano de outra empresa (o geral tem a mesma estrutura).
     platform::db::Table geral(&amb.sessao);
     tabelas::teste::AbrirTabelaDoCatalogo(geral, amb.pasta.path(), "CONT.DB", QStringLiteral("0002"));
-    for (const auto &[codigo, descricao] : {std::pair{"111.001-6", "CAIXA DO GERAL"}, std::pair{"595.000-7", "RESULTADO"}}) {
+    // As contas guardam só código, título e grau, como um plano geral carregado antes de
+    // as linhas entregues trazerem os valores de uma conta nova; uma delas foi marcada.
+    for (const auto &[codigo, descricao] : {std::pair{"111.001-6", "CAIXA DO GERAL"}, std::pair{"595.000-7", "RESULTADO"},
+                                            std::pair{"311.009-1", "MULTAS INDEDUTÍVEIS"}}) {
         ASSERT_TRUE(geral.append().ok());
         gravar(geral, "CodCta", QString::fromUtf8(codigo));
         gravar(geral, "DescrCta", QString::fromUtf8(descricao));
         gravar(geral, "GrauCta", 5);
+        if (QString::fromUtf8(codigo) == u"311.009-1") {
+            gravar(geral, "IRPJCta", QStringLiteral("01"));
+            gravar(geral, "SaldoInicial", 250.0);
+        }
         ASSERT_TRUE(geral.post().ok());
     }
     auto c = plano();
     auto copiadas = CopiarContasQueFaltam(c, QDir(amb.pasta.path()).filePath(QStringLiteral("Cont0002.DB")));
     ASSERT_TRUE(copiadas.ok());
-    EXPECT_EQ(*copiadas, 1);
+    EXPECT_EQ(*copiadas, 2);
     ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("111.001-6")}).value());
     EXPECT_EQ(texto(dm2->PlanCont, "DescrCta"), QStringLiteral("CAIXA"));
-    EXPECT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("595.000-7")}).value());
+    // O que a origem não guardou vem como numa conta incluída à mão; o que guardou fica.
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("595.000-7")}).value());
+    EXPECT_EQ(texto(dm2->PlanCont, "IRPJCta"), QStringLiteral("00"));
+    EXPECT_EQ(texto(dm2->PlanCont, "ContabPagtoAutom"), QStringLiteral("N"));
+    EXPECT_FALSE(dm2->PlanCont.field(QStringLiteral("SaldoInicial")).isNull());
+    EXPECT_FALSE(dm2->PlanCont.field(QStringLiteral("TaxaDeprCta")).isNull());
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("311.009-1")}).value());
+    EXPECT_EQ(texto(dm2->PlanCont, "IRPJCta"), QStringLiteral("01"));
+    EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("SaldoInicial")).asFloat(), 250.0);
 }
 
 TEST_F(PlanoDeContas, CorrecoesEmMassaPorGrupoDeContas)

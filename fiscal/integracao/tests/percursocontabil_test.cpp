@@ -602,10 +602,8 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
 
 // A partida dobrada rápida ("I&ncluir (2)") toma a data como a janela do lote: digitada
 // só com os algarismos, as barras entram sozinhas (o auxílio de digitação de data do
-// programa). Hoje o campo fica "28032004" e o Tab mostra "Data inválida.".
-// DISABLED_: a janela é de fiscal/contabil/janelas (lancadiario2.cpp), que não tem o
-// auxílio de digitação de data no campo "Data"; passe a rodar quando ele entrar.
-TEST_F(PercursoContabilTest, DISABLED_PartidaRapidaTomaADataSoComAlgarismos)
+// programa), e o Tab não mostra "Data inválida.".
+TEST_F(PercursoContabilTest, PartidaRapidaTomaADataSoComAlgarismos)
 {
     partir();
     ano = estado.ExercicioAtual.toInt();
@@ -630,12 +628,9 @@ TEST_F(PercursoContabilTest, DISABLED_PartidaRapidaTomaADataSoComAlgarismos)
 
 // Uma conta do plano geral entregue, copiada para a empresa, abre na edição da conta
 // como uma conta incluída à mão: o ajuste da parte A do LALUR "00 - Não Ajusta", o
-// saldo inicial e a taxa em zero, a contabilização automática desmarcada ("N"). Hoje o
-// plano geral carregado das linhas entregues deixa esses campos vazios (nulos), e a
-// cópia os leva assim: a lista do ajuste aparece em branco e os valores vazios.
-// DISABLED_: a carga do plano geral entregue é de fiscal/tabelas (as regras de inclusão
-// do plano não são aplicadas às linhas de planogeral.tsv); passe a rodar quando forem.
-TEST_F(PercursoContabilTest, DISABLED_ContaDoPlanoEntregueTemOsValoresDeUmaContaNova)
+// saldo inicial e a taxa em zero, a contabilização automática desmarcada ("N"), e não
+// campos vazios (a lista do ajuste em branco).
+TEST_F(PercursoContabilTest, ContaDoPlanoEntregueTemOsValoresDeUmaContaNova)
 {
     partir();
     ano = estado.ExercicioAtual.toInt();
