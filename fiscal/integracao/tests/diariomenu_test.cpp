@@ -35,6 +35,10 @@ namespace {
 
 using namespace fiscal;
 using janelas::testes::QuandoAbrir;
+using janelas::testes::alt;
+using janelas::testes::digitar;
+using janelas::testes::reativar;
+using janelas::testes::tab;
 using platform::ui::Button;
 
 class DiarioPeloMenu : public fiscal::testes::ProgramaFiscalTeste {
@@ -120,32 +124,6 @@ protected:
         return r;
     }
 
-    static void digitar(QWidget *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        if (auto *e = qobject_cast<QLineEdit *>(campo))
-            e->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-    static void tab(QWidget *campo)
-    {
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    static void alt(QWidget *janela, Qt::Key tecla)
-    {
-        QTest::keyClick(janela, tecla, Qt::AltModifier);
-        // O atalho de um botão aperta-o e solta-o um instante depois.
-        QTest::qWait(150);
-    }
-    /// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
-    /// não acontece sozinho).
-    static void reativar(QWidget *janela)
-    {
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-    }
     QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(u"dd/MM/yyyy"); }
 
     /// Abre o diário pelo menu, com o primeiro lote escolhido na grade, e roda `acao` nele.

@@ -73,6 +73,10 @@ namespace {
 
 using namespace fiscal;
 using janelas::testes::QuandoAbrir;
+using janelas::testes::alt;
+using janelas::testes::digitar;
+using janelas::testes::reativar;
+using janelas::testes::tab;
 using platform::ui::Button;
 namespace fc = folha::contabilizacao;
 namespace ic = fiscal::integracaocontabil;
@@ -101,32 +105,6 @@ protected:
         ProgramaFiscalTeste::TearDown();
     }
 
-    static void digitar(QWidget *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        if (auto *e = qobject_cast<QLineEdit *>(campo))
-            e->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-    static void tab(QWidget *campo)
-    {
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    /// Alt+`tecla` na janela; o atalho de um botão aperta-o e solta-o um instante depois.
-    static void alt(QWidget *janela, Qt::Key tecla)
-    {
-        QTest::keyClick(janela, tecla, Qt::AltModifier);
-        QTest::qWait(150);
-    }
-    /// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
-    /// não acontece sozinho).
-    static void reativar(QWidget *janela)
-    {
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-    }
     QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(u"dd/MM/yyyy"); }
     QString texto() const { return paginas.join(u'\n'); }
     QString respostas() const { return usuario.texts().join(u'|'); }

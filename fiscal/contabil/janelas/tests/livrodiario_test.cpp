@@ -27,6 +27,10 @@ namespace fiscal::janelas {
 namespace {
 
 using testes::QuandoAbrir;
+using testes::alt;
+using testes::digitar;
+using testes::reativar;
+using testes::tab;
 
 class DiarioComLotes : public contabil::testes::DiarioTeste {
 protected:
@@ -70,32 +74,6 @@ protected:
         return janela;
     }
 
-    static void digitar(QWidget *campo, const QString &texto)
-    {
-        campo->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        if (auto *e = qobject_cast<QLineEdit *>(campo))
-            e->selectAll();
-        QTest::keyClicks(campo, texto);
-    }
-    /// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
-    /// não acontece sozinho).
-    static void reativar(QWidget *janela)
-    {
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-    }
-    static void tab(QWidget *campo)
-    {
-        QTest::keyClick(campo, Qt::Key_Tab);
-        QApplication::processEvents();
-    }
-    static void alt(QWidget *janela, Qt::Key tecla)
-    {
-        QTest::keyClick(janela, tecla, Qt::AltModifier);
-        // O atalho de um botão aperta-o e solta-o um instante depois.
-        QTest::qWait(150);
-    }
 
     /// Na janela das linhas: uma linha pelo código reduzido; o crédito aceita o valor proposto.
     static void linhaPeloReduzido(TLancaContasDiario &c, const char *reduzido, const char *lado, const char *valor)

@@ -1,9 +1,11 @@
 // Para os testes que dirigem as janelas do diário pelo teclado: a próxima janela modal
-// de uma classe (que não precisa declarar Q_OBJECT), dirigida de dentro do laço dela.
+// de uma classe (que não precisa declarar Q_OBJECT), dirigida de dentro do laço dela, e
+// as teclas que o usuário digita nelas.
 #pragma once
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,37 @@
 #include <string>
 
 namespace fiscal::janelas::testes {
+
+/// Digita `texto` no campo, como o usuário que entra nele e escreve por cima.
+inline void digitar(QWidget *campo, const QString &texto)
+{
+    campo->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    if (auto *e = qobject_cast<QLineEdit *>(campo))
+        e->selectAll();
+    QTest::keyClicks(campo, texto);
+}
+
+inline void tab(QWidget *campo)
+{
+    QTest::keyClick(campo, Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+/// Alt+`tecla` na janela; o atalho de um botão aperta-o e solta-o um instante depois.
+inline void alt(QWidget *janela, Qt::Key tecla)
+{
+    QTest::keyClick(janela, tecla, Qt::AltModifier);
+    QTest::qWait(150);
+}
+
+/// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
+/// não acontece sozinho).
+inline void reativar(QWidget *janela)
+{
+    janela->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+}
 
 /// Roda `acao` na próxima janela modal da classe `T` que aparecer, de dentro do laço dela;
 /// a janela que `acao` deixou aberta é fechada (e conta como falha).
