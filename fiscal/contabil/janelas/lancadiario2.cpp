@@ -63,6 +63,17 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
     topo->addWidget(m_valor, 0, 3);
     topo->addWidget(new QLabel(QStringLiteral("Hist. (F2)"), this), 0, 4);
     topo->addWidget(m_codHist, 0, 5);
+    // Os botões de pesquisa ficam fora da ordem do Tab: o teclado pesquisa com F2.
+    const auto botaoPesquisa = [this](QLineEdit *campo) {
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
+        connect(b, &QPushButton::clicked, this, [this, campo] { this->pesquisar(campo); });
+        return b;
+    };
+    m_pesquisaHist = botaoPesquisa(m_codHist);
+    topo->addWidget(m_pesquisaHist, 0, 6);
     layout->addLayout(topo);
     const QString titulos[] = {QStringLiteral("DÉBITO"), QStringLiteral("CRÉDITO")};
     auto *lados = new QHBoxLayout;
@@ -79,6 +90,8 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
         grade->addWidget(l.reduzido, 0, 1);
         grade->addWidget(new QLabel(QStringLiteral("Conta"), this), 1, 0);
         grade->addWidget(l.conta, 1, 1);
+        l.pesquisa = botaoPesquisa(l.conta);
+        grade->addWidget(l.pesquisa, 1, 2);
         grade->addWidget(new QLabel(QStringLiteral("Centro de Custo"), this), 2, 0);
         grade->addWidget(l.centro, 2, 1);
         grade->addWidget(l.descricao, 3, 0, 1, 2);
@@ -113,29 +126,31 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
         e->addActions({pesquisar, plano, calculadora});
         e->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
-    connect(pesquisar, &QAction::triggered, this, [this] {
-        QWidget *foco = QApplication::focusWidget();
-        if (foco == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2))
-            m_codHist->setText(m_amb.dm2.HistCont.field(cp::CodHist).asString());
-        for (Lado &l : m_lados) {
-            if (foco == l.reduzido || foco == l.conta) {
-                if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
-                    l.reduzido->setText(conta->reduzido);
-                    l.conta->setText(conta->codigo);
-                    l.descricao->setText(conta->descricao);
-                }
-            } else if (foco == l.centro) {
-                if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
-                    l.centro->setText(*centro);
-            }
-        }
-    });
+    connect(pesquisar, &QAction::triggered, this, [this] { this->pesquisar(QApplication::focusWidget()); });
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_lancar, &QPushButton::clicked, this, [this] {
         const Status s = LancarClick();
         if (!s)
             platform::ui::showError(this, s.error().text());
     });
+}
+
+void TLancaDiario2::pesquisar(QWidget *campo)
+{
+    if (campo == m_codHist && PesquisarHistoricoPadrao(this, m_amb.dm2))
+        m_codHist->setText(m_amb.dm2.HistCont.field(cp::CodHist).asString());
+    for (Lado &l : m_lados) {
+        if (campo == l.reduzido || campo == l.conta) {
+            if (const auto conta = PesquisarContaPlano(this, m_amb.dm2, true)) {
+                l.reduzido->setText(conta->reduzido);
+                l.conta->setText(conta->codigo);
+                l.descricao->setText(conta->descricao);
+            }
+        } else if (campo == l.centro) {
+            if (const auto centro = PesquisarCentroCusto(this, m_amb.dm2))
+                l.centro->setText(*centro);
+        }
+    }
 }
 
 bool TLancaDiario2::eventFilter(QObject *objeto, QEvent *evento)

@@ -28,6 +28,9 @@ public:
     QLabel *Descricao(int lado) const { return m_lados[static_cast<size_t>(lado)].descricao; }
     QLineEdit *Historico(int i) const { return m_hist[static_cast<size_t>(i)]; }
     QPushButton *Lancar() const { return m_lancar; }
+    /// O botão de pesquisa do histórico padrão e o de cada lado (a mesma pesquisa do F2).
+    QPushButton *PesquisaHistorico() const { return m_pesquisaHist; }
+    QPushButton *PesquisaConta(int lado) const { return m_lados[static_cast<size_t>(lado)].pesquisa; }
 
     /// "&Lançar": confere e grava o lote; devolve a mensagem mostrada.
     platform::Status LancarClick();
@@ -39,14 +42,17 @@ private:
     struct Lado {
         QLineEdit *reduzido = nullptr, *conta = nullptr, *centro = nullptr;
         QLabel *descricao = nullptr;
+        QPushButton *pesquisa = nullptr;
     };
     bool sairDoCampo(QObject *campo);
+    /// A pesquisa do campo `campo` (F2 ou o botão de pesquisa dele).
+    void pesquisar(QWidget *campo);
 
     AmbienteContabil m_amb;
     QLineEdit *m_data = nullptr, *m_valor = nullptr, *m_codHist = nullptr;
     std::array<Lado, 2> m_lados;
     std::array<QLineEdit *, 5> m_hist{};
-    QPushButton *m_lancar = nullptr, *m_cancelar = nullptr;
+    QPushButton *m_lancar = nullptr, *m_cancelar = nullptr, *m_pesquisaHist = nullptr;
     bool m_conferindo = false;
 };
 

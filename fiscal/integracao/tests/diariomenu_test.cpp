@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <tuple>
 #include <QToolButton>
 
 #include <memory>
@@ -496,6 +498,45 @@ TEST_F(DiarioPeloMenu, PartidaDobradaComMascaraEAtalhos)
     EXPECT_EQ(linhasGravadas().mid(2),
               (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA")}))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// A partida dobrada rápida: o botão de pesquisa de cada lado abre o plano e a conta
+// analítica escolhida entra naquele lado (código, reduzido e descrição); o do crédito
+// não mexe no débito. Os botões ficam fora do Tab.
+TEST_F(DiarioPeloMenu, PartidaDobradaPesquisaAContaDeCadaLadoPeloBotao)
+{
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            ASSERT_NE(r.PesquisaHistorico(), nullptr);
+            for (int lado : {0, 1}) {
+                ASSERT_NE(r.PesquisaConta(lado), nullptr);
+                EXPECT_EQ(r.PesquisaConta(lado)->focusPolicy(), Qt::NoFocus);
+            }
+            for (const auto &caso : {std::tuple{0, "111.002", "111.002-4"}, std::tuple{1, "411.001", "411.001-6"}}) {
+                const int lado = std::get<0>(caso);
+                const QString pesquisada = QString::fromLatin1(std::get<1>(caso));
+                const QString conta = QString::fromLatin1(std::get<2>(caso));
+                bool viuPesquisa = false;
+                QuandoAbrir<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental &p) {
+                    viuPesquisa = true;
+                    QTest::keyClicks(QApplication::focusWidget(), pesquisada);
+                    alt(&p, Qt::Key_O);
+                });
+                QTest::mouseClick(r.PesquisaConta(lado), Qt::LeftButton);
+                QApplication::processEvents();
+                EXPECT_TRUE(viuPesquisa);
+                reativar(&r);
+                EXPECT_EQ(r.Conta(lado)->text(), conta);
+                EXPECT_NE(r.Descricao(lado)->text(), QStringLiteral("conta"));
+            }
+            EXPECT_EQ(r.Conta(0)->text(), QStringLiteral("111.002-4"));
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
 }
 
 // A janela do lote: o atalho para o plano no menu da grade das linhas e os botões de
