@@ -595,6 +595,8 @@ void marcarTabelasExigidas(std::vector<NoMenu> &nos)
         {u"PlanodeContasUtilizadas1Click", u"Cont"},
         {u"RelacaoCCAClick", u"HCCA"},
         {u"MapaFiscalNFsdeSadas1Click", u"ECFM"},
+        {u"MapaControledeRetenodeImpostosFederais1Click", u"Serv"},
+        {u"ResumoFiscalporCFOP1Click", u"Entr"},
         {u"RelatorioClculodoDifdeAlquotas1Click", u"Entr"},
         {u"ClculodoDifdeAlquotasporEstado1Click", u"Entr"},
         {u"ControledeIcmsretidoporSubstTributria1Click", u"Entr"},

@@ -197,6 +197,20 @@ TEST(ArvoreMenu, RelatoriosContabeisExigemATabelaDaEmpresa)
     EXPECT_EQ(arvore().no(mensal).comando.prefixoArquivo, QStringLiteral("Cont"));
 }
 
+// Os relatórios que consultam as notas da empresa no exercício: sem as tabelas dela, a
+// mensagem que manda criá-las, e não o erro da consulta.
+TEST(ArvoreMenu, RelatoriosDasNotasExigemATabelaDaEmpresa)
+{
+    for (const auto &[nome, prefixo] : {std::pair{u"MapaControledeRetenodeImpostosFederais1Click", u"Serv"},
+                                        std::pair{u"ResumoFiscalporCFOP1Click", u"Entr"}}) {
+        const int no = porComando(nome);
+        ASSERT_GE(no, 0) << QString::fromUtf16(nome).toStdString();
+        const Comando &c = arvore().no(no).comando;
+        EXPECT_TRUE(c.passos & Passo::Arquivo) << QString::fromUtf16(nome).toStdString();
+        EXPECT_EQ(c.prefixoArquivo, QString::fromUtf16(prefixo));
+    }
+}
+
 namespace {
 
 struct CasoDialogo {
