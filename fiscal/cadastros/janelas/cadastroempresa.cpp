@@ -743,9 +743,24 @@ platform::Status TCadastraEmpresa::DBNavigator1BeforeAction(Action acao)
     switch (acao) {
     case Action::Insert: m_codigoAvisado.clear(); break;
     case Action::Edit:
+        if (razao && razao->isVisible())
+            razao->setFocus();
+        break;
     case Action::Post:
         if (razao && razao->isVisible())
             razao->setFocus();
+        // Sem código, o módulo de dados recusa a gravação com a sua mensagem: fechada
+        // ela, o foco está no código, onde o usuário vai digitá-lo (e não na razão
+        // social). O código ganha o foco da janela enquanto a mensagem está aberta, sem
+        // que a conferência de sair dele rode.
+        if (m_codigo->isVisible() && !m_codigo->isReadOnly() && m_codigo->text().trimmed().isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                platform::db::Dataset *ds = m_conjuntos.empresas;
+                if (ds && ds->state() == platform::db::DatasetState::Insert && m_codigo->text().trimmed().isEmpty()) {
+                    m_paginas->setCurrentIndex(0);
+                    m_codigo->setFocus();
+                }
+            });
         break;
     default: break;
     }

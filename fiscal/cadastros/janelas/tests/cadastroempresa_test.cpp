@@ -205,6 +205,40 @@ TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
     EXPECT_TRUE(janela->DBEdit1()->hasFocus());
 }
 
+// Gravar uma empresa nova sem código (o "&OK" com o código ainda vazio): o módulo de
+// dados recusa com a sua mensagem e o foco fica no código, de modo que o que o usuário
+// digita a seguir vai para ele, e não para a razão social. Com o código, grava.
+TEST_F(CadastroEmpresaTest, GravacaoSemCodigoDeixaOFocoNoCodigo)
+{
+    const QString mensagem = QStringLiteral("O campo código é de preenchimento obrigatório.");
+    auto anterior = empresas->events().beforePost;
+    empresas->events().beforePost = [anterior, mensagem](platform::db::Dataset &ds) -> platform::Status {
+        if (ds.field(QStringLiteral("Código")).asString().trimmed().isEmpty()) {
+            platform::ui::showPlain(nullptr, mensagem);
+            return platform::db::abortError();
+        }
+        return anterior ? anterior(ds) : platform::Status();
+    };
+    // A janela abre na razão social; numa tabela vazia, o que se digita começa a inclusão.
+    abrirJanela();
+    digitar("Razão Social", "Sete Comercio Ltda");
+    ASSERT_EQ(empresas->state(), DatasetState::Insert);
+    janela->BitBtn2()->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(usuario.texts().isEmpty());
+    EXPECT_EQ(usuario.texts().last(), mensagem);
+    ASSERT_FALSE(janela.isNull());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), janela->DBEdit1());
+    const qsizetype avisos = usuario.texts().size();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0007"));
+    janela->BitBtn2()->click();
+    EXPECT_EQ(usuario.texts().size(), avisos) << usuario.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(empresas->recordCount(), 1);
+    EXPECT_EQ(valor("Código"), QStringLiteral("0007"));
+    EXPECT_EQ(valor("Razão Social"), QStringLiteral("Sete Comercio Ltda"));
+}
+
 TEST_F(CadastroEmpresaTest, CodigoRepetidoAvisaAoSairERecusaNaGravacao)
 {
     incluir("0001", "Alfa");
