@@ -55,10 +55,7 @@ Status relacaoEmpresas(janelas::TEFPrinc *janela, ModulosFiscais &dados, int no)
     comum::FonteDataset fonte(empresas);
     const bool comCnpj = janela->arvore().no(no).comando.nome == u"RelaodeEmpresasNomeCNPJEndereoTelefone1Click";
     // "Processado por:" e o escritório (o contador cadastrado), como nos livros.
-    platform::db::Table &contador = dados.dm1().Contador();
-    const QString escritorio = contador.isActive() && !contador.isEmpty()
-                                   ? contador.field(fiscal::campos::Razao_Social).asString().trimmed()
-                                   : QString();
+    const QString escritorio = dados.escritorio().razaoSocial.trimmed();
     std::unique_ptr<platform::report::Report> relatorio = comCnpj ? comum::RelacaoEmpresasComCNPJ(fonte, escritorio)
                                                                   : comum::RelacaoEmpresasControle(fonte, escritorio);
     empresas.disableControls();

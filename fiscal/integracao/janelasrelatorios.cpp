@@ -55,13 +55,7 @@ QString campoEmpresaRel(ModulosFiscais &dados, const QString &campo)
 
 // O escritório do "Processado por:" das listagens: o contador cadastrado, como nos
 // livros; sem contador, a linha não sai.
-QString escritorioRel(ModulosFiscais &dados)
-{
-    platform::db::Table &c = dados.dm1().Contador();
-    if (!c.isActive() || c.isEmpty())
-        return {};
-    return c.field(cpr::Razao_Social).asString().trimmed();
-}
+QString escritorioRel(ModulosFiscais &dados) { return dados.escritorio().razaoSocial.trimmed(); }
 
 // Mostra o documento na visualização com a marca das cópias em imagem.
 Status mostrarRel(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,

@@ -29,8 +29,12 @@ platform::Status AtualizacaoEstrutura::AtualizarAoAbrir(platform::db::Table &tab
     const auto caminho = m_sessao.tablePath(tabela.databaseName(), tabela.tableName());
     if (!caminho)
         return {};  // a abertura que segue relata o erro
+    if (m_planosConferidos.contains(*caminho))
+        return {};
     if (auto mudadas = AtualizarContasEntregues(m_sessao, *caminho); !mudadas)
         platform::logFailure(platform::Status(mudadas.error()), u"Plano de contas: contas do plano entregue");
+    else
+        m_planosConferidos.insert(*caminho);
     return {};
 }
 

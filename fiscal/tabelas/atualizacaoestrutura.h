@@ -7,6 +7,7 @@
 
 #include "common/tabelas/passosatualizacao.h"
 
+#include <QSet>
 #include <QString>
 
 #include <cstddef>
@@ -36,7 +37,8 @@ public:
     /// Antes de abrir uma tabela da empresa: a estrutura (VerificarAlteracoesEstrutura)
     /// e, no plano de contas, as contas do plano entregue que uma versão nova mudou
     /// (AtualizarContasEntregues). A falha desta segunda parte só fica no registro: o
-    /// plano abre como está.
+    /// plano abre como está. Cada plano é conferido uma vez por execução: as contas
+    /// antigas só voltariam por uma versão anterior do programa.
     platform::Status AtualizarAoAbrir(platform::db::Table &tabela, const QString &nomeCatalogo);
 
     /// Texto da caixa de falha de um passo.
@@ -45,6 +47,7 @@ public:
 
 private:
     platform::db::Session &m_sessao;
+    QSet<QString> m_planosConferidos;  ///< caminhos dos planos já conferidos
 };
 
 } // namespace fiscal::tabelas

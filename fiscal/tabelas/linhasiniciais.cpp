@@ -190,20 +190,14 @@ platform::Result<int> AtualizarContasEntregues(platform::db::Session &sessao, co
     namespace cp = fiscal::campos;
     if (!platform::db::TableFile(caminho).exists())
         return 0;
-    auto atuais = LinhasDoPlanoGeral();
-    if (!atuais)
-        return atuais.error();
     auto anteriores = LinhasAnterioresDoPlanoGeral();
     if (!anteriores)
         return anteriores.error();
-    // As linhas de cada arquivo pelo código da conta: valor de uma coluna por nome.
+    // Valor de uma coluna de uma linha, pelo nome da coluna.
     using Linha = common::tabelas::LinhasReferencia::Linha;
     const auto valor = [](const common::tabelas::LinhasReferencia &r, const Linha &l, const QString &coluna) {
         return l.valores.value(r.colunas.indexOf(coluna));
     };
-    QHash<QString, const Linha *> entregues;
-    for (const Linha &l : atuais->linhas)
-        entregues.insert(valor(*atuais, l, cp::CodCta), &l);
 
     platform::db::Table plano(&sessao);
     if (platform::Status s = AbrirArquivo(plano, caminho); !s)
@@ -228,6 +222,13 @@ platform::Result<int> AtualizarContasEntregues(platform::db::Session &sessao, co
     }
     if (!alguma)
         return 0;
+    // As linhas do plano entregue de agora, pelo código da conta.
+    auto atuais = LinhasDoPlanoGeral();
+    if (!atuais)
+        return atuais.error();
+    QHash<QString, const Linha *> entregues;
+    for (const Linha &l : atuais->linhas)
+        entregues.insert(valor(*atuais, l, cp::CodCta), &l);
     // Relidas com a escrita reservada: outra estação que atualize ao mesmo tempo espera.
     platform::db::Transaction transacao(plano);
     if (!transacao.status())

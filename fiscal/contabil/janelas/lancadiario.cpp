@@ -128,12 +128,8 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     gerais->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     gerais->addWidget(m_data, 0, 1);
     gerais->addWidget(m_diaSemana, 0, 2);
-    m_pesquisaCCA = new QPushButton(QStringLiteral("..."), this);
-    m_pesquisaHist = new QPushButton(QStringLiteral("..."), this);
-    for (QPushButton *b : {m_pesquisaCCA, m_pesquisaHist}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    m_pesquisaCCA = BotaoPesquisa(this);
+    m_pesquisaHist = BotaoPesquisa(this);
     gerais->addWidget(new QLabel(QStringLiteral("CCA (F2)"), this), 0, 3);
     gerais->addWidget(m_cca, 0, 4);
     gerais->addWidget(m_pesquisaCCA, 0, 5);

@@ -63,11 +63,8 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
     topo->addWidget(m_valor, 0, 3);
     topo->addWidget(new QLabel(QStringLiteral("Hist. (F2)"), this), 0, 4);
     topo->addWidget(m_codHist, 0, 5);
-    // Os botões de pesquisa ficam fora da ordem do Tab: o teclado pesquisa com F2.
     const auto botaoPesquisa = [this](QLineEdit *campo) {
-        auto *b = new QPushButton(QStringLiteral("..."), this);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
+        QPushButton *b = BotaoPesquisa(this);
         b->setMaximumWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 12);
         connect(b, &QPushButton::clicked, this, [this, campo] { this->pesquisar(campo); });
         return b;

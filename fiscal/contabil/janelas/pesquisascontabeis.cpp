@@ -8,6 +8,7 @@
 #include "platform/errors/logfailure.h"
 
 #include <QAction>
+#include <QPushButton>
 
 namespace fiscal::janelas {
 
@@ -58,6 +59,14 @@ std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2)
     if (pesquisa.exec() != QDialog::Accepted || dm2.CentCust.isEmpty())
         return std::nullopt;
     return dm2.CentCust.field(cp::CodCentCust).asString();
+}
+
+QPushButton *BotaoPesquisa(QWidget *janela)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), janela);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculadora)

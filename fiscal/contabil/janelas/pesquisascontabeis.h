@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAction;
+class QPushButton;
 class QWidget;
 
 namespace fiscal::janelas {
@@ -21,6 +22,10 @@ std::optional<QString> PesquisarCodigoCCA(QWidget *dono, dados::TDM2 &dm2);
 bool PesquisarHistoricoPadrao(QWidget *dono, dados::TDM2 &dm2);
 /// O centro de custo escolhido (`dm2.CentCust`).
 std::optional<QString> PesquisarCentroCusto(QWidget *dono, dados::TDM2 &dm2);
+
+/// O botão "..." de uma pesquisa ao lado do seu campo: fora da ordem do Tab (pelo
+/// teclado, a pesquisa é o F2) e nunca o botão padrão da janela.
+QPushButton *BotaoPesquisa(QWidget *janela);
 
 /// O item "Calculadora" (F9) da janela: a calculadora dos programas, cujo valor vai
 /// para a área de transferência; `calculadora`, quando dada, a substitui.
