@@ -9,6 +9,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/transaction.h"
 #include "platform/errors/logfailure.h"
+#include "platform/db/tablefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,7 +80,7 @@ platform::Result<QSet<QString>> ContasComLancamentos(ContextoPlano &c)
     auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("DIAR"), c.codigoEmpresa);
     if (!nome)
         return nome.error();
-    if (!QDir(c.pastaExercicio).exists(*nome))
+    if (!platform::db::TableFile(c.pastaExercicio, *nome).exists())
         return usadas;
     Table diario(&c.dm2.PlanCont.session());
     diario.setDatabaseName(c.pastaExercicio);
@@ -179,7 +180,7 @@ Status RelacionarContasInexistentes(ContextoPlano &c)
         return {};
     const QString pastaAnterior = QDir(c.pastaDados).filePath(QString::number(c.exercicio.toInt() - 1));
     auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("Cont"), c.codigoEmpresa);
-    if (!nome || !QDir(pastaAnterior).exists(*nome)) {
+    if (!nome || !platform::db::TableFile(pastaAnterior, *nome).exists()) {
         c.ui.mostrar(kInfoPlano, QStringLiteral("Primeiramente, crie as tabelas no exercicio anterior."));
         return {};
     }
@@ -294,7 +295,7 @@ Status AlterarCodigoContaAtual(ContextoPlano &c)
         q.setParam(QStringLiteral("Antigo"), antigo);
         q.setSql(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"") + *arquivo + QStringLiteral("\" WHERE CodCta = :Antigo"));
         qint64 linhas = 0;
-        if (QDir(c.pastaExercicio).exists(*arquivo)) {
+        if (platform::db::TableFile(c.pastaExercicio, *arquivo).exists()) {
             if (Status s = q.open(); !s)
                 return s;
             linhas = q.field(0).value().toLongLong();

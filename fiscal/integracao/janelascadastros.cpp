@@ -16,6 +16,7 @@
 #include "platform/errors/logfailure.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/tablefile.h"
 
 #include <QDialog>
 #include <QDir>
@@ -155,12 +156,12 @@ std::function<platform::Result<QString>(QWidget *)> arquivoImportacaoItens(const
         auto nome = tabelas::NomeArquivoEmpresa(u"Item", codigo);
         if (!nome)
             return nome.error();
-        const QString caminho = QDir(estado.PastaDados).filePath(ano->trimmed() + u'/' + *nome);
-        if (!QFileInfo::exists(caminho)) {
+        const platform::db::TableFile arquivo(QDir(estado.PastaDados).filePath(ano->trimmed()), *nome);
+        if (!arquivo.exists()) {
             platform::ui::showPlain(dono, QStringLiteral("Tabela inexistente."));
             return platform::ui::silentAbort();
         }
-        return caminho;
+        return arquivo.path();
     };
 }
 
@@ -231,7 +232,7 @@ platform::Status abrirDaEmpresa(ModulosFiscais &dados, const QPointer<janelas::T
     pedido.arquivo = *arquivo;
     pedido.indice = indice;
     // Os códigos de contabilização da empresa, quando existem; senão os gerais.
-    if (geralQuandoFalta && !QFileInfo::exists(QDir(dados.pastas().exercicio).filePath(*arquivo))) {
+    if (geralQuandoFalta && !platform::db::TableFile(dados.pastas().exercicio, *arquivo).exists()) {
         pedido.pasta = estado.PastaDados;
         pedido.arquivo = prefixo.toString() + QStringLiteral(".DB");
     }

@@ -22,6 +22,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/tablefile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -358,7 +359,7 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
                 return arquivo.error();
             shell::PedidoAbertura pedido;
             pedido.conjunto = QStringLiteral("DM2.") + prefixo;
-            if (QFile::exists(dados.pastas().exercicio + u'/' + *arquivo)) {
+            if (platform::db::TableFile(dados.pastas().exercicio, *arquivo).exists()) {
                 pedido.pasta = janela->estado().PastaExercicio;
                 pedido.arquivo = *arquivo;
             } else {

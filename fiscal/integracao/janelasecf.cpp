@@ -17,6 +17,7 @@
 #include "platform/errors/logfailure.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/db/tablefile.h"
 
 #include <QFile>
 #include <QPointer>
@@ -59,7 +60,7 @@ bool abrirCcaEcf(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QString
         return false;
     shell::PedidoAbertura pedido;
     pedido.conjunto = conjunto;
-    if (QFile::exists(dados.pastas().exercicio + u'/' + *arquivo)) {
+    if (platform::db::TableFile(dados.pastas().exercicio, *arquivo).exists()) {
         pedido.pasta = janela.estado().PastaExercicio;
         pedido.arquivo = *arquivo;
     } else {

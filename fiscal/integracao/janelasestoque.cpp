@@ -22,6 +22,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/tablefile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -137,7 +138,7 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         Table &t = *complementos[i];
         t.close();
         const QString arquivo = arquivoDoComplemento(dados, t);
-        if (arquivo.isEmpty() || !QFileInfo::exists(QDir(dados.pastas().exercicio).filePath(arquivo)))
+        if (arquivo.isEmpty() || !platform::db::TableFile(dados.pastas().exercicio, arquivo).exists())
             continue;
         t.setDatabaseName(dados.pastas().exercicio);
         t.setTableName(arquivo);
@@ -155,7 +156,7 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
     c.ufEmpresa = campoEmpresaEst(dados, cp::UF);
     c.razaoEmpresa = dados.empresaAtual().razaoSocialAtual();
     if (const auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("RCPE"), dados.empresaAtual().codigoEmpresaAtual()))
-        c.arquivoAnterior = QDir(dados.pastas().dados).filePath(QString::number(exercicio.toInt() - 1) + u'/' + *nome);
+        c.arquivoAnterior = platform::db::TableFile(QDir(dados.pastas().dados).filePath(QString::number(exercicio.toInt() - 1)), *nome).path();
     ej::ServicosRcpe servicos;
     servicos.areaTransferencia = [](const QString &texto) { QApplication::clipboard()->setText(texto); };
     servicos.pesquisarItem = [&dados](QWidget *dono) -> std::optional<qint64> {
@@ -223,7 +224,7 @@ Status abrirInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
         if (!escolheu)
             return false;
         const auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("Inve"), origem);
-        if (!nome || !QFileInfo::exists(QDir(pastaAno).filePath(*nome))) {
+        if (!nome || !platform::db::TableFile(pastaAno, *nome).exists()) {
             platform::ui::showInformation(dono, QStringLiteral("Tabela inexistente."));
             return false;
         }

@@ -24,6 +24,7 @@
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
+#include "platform/db/tablefile.h"
 
 #include <QDir>
 #include <QPointer>
@@ -201,7 +202,7 @@ Status gare(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
     s.icmsDoMes = [&dados](int mes) { return icmsDaEmpresa(dados, dados.pastas().exercicio, mes); };
     s.existeEntradas = [&dados] {
         auto nome = tabelas::NomeArquivoEmpresa(QStringLiteral("Entr"), dados.empresaAtual().codigoEmpresaAtual());
-        return nome.ok() && QDir(dados.pastas().exercicio).exists(*nome);
+        return nome.ok() && platform::db::TableFile(dados.pastas().exercicio, *nome).exists();
     };
     s.pedirPeriodo = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QDate, QDate>> {
         if (!janela)

@@ -7,6 +7,7 @@
 #include "platform/report/exports.h"
 #include "platform/report/report.h"
 #include "platform/text/brformat.h"
+#include "platform/db/tablefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,7 +99,7 @@ platform::Result<std::vector<LinhaBanco>> LerRelacaoBancaria(const OrigemBanco &
         return arquivo.error();
     const QDir dados(origem.pastaDados);
     const QString pastaEmpresa = dados.filePath(codigo);
-    if (!QFileInfo::exists(QDir(pastaEmpresa).filePath(*arquivo)))
+    if (!platform::db::TableFile(pastaEmpresa, *arquivo).exists())
         return platform::makeError(QStringLiteral("Não existe tabela para a empresa ") + codigo
                                    + QStringLiteral(": ") + *arquivo);
 

@@ -6,6 +6,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/guias/janelas/darfalteracao.h"
 #include "fiscal/guias/janelas/guiaestadual.h"
 #include "fiscal/guias/janelas/icmsajustes.h"
@@ -29,8 +30,11 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +153,44 @@ TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
         acao(comando)->trigger();
         EXPECT_TRUE(viu) << QString::fromUtf16(comando).toStdString();
     }
+}
+
+// O livro de entradas de um escritório que o guarda com o nome em maiúsculas
+// (ENTR0001.DB) é achado: a importação do diferencial de alíquota segue para o
+// período em vez de dizer que não há tabela para a empresa.
+TEST_F(GuiasPeloMenuTest, DiferencialDeAliquotaAchaOLivroDeEntradasEmMaiusculas)
+{
+    partirComEmpresa("0001", "Um Comercio Ltda");
+    const QString pasta = dados->pastas().exercicio;
+    const QString atual = QFileInfo(platform::db::TableFile(pasta, QStringLiteral("Entr0001.DB")).path()).fileName();
+    sessao.closeFolder(pasta);
+    if (atual != u"ENTR0001.DB")
+        ASSERT_TRUE(QDir(pasta).rename(atual, QStringLiteral("ENTR0001.DB")));
+    ASSERT_FALSE(QFileInfo::exists(QDir(pasta).filePath(QStringLiteral("Entr0001.DB"))));
+
+    usuario.clearRequests();
+    bool viuPeriodo = false;
+    whenModalShows<fiscal::janelas::TGARE>([&](fiscal::janelas::TGARE *gare) {
+        QPushButton *importar = nullptr;
+        for (QPushButton *b : gare->findChildren<QPushButton *>())
+            if (b->text() == u"Imp. Dif. Alíq.")
+                importar = b;
+        ASSERT_NE(importar, nullptr);
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+            whenModalShows<fiscal::janelas::TDadosImpressao>([&](fiscal::janelas::TDadosImpressao *periodo) {
+                viuPeriodo = true;
+                periodo->reject();
+            });
+            QTest::keyClick(seletor, Qt::Key_Return);
+        });
+        importar->setFocus();
+        QTest::keyClick(importar, Qt::Key_Space);
+        gare->reject();
+    });
+    acao(u"GARE1Click")->trigger();
+    EXPECT_TRUE(viuPeriodo) << usuario.texts().join(u'|').toStdString();
+    for (const QString &t : usuario.texts())
+        EXPECT_FALSE(t.startsWith(u"Não existe tabela para a empresa")) << t.toStdString();
 }
 
 TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
