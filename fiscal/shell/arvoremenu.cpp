@@ -418,7 +418,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.fecha();
     b.fecha();
     b.item(u"Ficha de Controle de Estoque (Custo Médio)", u"", M::Ambos, u"FichadeControledeEstoqueCustoMdio2Click",
-           kCL, u"TFrmFichaEstoque");
+           kCL | Passo::Empresa, u"TFrmFichaEstoque");
     b.abre(u"Substituição Tributária");
     b.item(u"Controle de Icms retido por Subst. Tributária - Livro Entradas", u"", M::Ambos,
            u"ControledeIcmsretidoporSubstTributria1Click", kCLEP, u"TFrmDifAliqIcms");
