@@ -30,7 +30,8 @@ TApuraDadosLMC::TApuraDadosLMC(QWidget *parent, Opcoes opcoes) : QDialog(parent)
     le->addWidget(m_empresa);
     le->addWidget(m_razao, 1);
     if (m_opcoes.escolherEmpresa) {
-        auto *b = new QPushButton(QStringLiteral("&d"), this);
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
         b->setToolTip(QStringLiteral("Pesquisa Campo (F2)"));
         b->setAutoDefault(false);
         le->addWidget(b);

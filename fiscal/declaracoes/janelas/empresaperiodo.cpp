@@ -26,7 +26,8 @@ EmpresaPeriodo MontarEmpresaPeriodo(QWidget *dono, QBoxLayout *raiz, const QStri
     c.codigo->setMinimumWidth(50);
     c.razao->setMinimumWidth(300);
     c.pesquisa = new QToolButton(empresa);
-    c.pesquisa->setText(QStringLiteral("&d"));
+    c.pesquisa->setText(QStringLiteral("..."));
+    c.pesquisa->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     c.pesquisa->setToolTip(QStringLiteral("Pesquisa empresa"));
     linhaEmpresa->addWidget(c.codigo);
     linhaEmpresa->addWidget(c.razao, 1);

@@ -52,7 +52,8 @@ TFrmCadECF::TFrmCadECF(QWidget *parent, platform::db::Table &cadastro, const QSt
     le->addWidget(m_codigo);
     le->addWidget(m_razao, 1);
     if (escolherEmpresa) {
-        auto *b = new QPushButton(QStringLiteral("&d"), this);
+        auto *b = new QPushButton(QStringLiteral("..."), this);
+        b->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
         b->setToolTip(QStringLiteral("Pesquisa empresa"));
         b->setAutoDefault(false);
         le->addWidget(b);

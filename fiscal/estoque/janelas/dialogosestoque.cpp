@@ -34,7 +34,7 @@ public:
         m_codigo->setReadOnly(true);
         m_codigo->setMaximumWidth(60);
         rotulo->setBuddy(m_codigo);
-        auto *botao = new QPushButton(QStringLiteral("&d"), this);
+        auto *botao = new QPushButton(QStringLiteral("..."), this);
         botao->setToolTip(QStringLiteral("Pesquisa empresa"));
         botao->setMaximumWidth(28);
         m_razao = new QLineEdit(empresa.razaoSocial, this);

@@ -1,6 +1,6 @@
 // Os diálogos do estoque que só pedem o que imprimir ou apurar: o livro do RCPE do
 // mês, a apuração do CMV, a ficha de estoque, o livro de inventário e a integração
-// do RCPE com o inventário. Cada um mostra a empresa atual (o botão "&d" e o rótulo
+// do RCPE com o inventário. Cada um mostra a empresa atual (o botão "..." e o rótulo
 // "Código" trocam de empresa) e entrega o pedido a uma função que a integração
 // preenche; a conta e a impressão ficam fora da janela.
 #pragma once

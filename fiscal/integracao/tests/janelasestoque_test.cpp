@@ -14,6 +14,9 @@
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/tablefile.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/session.h"
@@ -23,9 +26,11 @@
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +134,83 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
     EXPECT_FALSE(usuario.texts().contains(shell::MensagemJanelaIndisponivel()));
 }
 
+// O botão de pesquisa de empresa dos diálogos do estoque, dos ECFs, das declarações
+// e dos livros mostra "...", como os outros botões de pesquisa, e não uma letra solta.
+TEST_F(EstoqueMenuTest, BotaoDaEmpresaDosDialogosMostraReticencias)
+{
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    for (const char16_t *item :
+         {u"LivroRegControleProduoEstoque1Click", u"CadastrodeECFs1Click",
+          u"ExportaoparaMANADSINCO1Click", u"TermosAberturaEncerramento1Click",
+          u"ListagemdeNFsdeEntradasSadasporFornecedorCliente1Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(item).toStdString());
+        QStringList botoes;
+        QString dialogo;
+        QTimer vigia;
+        vigia.callOnTimeout([&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d || qobject_cast<janelas::TPesquisaEmpresa *>(d)) {
+                if (d)
+                    d->accept();
+                return;
+            }
+            dialogo = QString::fromLatin1(d->metaObject()->className());
+            for (QAbstractButton *b : d->findChildren<QAbstractButton *>())
+                if (b->toolTip().startsWith(u"Pesquisa"))
+                    botoes << b->text();
+            d->reject();
+        });
+        vigia.start(20);
+        usuario.clearRequests();
+        acao(item)->trigger();
+        vigia.stop();
+        ASSERT_FALSE(dialogo.isEmpty()) << usuario.texts().join(u'|').toStdString();
+        EXPECT_EQ(botoes, QStringList{QStringLiteral("...")}) << dialogo.toStdString();
+    }
+}
+
+// O inventário do ano anterior guardado com o nome em maiúsculas (INVE0007.DB) é
+// achado: "Importar saldo do ano anterior" segue para a confirmação em vez de dizer
+// que a tabela não existe.
+TEST_F(EstoqueMenuTest, SaldoDoAnoAnteriorAchaOInventarioEmMaiusculas)
+{
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    const QString anterior = QString::number(estado.ExercicioAtual.toInt() - 1);
+    const QString pastaAnterior = QDir(dados->pastas().dados).filePath(anterior);
+    ASSERT_TRUE(QDir().mkpath(pastaAnterior));
+    const auto *def = tabelas::CarregarEstrutura("INVE.DB");
+    ASSERT_NE(def, nullptr);
+    ASSERT_TRUE(platform::db::TableFile(QDir(pastaAnterior).filePath(QStringLiteral("INVE0007.DB")))
+                    .create(tabelas::DefinicaoTabela(*def))
+                    .ok());
+
+    usuario.clearRequests();
+    bool viuInventario = false;
+    naJanela([&](QWidget *w) {
+        auto *inventario = dynamic_cast<estoque::janelas::TInventario *>(w);
+        ASSERT_NE(inventario, nullptr) << w->metaObject()->className();
+        viuInventario = true;
+        QAction *importar = nullptr;
+        for (QAction *a : inventario->findChildren<QAction *>())
+            if (a->text() == u"Importar saldo do ano anterior")
+                importar = a;
+        ASSERT_NE(importar, nullptr);
+        usuario.type(anterior);  // "Informe o exercício:"
+        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
+        importar->trigger();
+        inventario->reject();
+    });
+    acao(u"Lanamentos5Click")->trigger();
+    ASSERT_TRUE(viuInventario) << usuario.texts().join(u'|').toStdString();
+    const QStringList textos = usuario.texts();
+    EXPECT_FALSE(textos.contains(QStringLiteral("Tabela inexistente."))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
+                            [](const QString &t) { return t.startsWith(u"Confirma a importação do saldo final"); }))
+        << textos.join(u'|').toStdString();
+}
+
 } // namespace
 
 namespace {
@@ -166,7 +248,7 @@ TEST_F(EstoqueSemEmpresaTest, ComandosDoEstoqueParamNaEmpresa)
     for (const char16_t *item :
          {u"Impresso6Click", u"LivroRegControleProduoEstoque1Click", u"ApuraodoCustodaMercVendidaCMV1Click",
           u"ApuraodoCustodaMercVendidaCMV2Click", u"FichadeControledeEstoqueCustoMdio1Click",
-          u"FichadeControledeEstoqueCustoMdio3Click", u"IntegraocomoLivroRegInventrio1Click"}) {
+          u"FichadeControledeEstoqueCustoMdio2Click", u"FichadeControledeEstoqueCustoMdio3Click", u"IntegraocomoLivroRegInventrio1Click"}) {
         SCOPED_TRACE(QString::fromUtf16(item).toStdString());
         usuario.clearRequests();
         QAction *a = acao(item);

@@ -31,7 +31,8 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
     m_razao->setReadOnly(true);
     m_razao->setMinimumWidth(300);
     m_razao->setToolTip(m_codigo->toolTip());
-    m_botaoEmpresa = new QPushButton(QStringLiteral("&d"), empresa);
+    m_botaoEmpresa = new QPushButton(QStringLiteral("..."), empresa);
+    m_botaoEmpresa->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     m_botaoEmpresa->setToolTip(QStringLiteral("Pesquisa empresa"));
     le->addWidget(m_codigo);
     le->addWidget(m_razao);

@@ -37,7 +37,8 @@ TFrmListagemNFsEntradasSaidas::TFrmListagemNFsEntradasSaidas(QWidget *dono, cons
     m_razao->setReadOnly(true);
     m_razao->setMinimumWidth(300);
     m_razao->setToolTip(m_codigo->toolTip());
-    auto *botaoEmpresa = new QPushButton(QStringLiteral("&d"), empresa);
+    auto *botaoEmpresa = new QPushButton(QStringLiteral("..."), empresa);
+    botaoEmpresa->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     botaoEmpresa->setToolTip(QStringLiteral("Pesquisa empresa"));
     le->addWidget(m_codigo);
     le->addWidget(m_razao);
