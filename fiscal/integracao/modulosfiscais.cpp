@@ -116,7 +116,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                 .escolherEmpresa = [this] { return mostrarSeletorEmpresa(); },
             }),
       m_dm2(ambienteRegras(), &sessao), m_dm3(ambienteRegras(), m_dm2, &sessao),
-      m_manutencao(sessao, m_pastas, ui, m_dm1), m_criacao(sessao, m_manutencao), m_abertura(m_manutencao, m_criacao)
+      m_manutencao(sessao, [this] { return pastas(); }, ui, m_dm1), m_criacao(sessao, m_manutencao), m_abertura(m_manutencao, m_criacao)
 {
     (void)pastas();
     m_preferencia.setName(QStringLiteral("Preferencia"));

@@ -30,9 +30,15 @@ GrupoPasta GrupoDaPasta(const QString &pasta)
     return GrupoPasta::Nenhum;
 }
 
+ManutencaoSistema::ManutencaoSistema(platform::db::Session &sessao, std::function<PastasFiscais()> pastas,
+                                     common::Interacao &ui, ModulosDados &modulos)
+    : m_sessao(sessao), m_pastas(std::move(pastas)), m_ui(ui), m_modulos(modulos)
+{
+}
+
 ManutencaoSistema::ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, common::Interacao &ui,
                                      ModulosDados &modulos)
-    : m_sessao(sessao), m_pastas(pastas), m_ui(ui), m_modulos(modulos)
+    : ManutencaoSistema(sessao, [&pastas] { return pastas; }, ui, modulos)
 {
 }
 
@@ -151,8 +157,8 @@ Status ManutencaoSistema::RdxrTbSstm(Remetente remetente, const std::function<pl
         m_ui.erro(TextoErroIndiceSistema(s.error().message));
         return resultado;
     }
-    if (!m_pastas.exercicioAtual.isEmpty())
-        m_modulos.definirMascaraCfop(m_pastas.exercicioAtual.toInt() <= 2002 ? QStringLiteral("9.99;1;_") : QString());
+    if (const QString ano = pastas().exercicioAtual; !ano.isEmpty())
+        m_modulos.definirMascaraCfop(ano.toInt() <= 2002 ? QStringLiteral("9.99;1;_") : QString());
     return resultado;
 }
 

@@ -27,6 +27,11 @@ enum class Remetente {
 
 class ManutencaoSistema {
 public:
+    /// `pastas` dá as pastas de agora a cada uso: uma troca de exercício vale para a
+    /// criação, a reindexação e a reabertura seguintes.
+    ManutencaoSistema(platform::db::Session &sessao, std::function<PastasFiscais()> pastas, common::Interacao &ui,
+                      ModulosDados &modulos);
+    /// Pastas que não mudam enquanto a manutenção vive (lidas de `pastas` a cada uso).
     ManutencaoSistema(platform::db::Session &sessao, const PastasFiscais &pastas, common::Interacao &ui,
                       ModulosDados &modulos);
 
@@ -66,7 +71,7 @@ public:
     common::Interacao &ui() { return m_ui; }
     platform::db::Session &sessao() { return m_sessao; }
     ModulosDados &modulos() { return m_modulos; }
-    const PastasFiscais &pastas() const { return m_pastas; }
+    PastasFiscais pastas() const { return m_pastas(); }
 
 private:
     /// Abre as tabelas do sistema em ordem até a primeira falha (as de menus do
@@ -74,7 +79,7 @@ private:
     platform::Status abrirTabelasDoSistema(QString &rotuloFalha);
 
     platform::db::Session &m_sessao;
-    const PastasFiscais &m_pastas;
+    std::function<PastasFiscais()> m_pastas;
     common::Interacao &m_ui;
     ModulosDados &m_modulos;
 };

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -151,6 +152,36 @@ TEST_F(ComandosCascaTest, CriarReindexarTabelasDoSistemaPeloMenu)
     EXPECT_TRUE(platform::db::TableFile(nativa("C:\\Jub\\DuroDazu\\Dados"), QStringLiteral("PAISES.DB")).exists());
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Criar/Reindexar tabelas (sistema)"));
+}
+
+// Depois de PgUp (o exercício seguinte), "Criar/Reindexar tabelas (por empresa)"
+// cria as tabelas da empresa na pasta do novo exercício, não na do anterior.
+TEST_F(ComandosCascaTest, ReindexarPorEmpresaTrabalhaNoExercicioEscolhido)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0007", "Sete Comercio Ltda"));
+    const QString dadosPasta = nativa("C:\\Jub\\DuroDazu\\Dados");
+    const QString anoAntes = estado.ExercicioAtual;
+    const QString anoNovo = QString::number(anoAntes.toInt() + 1);
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    QTest::keyClick(principal.get(), Qt::Key_PageUp);
+    ASSERT_EQ(estado.ExercicioAtual, anoNovo);
+    const QString pastaNova = QDir(dadosPasta).filePath(anoNovo);
+    ASSERT_FALSE(platform::db::TableFile(pastaNova, QStringLiteral("ENTR0007.DB")).exists());
+    const QDateTime antes = QFileInfo(platform::db::TableFile(QDir(dadosPasta).filePath(anoAntes),
+                                                              QStringLiteral("ENTR0007.DB")).path())
+                                .lastModified();
+
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
+    acao(u"ReorganizacaoBancoDados1Click")->trigger();
+    EXPECT_EQ(semResposta(), QString());
+    EXPECT_TRUE(platform::db::TableFile(pastaNova, QStringLiteral("ENTR0007.DB")).exists());
+    EXPECT_TRUE(platform::db::TableFile(pastaNova, QStringLiteral("SAID0007.DB")).exists());
+    EXPECT_EQ(QFileInfo(platform::db::TableFile(QDir(dadosPasta).filePath(anoAntes), QStringLiteral("ENTR0007.DB")).path())
+                  .lastModified(),
+              antes)
+        << "o exercício anterior fica como estava";
 }
 
 TEST_F(ComandosCascaTest, TodoItemDaCascaTemOQueAbrir)
