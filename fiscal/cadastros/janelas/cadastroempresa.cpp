@@ -363,6 +363,19 @@ QToolButton *botaoEscolha(QWidget *pai)
     return b;
 }
 
+// O foco vai de `campo` a um campo que vem antes dele na mesma página (Shift+Tab, um
+// clique ou a tecla de atalho de um campo de cima).
+bool campoAnteriorDaPagina(QWidget *campo, QWidget *destino, QWidget *pagina)
+{
+    if (!destino || !pagina->isAncestorOf(destino))
+        return false;
+    for (QWidget *w = campo->previousInFocusChain(); w && w != campo && pagina->isAncestorOf(w);
+         w = w->previousInFocusChain())
+        if (w == destino || (w->isAncestorOf(destino) && !w->isAncestorOf(campo)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa conjuntos, const QString &exercicio,
@@ -496,16 +509,22 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         // A razão social tem no F2 o seletor de empresa.
         m_botaoDoControle.insert(m_controles.value(fiscal::campos::Razao_Social), m_botaoPesquisa);
         // O CNPJ e a inscrição estadual conferidos ao sair, como no cadastro de participantes.
-        const auto conferir = [this](QWidget *controle, QString (*recusa)(const platform::db::Dataset &)) {
+        // A inscrição depende da UF, que vem antes dela: voltar a um campo anterior da
+        // página (para corrigir a UF) não a confere; ela é conferida ao sair para a frente.
+        const auto conferir = [this, conteudo](QWidget *controle, QString (*recusa)(const platform::db::Dataset &),
+                                               bool conferirAoVoltar) {
             if (!controle)
                 return;
-            m_verificacoes->attach(controle, [this, controle, recusa](platform::ui::FieldExit &) -> platform::Status {
+            m_verificacoes->attach(controle, [this, controle, recusa, conteudo,
+                                              conferirAoVoltar](platform::ui::FieldExit &saida) -> platform::Status {
                 if (!m_conjuntos.empresas->isEditing())
                     return {};
                 if (auto *fc = dynamic_cast<FieldControl *>(controle)) {
                     if (platform::Status s = fc->commit(); !s)
                         return s;
                 }
+                if (!conferirAoVoltar && campoAnteriorDaPagina(controle, saida.destination(), conteudo))
+                    return {};
                 if (const QString texto = recusa(*m_conjuntos.empresas); !texto.isEmpty()) {
                     platform::ui::showError(this, texto);
                     return platform::ui::silentAbort();
@@ -513,8 +532,8 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                 return {};
             });
         };
-        conferir(m_controles.value(fiscal::campos::CGC_MF), &cadastros::RecusaCnpjEmpresa);
-        conferir(m_controles.value(fiscal::campos::Inscricao_Estadual), &cadastros::RecusaInscricaoEmpresa);
+        conferir(m_controles.value(fiscal::campos::CGC_MF), &cadastros::RecusaCnpjEmpresa, true);
+        conferir(m_controles.value(fiscal::campos::Inscricao_Estadual), &cadastros::RecusaInscricaoEmpresa, false);
     }
     if (pagina == 2) {
         QWidget *regime = m_controles.value(fiscal::campos::Regime);

@@ -196,6 +196,52 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDocumentoEmpresa{"Isento", "Inscrição Estadual", "SP", "ISENTO", ""}),
     [](const testing::TestParamInfo<CasoDocumentoEmpresa> &i) { return std::string(i.param.nome); });
 
+// Uma UF digitada pela metade ("S") não prende o foco na inscrição estadual: o
+// Shift+Tab volta até a UF sem mensagem, a UF se corrige, e a inscrição é conferida
+// com a UF certa ao sair dela para a frente.
+TEST_F(CadastroEmpresaTest, UfIncompletaSeCorrigeVoltandoDaInscricao)
+{
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0009");
+    digitar("UF", "S");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    digitar("Inscrição Estadual", "110.042.490.114");
+    usuario.clearRequests();
+    QWidget *uf = controle("UF");
+    for (int i = 0; i < 20 && !uf->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    ASSERT_TRUE(uf->hasFocus());
+    QTest::keyClick(uf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(uf, QStringLiteral("SP"));
+    QWidget *ie = controle("Inscrição Estadual");
+    for (int i = 0; i < 20 && !ie->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(ie->hasFocus());
+    QTest::keyClick(ie, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(ie->hasFocus());
+    EXPECT_EQ(valor("UF"), QStringLiteral("SP"));
+
+    // Para a frente, a inscrição que não confere com a UF ainda prende o foco.
+    digitar("UF", "");
+    QTest::keyClick(uf, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(uf, QStringLiteral("MG"));
+    ie->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(ie, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Inscrição estadual inválida para MG")});
+    EXPECT_TRUE(ie->hasFocus());
+}
+
 TEST_F(CadastroEmpresaTest, CodigoDeDoisCaracteresPrendeOFoco)
 {
     abrirJanela();
