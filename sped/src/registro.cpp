@@ -257,6 +257,13 @@ std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const Que
         texto += codigo(quebra.referencia);
         texto += ')';
         break;
+    case QuebraOrdem::DepoisDoIrmao:
+        texto += " depois do registro ";
+        texto += codigo(quebra.referencia);
+        texto += ", do mesmo registro pai ";
+        texto += codigo(tabela[indice].Pai);
+        texto += ", que o leiaute põe depois dele"_cp;
+        break;
     case QuebraOrdem::ForaDoInicio:
         texto += " depois de outros registros (último registro gravado: "_cp;
         texto += codigo(quebra.referencia);

@@ -177,8 +177,15 @@ QuebraOrdem TabelaRegistros::verificaOrdem(int indice) const
         // Já relatado com o primeiro registro depois do encerramento.
     }
     const int nivel = slot.Nivel;
-    if (m_profundidade >= nivel - 1 && m_aberto[static_cast<std::size_t>(nivel - 1)] == slot.Pai)
+    if (m_profundidade >= nivel - 1 && m_aberto[static_cast<std::size_t>(nivel - 1)] == slot.Pai) {
+        // O irmão aberto no nível foi gravado depois deste pai.
+        if (m_profundidade >= nivel) {
+            const int irmao = m_aberto[static_cast<std::size_t>(nivel)];
+            if (irmao > indice + 1 && m_slots[irmao].Pai == slot.Pai)
+                return {QuebraOrdem::DepoisDoIrmao, irmao};
+        }
         return {};
+    }
     // Irmão de um registro já gravado sem o pai: a falta do pai já foi relatada.
     if (m_profundidade >= nivel) {
         const int irmao = m_aberto[static_cast<std::size_t>(nivel)];

@@ -22,6 +22,7 @@ struct QuebraOrdem {
         BlocoEncerrado,    ///< depois do encerramento do seu bloco (`referencia`: o X990)
         ArquivoEncerrado,  ///< depois do 9999 (`referencia`: o 9999)
         ForaDoInicio,      ///< 0000 depois de outros registros (`referencia`: o último)
+        DepoisDoIrmao,     ///< filho depois de um irmão que o leiaute põe depois dele (`referencia`: o irmão)
     };
     Tipo tipo = Nenhuma;
     int referencia = 0;
@@ -65,7 +66,10 @@ public:
     /// ordem entre registros, dadas as linhas já gravadas (Quebra::Nenhuma quando
     /// está em ordem). Um registro pode seguir o seu pai, um irmão, ou qualquer
     /// registro abaixo de um registro do seu nível ou acima: o C100 seguinte depois
-    /// do C170 e do C190 da nota anterior está em ordem. Uma quebra é relatada uma
+    /// do C170 e do C190 da nota anterior está em ordem. Dentro do mesmo pai, um
+    /// filho depois de um irmão que o leiaute põe depois dele (o D110 depois do D190
+    /// do mesmo D100) rompe a ordem; o registro logo seguinte na tabela não conta
+    /// como posterior. Uma quebra é relatada uma
     /// vez: os registros que seguem o registro fora de ordem como seguiriam um em
     /// ordem não repetem a observação.
     QuebraOrdem verificaOrdem(int indice) const;

@@ -2,6 +2,7 @@
 // funções procuradas pelo nome): um arquivo completo com um documento de
 // transporte (D001, D100, D190, D990) entre os blocos 0 e 9, conferido linha a
 // linha, com a contagem do D990 e os totais de 9900, 9990 e 9999.
+#include "sped/src/literal1252.h"
 #include "sped/tests/biblioteca_carregada.h"
 
 #include <dlfcn.h>
@@ -21,6 +22,7 @@ using namespace sped::teste;
 using T = const char *;
 using Registro0000 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T);
 using RegistroD100 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T);
+using RegistroD110 = int (*)(T, T, T, T);
 using RegistroD190 = int (*)(T, T, T, T, T, T, T, T);
 
 class BibliotecaBlocoD : public BibliotecaCarregada {};
@@ -99,6 +101,58 @@ TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
     // O log conta o D100 recusado ao lado do gravado.
     const std::string estatisticas = leArquivo(m_pasta / "saida" / "log.txt");
     EXPECT_NE(estatisticas.find("Registro D100\t1\t0\t1\t50,00%\t2"), std::string::npos) << estatisticas;
+}
+
+// Um item (D110) chamado depois do analítico (D190) do mesmo documento é gravado
+// onde foi chamado, e o erro.txt diz, uma vez por documento, que ele rompeu a ordem
+// dentro do documento; o segundo D100, depois do D110 do primeiro, está em ordem.
+TEST_F(BibliotecaBlocoD, ItemDepoisDoAnaliticoDoMesmoDocumentoTemAObservacaoDeOrdem)
+{
+    ASSERT_EQ(iniciaExecucao(), 0);
+    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Transportes Teste Ltda",
+                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
+                                                   "A", "1"),
+              0);
+    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
+    EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
+    EXPECT_EQ(funcao<UmTexto>("RegistroD001")("0"), 0);
+    for (const char *nota : {"4521", "4522"}) {
+        EXPECT_EQ(funcao<RegistroD100>("RegistroD100")("1", "0", "CLI01", "08", "00", "1", "", nota, "", "05/01/2009",
+                                                       "05/01/2009", "", "", "1.200,00", "0", "1", "1.200,00",
+                                                       "1.200,00", "144,00", "0", "", "3.1.01"),
+                  0);
+        EXPECT_EQ(funcao<RegistroD190>("RegistroD190")("000", "5353", "12,00", "1.200,00", "1.200,00", "144,00", "0", ""),
+                  0);
+        EXPECT_EQ(funcao<RegistroD110>("RegistroD110")("1", "FRETE01", "1.200,00", "0"), 0);
+    }
+    EXPECT_EQ(funcao<SemArgumentos>("RegistroD990")(), 0);
+    encerraArquivo();
+
+    const std::vector<std::string> arquivo = linhasDoSped();
+    const std::vector<std::string> blocoD(arquivo.begin() + 3, arquivo.begin() + 11);
+    EXPECT_EQ(blocoD, (std::vector<std::string>{
+                          "|D001|0|",
+                          "|D100|1|0|CLI01|08|00|1||4521||05012009|05012009|||1200,00|0|1|1200,00|1200,00|144,00|0||3.1.01|",
+                          "|D190|000|5353|12,00|1200,00|1200,00|144,00|0||",
+                          "|D110|1|FRETE01|1200,00|0|",
+                          "|D100|1|0|CLI01|08|00|1||4522||05012009|05012009|||1200,00|0|1|1200,00|1200,00|144,00|0||3.1.01|",
+                          "|D190|000|5353|12,00|1200,00|1200,00|144,00|0||",
+                          "|D110|1|FRETE01|1200,00|0|",
+                          "|D990|8|",
+                      }));
+    ConfereTotaisDo9900(arquivo);
+
+    const std::string erro = leArquivo(m_pasta / "saida" / "erro.txt");
+    const std::string observacao = "\tObservação do Registro:\r\n\t  \tQuebra de sequência conforme Lógica de "_cp
+                                   "Ordenação Inter-Registros: registro D110 depois do registro D190, do mesmo "_cp
+                                   "registro pai D100, que o leiaute põe depois dele.\r\n"_cp;
+    const std::size_t primeira = erro.find(observacao);
+    ASSERT_NE(primeira, std::string::npos) << erro;
+    EXPECT_NE(erro.rfind(" REGISTRO D110", primeira), std::string::npos) << erro;
+    // Uma observação por documento: os dois D110 vieram depois do D190 do seu D100.
+    EXPECT_NE(erro.find(observacao, primeira + observacao.size()), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("Quebra de sequ"), primeira + std::string("\tObservação do Registro:\r\n\t  \t"_cp).size())
+        << "nenhuma outra quebra: " << erro;
 }
 
 } // namespace

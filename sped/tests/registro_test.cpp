@@ -220,6 +220,13 @@ const CasoOrdem CasosOrdem[] = {
      "registro 0990 do bloco 0 depois de registro do bloco C (C100)."},
     {"DepoisDoEncerramentoDoBloco", {"0000", "0001", "0990"}, "0190",
      "registro 0190 depois do encerramento do bloco 0 (0990)."},
+    {"ItemDepoisDoAnaliticoDoMesmoDocumento", {"0000", "D001", "D100", "D190"}, "D110",
+     "registro D110 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp},
+    {"ItemDaNotaDepoisDoAnaliticoDaMesmaNota", {"0000", "C001", "C100", "C170", "C190"}, "C170",
+     "registro C170 depois do registro C190, do mesmo registro pai C100, que o leiaute põe depois dele."_cp},
+    {"ItemDaNotaSeguinteDepoisDoAnaliticoDaAnterior", {"0000", "C001", "C100", "C190", "C100"}, "C170", nullptr},
+    {"SegundoItemDepoisDoItemForaDeOrdem", {"0000", "D001", "D100", "D190", "D110"}, "D110", nullptr},
+    {"FilhoDoItemDepoisDoAnalitico", {"0000", "D001", "D100", "D190", "D110"}, "D120", nullptr},
     {"DepoisDoEncerramentoDoArquivo", {"0000", "9001", "9990", "9999"}, "9001",
      "registro 9001 depois do encerramento do arquivo (9999)."},
 };
