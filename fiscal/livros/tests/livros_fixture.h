@@ -51,6 +51,7 @@ struct NotaTeste {
     QString observacao;
     QString codigoIcms;
     QString descricaoCfop;
+    QString inscricao;  ///< a inscrição estadual do participante, como cadastrada
 };
 
 class ExercicioLivros {
@@ -123,6 +124,8 @@ public:
         put(cpt::Nota, n.nota);
         put(cpt::Razao_Social, QString(QStringLiteral("FORNECEDOR ") + n.nota));
         put(cpt::UF, n.uf);
+        if (!n.inscricao.isEmpty())
+            put(cpt::Inscricao_Estadual, n.inscricao);
         put(cpt::CFOP, n.cfop);
         if (!n.descricaoCfop.isEmpty())
             put(cpt::Descricao_CFOP, n.descricaoCfop);

@@ -405,6 +405,12 @@ TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
     NotaTeste saida{QDate(2010, 3, 5), QStringLiteral("5101")};
     saida.contabil = 15000; saida.baseIcms = 15000; saida.icms = 2700; saida.baseIpi = 15000; saida.ipi = 1500;
     gravar(saidas, saida);
+    // O emitente de outro estado, com só os algarismos da inscrição: sai com a
+    // máscara do seu estado, como a da empresa.
+    NotaTeste deOutroEstado{QDate(2010, 3, 6), QStringLiteral("2101"), QStringLiteral("RJ")};
+    deOutroEstado.nota = QStringLiteral("2"); deOutroEstado.contabil = 100; deOutroEstado.outrasIcms = 100;
+    deOutroEstado.inscricao = QStringLiteral("81234567");
+    gravar(entradas, deOutroEstado);
     ASSERT_TRUE(servicos.append().ok());
     servicos.field(QString::fromUtf16(cpt::Data)).setValue(QDate(2010, 3, 8));
     servicos.field(QString::fromUtf16(cpt::Dia_Mes)).setValue(QStringLiteral("08/03"));
@@ -444,8 +450,11 @@ TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
             EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();
             EXPECT_FALSE(t.contains(QStringLiteral("11222333000181"))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("15.000,00"))) << t.toStdString();
-            if (QByteArray(nome) == "entradas")
+            if (QByteArray(nome) == "entradas") {
                 EXPECT_TRUE(t.contains(QStringLiteral("1.234.567,89"))) << t.toStdString();
+                EXPECT_TRUE(t.contains(QStringLiteral("81.234.56-7"))) << t.toStdString();
+                EXPECT_FALSE(t.contains(QStringLiteral("81234567"))) << t.toStdString();
+            }
             if (escritorio.isEmpty())
                 EXPECT_FALSE(t.contains(QStringLiteral("Processado por"))) << t.toStdString();
             else
