@@ -25,7 +25,21 @@ using RegistroD100 = int (*)(T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, T, 
 using RegistroD110 = int (*)(T, T, T, T);
 using RegistroD190 = int (*)(T, T, T, T, T, T, T, T);
 
-class BibliotecaBlocoD : public BibliotecaCarregada {};
+class BibliotecaBlocoD : public BibliotecaCarregada {
+protected:
+    /// Inicia a execução e grava o 0000 da transportadora, o bloco 0 vazio e o D001.
+    void abreOBlocoD()
+    {
+        ASSERT_EQ(iniciaExecucao(), 0);
+        EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009",
+                                                       "Transportes Teste Ltda", "11.222.333/0001-81", "", "SP",
+                                                       "123456789", "3550308", "", "", "A", "1"),
+                  0);
+        EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
+        EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
+        EXPECT_EQ(funcao<UmTexto>("RegistroD001")("0"), 0);
+    }
+};
 
 TEST_F(BibliotecaBlocoD, ExportaOsGravadoresDoBlocoPeloNome)
 {
@@ -42,15 +56,7 @@ TEST_F(BibliotecaBlocoD, ExportaOsGravadoresDoBlocoPeloNome)
 
 TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
 {
-    ASSERT_EQ(iniciaExecucao(), 0);
-
-    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Transportes Teste Ltda",
-                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
-                                                   "A", "1"),
-              0);
-    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
-    EXPECT_EQ(funcao<UmTexto>("RegistroD001")("0"), 0);
+    ASSERT_NO_FATAL_FAILURE(abreOBlocoD());
     EXPECT_EQ(funcao<RegistroD100>("RegistroD100")("1", "0", "CLI01", "08", "00", "1", "", "4521", "", "05/01/2009",
                                                    "05/01/2009", "", "", "1.200,00", "0", "1", "1.200,00", "1.200,00",
                                                    "144,00", "0", "", "3.1.01"),
@@ -108,14 +114,7 @@ TEST_F(BibliotecaBlocoD, ArquivoComUmDocumentoDeTransporteTemTotaisCoerentes)
 // dentro do documento; o segundo D100, depois do D110 do primeiro, está em ordem.
 TEST_F(BibliotecaBlocoD, ItemDepoisDoAnaliticoDoMesmoDocumentoTemAObservacaoDeOrdem)
 {
-    ASSERT_EQ(iniciaExecucao(), 0);
-    EXPECT_EQ(funcao<Registro0000>("Registro0000")("002", "0", "01/01/2009", "31/01/2009", "Transportes Teste Ltda",
-                                                   "11.222.333/0001-81", "", "SP", "123456789", "3550308", "", "",
-                                                   "A", "1"),
-              0);
-    EXPECT_EQ(funcao<UmTexto>("Registro0001")("0"), 0);
-    EXPECT_EQ(funcao<SemArgumentos>("Registro0990")(), 0);
-    EXPECT_EQ(funcao<UmTexto>("RegistroD001")("0"), 0);
+    ASSERT_NO_FATAL_FAILURE(abreOBlocoD());
     for (const char *nota : {"4521", "4522"}) {
         EXPECT_EQ(funcao<RegistroD100>("RegistroD100")("1", "0", "CLI01", "08", "00", "1", "", nota, "", "05/01/2009",
                                                        "05/01/2009", "", "", "1.200,00", "0", "1", "1.200,00",
