@@ -6,11 +6,13 @@
 #include "platform/db/errors.h"
 #include "platform/errors/logfailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -435,6 +437,16 @@ void noticeInterruptedWrite(const QString &text)
         noticeReceiver()(text);
     else
         qCWarning(recoveredCategory()).noquote() << text;
+}
+
+void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &text)> show)
+{
+    setInterruptedWriteNotice([show = std::move(show)](const QString &text) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QTimer::singleShot(0, app, [show, text] { show(text); });
+        else
+            show(text);
+    });
 }
 
 void matchTablePermissions(const QString &file, const QString &table)

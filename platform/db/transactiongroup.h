@@ -128,6 +128,9 @@ using InterruptedWriteNotice = std::function<void(const QString &text)>;
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver);
 /// Hands `text` to the receiver (or the log).
 void noticeInterruptedWrite(const QString &text);
+/// The programs' receiver: each notice is shown by `show` (a modal box) from the
+/// event loop, once the program is up; shown at once when there is no event loop.
+void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &text)> show);
 
 /// Gives `file` (a journal, a lock or a recovery file of `table`) the table's
 /// permission bits and, where the user may, its group: every user who can write the
