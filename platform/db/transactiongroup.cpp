@@ -47,9 +47,16 @@ void recoveryStep()
         recoveryHook()();
 }
 
-InterruptedWriteNotice &noticeReceiver()
+/// Where notices go: to `now`, told once it returns; or to `later`, which shows the
+/// text and calls `seen` once the user has seen it.
+struct NoticeReceiver {
+    InterruptedWriteNotice now;
+    std::function<void(const QString &text, std::function<void()> seen)> later;
+};
+
+NoticeReceiver &noticeReceiver()
 {
-    static InterruptedWriteNotice receiver;
+    static NoticeReceiver receiver;
     return receiver;
 }
 
@@ -428,25 +435,39 @@ RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook) { return std::exchan
 
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver)
 {
-    return std::exchange(noticeReceiver(), std::move(receiver));
+    NoticeReceiver &r = noticeReceiver();
+    InterruptedWriteNotice previous = std::move(r.now);
+    if (r.later)
+        previous = [later = std::move(r.later)](const QString &text) { later(text, [] {}); };
+    r = NoticeReceiver{std::move(receiver), {}};
+    return previous;
 }
 
 void noticeInterruptedWrite(const QString &text)
 {
-    if (noticeReceiver())
-        noticeReceiver()(text);
+    const NoticeReceiver &r = noticeReceiver();
+    if (r.later)
+        r.later(text, [] {});
+    else if (r.now)
+        r.now(text);
     else
         qCWarning(recoveredCategory()).noquote() << text;
 }
 
 void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &text)> show)
 {
-    setInterruptedWriteNotice([show = std::move(show)](const QString &text) {
-        if (QCoreApplication *app = QCoreApplication::instance())
-            QTimer::singleShot(0, app, [show, text] { show(text); });
-        else
+    noticeReceiver() = NoticeReceiver{{}, [show = std::move(show)](const QString &text, std::function<void()> seen) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) {
             show(text);
-    });
+            seen();
+            return;
+        }
+        QTimer::singleShot(0, app, [show, text, seen = std::move(seen)] {
+            show(text);
+            seen();
+        });
+    }};
 }
 
 void matchTablePermissions(const QString &file, const QString &table)
@@ -618,12 +639,59 @@ void noticeTold(const InterruptedWrite &write)
     }
 }
 
+namespace {
+
+/// A notice handed to a receiver that shows it later: kept beside the files until
+/// the user has seen it, and locked there meanwhile (no other open, here or at
+/// another workstation, tells it again). A program that stops first lets the lock
+/// go with its descriptors, and the next open tells the notice.
+class HeldNotice {
+public:
+    explicit HeldNotice(InterruptedWrite write) : m_write(std::move(write))
+    {
+        for (const QString &file : m_write.noticeFiles) {
+            const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                m_fds.push_back(fd);
+            else if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ~HeldNotice() { release(); }
+    HeldNotice(const HeldNotice &) = delete;
+    HeldNotice &operator=(const HeldNotice &) = delete;
+
+    void seen()
+    {
+        noticeTold(m_write);
+        release();
+    }
+
+private:
+    void release()
+    {
+        for (const int fd : m_fds)
+            ::close(fd);
+        m_fds.clear();
+    }
+    InterruptedWrite m_write;
+    std::vector<int> m_fds;
+};
+
+} // namespace
+
 bool recoverInterruptedGroupAndNotify(const QString &path)
 {
     const auto recovered = recoverInterruptedGroup(path);
     if (!recovered)
         return false;
-    // Told first, forgotten after: a stop in between tells again, never not at all.
+    // Told first, forgotten once seen: a stop in between tells again, never not at all.
+    if (const auto &later = noticeReceiver().later) {
+        auto held = std::make_shared<HeldNotice>(*recovered);
+        later(recovered->notice, [held] { held->seen(); });
+        recoveryStep();
+        return true;
+    }
     noticeInterruptedWrite(recovered->notice);
     recoveryStep();
     noticeTold(*recovered);
