@@ -4,6 +4,7 @@
 #include "platform/db/collation.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
@@ -234,6 +235,10 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     const bool existed = onDisk && QFileInfo::exists(path);
     if (!create && !existed)
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), path);
+    // Nothing opens in a data folder whose restore is still swapping its files.
+    if (onDisk)
+        if (Status s = refuseWhileRestorePending(path); !s)
+            return s.error();
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read.
     if (existed)

@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/localsql.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
@@ -70,6 +71,8 @@ Connection &SqlConnections::Lease::connection() const { return *m_pooled->conn; 
 Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
 {
     Pooled &p = *m_pooled;
+    if (Status s = refuseWhileRestorePending(path); !s)
+        return s;
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read, as when a connection opens it.
     recoverInterruptedGroupAndNotify(path);
