@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,29 +31,29 @@ QString restoreStoppedText(const QString &why)
 
 Status refuseWhileRestorePending(const QString &table)
 {
-    // The record is in the real folder the restore was given: the table's folder,
-    // links resolved, or one above it. A table still to be created has its folder.
-    QString folder = QFileInfo(QFileInfo(table).absolutePath()).canonicalFilePath();
-    while (!folder.isEmpty()) {
-        const QString record = restoreRecordPath(folder == QStringLiteral("/") ? QString() : folder);
-        const QByteArray name = QFile::encodeName(record);
+    // The record is in the folder the restore was given: the table's folder or one
+    // above it, as the program names them (a folder reached through a link holds
+    // the record the link's target holds). A table still to be created has its
+    // folder. Looked for at each level, from the table's folder up.
+    const QByteArray recordName = QFile::encodeName(restoreRecordPath(QString()));
+    QByteArray path = QFile::encodeName(QDir::cleanPath(QFileInfo(table).absolutePath()));
+    for (qsizetype end = path.size(); end >= 0; end = end > 0 ? path.lastIndexOf('/', end - 1) : -1) {
+        const QByteArray record = path.left(end) + recordName;
         struct stat st;
-        if (::stat(name.constData(), &st) == 0) {
-            // Locked while its restore runs (or while a start undoes it).
-            bool running = false;
-            const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-            if (fd >= 0) {
-                running = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-                ::close(fd);
-            }
-            return dbError(DbErrorCode::RestorePending,
-                           running ? restoreRunningText()
-                                   : restoreStoppedText(QStringLiteral("nenhuma tabela desta pasta de dados se abre "
-                                                                       "até lá. Feche o sistema e abra-o de novo.")),
-                           table);
+        if (::stat(record.constData(), &st) != 0)
+            continue;
+        // Locked while its restore runs (or while a start undoes it).
+        bool running = false;
+        const int fd = ::open(record.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            running = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+            ::close(fd);
         }
-        const QString above = QFileInfo(folder).path();
-        folder = above == folder ? QString() : above;
+        return dbError(DbErrorCode::RestorePending,
+                       running ? restoreRunningText()
+                               : restoreStoppedText(QStringLiteral("nenhuma tabela desta pasta de dados se abre até "
+                                                                   "lá. Feche o sistema e abra-o de novo.")),
+                       table);
     }
     return {};
 }

@@ -4,7 +4,6 @@
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
 #include "platform/db/openconnections.h"
-#include "platform/db/pendingrestore.h"
 #include "platform/db/sqlconnections.h"
 #include "platform/db/transactiongroup.h"
 
@@ -170,9 +169,6 @@ std::shared_ptr<Connection> takeKept(const QString &path)
     ino_t inode = 0;
     // It holds its file open, so no other file can have taken that inode.
     if (!fileIdentity(path, device, inode) || device != c.keptDevice || inode != c.keptInode)
-        return nullptr;
-    // The open that follows refuses it.
-    if (!refuseWhileRestorePending(path))
         return nullptr;
     // As an open would: a write over several files that stopped between its commits
     // is finished or undone before the file is read.

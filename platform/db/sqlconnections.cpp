@@ -71,8 +71,6 @@ Connection &SqlConnections::Lease::connection() const { return *m_pooled->conn; 
 Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
 {
     Pooled &p = *m_pooled;
-    if (Status s = refuseWhileRestorePending(path); !s)
-        return s;
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read, as when a connection opens it.
     recoverInterruptedGroupAndNotify(path);
@@ -94,6 +92,10 @@ Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
         }
         p.schemas.erase(it);
     }
+    // Nothing is attached in a data folder whose restore is still swapping its files
+    // (a file attached before and not swapped since is still the folder's own).
+    if (Status s = refuseWhileRestorePending(path); !s)
+        return s;
     // Statements prepared before were prepared over other files.
     p.conn->clearCache();
     auto attach = p.conn->prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schema));
