@@ -644,15 +644,16 @@ namespace {
 /// A notice handed to a receiver that shows it later: kept beside the files until
 /// the user has seen it, and locked there meanwhile (no other open, here or at
 /// another workstation, tells it again). A program that stops first lets the lock
-/// go with its descriptors, and the next open tells the notice.
+/// go with its descriptors, and the next open tells the notice. Once seen, only the
+/// kept files still its own go: a later recovery's notice in the same place stays.
 class HeldNotice {
 public:
-    explicit HeldNotice(InterruptedWrite write) : m_write(std::move(write))
+    explicit HeldNotice(const InterruptedWrite &write)
     {
-        for (const QString &file : m_write.noticeFiles) {
+        for (const QString &file : write.noticeFiles) {
             const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                m_fds.push_back(fd);
+                m_held.push_back({file, fd});
             else if (fd >= 0)
                 ::close(fd);
         }
@@ -663,19 +664,25 @@ public:
 
     void seen()
     {
-        noticeTold(m_write);
+        InterruptedWrite told;
+        for (const auto &[file, fd] : m_held) {
+            struct stat held {}, now {};
+            if (::fstat(fd, &held) == 0 && ::stat(native(file).constData(), &now) == 0 && held.st_dev == now.st_dev
+                && held.st_ino == now.st_ino)
+                told.noticeFiles << file;
+        }
+        noticeTold(told);
         release();
     }
 
 private:
     void release()
     {
-        for (const int fd : m_fds)
-            ::close(fd);
-        m_fds.clear();
+        for (const auto &held : m_held)
+            ::close(held.second);
+        m_held.clear();
     }
-    InterruptedWrite m_write;
-    std::vector<int> m_fds;
+    std::vector<std::pair<QString, int>> m_held;
 };
 
 } // namespace
