@@ -2,6 +2,7 @@
 #include "common/backup/trocaarquivos.h"
 
 #include "platform/db/filelocks.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
@@ -70,12 +71,6 @@ struct Movido {
     QString de, para;
 };
 
-const QString &nomeRegistro()
-{
-    static const QString s = QStringLiteral("/.vorn-restauracao");
-    return s;
-}
-
 bool existe(const QString &caminho) { return QFileInfo::exists(caminho) || QFileInfo(caminho).isSymLink(); }
 
 /// Grava `texto` em `caminho` inteiro ou nada (nome temporário, fsync, renomeação).
@@ -136,7 +131,7 @@ std::optional<QString> RetomarTrocaInterrompida(const QString &permitida)
     const QString raizReal = QFileInfo(permitida).canonicalFilePath();
     if (raizReal.isEmpty())
         return std::nullopt;
-    const QString registro = raizReal + nomeRegistro();
+    const QString registro = platform::db::restoreRecordPath(raizReal);
     QFile arquivo(registro);
     if (!arquivo.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -156,10 +151,10 @@ std::optional<QString> RetomarTrocaInterrompida(const QString &permitida)
             continue;
         auto trava = platform::db::MaintenanceGuard::take(r.destino);
         if (!trava)
-            return QStringLiteral("A restauração do backup foi interrompida (o programa parou ou faltou energia) e "
-                                  "ainda não pôde ser desfeita: a tabela %1 está aberta em outra estação. Feche o "
-                                  "sistema nas outras estações e abra-o de novo.")
-                .arg(QFileInfo(r.destino).fileName());
+            return platform::db::restoreStoppedText(
+                QStringLiteral("a tabela %1 está aberta em outra estação. Feche o sistema nas outras estações e "
+                               "abra-o de novo.")
+                    .arg(QFileInfo(r.destino).fileName()));
         travas.push_back(std::move(*trava));
     }
 
@@ -223,11 +218,8 @@ RetomadaNaPartida RetomarTrocasNaPartida(const QStringList &pastas)
         const auto aviso = RetomarTrocaInterrompida(real);
         // O registro que ficou é uma troca por fazer: desfeita depois, ela levaria o
         // que se gravasse até lá.
-        if (existe(real + nomeRegistro())) {
-            r.pendente = aviso ? *aviso
-                               : QStringLiteral("Outra estação está restaurando um backup nesta pasta de dados "
-                                                "(ou desfazendo uma restauração interrompida). Abra o sistema de "
-                                                "novo quando ela terminar.");
+        if (existe(platform::db::restoreRecordPath(real))) {
+            r.pendente = aviso ? *aviso : platform::db::restoreRunningText();
             return r;
         }
         if (aviso)
@@ -246,7 +238,7 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
     // Uma troca anterior que parou no meio volta ao lugar antes desta.
     // A que ficou por fazer (ou a que outra estação faz agora) não é apagada por esta.
     const auto anterior = RetomarTrocaInterrompida(permitida);
-    if (existe(raizReal + nomeRegistro()))
+    if (existe(platform::db::restoreRecordPath(raizReal)))
         return recusa(anterior ? *anterior
                                : QStringLiteral("A restauração foi recusada: outra estação está restaurando um "
                                                 "backup nesta pasta de dados."),
@@ -286,7 +278,7 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
             return recusa(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta), pasta);
 
     // 4. O registro da troca, no disco antes de qualquer renomeação.
-    const QString registro = raizReal + nomeRegistro();
+    const QString registro = platform::db::restoreRecordPath(raizReal);
     std::vector<Registrado> itens;
     QStringList destinos;
     for (const TrocaPreparada &t : trocas) {

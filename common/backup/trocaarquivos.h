@@ -18,6 +18,9 @@
 // corre, para que outra estação não a tome por parada. Uma troca que não pôde ser
 // retomada (uma tabela aberta em outra estação) deixa o programa sem abrir as
 // tabelas: ninguém grava numa pasta metade restaurada, o que a volta desfaria.
+// Enquanto o registro está na pasta, nenhuma tabela dela abre, nem nas estações em
+// que o programa já estava aberto antes da restauração (refuseWhileRestorePending):
+// a tabela recusa abrir com o aviso da partida.
 #pragma once
 
 #include "platform/errors/result.h"

@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QTimer>
 
 using namespace fiscal;
 
@@ -49,9 +48,8 @@ int main(int argc, char *argv[])
     // Uma gravação em várias tabelas ou uma restauração que parou no meio (programa
     // morto, falta de energia) é desfeita ou concluída na abertura; o usuário lê o
     // que aconteceu assim que o programa está de pé.
-    platform::db::setInterruptedWriteNotice([](const QString &texto) {
-        QTimer::singleShot(0, qApp, [texto] { platform::ui::showWarning(nullptr, texto); });
-    });
+    platform::db::showInterruptedWriteNoticesOnceRunning(
+        [](const QString &texto) { platform::ui::showWarning(nullptr, texto); });
     // A restauração parada que não pôde ser retomada deixa o programa sem abrir as
     // tabelas: nada se grava numa pasta metade restaurada.
     const auto retomada = shell::RetomarRestauracaoInterrompida(aliases);

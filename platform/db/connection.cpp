@@ -4,11 +4,14 @@
 #include "platform/db/collation.h"
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <fcntl.h>
 #include <time.h>
@@ -232,6 +235,10 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
     const bool existed = onDisk && QFileInfo::exists(path);
     if (!create && !existed)
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), path);
+    // Nothing opens in a data folder whose restore is still swapping its files.
+    if (onDisk)
+        if (Status s = refuseWhileRestorePending(path); !s)
+            return s.error();
     // A write over several files that stopped between its commits is finished or
     // undone before the file is read.
     if (existed)
@@ -420,6 +427,26 @@ ReadTogether::~ReadTogether()
         m_c.endReadGroup();
 }
 
+namespace {
+
+/// A write found the recovery record of a group write beside `file`, which it holds
+/// (so no group can begin committing it): the group is still committing it
+/// elsewhere, or stopped between its commits. Nothing is written over it: the
+/// recovery runs when the group's writer is gone, else the write waits a moment.
+/// Either way it is tried again; Busy once it waited the busy timeout.
+Status awaitGroup(const QString &file, const QElapsedTimer &waited)
+{
+    if (recoverInterruptedGroupAndNotify(file))
+        return {};
+    if (waited.elapsed() >= kBusyTimeoutMs)
+        return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), file);
+    struct timespec ts {0, 20 * 1000 * 1000L};
+    ::nanosleep(&ts, nullptr);
+    return {};
+}
+
+} // namespace
+
 Status Connection::begin()
 {
     endReadGroup();
@@ -433,21 +460,54 @@ Status Connection::begin()
         Status s = exec(QStringLiteral("BEGIN IMMEDIATE"));
         if (!s && m_turn)
             m_turn->leaveWrite();
-        // While this connection holds the file no group can begin committing it: a
-        // recovery record beside it now is a group write over it still committing
-        // elsewhere, or stopped between its commits. Nothing is written over it:
-        // this write waits for the group, or first runs the recovery (the record may
-        // have come after this connection opened the file).
+        // The record may have come after this connection opened the file.
         if (!s || !m_turn || !groupRecordPending(m_path))
             return s;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         m_turn->leaveWrite();
-        if (recoverInterruptedGroupAndNotify(m_path))
-            continue;
-        if (waited.elapsed() >= kBusyTimeoutMs)
-            return dbError(DbErrorCode::Busy, QStringLiteral("Tabela bloqueada por outro usuário."), m_path);
-        struct timespec ts {0, 20 * 1000 * 1000L};
-        ::nanosleep(&ts, nullptr);
+        if (Status wait = awaitGroup(m_path, waited); !wait)
+            return wait;
+    }
+}
+
+Status Connection::writeAttached(const QStringList &files, const std::function<Status()> &write)
+{
+    endReadGroup();
+    ++m_transactionSerial;
+    // Each file's turn, taken in one order by every writer of several files.
+    QStringList ordered = files;
+    ordered.sort();
+    ordered.removeDuplicates();
+    std::vector<std::unique_ptr<WriteTurn>> turns;
+    for (const QString &file : ordered)
+        turns.push_back(std::make_unique<WriteTurn>(file));
+    const auto leaveTurns = [&turns] {
+        for (auto &turn : turns)
+            turn->leaveWrite();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (true) {
+        for (auto &turn : turns)
+            if (Status s = turn->enterWrite(kBusyTimeoutMs); !s) {
+                leaveTurns();
+                return s;
+            }
+        Status s = exec(QStringLiteral("BEGIN"));
+        if (s)
+            s = write();
+        const auto pending = std::find_if(ordered.cbegin(), ordered.cend(), groupRecordPending);
+        if (s && pending == ordered.cend()) {
+            s = commit();
+            leaveTurns();
+            return s;
+        }
+        rollback();
+        leaveTurns();
+        if (!s)
+            return s;
+        if (Status wait = awaitGroup(*pending, waited); !wait)
+            return wait;
     }
 }
 

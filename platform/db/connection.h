@@ -9,8 +9,10 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -88,6 +90,15 @@ public:
     /// this connection's turn among the workstations (WriteTurn), held to the end.
     /// A read group open on the connection ends first: a write never joins one.
     Status begin();
+    /// Runs `write`, statements of local SQL on this in-memory connection that write
+    /// the table files attached from `files`, in a transaction of its own begun as
+    /// begin() begins a write on a table file's own connection: in each file's turn
+    /// among the workstations, and never over a group write that still has one of
+    /// the files in its record (it waits for the group, or runs the recovery of a
+    /// dead one first). The statements take the files' write locks themselves, so
+    /// the record is looked for once they ran; what they did is undone then, and
+    /// done again after the group. Committed when `write` succeeds.
+    Status writeAttached(const QStringList &files, const std::function<Status()> &write);
     Status commit();
     void rollback();
     /// Readies the open transaction for a commit that needs no new disk space: writes

@@ -31,6 +31,7 @@ enum class DbErrorCode : int {
     BatchFailed,           ///< an earlier write of the open transaction failed: it was undone
     LockUnavailable,       ///< the table's locks cannot be taken (lock file not usable, no locks on the file system)
     PartlyWritten,         ///< a write over several files stopped after some of them were made permanent
+    RestorePending,        ///< a restore is swapping the files of the table's data folder, or stopped doing it
 };
 
 /// The engine's texts of a row in edit elsewhere, a row changed under an edit, and a

@@ -214,16 +214,28 @@ Result<qint64> Query::execSql()
     if (!prepared)
         return fail(prepared.error());
     Prepared &p = **prepared;
-    sqlite3 *db = p.lease.connection().handle();
-    const qint64 before = sqlite3_total_changes64(db);
-    while (true) {
-        auto r = p.statement->step();
-        if (!r)
-            return fail(r.error());
-        if (!*r)
-            break;
-    }
-    const qint64 changed = sqlite3_total_changes64(db) - before;
+    Connection &connection = p.lease.connection();
+    qint64 changed = 0;
+    const auto run = [&]() -> Status {
+        // From its start: a write undone because of a group write runs again.
+        sqlite3_reset(p.statement->handle());
+        const qint64 before = sqlite3_total_changes64(connection.handle());
+        while (true) {
+            auto r = p.statement->step();
+            if (!r)
+                return r.error();
+            if (!*r)
+                break;
+        }
+        changed = sqlite3_total_changes64(connection.handle()) - before;
+        return {};
+    };
+    // A write into table files goes as a write through their tables does.
+    const Status done = p.writtenPaths.isEmpty() || connection.inTransaction()
+                            ? run()
+                            : connection.writeAttached(p.writtenPaths, run);
+    if (!done)
+        return fail(done.error());
     for (const QString &path : p.writtenPaths)
         if (auto c = m_session->connection(path))
             (*c)->noteChange();

@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/localsql.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
 
@@ -91,6 +92,10 @@ Status SqlConnections::Lease::attach(const QString &schema, const QString &path)
         }
         p.schemas.erase(it);
     }
+    // Nothing is attached in a data folder whose restore is still swapping its files
+    // (a file attached before and not swapped since is still the folder's own).
+    if (Status s = refuseWhileRestorePending(path); !s)
+        return s;
     // Statements prepared before were prepared over other files.
     p.conn->clearCache();
     auto attach = p.conn->prepare(QStringLiteral("ATTACH DATABASE ? AS ") + quoteIdentifier(schema));

@@ -8,6 +8,7 @@
 #include "platform/db/table.h"
 
 #include "platform/db/filelocks.h"
+#include "platform/db/pendingrestore.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 
@@ -105,6 +106,10 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
     m_path = *path;
     if (!QFileInfo::exists(m_path))
         return dbError(DbErrorCode::TableNotFound, QStringLiteral("Tabela não encontrada."), m_path);
+    // A restore swapping the folder's files holds the tables it swaps: it is told
+    // at once, not after waiting for them.
+    if (Status s = refuseWhileRestorePending(m_path); !s)
+        return s;
     // Count this dataset among the table's users; waits while another process
     // restructures the file.
     auto locks = TableLocks::of(m_path);

@@ -6,11 +6,13 @@
 #include "platform/db/errors.h"
 #include "platform/errors/logfailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
@@ -45,9 +47,16 @@ void recoveryStep()
         recoveryHook()();
 }
 
-InterruptedWriteNotice &noticeReceiver()
+/// Where notices go: to `now`, told once it returns; or to `later`, which shows the
+/// text and calls `seen` once the user has seen it.
+struct NoticeReceiver {
+    InterruptedWriteNotice now;
+    std::function<void(const QString &text, std::function<void()> seen)> later;
+};
+
+NoticeReceiver &noticeReceiver()
 {
-    static InterruptedWriteNotice receiver;
+    static NoticeReceiver receiver;
     return receiver;
 }
 
@@ -426,15 +435,39 @@ RecoveryStepHook setRecoveryStepHook(RecoveryStepHook hook) { return std::exchan
 
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver)
 {
-    return std::exchange(noticeReceiver(), std::move(receiver));
+    NoticeReceiver &r = noticeReceiver();
+    InterruptedWriteNotice previous = std::move(r.now);
+    if (r.later)
+        previous = [later = std::move(r.later)](const QString &text) { later(text, [] {}); };
+    r = NoticeReceiver{std::move(receiver), {}};
+    return previous;
 }
 
 void noticeInterruptedWrite(const QString &text)
 {
-    if (noticeReceiver())
-        noticeReceiver()(text);
+    const NoticeReceiver &r = noticeReceiver();
+    if (r.later)
+        r.later(text, [] {});
+    else if (r.now)
+        r.now(text);
     else
         qCWarning(recoveredCategory()).noquote() << text;
+}
+
+void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &text)> show)
+{
+    noticeReceiver() = NoticeReceiver{{}, [show = std::move(show)](const QString &text, std::function<void()> seen) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app) {
+            show(text);
+            seen();
+            return;
+        }
+        QTimer::singleShot(0, app, [show, text, seen = std::move(seen)] {
+            show(text);
+            seen();
+        });
+    }};
 }
 
 void matchTablePermissions(const QString &file, const QString &table)
@@ -606,12 +639,66 @@ void noticeTold(const InterruptedWrite &write)
     }
 }
 
+namespace {
+
+/// A notice handed to a receiver that shows it later: kept beside the files until
+/// the user has seen it, and locked there meanwhile (no other open, here or at
+/// another workstation, tells it again). A program that stops first lets the lock
+/// go with its descriptors, and the next open tells the notice. Once seen, only the
+/// kept files still its own go: a later recovery's notice in the same place stays.
+class HeldNotice {
+public:
+    explicit HeldNotice(const InterruptedWrite &write)
+    {
+        for (const QString &file : write.noticeFiles) {
+            const int fd = ::open(native(file).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                m_held.push_back({file, fd});
+            else if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    ~HeldNotice() { release(); }
+    HeldNotice(const HeldNotice &) = delete;
+    HeldNotice &operator=(const HeldNotice &) = delete;
+
+    void seen()
+    {
+        InterruptedWrite told;
+        for (const auto &[file, fd] : m_held) {
+            struct stat held {}, now {};
+            if (::fstat(fd, &held) == 0 && ::stat(native(file).constData(), &now) == 0 && held.st_dev == now.st_dev
+                && held.st_ino == now.st_ino)
+                told.noticeFiles << file;
+        }
+        noticeTold(told);
+        release();
+    }
+
+private:
+    void release()
+    {
+        for (const auto &held : m_held)
+            ::close(held.second);
+        m_held.clear();
+    }
+    std::vector<std::pair<QString, int>> m_held;
+};
+
+} // namespace
+
 bool recoverInterruptedGroupAndNotify(const QString &path)
 {
     const auto recovered = recoverInterruptedGroup(path);
     if (!recovered)
         return false;
-    // Told first, forgotten after: a stop in between tells again, never not at all.
+    // Told first, forgotten once seen: a stop in between tells again, never not at all.
+    if (const auto &later = noticeReceiver().later) {
+        auto held = std::make_shared<HeldNotice>(*recovered);
+        later(recovered->notice, [held] { held->seen(); });
+        recoveryStep();
+        return true;
+    }
     noticeInterruptedWrite(recovered->notice);
     recoveryStep();
     noticeTold(*recovered);

@@ -30,8 +30,9 @@
 // connection rereads it). A file changed by someone else after the stop (by a
 // writer outside the layer) is never rolled back: the notice names where the write
 // stayed and where nothing of it stayed. The notice is kept beside the files before
-// anything is removed and goes only once told, so a recovery stopped midway still
-// tells at the next open. A commit that fails after an earlier file's commit (an
+// anything is removed and goes only once the user has seen it, so a recovery
+// stopped midway, or a program stopped before its box was shown, still tells at
+// the next open. A commit that fails after an earlier file's commit (an
 // I/O error) is undone the same way at once; only when that undo fails is the
 // failure PartlyWritten, naming what was written.
 //
@@ -110,7 +111,8 @@ struct InterruptedWrite {
 std::optional<InterruptedWrite> recoverInterruptedGroup(const QString &path);
 /// Forgets the kept notice of `write` (it was told, or its failure was reported).
 void noticeTold(const InterruptedWrite &write);
-/// recoverInterruptedGroup, then the notice handed to the user and forgotten.
+/// recoverInterruptedGroup, then the notice handed to the user and forgotten once
+/// told (see showInterruptedWriteNoticesOnceRunning for a receiver that shows it later).
 /// True when there was something to recover or tell (Connection::open, begin).
 bool recoverInterruptedGroupAndNotify(const QString &path);
 /// True while a recovery record of a group write lies beside `path`: the group is
@@ -128,6 +130,12 @@ using InterruptedWriteNotice = std::function<void(const QString &text)>;
 InterruptedWriteNotice setInterruptedWriteNotice(InterruptedWriteNotice receiver);
 /// Hands `text` to the receiver (or the log).
 void noticeInterruptedWrite(const QString &text);
+/// The programs' receiver: each notice is shown by `show` (a modal box) from the
+/// event loop, once the program is up; shown at once when there is no event loop.
+/// The notice of a recovered write stays kept beside its files (locked, so that no
+/// one else tells it meanwhile) until `show` returns: a program that stops before
+/// leaves it to the next open.
+void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &text)> show);
 
 /// Gives `file` (a journal, a lock or a recovery file of `table`) the table's
 /// permission bits and, where the user may, its group: every user who can write the

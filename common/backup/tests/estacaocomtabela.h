@@ -3,6 +3,7 @@
 // um campo que ela abre.
 #pragma once
 
+#include "platform/db/filelocks.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
@@ -28,7 +29,13 @@ inline QString CriarTabela(const QString &pasta, const QString &tabela)
 
 class EstacaoComTabela {
 public:
-    EstacaoComTabela(const QString &pasta, const QString &tabela)
+    /// Como a outra estação tem a tabela aberta: aberta pelo programa, ou só com a
+    /// marca de tabela aberta (a de uma estação que a abriu por fora das conferências
+    /// da abertura, como um programa de fora ou uma abertura que corria quando a
+    /// restauração começou), que nenhuma pasta em restauração recusa.
+    enum class Abertura { PeloPrograma, SoAMarca };
+
+    EstacaoComTabela(const QString &pasta, const QString &tabela, Abertura como = Abertura::PeloPrograma)
     {
         int avisa[2];
         if (::pipe(avisa) != 0)
@@ -40,7 +47,11 @@ public:
             platform::db::Table t(&sessao);
             t.setDatabaseName(pasta);
             t.setTableName(tabela);
-            const char c = t.open().ok() ? 'a' : 'x';
+            auto marca = platform::db::TableLocks::of(pasta + u'/' + tabela);
+            const bool aberta = como == Abertura::PeloPrograma
+                                    ? t.open().ok()
+                                    : marca && *marca && (*marca)->holdOpen(platform::db::kBusyTimeoutMs).ok();
+            const char c = aberta ? 'a' : 'x';
             (void)!::write(avisa[1], &c, 1);
             ::pause();  // até ser encerrado
             _exit(0);

@@ -154,7 +154,8 @@ inline void ConferirRestauracaoMortaEmCadaRenomeacao(const QString &dados,
     ASSERT_TRUE(TrocaMortaDepoisDa(trocas, dados, 3));
     const QStringList meio = pasta.nomes();
     {
-        EstacaoComTabela outra(dados, QStringLiteral("LIVRO.DB"));
+        // Nenhum programa abre a tabela numa pasta com a troca parada: só a marca.
+        EstacaoComTabela outra(dados, QStringLiteral("LIVRO.DB"), EstacaoComTabela::Abertura::SoAMarca);
         ASSERT_TRUE(outra.aberta());
         const auto partidaFeita = partida();
         ASSERT_TRUE(partidaFeita.pendente.has_value());

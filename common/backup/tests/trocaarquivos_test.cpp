@@ -5,6 +5,9 @@
 
 #include "common/backup/tests/estacaocomtabela.h"
 #include "common/backup/tests/restauracaomorta.h"
+#include "platform/db/errors.h"
+#include "platform/db/pendingrestore.h"
+#include "platform/db/query.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -243,6 +248,127 @@ TEST_F(TrocaArquivosTest, TrocaEmCursoNaoETomadaPorParadaNaPartidaDeOutraEstacao
     EXPECT_EQ(nomes(), "PARAM.INI");
     for (int fd : {avisa[0], avisa[1], segue[0], segue[1]})
         ::close(fd);
+}
+
+/// Uma gravação da estação cujo programa já estava aberto antes da restauração.
+enum class Gravacao { TabelaTrocada, TabelaPorTrocar, ConsultaSql, TabelaNova };
+
+platform::Status gravar(platform::db::Session &estacao, Gravacao como, const QString &nome)
+{
+    using namespace platform::db;
+    if (como == Gravacao::ConsultaSql) {
+        Query q(&estacao);
+        q.setDatabaseName(QStringLiteral("Dados"));
+        q.setSql(QStringLiteral("UPDATE \"EMPRESA.DB\" SET Nome = :Nome"));
+        q.setParam(QStringLiteral("Nome"), nome);
+        const auto feitas = q.execSql();
+        return feitas ? platform::Status() : platform::Status(feitas.error());
+    }
+    if (como == Gravacao::TabelaNova) {
+        TableDef def;
+        def.fields = {{QStringLiteral("Nome"), FieldKind::Text, 10}};
+        auto pasta = estacao.resolveFolder(QStringLiteral("Dados"));
+        return pasta ? TableFile(*pasta, nome + QStringLiteral(".DB")).create(def) : platform::Status(pasta.error());
+    }
+    Table t(&estacao);
+    t.setDatabaseName(QStringLiteral("Dados"));
+    t.setTableName(como == Gravacao::TabelaTrocada ? QStringLiteral("EMPRESA.DB") : QStringLiteral("LIVRO.DB"));
+    if (platform::Status s = t.open(); !s)
+        return s;
+    if (platform::Status s = t.append(); !s)
+        return s;
+    if (!t.field(QStringLiteral("Nome")).setValue(nome))
+        return t.lastError();
+    return t.post();
+}
+
+/// Os nomes gravados na tabela `tabela` de `pasta`, lidos por uma sessão nova.
+QStringList nomesNaTabela(const QString &pasta, const QString &tabela)
+{
+    platform::db::Session sessao;
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(tabela);
+    QStringList out;
+    if (!t.open() || !t.first())
+        return {QStringLiteral("<não abriu>")};
+    for (; !t.eof(); (void)t.next())
+        out << t.field(QStringLiteral("Nome")).asString();
+    return out;
+}
+
+TEST_F(TrocaArquivosTest, NenhumaTabelaDaPastaAbreEnquantoATrocaNaoAcabaNemNaEstacaoJaAberta)
+{
+    // Duas tabelas com uma linha e o backup delas com outra; a restauração troca
+    // EMPRESA.DB e, antes de trocar LIVRO.DB, para (viva) e depois morre. Outra
+    // estação, com o programa aberto desde antes, tenta gravar de todo jeito.
+    for (const QString &pasta : {m_dados, m_preparo})
+        for (const QString &tabela : {QStringLiteral("EMPRESA.DB"), QStringLiteral("LIVRO.DB")}) {
+            ASSERT_FALSE(testes::CriarTabela(pasta, tabela).isEmpty());
+            platform::db::Session s;
+            s.setAlias(QStringLiteral("Dados"), pasta);
+            ASSERT_TRUE(gravar(s, tabela == QStringLiteral("EMPRESA.DB") ? Gravacao::TabelaTrocada
+                                                                         : Gravacao::TabelaPorTrocar,
+                               pasta == m_dados ? QStringLiteral("antes") : QStringLiteral("backup")));
+        }
+    const std::vector<TrocaPreparada> trocas{
+        {m_preparo + QStringLiteral("/EMPRESA.DB"), m_dados + QStringLiteral("/EMPRESA.DB")},
+        {m_preparo + QStringLiteral("/LIVRO.DB"), m_dados + QStringLiteral("/LIVRO.DB")}};
+    platform::db::Session estacao;
+    estacao.setAlias(QStringLiteral("Dados"), m_dados);
+
+    int avisa[2];
+    ASSERT_EQ(::pipe(avisa), 0);
+    const pid_t restauracao = ::fork();
+    if (restauracao == 0) {
+        int feitas = 0;
+        (void)TrocarArquivos(trocas, m_dados, [&](const QString &de, const QString &para) {
+            const bool ok = std::rename(QFile::encodeName(de).constData(), QFile::encodeName(para).constData()) == 0;
+            // Os dois novos ao lado, EMPRESA.DB e o seu diário na reserva, o novo no lugar.
+            if (++feitas == 5) {
+                (void)!::write(avisa[1], "t", 1);
+                ::pause();  // até ser morta
+            }
+            return ok;
+        });
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(avisa[0], &c, 1), 1);
+    ::close(avisa[0]);
+    ::close(avisa[1]);
+    const Gravacao todas[] = {Gravacao::TabelaTrocada, Gravacao::TabelaPorTrocar, Gravacao::ConsultaSql,
+                              Gravacao::TabelaNova};
+    const auto recusadas = [&](const QString &mensagem) {
+        for (const Gravacao como : todas) {
+            SCOPED_TRACE(int(como));
+            const platform::Status s = gravar(estacao, como, QStringLiteral("meio"));
+            ASSERT_FALSE(s.ok());
+            EXPECT_EQ(s.error().code, int(platform::db::DbErrorCode::RestorePending)) << s.error().text().toStdString();
+            EXPECT_EQ(s.error().message.toStdString(), mensagem.toStdString());
+        }
+    };
+    {
+        SCOPED_TRACE("restauração em curso");
+        recusadas(platform::db::restoreRunningText());
+    }
+    ::kill(restauracao, SIGKILL);
+    ASSERT_EQ(::waitpid(restauracao, nullptr, 0), restauracao);
+    {
+        SCOPED_TRACE("restauração morta");
+        recusadas(platform::db::restoreStoppedText(
+            QStringLiteral("nenhuma tabela desta pasta de dados se abre até lá. Feche o sistema e abra-o de novo.")));
+    }
+
+    // A partida seguinte desfaz a troca; então tudo grava, e nada se perdeu calado.
+    const RetomadaNaPartida partida = RetomarTrocasNaPartida({m_dados});
+    ASSERT_FALSE(partida.pendente.has_value()) << partida.pendente->toStdString();
+    ASSERT_EQ(partida.avisos.size(), 1);
+    EXPECT_TRUE(partida.avisos.first().contains(QStringLiteral("foi desfeita")));
+    for (const Gravacao como : todas)
+        EXPECT_TRUE(gravar(estacao, como, QStringLiteral("depois")).ok()) << int(como);
+    EXPECT_EQ(nomesNaTabela(m_dados, QStringLiteral("EMPRESA.DB")), QStringList({QStringLiteral("depois"), QStringLiteral("depois")}));
+    EXPECT_EQ(nomesNaTabela(m_dados, QStringLiteral("LIVRO.DB")), QStringList({QStringLiteral("antes"), QStringLiteral("depois")}));
 }
 
 } // namespace
