@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -685,16 +686,19 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QApplication::processEvents();
         };
-        for (QAction *a : j->MenuJanela()->actions())
+        for (QAction *a : j->actions())
             menu << a->text() + u'=' + a->shortcut().toString();
+        // Os botões de pesquisa ao lado da espécie e da CFOP.
+        auto *botaoModelo = j->findChild<QToolButton *>(QStringLiteral("SpeedButton") + cpe::Especie);
+        auto *botaoCfop = j->findChild<QToolButton *>(QStringLiteral("SpeedButton") + cpe::CFOP);
 
         // O modelo de NF pelo botão ao lado da espécie.
-        ASSERT_NE(j->BotaoPesquisa(cpe::Especie), nullptr);
+        ASSERT_NE(botaoModelo, nullptr);
         whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {
             EXPECT_TRUE(modelos.locate(cpe::Especie_SemAcento, {QStringLiteral("NFVC")}).valueOr(false));
             p->BitBtnOk()->click();
         });
-        j->BotaoPesquisa(cpe::Especie)->click();
+        botaoModelo->click();
         reativar();
         serieDoModelo = saidas.field(cpe::Especie).asString() + u'/' + saidas.field(cpe::Serie).asString();
         ASSERT_EQ(foco(), QString(cpe::Especie));
@@ -704,7 +708,7 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
         ASSERT_EQ(foco(), QString(cpe::CFOP));
 
         // F2 na CFOP: a pesquisa de CFOP.
-        ASSERT_NE(j->BotaoPesquisa(cpe::CFOP), nullptr);
+        ASSERT_NE(botaoCfop, nullptr);
         whenModalShows<fiscal::janelas::TPesquisaCFOP>([&](fiscal::janelas::TPesquisaCFOP *p) {
             QTest::keyClicks(p->EdtCFOP(), QStringLiteral("5405"));
             p->BttnPesquisarClick();

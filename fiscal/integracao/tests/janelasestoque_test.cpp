@@ -166,8 +166,11 @@ TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
         viu = true;
         j->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(j));
-        empresa = j->LbelEmpresa()->text();
-        ASSERT_NE(j->BttnPesquisarProduto(), nullptr);
+        auto *rotulo = j->findChild<QLabel *>(QStringLiteral("LbelEmpresa"));
+        empresa = rotulo ? rotulo->text() : QString();
+        auto *pesquisar = j->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+        ASSERT_NE(pesquisar, nullptr) << "o botão \"Pesquisar Produto\"";
+        EXPECT_EQ(pesquisar->toolTip(), QStringLiteral("Pesquisar Produto"));
         ASSERT_TRUE(inventario.locate(fiscal::campos::Discriminacao, {QStringLiteral("PARAFUSO")}).valueOr(false));
         // A observação digitada na linha do parafuso.
         QWidget *obs = j->controle(fiscal::campos::Observacao);
@@ -177,7 +180,7 @@ TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
         ASSERT_TRUE(inventario.isEditing());
         // "Não": nada gravado, nenhuma pesquisa.
         usuario.press(Button::No);
-        QTest::mouseClick(j->BttnPesquisarProduto(), Qt::LeftButton);
+        QTest::mouseClick(pesquisar, Qt::LeftButton);
         aposNao = inventario.isEditing() ? QStringLiteral("em edição") : QStringLiteral("gravada");
         // "Sim": grava e pesquisa; a escolha do prego fica na janela.
         whenModalShows<estoque::janelas::TPesquisaInventario>([&](estoque::janelas::TPesquisaInventario *p) {
@@ -186,7 +189,7 @@ TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
             p->accept();
         });
         usuario.press(Button::Yes);
-        QTest::mouseClick(j->BttnPesquisarProduto(), Qt::LeftButton);
+        QTest::mouseClick(pesquisar, Qt::LeftButton);
         aposSim = inventario.field(fiscal::campos::Discriminacao).asString();
         perguntas = usuario.texts();
         j->reject();
