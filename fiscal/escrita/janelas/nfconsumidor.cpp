@@ -113,9 +113,11 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
         addAction(a);
         connect(a, &QAction::triggered, this, std::move(acao));
     };
+    // O F2 pesquisa a CFOP e o CCA; o modelo de NF só pelo botão.
     item(QStringLiteral("Pesquisa de campo"), QKeySequence(Qt::Key_F2), [this] {
-        if (QWidget *foco = focusWidget())
-            pesquisarCampo(m_campoDoControle.value(foco));
+        const QString nome = m_campoDoControle.value(focusWidget());
+        if (nome == cp::CFOP || nome == cp::CODCONTA)
+            pesquisarCampo(nome);
     });
     item(QStringLiteral("Cancelar Alterações e Fechar Janela"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
     setContextMenuPolicy(Qt::CustomContextMenu);
@@ -169,9 +171,6 @@ TFrmNFConsumidorFinal::~TFrmNFConsumidorFinal() = default;
 
 bool TFrmNFConsumidorFinal::pesquisarCampo(const QString &nome)
 {
-    // Só os dados fixos da nota nova têm pesquisa: espécie, CFOP e CCA.
-    if (nome != cp::Especie && nome != cp::CFOP && nome != cp::CODCONTA)
-        return false;
     return PesquisarCampoDaNota(this, m_servicos, *m_fonte, nome);
 }
 

@@ -40,7 +40,8 @@ public:
     QToolButton *BotaoPesquisa(const QString &campo) const { return m_botoesPesquisa.value(campo); }
     /// O menu do botão direito: "Pesquisa de campo" (F2) e "Cancelar Alterações e Fechar Janela" (Esc).
     QMenu *MenuJanela() const { return m_menu; }
-    /// A pesquisa do campo (a do F2): espécie, CFOP e CCA. Falso quando o campo não tem.
+    /// A pesquisa do campo: a do modelo de NF (botão ao lado da espécie), a da CFOP
+    /// (botão e F2) e a do CCA (F2). Falso quando o campo não tem.
     bool pesquisarCampo(const QString &nome);
 
     /// "&Lançamento": confere o valor, pergunta e grava; a próxima nota começa.
