@@ -257,12 +257,7 @@ TEST_F(CaixaMenuTest, TituloPeloNavegadorComEmitenteETipoDaLista)
         auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
         ASSERT_NE(contas, nullptr) << w->metaObject()->className();
         viu = true;
-        const auto fecha = qScopeGuard([contas] {
-            if (contas->isVisible())
-                contas->done(QDialog::Rejected);
-        });
-        contas->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(contas));
+        const auto fecha = ativarEFecharAoSair(contas);
         gravar(titulos, {{campos::CNPJCPF, cliente}, {campos::NFNUMR, QStringLiteral("000100")},
                          {campos::DTVCTO, QDate(2010, 3, 5)}, {campos::VALOR, 100.0}});
         linhasAntes = contas->Grade()->model()->rowCount();
@@ -323,12 +318,7 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
         auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
         ASSERT_NE(contas, nullptr) << w->metaObject()->className();
         viu = true;
-        const auto fecha = qScopeGuard([contas] {
-            if (contas->isVisible())
-                contas->done(QDialog::Rejected);
-        });
-        contas->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(contas));
+        const auto fecha = ativarEFecharAoSair(contas);
         usuario.clearRequests();
         contas->EdtNF()->setFocus();
         QTest::keyClick(contas, Qt::Key_Insert, Qt::ControlModifier);

@@ -86,18 +86,24 @@ protected:
 
     QString textosEscrita() const { return usuario.texts().join(QLatin1Char('|')); }
 
-    /// A empresa 0007, contribuinte do ICMS em SP, com as tabelas do exercício criadas;
-    /// o seletor de empresa a confirma quando aparece.
-    void empresaComTabelas()
+    /// Grava no cadastro a empresa `codigo`, contribuinte do ICMS em SP.
+    void cadastrarContribuinte(const char *codigo, const char *razao)
     {
         platform::db::Table &empresas = dados->dm1().Empresas();
         ASSERT_TRUE(empresas.isActive());
         ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cpe::Codigo).setAsString(QStringLiteral("0007"));
-        empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Sete Comercio Ltda"));
+        empresas.field(cpe::Codigo).setAsString(QString::fromLatin1(codigo));
+        empresas.field(cpe::Razao_Social).setAsString(QString::fromLatin1(razao));
         empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
         empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
         ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    }
+
+    /// A empresa 0007, contribuinte do ICMS em SP, com as tabelas do exercício criadas;
+    /// o seletor de empresa a confirma quando aparece.
+    void empresaComTabelas()
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Sete Comercio Ltda"));
         auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
         ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
         usuario.clearRequests();
@@ -146,14 +152,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
 {
     partirEscrita();
     // Uma empresa contribuinte do ICMS, escolhida no seletor.
-    platform::db::Table &empresas = dados->dm1().Empresas();
-    ASSERT_TRUE(empresas.isActive());
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cpe::Codigo).setAsString(QStringLiteral("0007"));
-    empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Sete Comercio Ltda"));
-    empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
-    empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
-    ASSERT_TRUE(empresas.post().ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Sete Comercio Ltda"));
     // A espécie NF vem com o programa (modelo 01).
     platform::db::Table &modelos = dados->dm1().TbNFMod();
     ASSERT_TRUE(modelos.isActive());
@@ -251,15 +250,8 @@ TEST_F(ProgramaEscritaTest, BotoesDaSaidaAbremNaEmpresaDaNota)
 {
     partirEscrita();
     platform::db::Table &empresas = dados->dm1().Empresas();
-    ASSERT_TRUE(empresas.isActive());
-    for (const char *codigo : {"0007", "0008"}) {
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cpe::Codigo).setAsString(QString::fromLatin1(codigo));
-        empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Empresa ") + QString::fromLatin1(codigo));
-        empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
-        empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
-        ASSERT_TRUE(empresas.post().ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Empresa 0007"));
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0008", "Empresa 0008"));
     usuario.clearRequests();
     // Ao abrir o livro, o seletor escolhe a 0007; as tabelas do ano são criadas (Sim).
     whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *p) {
@@ -659,11 +651,7 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
     QStringList menu;
     whenModalShows<fiscal::janelas::TFrmNFConsumidorFinal>([&](fiscal::janelas::TFrmNFConsumidorFinal *j) {
         viu = true;
-        // Uma falha no meio não deixa a janela aberta.
-        const auto guarda = qScopeGuard([p = QPointer<QDialog>(j)] {
-            if (p && p->isVisible())
-                p->reject();
-        });
+        const auto guarda = ativarEFecharAoSair(j);
         // A janela de volta ativa depois de uma pesquisa.
         const auto reativar = [j] {
             j->activateWindow();
@@ -674,8 +662,6 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
         ASSERT_TRUE(hcca.isActive());
         ASSERT_NO_FATAL_FAILURE(gravarLinha(hcca.tableName(), {{cpe::CCA, QStringLiteral("0100")}}, hcca.databaseName()));
         ASSERT_TRUE(hcca.refresh().ok());
-        j->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(j));
         platform::db::Table &saidas = dados->dm2().Saidas;
         const auto foco = [] {
             QApplication::processEvents();

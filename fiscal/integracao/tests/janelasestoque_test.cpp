@@ -30,7 +30,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -165,13 +164,7 @@ TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
     platform::db::Table &inventario = dados->dm2().Inventario;
     whenModalShows<estoque::janelas::TInventario>([&](estoque::janelas::TInventario *j) {
         viu = true;
-        // Uma falha no meio não deixa a janela aberta.
-        const auto fecha = qScopeGuard([j] {
-            if (j->isVisible())
-                j->done(QDialog::Rejected);
-        });
-        j->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(j));
+        const auto fecha = ativarEFecharAoSair(j);
         auto *rotulo = j->findChild<QLabel *>(QStringLiteral("LbelEmpresa"));
         empresa = rotulo ? rotulo->text() : QString();
         auto *pesquisar = j->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
