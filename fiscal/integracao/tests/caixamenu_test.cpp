@@ -305,7 +305,8 @@ TEST_F(CaixaMenuTest, TituloPeloNavegadorComEmitenteETipoDaLista)
 
 // Sem cliente no cadastro, o título digitado não é gravado (ele não apareceria na grade
 // de cliente algum): "&Grava alterações" e o fechamento mostram a mensagem, a janela
-// fica com o título; cancelado, fecha sem nada gravado.
+// fica com o título, e o F2 abre a pesquisa e cadastro de clientes; cancelado, o título
+// não fica gravado.
 TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
 {
     partirComEmpresa("0007", "SETE COMERCIO LTDA");
@@ -314,6 +315,7 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
     platform::db::Table &titulos = dados->dm2().CtasRcbr;
     bool viu = false, abertaAposEsc = false;
     QStringList mensagens;
+    QString editorDeClientes;
     naJanela([&](QWidget *w) {
         auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
         ASSERT_NE(contas, nullptr) << w->metaObject()->className();
@@ -331,6 +333,15 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
         QTest::keyClick(contas, Qt::Key_Escape);  // o fechamento tenta gravar
         abertaAposEsc = contas->isVisible() && titulos.state() == platform::db::DatasetState::Insert;
         mensagens = usuario.texts();
+        // O F2 abre a pesquisa e cadastro de clientes, onde o cliente se cadastra.
+        whenModalShows([&editorDeClientes](QWidget *w) {
+            editorDeClientes = QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        contas->EdtNF()->setFocus();
+        QTest::keyClick(contas->EdtNF(), Qt::Key_F2);
+        contas->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
         QTest::keyClick(contas, Qt::Key_C, Qt::AltModifier);  // "&Cancela alterações"
         QTest::keyClick(contas, Qt::Key_Escape);
         EXPECT_FALSE(contas->isVisible());
@@ -340,6 +351,7 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
     const QString recusa = QStringLiteral("Título sem cliente: selecione um Cliente (F2).");
     EXPECT_EQ(mensagens, (QStringList{recusa, recusa})) << semResposta().toStdString();
     EXPECT_TRUE(abertaAposEsc);
+    EXPECT_EQ(editorDeClientes, QStringLiteral("fiscal::janelas::TFEdtFornLv"));
     EXPECT_EQ(gravadas(titulos), 0);
 }
 
