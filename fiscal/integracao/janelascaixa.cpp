@@ -13,6 +13,7 @@
 #include "fiscal/caixa/verificalivros.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/titulos/janelas/contas.h"
@@ -371,9 +372,10 @@ platform::Status abrirContas(const QPointer<janelas::TEFPrinc> &janela, ModulosF
                 return s;
         }
     janelas::ServicosContas servicos;
-    servicos.escolherParticipante = [&dados](QWidget *dono) {
-        janelas::TPesquisaFornecedor pesquisa(dono, dados.dm1().Fornecedores());
-        pesquisa.exec();
+    // F2 fora do CCA: a pesquisa e cadastro de participantes (um cliente ou fornecedor
+    // novo se cadastra ali); a linha do cadastro em que ela fecha é a da janela.
+    servicos.escolherParticipante = [participante = PesquisaParticipante(*janela, dados)](QWidget *dono) {
+        participante(dono, QString());
     };
     servicos.pesquisarCca = pesquisa(dados.dm2().HCCA, pesquisas::TipoPesquisaIncremental::CCA, c::CCA);
     servicos.relatorios = [janela, &dados, lado](QWidget *dono) {

@@ -198,6 +198,7 @@ Status abrirInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     dados::TDM2 &dm2 = dados.dm2();
     ej::ConjuntosInventario c{&dm2.Inventario, &dm2.PesqInv, &dm2.Itens, &dados.dm1().Fornecedores(),
                               janela->estado().ExercicioAtual};
+    c.razaoEmpresa = dados.empresaAtual().razaoSocialAtual();
     ej::ServicosInventario s;
     s.reabrirPesquisa = [janela, &dados](Table &) {
         if (janela)

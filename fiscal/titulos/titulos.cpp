@@ -58,6 +58,15 @@ FechamentoTitulo RegraFechamento(bool pendente, Currency valor)
     return valor != Currency() ? FechamentoTitulo::Gravar : FechamentoTitulo::Perguntar;
 }
 
+Status ConferirParticipanteTitulo(platform::db::Dataset &titulo, LadoTitulos lado)
+{
+    if (!titulo.field(c::CNPJCPF).asString().trimmed().isEmpty())
+        return {};
+    return platform::makeError(lado == LadoTitulos::Receber
+                                   ? QStringLiteral("Título sem cliente: selecione um Cliente (F2).")
+                                   : QStringLiteral("Título sem fornecedor: selecione um Fornecedor (F2)."));
+}
+
 QString PerguntaValorZerado()
 {
     return QStringLiteral("O valor do documento está zerado. Se você\n  continuar, este registro será apagado.  \n"

@@ -48,6 +48,11 @@ QString PerguntaValorZerado();
 
 enum class LadoTitulos { Receber, Pagar };
 
+/// Um título só é gravado com o seu cliente (a receber) ou fornecedor (a pagar): a
+/// janela mostra os títulos do participante atual, e um título sem CNPJ/CPF não
+/// apareceria em participante algum. Devolve a recusa, com a mensagem.
+platform::Status ConferirParticipanteTitulo(platform::db::Dataset &titulo, LadoTitulos lado);
+
 struct PedidoListagemTitulos {
     LadoTitulos lado = LadoTitulos::Receber;
     bool pagos = false;          ///< false: os títulos em aberto

@@ -108,21 +108,9 @@ void TLancaLivro::montar()
     // Os botões de pesquisa ao lado da espécie e do CFOP fazem o que o F2 faz no campo;
     // ficam fora da ordem do Tab.
     const auto comPesquisa = [this](QWidget *edit, const QString &nome, const QString &dica) {
-        auto *linha = new QHBoxLayout;
-        linha->setContentsMargins(0, 0, 0, 0);
-        linha->addWidget(edit, 1);
-        auto *botao = new QToolButton(this);
-        botao->setText(QStringLiteral("..."));
-        botao->setToolTip(dica);
-        botao->setObjectName(QStringLiteral("SpeedButton") + nome);
-        botao->setFocusPolicy(Qt::NoFocus);
-        connect(botao, &QToolButton::clicked, this, [this, nome] {
-            if (QWidget *e = controle(nome))
-                e->setFocus(Qt::OtherFocusReason);
-            pesquisarCampo(nome);
-        });
-        m_botoesPesquisa.insert(nome, botao);
-        linha->addWidget(botao);
+        QLayout *linha = nullptr;
+        m_botoesPesquisa.insert(nome, BotaoDePesquisa(this, edit, nome, dica, [this, nome] { pesquisarCampo(nome); },
+                                                      &linha));
         return linha;
     };
     fd->addRow(QStringLiteral("Espécie"),
@@ -373,6 +361,8 @@ void TLancaLivro::showEvent(QShowEvent *evento)
     const bool anexo = saidas() ? m_lancamento.variosAnexos() : m_lancamento.optanteSimples();
     m_rotuloAnexo->setVisible(anexo);
     controle(cp::SN_CodAnexo)->setVisible(anexo);
+    // A nota aberta da lista (ou a nova) já aparece conferida com os seus itens do RCPE.
+    ConferirRcpe();
     controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -650,22 +640,56 @@ bool TLancaLivro::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+bool PesquisarCampoDaNota(QWidget *dono, const ServicosLancamento &servicos, ui::DataSource &fonte, const QString &nome)
+{
+    platform::db::Dataset &d = *fonte.dataset();
+    const auto gravar = [&fonte, &d](const QString &campo, const QString &valor) {
+        platform::logFailure(fonte.edit(), u"lançamento: editar para a pesquisa");
+        d.field(campo).setAsString(valor);
+    };
+    if (nome == cp::CFOP && servicos.pesquisarCfop) {
+        if (const auto c = servicos.pesquisarCfop(dono))
+            gravar(cp::CFOP, *c);
+        return true;
+    }
+    if (nome == cp::CODCONTA && servicos.pesquisarCca) {
+        if (const auto c = servicos.pesquisarCca(dono))
+            gravar(cp::CODCONTA, *c);
+        return true;
+    }
+    if (nome == cp::Especie && servicos.pesquisarModelo) {
+        if (const auto m = servicos.pesquisarModelo(dono)) {
+            gravar(cp::Especie, m->first);
+            gravar(cp::Serie, m->second == u"02" ? QStringLiteral("D-1") : m->second);
+        }
+        return true;
+    }
+    return false;
+}
+
+QToolButton *BotaoDePesquisa(QWidget *dono, QWidget *campo, const QString &nome, const QString &dica,
+                             std::function<void()> pesquisar, QLayout **linha)
+{
+    auto *l = new QHBoxLayout;
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(campo, 1);
+    auto *botao = new QToolButton(dono);
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(dica);
+    botao->setObjectName(QStringLiteral("SpeedButton") + nome);
+    botao->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(botao, &QToolButton::clicked, dono, [campo = QPointer<QWidget>(campo), pesquisar] {
+        if (campo)
+            campo->setFocus(Qt::OtherFocusReason);
+        pesquisar();
+    });
+    l->addWidget(botao);
+    *linha = l;
+    return botao;
+}
+
 bool TLancaLivro::pesquisarCampo(const QString &nome)
 {
-    if (nome == cp::CFOP && m_servicos.pesquisarCfop) {
-        if (const auto c = m_servicos.pesquisarCfop(this)) {
-            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CFOP");
-            m_fonte->dataset()->field(cp::CFOP).setAsString(*c);
-        }
-        return true;
-    }
-    if (nome == cp::CODCONTA && m_servicos.pesquisarCca) {
-        if (const auto c = m_servicos.pesquisarCca(this)) {
-            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o CCA");
-            m_fonte->dataset()->field(cp::CODCONTA).setAsString(*c);
-        }
-        return true;
-    }
     if (nome == cp::SN_CodAnexo) {
         // O anexo do Simples: a árvore grava o código escolhido na linha, em edição.
         if (platform::logFailure(m_fonte->edit(), u"lançamento: editar para o anexo")) {
@@ -676,16 +700,7 @@ bool TLancaLivro::pesquisarCampo(const QString &nome)
         }
         return true;
     }
-    if (nome == cp::Especie && m_servicos.pesquisarModelo) {
-        if (const auto m = m_servicos.pesquisarModelo(this)) {
-            platform::logFailure(m_fonte->edit(), u"lançamento: editar para o modelo");
-            m_fonte->dataset()->field(cp::Especie).setAsString(m->first);
-            m_fonte->dataset()->field(cp::Serie).setAsString(m->second == u"02" ? QStringLiteral("D-1")
-                                                                                : m->second);
-        }
-        return true;
-    }
-    return false;
+    return PesquisarCampoDaNota(this, m_servicos, *m_fonte, nome);
 }
 
 void TLancaLivro::SomaOutrasAliquotas()

@@ -22,6 +22,7 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenuBar;
 class QPushButton;
@@ -65,6 +66,17 @@ struct ServicosLancamento {
     /// (sem ela, o item do menu fica escondido).
     std::function<platform::Result<QStringList>()> conferirPagar;
 };
+
+/// A pesquisa do campo `nome` da nota (CFOP, CCA, espécie) pelos serviços: a escolha
+/// vai para a linha de `fonte`, posta em edição; a espécie leva o seu modelo à série
+/// ("D-1" para o modelo "02"). Falso quando o campo não tem pesquisa nos serviços.
+bool PesquisarCampoDaNota(QWidget *dono, const ServicosLancamento &servicos, platform::ui::DataSource &fonte,
+                          const QString &nome);
+
+/// O botão "..." de pesquisa ao lado do campo `nome` (fora da ordem do Tab): põe o foco
+/// no campo e chama `pesquisar`. A linha do formulário leva o campo e o botão.
+QToolButton *BotaoDePesquisa(QWidget *dono, QWidget *campo, const QString &nome, const QString &dica,
+                             std::function<void()> pesquisar, QLayout **linha);
 
 class TLancaLivro : public QDialog {
     Q_OBJECT

@@ -14,7 +14,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -41,10 +44,17 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     auto *raiz = new QVBoxLayout(this);
     auto *fixos = new QGroupBox(QStringLiteral(" Dados fixos - preencher somente no 1o. lançamento "), this);
     auto *ff = new QFormLayout(fixos);
-    ff->addRow(QStringLiteral("Espécie"), campo(cp::Especie));
+    // Os botões de pesquisa de modelo de NF e de CFOP fazem o que o F2 faz no campo.
+    const auto comPesquisa = [this](const QString &nome, const QString &dica) {
+        QLayout *linha = nullptr;
+        m_botoesPesquisa.insert(nome, BotaoDePesquisa(this, campo(nome), nome, dica,
+                                                      [this, nome] { pesquisarCampo(nome); }, &linha));
+        return linha;
+    };
+    ff->addRow(QStringLiteral("Espécie"), comPesquisa(cp::Especie, QStringLiteral("Pesquisa de Modelo de NF")));
     ff->addRow(QStringLiteral("Série"), campo(cp::Serie));
     ff->addRow(QStringLiteral("UF"), campo(cp::UF));
-    ff->addRow(QStringLiteral("CFOP"), campo(cp::CFOP));
+    ff->addRow(QStringLiteral("CFOP"), comPesquisa(cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
     ff->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
     auto *jub = new ui::DbCheckBox(QStringLiteral("Lança como venda a vista no Livro Caixa/Diário"), fixos);
     jub->setTextValues(QStringLiteral("02"), QStringLiteral("Fal"));
@@ -94,6 +104,26 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     raiz->addLayout(rodape);
     m_checks->addSkipTarget(m_fechar);
 
+    // O menu da janela (botão direito): a pesquisa do campo e o fechamento.
+    m_menu = new QMenu(this);
+    const auto item = [this](const QString &texto, const QKeySequence &tecla, std::function<void()> acao) {
+        QAction *a = m_menu->addAction(texto);
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, std::move(acao));
+    };
+    // O F2 pesquisa a CFOP e o CCA; o modelo de NF só pelo botão.
+    item(QStringLiteral("Pesquisa de campo"), QKeySequence(Qt::Key_F2), [this] {
+        const QString nome = m_campoDoControle.value(focusWidget());
+        if (nome == cp::CFOP || nome == cp::CODCONTA)
+            pesquisarCampo(nome);
+    });
+    item(QStringLiteral("Cancelar Alterações e Fechar Janela"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { m_menu->popup(mapToGlobal(p)); });
+
     esc::LancamentoLivro &l = m_venda.lancamento();
     const auto anexar = [this](const QString &nome, std::function<Status()> regra, const QList<QWidget *> &pular = {}) {
         m_checks->attach(
@@ -139,6 +169,11 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
 
 TFrmNFConsumidorFinal::~TFrmNFConsumidorFinal() = default;
 
+bool TFrmNFConsumidorFinal::pesquisarCampo(const QString &nome)
+{
+    return PesquisarCampoDaNota(this, m_servicos, *m_fonte, nome);
+}
+
 ui::DbLineEdit *TFrmNFConsumidorFinal::campo(const QString &nome, bool moeda)
 {
     ui::DbLineEdit *e = moeda ? new ui::DbCurrencyEdit(this) : new ui::DbLineEdit(this);
@@ -169,7 +204,12 @@ bool TFrmNFConsumidorFinal::eventFilter(QObject *objeto, QEvent *evento)
     const auto it = m_campoDoControle.constFind(objeto);
     if (it != m_campoDoControle.constEnd()) {
         auto *edit = qobject_cast<QLineEdit *>(objeto);
-        if (evento->type() == QEvent::FocusIn && edit && m_venda.PreencherAoEntrar(it.value())) {
+        // Entrar no campo (não a janela que volta a ficar ativa depois de uma pesquisa
+        // ou de um menu): os valores guardados.
+        const bool entrou = evento->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason;
+        if (entrou && edit && m_venda.PreencherAoEntrar(it.value())) {
             QPointer<QLineEdit> alvo(edit);
             QTimer::singleShot(0, this, [alvo] {
                 if (alvo)

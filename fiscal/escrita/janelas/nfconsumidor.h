@@ -11,6 +11,8 @@
 #include <QHash>
 
 class QCheckBox;
+class QMenu;
+class QToolButton;
 class QPushButton;
 
 namespace platform::ui {
@@ -34,6 +36,13 @@ public:
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
     QPushButton *BttnLancamento() const { return m_lancar; }
     QCheckBox *CkBxRepetir() const { return m_repetir; }
+    /// O botão de pesquisa ao lado do campo (espécie, CFOP); nullptr nos demais.
+    QToolButton *BotaoPesquisa(const QString &campo) const { return m_botoesPesquisa.value(campo); }
+    /// O menu do botão direito: "Pesquisa de campo" (F2) e "Cancelar Alterações e Fechar Janela" (Esc).
+    QMenu *MenuJanela() const { return m_menu; }
+    /// A pesquisa do campo: a do modelo de NF (botão ao lado da espécie), a da CFOP
+    /// (botão e F2) e a do CCA (F2). Falso quando o campo não tem.
+    bool pesquisarCampo(const QString &nome);
 
     /// "&Lançamento": confere o valor, pergunta e grava; a próxima nota começa.
     void BttnLancamentoClick();
@@ -58,6 +67,8 @@ private:
     QPushButton *m_lancar = nullptr;
     QPushButton *m_fechar = nullptr;
     QCheckBox *m_repetir = nullptr;
+    QHash<QString, QToolButton *> m_botoesPesquisa;
+    QMenu *m_menu = nullptr;
     bool m_fechado = false;
 };
 

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace fiscal::estoque::janelas {
@@ -81,12 +82,24 @@ void TInventario::montar()
         {cp::Observacao, u"Observação", false},
         {cp::Cod_Cta, u"Conta contábil debitada ou creditada (SPED)", false},
         {cp::CNPJProprietario, u"CNPJ do proprietário", false}};
+    m_empresa = new QLabel(m_c.razaoEmpresa, this);
+    m_empresa->setObjectName(QStringLiteral("LbelEmpresa"));
+    m_empresa->setStyleSheet(QStringLiteral("color: navy; font-weight: bold"));
+    corpo()->addWidget(m_empresa);
     int i = 0;
     for (const auto &[nome, rotulo, valor] : campos) {
         g->addWidget(new QLabel(QString::fromUtf16(rotulo), this), i, 0);
         g->addWidget(campo(QString::fromUtf16(nome), valor), i, 1);
         ++i;
     }
+    // "Pesquisar Produto", ao lado da descrição, fora da ordem do Tab.
+    m_pesquisar = new QToolButton(this);
+    m_pesquisar->setObjectName(QStringLiteral("SpeedButton2"));
+    m_pesquisar->setText(QStringLiteral("Pesquisar Produto"));
+    m_pesquisar->setToolTip(QStringLiteral("Pesquisar Produto"));
+    m_pesquisar->setFocusPolicy(Qt::NoFocus);
+    g->addWidget(m_pesquisar, 0, 2);
+    connect(m_pesquisar, &QToolButton::clicked, this, &TInventario::PesquisarProdutoClick);
     auto *cvf = new ComboCodigo(this, 1);
     cvf->setObjectName(QString(cp::CVF));
     cvf->addItems({QStringLiteral("1 - Produto Tributado"), QStringLiteral("2 - Produto Isento"),
@@ -268,6 +281,25 @@ void TInventario::LancamentoClick()
     if (auto s = d.append(); !s)
         ui::showError(this, s.error());
     controle(cp::Discriminacao)->setFocus();
+}
+
+void TInventario::PesquisarProdutoClick()
+{
+    platform::db::Dataset &d = *m_c.inventario;
+    if (d.isEditing()) {
+        if (!ui::askYesNo(this, QStringLiteral("Deseja gravar as últimas alterações ?")))
+            return;
+        if (auto s = m_fonte->updateRecord(); !s) {
+            ui::showError(this, s.error());
+            return;
+        }
+        if (auto s = d.post(); !s) {
+            if (!ui::isSilentAbort(s))
+                ui::showError(this, s.error());
+            return;
+        }
+    }
+    PesquisarProduto();
 }
 
 void TInventario::PesquisarProduto()

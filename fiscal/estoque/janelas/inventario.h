@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 namespace platform::ui {
 class DbGrid;
@@ -31,6 +32,7 @@ struct ConjuntosInventario {
     platform::db::Dataset *itens = nullptr;
     platform::db::Dataset *fornecedores = nullptr;
     QString exercicio;
+    QString razaoEmpresa;  ///< o nome da empresa, mostrado na janela
 };
 
 struct ServicosInventario {
@@ -53,12 +55,17 @@ public:
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
     QLabel *LbelRegistro() const { return m_registro; }
     QPushButton *BttnLancamento() const { return m_lancar; }
+    QLabel *LbelEmpresa() const { return m_empresa; }
+    QToolButton *BttnPesquisarProduto() const { return m_pesquisar; }
     QAction *itemMenu(const QString &legenda) const { return m_itens.value(legenda); }
 
     /// "&Lançamento".
     void LancamentoClick();
     /// F2 na descrição: a pesquisa de produto.
     void PesquisarProduto();
+    /// "Pesquisar Produto": a linha em edição é gravada antes, se o usuário quiser
+    /// ("Não" não abre a pesquisa); depois, a pesquisa de produto.
+    void PesquisarProdutoClick();
 
     void ExcluirTodosClick();
     void ExcluirNegativosClick();
@@ -90,6 +97,8 @@ private:
     QHash<QString, QAction *> m_itens;
     QLabel *m_registro = nullptr;
     QPushButton *m_lancar = nullptr;
+    QLabel *m_empresa = nullptr;
+    QToolButton *m_pesquisar = nullptr;
 };
 
 /// "Vorn - Pesquisa de produto": busca pela classificação ou pela descrição sobre o

@@ -7,11 +7,14 @@
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
 #include "fiscal/titulos/janelas/contas.h"
 #include "platform/report/exports.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,7 +23,31 @@ namespace {
 using namespace fiscal;
 using platform::ui::Button;
 
-class CaixaMenuTest : public fiscal::testes::ProgramaFiscalTeste {};
+class CaixaMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    /// Uma linha gravada direto no arquivo do conjunto, que depois a relê (quando aberto).
+    void gravar(platform::db::Table &conjunto, std::initializer_list<std::pair<QString, QVariant>> valores)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(conjunto.databaseName());
+        t.setTableName(conjunto.tableName());
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+        if (conjunto.isActive())
+            ASSERT_TRUE(conjunto.refresh().ok());
+    }
+    /// As linhas gravadas no arquivo do conjunto.
+    int gravadas(platform::db::Table &conjunto)
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(conjunto.databaseName());
+        t.setTableName(conjunto.tableName());
+        return t.open().ok() ? static_cast<int>(t.recordCount()) : -1;
+    }
+};
 
 TEST_F(CaixaMenuTest, CadastrosImprimemARelacaoEFecham)
 {
@@ -85,6 +112,9 @@ TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
     partirComEmpresa("0007", "SETE COMERCIO LTDA");
     if (HasFatalFailure())
         return;
+    // O cliente do título, no cadastro.
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Fornecedores(), {{campos::CGC, QStringLiteral("11.111.111/0001-11")},
+                                                                 {campos::Razao_Social, QStringLiteral("CLIENTE A")}}));
     int gravados = -1;
     bool novoNoNf = false;
     naJanela([&](QWidget *w) {
@@ -107,11 +137,7 @@ TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
         EXPECT_EQ(titulos.state(), platform::db::DatasetState::Insert);
         novoNoNf = QApplication::focusWidget() == contas->EdtNF();
         (void)titulos.cancel();
-        platform::db::Table arquivo(&sessao);
-        arquivo.setDatabaseName(dados->pastas().exercicio);
-        arquivo.setTableName(titulos.tableName());
-        if (arquivo.open().ok())
-            gravados = static_cast<int>(arquivo.recordCount());
+        gravados = gravadas(titulos);
         contas->reject();
     });
     acao(u"ContasaReceber1Click")->trigger();
@@ -129,19 +155,6 @@ TEST_F(CaixaMenuTest, ErrosDaIntegracaoContabilNaAreaDeTransferencia)
     if (HasFatalFailure())
         return;
     ASSERT_NO_FATAL_FAILURE(gravarContas("0007", {{"101.002-2", "CLIENTE B"}}));
-    // Uma linha gravada direto no arquivo do conjunto, que depois a relê.
-    const auto gravar = [this](platform::db::Table &conjunto,
-                               std::initializer_list<std::pair<QString, QVariant>> valores) {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(conjunto.databaseName());
-        t.setTableName(conjunto.tableName());
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        for (const auto &[campo, valor] : valores)
-            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
-        ASSERT_TRUE(conjunto.refresh().ok());
-    };
     QApplication::clipboard()->setText(QStringLiteral("antes"));
     bool viu = false;
     QString textoRecusado, cabecalho, ultimo;
@@ -195,11 +208,7 @@ TEST_F(CaixaMenuTest, ErrosDaIntegracaoContabilNaAreaDeTransferencia)
         cabecalho = clientes.field(campos::CGC).asString();
         if (clientes.last().ok())
             ultimo = clientes.field(campos::CGC).asString();
-        platform::db::Table arquivo(&sessao);
-        arquivo.setDatabaseName(titulos.databaseName());
-        arquivo.setTableName(titulos.tableName());
-        if (arquivo.open().ok())
-            pendentes = static_cast<int>(arquivo.recordCount());
+        pendentes = gravadas(titulos);
         contas->reject();
     });
     acao(u"ContasaReceber1Click")->trigger();
@@ -227,6 +236,123 @@ TEST_F(CaixaMenuTest, ErrosDaIntegracaoContabilNaAreaDeTransferencia)
         << lista.join(u'|').toStdString();
     EXPECT_EQ(cabecalho, ultimo);
     EXPECT_EQ(pendentes, 2);  // o título cancelado não ficou gravado, os outros ficaram
+}
+
+// "Contas a Receber" de um cliente que já tem um título: o navegador da janela inclui
+// (o foco vai ao NF) e grava; o emitente e o tipo de título são listas dos códigos, e só
+// o código chega ao arquivo; o título novo aparece na grade ao lado do primeiro.
+TEST_F(CaixaMenuTest, TituloPeloNavegadorComEmitenteETipoDaLista)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    const QString cliente = QStringLiteral("11.111.111/0001-11");
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Fornecedores(),
+                                   {{campos::CGC, cliente}, {campos::Razao_Social, QStringLiteral("CLIENTE A")}}));
+    platform::db::Table &titulos = dados->dm2().CtasRcbr;
+    bool viu = false;
+    int linhasAntes = -1, linhasDepois = -1;
+    bool focoNoNf = false, listasFechadas = false;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(contas);
+        gravar(titulos, {{campos::CNPJCPF, cliente}, {campos::NFNUMR, QStringLiteral("000100")},
+                         {campos::DTVCTO, QDate(2010, 3, 5)}, {campos::VALOR, 100.0}});
+        linhasAntes = contas->Grade()->model()->rowCount();
+        auto *navegador = contas->findChild<platform::ui::Navigator *>();
+        ASSERT_NE(navegador, nullptr) << "a janela tem o navegador";
+        ASSERT_EQ(navegador->dataSource()->dataset(), &titulos);
+        auto *emitente = contas->findChild<QComboBox *>(QString(campos::Ind_Emit));
+        auto *tipo = contas->findChild<QComboBox *>(QString(campos::Ind_Tit));
+        ASSERT_NE(emitente, nullptr);
+        ASSERT_NE(tipo, nullptr);
+        listasFechadas = !emitente->isEditable() && !tipo->isEditable();
+
+        navegador->button(platform::ui::Navigator::Action::Insert)->click();
+        QApplication::processEvents();
+        focoNoNf = QApplication::focusWidget() == contas->EdtNF();
+        ASSERT_EQ(titulos.state(), platform::db::DatasetState::Insert);
+        QTest::keyClicks(contas->EdtNF(), QStringLiteral("000200"));
+        contas->EdtValor()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(contas->EdtValor(), QStringLiteral("250"));
+        emitente->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(emitente, QStringLiteral("1"));
+        tipo->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(tipo, QStringLiteral("03"));
+        navegador->button(platform::ui::Navigator::Action::Post)->click();
+        EXPECT_EQ(titulos.state(), platform::db::DatasetState::Browse) << semResposta().toStdString();
+        linhasDepois = contas->Grade()->model()->rowCount();
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(focoNoNf) << "antes de incluir, o foco vai ao NF";
+    EXPECT_TRUE(listasFechadas) << "nenhum texto solto nas listas";
+    EXPECT_EQ(linhasAntes, 1);
+    EXPECT_EQ(linhasDepois, 2);
+
+    platform::db::Table arquivo(&sessao);
+    arquivo.setDatabaseName(titulos.databaseName());
+    arquivo.setTableName(titulos.tableName());
+    ASSERT_TRUE(arquivo.open().ok());
+    ASSERT_EQ(arquivo.recordCount(), 2);
+    ASSERT_TRUE(arquivo.locate(campos::NFNUMR, {QStringLiteral("000200")}).valueOr(false));
+    EXPECT_EQ(arquivo.field(campos::CNPJCPF).asString(), cliente);
+    EXPECT_EQ(arquivo.field(campos::Ind_Emit).asString(), QStringLiteral("1"));
+    EXPECT_EQ(arquivo.field(campos::Ind_Tit).asString(), QStringLiteral("03"));
+}
+
+// Sem cliente no cadastro, o título digitado não é gravado (ele não apareceria na grade
+// de cliente algum): "&Grava alterações" e o fechamento mostram a mensagem, a janela
+// fica com o título, e o F2 abre a pesquisa e cadastro de clientes; cancelado, o título
+// não fica gravado.
+TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    platform::db::Table &titulos = dados->dm2().CtasRcbr;
+    bool viu = false, abertaAposEsc = false;
+    QStringList mensagens;
+    QString editorDeClientes;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(contas);
+        usuario.clearRequests();
+        contas->EdtNF()->setFocus();
+        QTest::keyClick(contas, Qt::Key_Insert, Qt::ControlModifier);
+        QTest::keyClicks(contas->EdtNF(), QStringLiteral("000300"));
+        contas->EdtValor()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(contas->EdtValor(), QStringLiteral("80"));
+        usuario.press(Button::Ok);
+        QTest::keyClick(contas, Qt::Key_G, Qt::ControlModifier);  // "&Grava alterações"
+        usuario.press(Button::Ok);
+        QTest::keyClick(contas, Qt::Key_Escape);  // o fechamento tenta gravar
+        abertaAposEsc = contas->isVisible() && titulos.state() == platform::db::DatasetState::Insert;
+        mensagens = usuario.texts();
+        // O F2 abre a pesquisa e cadastro de clientes, onde o cliente se cadastra.
+        whenModalShows([&editorDeClientes](QWidget *w) {
+            editorDeClientes = QString::fromLatin1(w->metaObject()->className());
+            static_cast<QDialog *>(w)->reject();
+        });
+        contas->EdtNF()->setFocus();
+        QTest::keyClick(contas->EdtNF(), Qt::Key_F2);
+        contas->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        QTest::keyClick(contas, Qt::Key_C, Qt::AltModifier);  // "&Cancela alterações"
+        QTest::keyClick(contas, Qt::Key_Escape);
+        EXPECT_FALSE(contas->isVisible());
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    const QString recusa = QStringLiteral("Título sem cliente: selecione um Cliente (F2).");
+    EXPECT_EQ(mensagens, (QStringList{recusa, recusa})) << semResposta().toStdString();
+    EXPECT_TRUE(abertaAposEsc);
+    EXPECT_EQ(editorDeClientes, QStringLiteral("fiscal::janelas::TFEdtFornLv"));
+    EXPECT_EQ(gravadas(titulos), 0);
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
+#include "fiscal/escrita/janelas/nfconsumidor.h"
+#include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -32,10 +34,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,8 @@ protected:
     /// A nota digitada pela janela do livro e o seu item pelo RCPE aberto dela; confere
     /// a ligação do item à nota na conferência, na lista, no arquivo e no SINTEGRA.
     void itemDigitadoNoRcpeDaNota(const NotaComItem &nota);
+    /// A nota 501 de 6.000,00, sem itens, gravada em `arquivo` e aberta da lista do livro.
+    void notaAbertaDaListaSemItens(const char16_t *comando, const char *arquivo, const char *cfop);
 
     void partirEscrita()
     {
@@ -79,6 +85,44 @@ protected:
     }
 
     QString textosEscrita() const { return usuario.texts().join(QLatin1Char('|')); }
+
+    /// Grava no cadastro a empresa `codigo`, contribuinte do ICMS em SP.
+    void cadastrarContribuinte(const char *codigo, const char *razao)
+    {
+        platform::db::Table &empresas = dados->dm1().Empresas();
+        ASSERT_TRUE(empresas.isActive());
+        ASSERT_TRUE(empresas.append().ok());
+        empresas.field(cpe::Codigo).setAsString(QString::fromLatin1(codigo));
+        empresas.field(cpe::Razao_Social).setAsString(QString::fromLatin1(razao));
+        empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
+        empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
+        ASSERT_TRUE(empresas.post().ok()) << empresas.lastError().text().toStdString();
+    }
+
+    /// A empresa 0007, contribuinte do ICMS em SP, com as tabelas do exercício criadas;
+    /// o seletor de empresa a confirma quando aparece.
+    void empresaComTabelas()
+    {
+        ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Sete Comercio Ltda"));
+        auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+        ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+        usuario.clearRequests();
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+    }
+
+    /// Grava uma linha no arquivo `arquivo` da `pasta` (a do exercício, quando vazia).
+    void gravarLinha(const QString &arquivo, std::initializer_list<std::pair<QString, QVariant>> valores,
+                     const QString &pasta = {})
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta.isEmpty() ? dados->pastas().exercicio : pasta);
+        t.setTableName(arquivo);
+        ASSERT_TRUE(t.open().ok()) << arquivo.toStdString();
+        ASSERT_TRUE(t.append().ok());
+        for (const auto &[campo, valor] : valores)
+            ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+        ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+    }
 };
 
 } // namespace
@@ -108,14 +152,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
 {
     partirEscrita();
     // Uma empresa contribuinte do ICMS, escolhida no seletor.
-    platform::db::Table &empresas = dados->dm1().Empresas();
-    ASSERT_TRUE(empresas.isActive());
-    ASSERT_TRUE(empresas.append().ok());
-    empresas.field(cpe::Codigo).setAsString(QStringLiteral("0007"));
-    empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Sete Comercio Ltda"));
-    empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
-    empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
-    ASSERT_TRUE(empresas.post().ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Sete Comercio Ltda"));
     // A espécie NF vem com o programa (modelo 01).
     platform::db::Table &modelos = dados->dm1().TbNFMod();
     ASSERT_TRUE(modelos.isActive());
@@ -213,15 +250,8 @@ TEST_F(ProgramaEscritaTest, BotoesDaSaidaAbremNaEmpresaDaNota)
 {
     partirEscrita();
     platform::db::Table &empresas = dados->dm1().Empresas();
-    ASSERT_TRUE(empresas.isActive());
-    for (const char *codigo : {"0007", "0008"}) {
-        ASSERT_TRUE(empresas.append().ok());
-        empresas.field(cpe::Codigo).setAsString(QString::fromLatin1(codigo));
-        empresas.field(cpe::Razao_Social).setAsString(QStringLiteral("Empresa ") + QString::fromLatin1(codigo));
-        empresas.field(cpe::Contribuinte_do_ICMS).setValue(true);
-        empresas.field(cpe::UF).setAsString(QStringLiteral("SP"));
-        ASSERT_TRUE(empresas.post().ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Empresa 0007"));
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0008", "Empresa 0008"));
     usuario.clearRequests();
     // Ao abrir o livro, o seletor escolhe a 0007; as tabelas do ano são criadas (Sim).
     whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *p) {
@@ -545,4 +575,179 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaNotaFicaLigadoAEla)
 TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaEntradaFicaLigadoAEla)
 {
     itemDigitadoNoRcpeDaNota(kEntradaComItem);
+}
+
+// Uma nota gravada de 6.000,00 sem item algum no RCPE, aberta da lista do livro com o
+// clique duplo: a janela já aparece com "Totais RCPE não conferem!" (antes só depois
+// de andar para outra nota e voltar).
+void ProgramaEscritaTest::notaAbertaDaListaSemItens(const char16_t *comando, const char *arquivo, const char *cfop)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    const QString ano = estado.ExercicioAtual;
+    ASSERT_NO_FATAL_FAILURE(gravarLinha(
+        QString::fromLatin1(arquivo),
+        {{cpe::Dia_Mes, QStringLiteral("15/03")}, {cpe::Emissao, QStringLiteral("15/03")},
+         {cpe::Data, QDate(ano.toInt(), 3, 15)}, {cpe::Especie, QStringLiteral("NF")}, {cpe::Serie, QStringLiteral("01")},
+         {cpe::Nota, QStringLiteral("000501")}, {cpe::UF, QStringLiteral("SP")}, {cpe::CFOP, QString::fromLatin1(cfop)},
+         {cpe::No_de_Ordem_do_Lancamento, QStringLiteral("1")}, {cpe::Valor_Contabil, 6000.0},
+         {cpe::Outras_ICMS, 6000.0}}));
+    QString rotulo, dica, nota;
+    bool viuLancamento = false;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+            viuLancamento = true;
+            nota = qobject_cast<QLineEdit *>(j->controle(cpe::Nota))->text();
+            rotulo = j->LbelConfereTotaisRCPE()->text();
+            dica = j->LbelConfereTotaisRCPE()->toolTip();
+            j->reject();
+        });
+        lista->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(lista));
+        platform::ui::DbGrid *grade = lista->DBGrid1();
+        const QRect celula = grade->visualRect(grade->model()->index(0, 0));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        lista->reject();
+    });
+    acao(comando)->trigger();
+    ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString() << " / " << semResposta().toStdString();
+    EXPECT_EQ(nota, QStringLiteral("000501"));
+    EXPECT_EQ(rotulo, QStringLiteral("Totais RCPE não conferem!"));
+    EXPECT_EQ(dica, QStringLiteral("Total RCPE: 0,00     Vlr. Contábil: 6000,00"));
+}
+
+TEST_F(ProgramaEscritaTest, SaidaAbertaDaListaApareceComAConferenciaDoRcpe)
+{
+    notaAbertaDaListaSemItens(u"Lanamentos2Click", "SAID0007.DB", "5102");
+}
+
+TEST_F(ProgramaEscritaTest, EntradaAbertaDaListaApareceComAConferenciaDoRcpe)
+{
+    notaAbertaDaListaSemItens(u"Lanamentos1Click", "ENTR0007.DB", "1102");
+}
+
+// "Livro Reg. de Saídas --> Vendas a Consumidor Final" com os cadastros do escritório:
+// o botão de pesquisa de modelo de NF traz a espécie e a série (D-1 para o modelo 02),
+// o F2 na CFOP abre a pesquisa de CFOP e o F2 no "CCA (F2)" a de CCA; as escolhas vão
+// para a nota gravada. O menu da janela tem a pesquisa (F2) e o fechamento (Esc).
+TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    platform::db::Table &modelos = dados->dm1().TbNFMod();
+    ASSERT_TRUE(modelos.isActive());
+    for (const auto &[especie, modelo] : {std::pair{"NFC", "02"}, std::pair{"NFVC", "02"}}) {
+        if (modelos.locate(cpe::Especie_SemAcento, {QString::fromLatin1(especie)}).valueOr(false))
+            continue;
+        ASSERT_TRUE(modelos.append().ok());
+        modelos.field(cpe::Especie_SemAcento).setAsString(QString::fromLatin1(especie));
+        modelos.field(cpe::Modelo).setAsString(QString::fromLatin1(modelo));
+        ASSERT_TRUE(modelos.post().ok()) << modelos.lastError().text().toStdString();
+    }
+
+    bool viu = false;
+    QString serieDoModelo, cfopEscolhida, tituloCca;
+    QStringList menu;
+    whenModalShows<fiscal::janelas::TFrmNFConsumidorFinal>([&](fiscal::janelas::TFrmNFConsumidorFinal *j) {
+        viu = true;
+        const auto guarda = ativarEFecharAoSair(j);
+        // A janela de volta ativa depois de uma pesquisa.
+        const auto reativar = [j] {
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+        };
+        // O CCA 0100 no cadastro que o comando abriu.
+        platform::db::Table &hcca = dados->dm2().HCCA;
+        ASSERT_TRUE(hcca.isActive());
+        ASSERT_NO_FATAL_FAILURE(gravarLinha(hcca.tableName(), {{cpe::CCA, QStringLiteral("0100")}}, hcca.databaseName()));
+        ASSERT_TRUE(hcca.refresh().ok());
+        platform::db::Table &saidas = dados->dm2().Saidas;
+        const auto foco = [] {
+            QApplication::processEvents();
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        const auto tab = [] {
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        };
+        for (QAction *a : j->actions())
+            menu << a->text() + u'=' + a->shortcut().toString();
+        // Os botões de pesquisa ao lado da espécie e da CFOP.
+        auto *botaoModelo = j->findChild<QToolButton *>(QStringLiteral("SpeedButton") + cpe::Especie);
+        auto *botaoCfop = j->findChild<QToolButton *>(QStringLiteral("SpeedButton") + cpe::CFOP);
+
+        // O modelo de NF pelo botão ao lado da espécie.
+        ASSERT_NE(botaoModelo, nullptr);
+        whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {
+            EXPECT_TRUE(modelos.locate(cpe::Especie_SemAcento, {QStringLiteral("NFVC")}).valueOr(false));
+            p->BitBtnOk()->click();
+        });
+        botaoModelo->click();
+        reativar();
+        serieDoModelo = saidas.field(cpe::Especie).asString() + u'/' + saidas.field(cpe::Serie).asString();
+        ASSERT_EQ(foco(), QString(cpe::Especie));
+        tab();  // espécie
+        tab();  // série
+        tab();  // UF
+        ASSERT_EQ(foco(), QString(cpe::CFOP));
+
+        // F2 na CFOP: a pesquisa de CFOP.
+        ASSERT_NE(botaoCfop, nullptr);
+        whenModalShows<fiscal::janelas::TPesquisaCFOP>([&](fiscal::janelas::TPesquisaCFOP *p) {
+            QTest::keyClicks(p->EdtCFOP(), QStringLiteral("5405"));
+            p->BttnPesquisarClick();
+            p->BttnOkClick();
+        });
+        QTest::keyClick(j->controle(cpe::CFOP), Qt::Key_F2);
+        reativar();
+        cfopEscolhida = estado.CFOPPesquisado;
+        tab();  // a CFOP conferida; o foco vai ao CCA
+        ASSERT_EQ(foco(), QString(cpe::CODCONTA));
+
+        // F2 no "CCA (F2)": a pesquisa de CCA.
+        whenModalShows<fiscal::janelas::TPesquisaIncremental>([&](fiscal::janelas::TPesquisaIncremental *p) {
+            tituloCca = p->windowTitle();
+            EXPECT_TRUE(hcca.locate(cpe::CCA, {QStringLiteral("0100")}).valueOr(false));
+            p->BitBtnOk()->click();
+        });
+        QTest::keyClick(j->controle(cpe::CODCONTA), Qt::Key_F2);
+        reativar();
+
+        // A nota: dia, número e valor; "&Lançamento" grava.
+        for (const auto &[campo, texto] : {std::pair{cpe::Dia_Mes, "1503"}, std::pair{cpe::Nota, "501"},
+                                           std::pair{cpe::Valor_Contabil, "100"}}) {
+            QWidget *e = j->controle(QString(campo));
+            e->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(e, QString::fromLatin1(texto));
+            QTest::keyClick(e, Qt::Key_Tab);
+        }
+        usuario.press(Button::Yes);
+        j->BttnLancamento()->click();
+        QTest::keyClick(j->controle(cpe::CGCCPF), Qt::Key_Escape);
+        EXPECT_FALSE(j->isVisible());
+        if (j->isVisible())
+            j->reject();
+    });
+    acao(u"LivroRegdeSadasVendasaConsumidorFinal1Click")->trigger();
+    ASSERT_TRUE(viu) << textosEscrita().toStdString();
+    EXPECT_EQ(menu, (QStringList{QStringLiteral("Pesquisa de campo=F2"),
+                                 QStringLiteral("Cancelar Alterações e Fechar Janela=Esc")}));
+    EXPECT_EQ(serieDoModelo, QStringLiteral("NFVC/D-1"));
+    EXPECT_FALSE(tituloCca.isEmpty());
+    ASSERT_FALSE(cfopEscolhida.isEmpty());
+    EXPECT_EQ(QString(cfopEscolhida).remove(u'.'), QStringLiteral("5405"));
+
+    // A nota gravada leva as escolhas das pesquisas.
+    platform::db::Table gravadas(&sessao);
+    gravadas.setDatabaseName(dados->pastas().exercicio);
+    gravadas.setTableName(QStringLiteral("SAID0007.DB"));
+    ASSERT_TRUE(gravadas.open().ok());
+    ASSERT_EQ(gravadas.recordCount(), 1) << textosEscrita().toStdString();
+    EXPECT_EQ(gravadas.field(cpe::Nota).asString(), QStringLiteral("000501"));
+    EXPECT_EQ(gravadas.field(cpe::Especie).asString(), QStringLiteral("NFVC"));
+    EXPECT_EQ(gravadas.field(cpe::CFOP).asString(), cfopEscolhida);
+    EXPECT_EQ(gravadas.field(cpe::CODCONTA).asString(), QStringLiteral("0100"));
 }

@@ -32,10 +32,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +211,84 @@ TEST_F(EstoqueMenuTest, SaldoDoAnoAnteriorAchaOInventarioEmMaiusculas)
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
                             [](const QString &t) { return t.startsWith(u"Confirma a importação do saldo final"); }))
         << textos.join(u'|').toStdString();
+
+// O inventário de uma empresa com produtos: a janela mostra o nome da empresa e o botão
+// "Pesquisar Produto"; com a linha alterada, ele pergunta se grava: "Não" deixa a
+// alteração sem gravar e não pesquisa; "Sim" grava e abre a pesquisa, cuja escolha
+// passa a ser a linha da janela.
+TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
+{
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.locate(fiscal::campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(fiscal::campos::Contribuinte_do_ICMS).setValue(true);
+    ASSERT_TRUE(empresas.post().ok());
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    {
+        platform::db::Table inve(&sessao);
+        inve.setDatabaseName(dados->pastas().exercicio);
+        inve.setTableName(QStringLiteral("INVE0007.DB"));
+        ASSERT_TRUE(inve.open().ok());
+        for (const char *produto : {"PARAFUSO", "PREGO"}) {
+            ASSERT_TRUE(inve.append().ok());
+            inve.field(fiscal::campos::Discriminacao).setAsString(QString::fromLatin1(produto));
+            inve.field(fiscal::campos::Qtde_Final).setAsString(QStringLiteral("10"));
+            ASSERT_TRUE(inve.post().ok()) << inve.lastError().text().toStdString();
+        }
+    }
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *p) { p->accept(); });
+    bool viu = false, pesquisou = false;
+    QString empresa, aposNao, aposSim;
+    QStringList perguntas;
+    platform::db::Table &inventario = dados->dm2().Inventario;
+    whenModalShows<estoque::janelas::TInventario>([&](estoque::janelas::TInventario *j) {
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(j);
+        auto *rotulo = j->findChild<QLabel *>(QStringLiteral("LbelEmpresa"));
+        empresa = rotulo ? rotulo->text() : QString();
+        auto *pesquisar = j->findChild<QToolButton *>(QStringLiteral("SpeedButton2"));
+        ASSERT_NE(pesquisar, nullptr) << "o botão \"Pesquisar Produto\"";
+        EXPECT_EQ(pesquisar->toolTip(), QStringLiteral("Pesquisar Produto"));
+        ASSERT_TRUE(inventario.locate(fiscal::campos::Discriminacao, {QStringLiteral("PARAFUSO")}).valueOr(false));
+        // A observação digitada na linha do parafuso.
+        QWidget *obs = j->controle(fiscal::campos::Observacao);
+        obs->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(obs, QStringLiteral("CONFERIDO"));
+        ASSERT_TRUE(inventario.isEditing());
+        // "Não": nada gravado, nenhuma pesquisa.
+        usuario.press(Button::No);
+        QTest::mouseClick(pesquisar, Qt::LeftButton);
+        aposNao = inventario.isEditing() ? QStringLiteral("em edição") : QStringLiteral("gravada");
+        // "Sim": grava e pesquisa; a escolha do prego fica na janela.
+        whenModalShows<estoque::janelas::TPesquisaInventario>([&](estoque::janelas::TPesquisaInventario *p) {
+            pesquisou = true;
+            QTest::keyClicks(p->EdtDescricao(), QStringLiteral("PRE"));
+            p->accept();
+        });
+        usuario.press(Button::Yes);
+        QTest::mouseClick(pesquisar, Qt::LeftButton);
+        aposSim = inventario.field(fiscal::campos::Discriminacao).asString();
+        perguntas = usuario.texts();
+        j->reject();
+    });
+    acao(u"Lanamentos5Click")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(empresa, QStringLiteral("SETE COMERCIO LTDA"));
+    EXPECT_EQ(aposNao, QStringLiteral("em edição"));
+    EXPECT_TRUE(pesquisou);
+    EXPECT_EQ(aposSim, QStringLiteral("PREGO"));
+    EXPECT_EQ(perguntas.count(QStringLiteral("Deseja gravar as últimas alterações ?")), 2) << perguntas.join(u'|').toStdString();
+
+    // A observação do parafuso gravada.
+    platform::db::Table inve(&sessao);
+    inve.setDatabaseName(dados->pastas().exercicio);
+    inve.setTableName(QStringLiteral("INVE0007.DB"));
+    ASSERT_TRUE(inve.open().ok());
+    ASSERT_TRUE(inve.locate(fiscal::campos::Discriminacao, {QStringLiteral("PARAFUSO")}).valueOr(false));
+    EXPECT_EQ(inve.field(fiscal::campos::Observacao).asString(), QStringLiteral("CONFERIDO"));
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QDateTime>
 #include <QStringList>
 #include <QStringView>
@@ -133,6 +135,18 @@ protected:
             plano.field(campos::NatCta).setAsString(QString::fromLatin1(c.natureza));
             ASSERT_TRUE(plano.post().ok()) << plano.lastError().text().toStdString();
         }
+    }
+
+    /// Ativa a janela modal aberta por um item do menu e devolve a guarda que a fecha ao
+    /// sair do escopo, para que uma falha no meio não deixe a janela aberta.
+    [[nodiscard]] static auto ativarEFecharAoSair(QDialog *janela)
+    {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        return qScopeGuard([p = QPointer<QDialog>(janela)] {
+            if (p && p->isVisible())
+                p->done(QDialog::Rejected);
+        });
     }
 
     /// Responde ao seletor de empresas (quando aparece) e roda `acao` na janela seguinte.

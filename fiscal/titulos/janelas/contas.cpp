@@ -1,6 +1,7 @@
 #include "fiscal/titulos/janelas/contas.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,11 +94,21 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     m_cca = edit(1, 2, QStringLiteral("CCA (F2)"), c::CCA, new platform::ui::DbLineEdit(this));
     if (!receber)
         edit(1, 3, QStringLiteral("Nº Cheque"), c::NUMRCHEQUE, new platform::ui::DbLineEdit(this));
-    edit(2, 0, QStringLiteral("Emitente"), c::Ind_Emit, new platform::ui::DbLineEdit(this))
-        ->setToolTip(QStringLiteral("0 - Emissão própria, 1 - Terceiros"));
-    edit(2, 1, QStringLiteral("Tipo de Título"), c::Ind_Tit, new platform::ui::DbLineEdit(this))
-        ->setToolTip(QStringLiteral("00 - Duplicata, 01 - Cheque, 02 - Promissória, 03 - Recibo, 99 - Outros (use o "
-                                    "campo descrição)"));
+    // O emitente e o tipo de título: listas de escolha; o campo guarda só o código.
+    const auto lista = [this, form](int coluna, const QString &rotulo, const QString &campo, int largura,
+                                    const QStringList &itens) {
+        auto *combo = new ComboPrefixo(this, largura);
+        combo->setObjectName(campo);
+        combo->addItems(itens);
+        combo->bind(m_fonte, campo);
+        form->addWidget(new QLabel(rotulo, this), 4, coluna);
+        form->addWidget(combo, 5, coluna);
+    };
+    lista(0, QStringLiteral("Emitente"), c::Ind_Emit, 1,
+          {QStringLiteral("0 - Emissão própria"), QStringLiteral("1 - Terceiros")});
+    lista(1, QStringLiteral("Tipo de Título"), c::Ind_Tit, 2,
+          {QStringLiteral("00 - Duplicata"), QStringLiteral("01 - Cheque"), QStringLiteral("02 - Promissória"),
+           QStringLiteral("03 - Recibo"), QStringLiteral("99 - Outros (use o campo descrição)")});
     auto *descricao = edit(2, 2, QStringLiteral("Descrição (somente quando tipo igual a 99)"), c::Descr_Tit,
                            new platform::ui::DbLineEdit(this));
     form->addWidget(descricao, 5, 2, 1, 2);
@@ -118,6 +130,20 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     layout->addWidget(m_grade, 1);
 
     auto *botoes = new QHBoxLayout;
+    // O navegador dos títulos: antes de incluir, o foco vai ao NF; a exclusão pergunta
+    // como a do menu; o resto age direto.
+    m_navegador = new platform::ui::Navigator(this);
+    m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navegador->setDataSource(m_fonte);
+    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action a) -> platform::Status {
+        using A = platform::ui::Navigator::Action;
+        if (a == A::Insert)
+            m_nf->setFocus(Qt::OtherFocusReason);
+        if (a == A::Delete && !platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão deste registro?")))
+            return platform::ui::silentAbort();
+        return {};
+    });
+    botoes->addWidget(m_navegador);
     auto *bRelatorios = new QPushButton(QStringLiteral("&Relatórios"), this);
     auto *bLocalizar = new QPushButton(QStringLiteral("Localizar NF"), this);
     botoes->addWidget(bRelatorios);
@@ -180,7 +206,17 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     for (QWidget *w : {static_cast<QWidget *>(m_nf), static_cast<QWidget *>(m_data), static_cast<QWidget *>(m_cca)})
         w->installEventFilter(this);
     m_nf->setFocus();
+
+    // Enquanto a janela existe, um título sem participante não é gravado.
+    m_anteriorGravar = m_titulos.events().beforePost;
+    m_titulos.events().beforePost = [this, anterior = m_anteriorGravar](platform::db::Dataset &d) -> platform::Status {
+        if (platform::Status s = titulos::ConferirParticipanteTitulo(d, m_lado); !s)
+            return s;
+        return anterior ? anterior(d) : platform::Status{};
+    };
 }
+
+TFrmContas::~TFrmContas() { m_titulos.events().beforePost = std::move(m_anteriorGravar); }
 
 void TFrmContas::preencherDaNota(titulos::CampoDaNota campo)
 {

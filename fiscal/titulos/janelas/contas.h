@@ -27,6 +27,7 @@ class DataSource;
 class DbGrid;
 class DbLineEdit;
 class DbCurrencyEdit;
+class Navigator;
 }
 
 namespace fiscal::janelas {
@@ -52,6 +53,7 @@ class TFrmContas : public QDialog {
 public:
     TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db::Table &titulos,
                platform::db::Dataset &participantes, ServicosContas servicos, common::Interacao *ui = nullptr);
+    ~TFrmContas() override;
 
     platform::ui::DbGrid *Grade() const { return m_grade; }
     platform::ui::DbLineEdit *EdtNF() const { return m_nf; }
@@ -71,6 +73,7 @@ public:
     void ListarErrosClick();
     QAction *AcaoListarErros() const { return m_listarErros; }
     platform::ui::DbLineEdit *EdtDescricao() const { return m_descricao; }
+    platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
 
 public slots:
     void reject() override;
@@ -93,6 +96,9 @@ private:
     QString m_nfProcurada;
     QGroupBox *m_grupoParticipante = nullptr;
     QAction *m_listarErros = nullptr;
+    platform::ui::Navigator *m_navegador = nullptr;
+    /// O passo antes da gravação dos títulos de fora da janela, devolvido ao fechar.
+    std::function<platform::Status(platform::db::Dataset &)> m_anteriorGravar;
 };
 
 } // namespace fiscal::janelas
