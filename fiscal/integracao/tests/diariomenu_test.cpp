@@ -211,6 +211,58 @@ TEST_F(DiarioPeloMenu, HistoricoDoLoteIncluidoChegaAsLinhas)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// "&Novo Lote" propõe a data do lote anterior com o dia selecionado: o dia digitado
+// logo em seguida, sem apagar nada, troca a data proposta.
+TEST_F(DiarioPeloMenu, NovoLoteDiaDigitadoTrocaADataProposta)
+{
+    const auto linhas = [](const char *valor) {
+        QuandoAbrir<janelas::TLancaContasDiario>([valor](janelas::TLancaContasDiario &c) {
+            digitar(c.Conta(), QStringLiteral("1110016"));
+            tab(c.Conta());
+            tab(QApplication::focusWidget());
+            digitar(c.ValorDeb(), QString::fromLatin1(valor));
+            alt(&c, Qt::Key_L);
+            digitar(c.Conta(), QStringLiteral("4110016"));
+            tab(c.Conta());
+            tab(QApplication::focusWidget());
+            alt(&c, Qt::Key_O);
+        });
+    };
+    QString proposta;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            viu = true;
+            digitar(l.Data(), data(10, 3));
+            tab(l.Data());
+            linhas("50");
+            tab(l.CCA());
+            reativar(&l);
+            digitar(l.Historico(0), QStringLiteral("VENDA A VISTA"));
+            alt(&l, Qt::Key_N);
+            proposta = l.Data()->text();
+            ASSERT_EQ(QApplication::focusWidget(), l.Data());
+            QTest::keyClicks(l.Data(), QStringLiteral("12"));
+            tab(l.Data());
+            ASSERT_EQ(QApplication::focusWidget(), l.CCA()) << usuario.texts().join(u'|').toStdString();
+            linhas("70");
+            tab(l.CCA());
+            reativar(&l);
+            digitar(l.Historico(0), QStringLiteral("VENDA A PRAZO"));
+            alt(&l, Qt::Key_O);
+        });
+        alt(&diario, Qt::Key_I);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(proposta, data(10, 3));
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
+                                             QStringLiteral("111.001-6 D 50 10/03 VENDA A VISTA"),
+                                             QStringLiteral("411.001-6 C 50 10/03 VENDA A VISTA"),
+                                             QStringLiteral("111.001-6 D 70 12/03 VENDA A PRAZO"),
+                                             QStringLiteral("411.001-6 C 70 12/03 VENDA A PRAZO")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
 // Na grade das linhas de um lote que ficou sem linhas, uma conta que o plano não tem
 // (ou não tem como analítica) é recusada com a mensagem e o foco fica na célula.
 TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
