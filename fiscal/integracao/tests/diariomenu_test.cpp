@@ -260,7 +260,7 @@ TEST_F(DiarioPeloMenu, NovoLoteDiaDigitadoTrocaADataProposta)
                                              QStringLiteral("411.001-6 C 50 10/03 VENDA A VISTA"),
                                              QStringLiteral("111.001-6 D 70 12/03 VENDA A PRAZO"),
                                              QStringLiteral("411.001-6 C 70 12/03 VENDA A PRAZO")}))
-        << usuario.texts().join(u'|').toStdString();
+        << linhasGravadas().join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
 }
 
 // Na grade das linhas de um lote que ficou sem linhas, uma conta que o plano não tem

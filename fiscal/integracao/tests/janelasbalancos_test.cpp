@@ -477,7 +477,7 @@ TEST_F(BalancosMenuTest, DemonstracaoDigitadaNaJanelaImportadaEImpressa)
               (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
                            QStringLiteral("01/ 01 0010 Receita de servicos T F 500,00"),
                            QStringLiteral("01/ 94 0020 Resultado do periodo T 500,00")}))
-        << usuario.texts().join(u'|').toStdString();
+        << linhasDemonstracao(demo).join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
     abrir(plano, "CONT.DB");
     ASSERT_TRUE(plano.locate(QStringLiteral("CodCta"), {QStringLiteral("411.101-0")}).valueOr(false));
     EXPECT_EQ(plano.field(QStringLiteral("CodDRE")).asString(), QStringLiteral("0010"));
@@ -554,11 +554,13 @@ TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
     ASSERT_TRUE(geral.open().ok());
     EXPECT_EQ(linhasDemonstracao(geral), (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
                                                       QStringLiteral("01/ 01 0010 Receita de servicos T F"),
-                                                      QStringLiteral("02/ 94 0100 Lucros acumulados T")}));
+                                                      QStringLiteral("02/ 94 0100 Lucros acumulados T")}))
+        << linhasDemonstracao(geral).join(u'|').toStdString();
     abrir(demo, "DEMO.DB");
     EXPECT_EQ(linhasDemonstracao(demo), (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
                                                      QStringLiteral("01/ 01 0010 Receita de servicos T F"),
-                                                     QStringLiteral("01/ 99 0030")}));
+                                                     QStringLiteral("01/ 99 0030")}))
+        << linhasDemonstracao(demo).join(u'|').toStdString();
 }
 
 // A importação avisa que ignora o encerramento, pede as datas e o centro de custo, e
