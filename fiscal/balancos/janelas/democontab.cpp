@@ -114,7 +114,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
                                      {QString(cmp::ValorParcial), QStringLiteral("Valor Parcial")},
                                      {QString(cmp::ValorTotal), QStringLiteral("Valor Total")}});
     m_grade->setReadOnly(false);
-    layout->addWidget(m_grade, 1);
+    layout->addWidget(m_grade, 2);
     m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *calculadora = new QAction(QStringLiteral("&Calculadora"), m_grade);
     calculadora->setShortcut(QKeySequence(Qt::Key_F9));
@@ -148,7 +148,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     botoesContas->addWidget(excluir);
     botoesContas->addStretch();
     vinculos->addLayout(botoesContas);
-    layout->addLayout(vinculos);
+    layout->addLayout(vinculos, 1);
 
     m_calculo = new QGroupBox(QStringLiteral(" Cálculo Automático "), this);
     auto *lc = new QHBoxLayout(m_calculo);
@@ -233,6 +233,8 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     // As linhas novas ficam na demonstração e no período que a janela mostra.
     mudouDemonstracao();
     mostrarErro(atualizarContas());
+    // A janela abre na grade das linhas, pronta para digitar.
+    m_grade->setFocus();
 }
 
 QString TDemoContab::codigoDemonstracao() const { return m_tipo->currentText().left(2); }
