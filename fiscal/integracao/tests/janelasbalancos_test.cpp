@@ -122,6 +122,12 @@ protected:
         ADD_FAILURE() << "sem o botão " << texto.toStdString();
         return nullptr;
     }
+    /// "&Fechar": a janela fecha (o botão é solto um instante depois do Alt+F).
+    static void fechar(QWidget *w)
+    {
+        alt(w, Qt::Key_F);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
+    }
     /// Mostra a janela das demonstrações ativa, com o foco na grade das linhas.
     static void naGrade(balancos::janelas::TDemoContab *w)
     {
@@ -440,8 +446,13 @@ TEST_F(BalancosMenuTest, DemonstracaoDigitadaNaJanelaImportadaEImpressa)
         EXPECT_EQ(w->contas()->item(0, 0)->text(), QStringLiteral("411.101-0"));
 
         // A importação (as datas do ano propostas), o recálculo e a impressão (junho).
-        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) { d->ButtonOK()->click(); });
+        bool importou = false;
+        whenModalShows<janelas::TDadosImpressao>([&importou](janelas::TDadosImpressao *d) {
+            importou = true;
+            d->ButtonOK()->click();
+        });
         alt(w, Qt::Key_M);
+        EXPECT_TRUE(QTest::qWaitFor([&importou] { return importou; }));
         reativar(w);
         QPushButton *recalcular = botao(w, QStringLiteral("&Recalcular Demonstração"));
         ASSERT_NE(recalcular, nullptr);
@@ -455,8 +466,9 @@ TEST_F(BalancosMenuTest, DemonstracaoDigitadaNaJanelaImportadaEImpressa)
         usuario.type(QString());  // o título padrão
         paginas.clear();
         alt(w, Qt::Key_I);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !paginas.isEmpty(); }));
         reativar(w);
-        alt(w, Qt::Key_F);
+        fechar(w);
     });
     integracao::DefinirDestinoDosBalancos([&](platform::report::Document d) {
         paginas.clear();
@@ -524,7 +536,7 @@ TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
         novaLinha(grade);
         digitarLinha(grade, {QStringLiteral("94"), QStringLiteral("0100"), QStringLiteral("Lucros acumulados"),
                              QStringLiteral("T")});
-        alt(w, Qt::Key_F);
+        fechar(w);
     });
     acao(u"DemonstraesContbeis1Click")->trigger();
     ASSERT_TRUE(viuGeral) << semResposta().toStdString();
@@ -537,12 +549,13 @@ TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
         naGrade(w);
         usuario.press(Button::Yes);  // "Deseja copiar a DRE (Geral) ?"
         alt(w, Qt::Key_G);
-        EXPECT_EQ(w->grade()->datasetModel()->rowCount(), 2);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->grade()->datasetModel()->rowCount() == 2; }))
+            << w->grade()->datasetModel()->rowCount();
         naGrade(w);
         QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
         novaLinha(w->grade());
         digitarLinha(w->grade(), {QStringLiteral("99"), QStringLiteral("0030")});
-        alt(w, Qt::Key_F);
+        fechar(w);
     });
     acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
     ASSERT_TRUE(viuEmpresa) << semResposta().toStdString();
