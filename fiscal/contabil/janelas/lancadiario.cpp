@@ -31,9 +31,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
