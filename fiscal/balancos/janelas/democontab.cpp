@@ -66,10 +66,14 @@ QStringList ItensPeriodo()
 } // namespace
 
 TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
-    : QDialog(dono), m_servicos(std::move(servicos))
+    : TModelForm(dono), m_servicos(std::move(servicos))
 {
+    // Quem abre a janela a libera.
+    setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Demonstrações Contábeis"));
-    auto *layout = new QVBoxLayout(this);
+    Panel4()->setText(QStringLiteral("Demonstrações Contábeis"));
+    ScrollBox1()->hide();
+    QVBoxLayout *layout = corpo();
 
     auto *topo = new QHBoxLayout;
     m_tipo = new QComboBox(this);
@@ -87,7 +91,10 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     topo->addWidget(m_grupoPeriodo);
     layout->addLayout(topo);
 
+    // As linhas são digitadas na grade; o navegador e os atalhos do menu da janela
+    // trabalham sobre elas.
     m_fonte = new platform::ui::DataSource(m_servicos.demo, this);
+    setDataSource(m_fonte);
     m_grade = new platform::ui::DbGrid(this);
     platform::ui::DatasetModel::Column operacao(QString(cmp::Operacao), QStringLiteral("Operação"));
     operacao.pickList = {QStringLiteral("01 - Soma"), QStringLiteral("02 - Subtrai"),
@@ -106,7 +113,8 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
                                      vlrConta,
                                      {QString(cmp::ValorParcial), QStringLiteral("Valor Parcial")},
                                      {QString(cmp::ValorTotal), QStringLiteral("Valor Total")}});
-    layout->addWidget(m_grade, 1);
+    m_grade->setReadOnly(false);
+    layout->addWidget(m_grade, 2);
     m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *calculadora = new QAction(QStringLiteral("&Calculadora"), m_grade);
     calculadora->setShortcut(QKeySequence(Qt::Key_F9));
@@ -114,6 +122,8 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     auto *excluirTodas = new QAction(QStringLiteral("Excluir todos os registros"), m_grade);
     m_grade->addAction(calculadora);
     m_grade->addAction(excluirTodas);
+    // O F9 da janela é o da calculadora do menu da grade.
+    itemCalculadora()->setShortcut(QKeySequence());
 
     m_linhaAtual = new QLabel(this);
     layout->addWidget(m_linhaAtual);
@@ -138,7 +148,7 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     botoesContas->addWidget(excluir);
     botoesContas->addStretch();
     vinculos->addLayout(botoesContas);
-    layout->addLayout(vinculos);
+    layout->addLayout(vinculos, 1);
 
     m_calculo = new QGroupBox(QStringLiteral(" Cálculo Automático "), this);
     auto *lc = new QHBoxLayout(m_calculo);
@@ -174,7 +184,6 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     outraBt->setToolTip(QStringLiteral("Copia  a demonstração de outra empresa"));
     lcopiar->addWidget(geralBt);
     lcopiar->addWidget(outraBt);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     botoes->addWidget(imprimirBt);
     botoes->addWidget(configuracaoBt);
     botoes->addWidget(exportarBt);
@@ -183,8 +192,12 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     botoes->addStretch();
     auto *empresa = new QLabel(m_servicos.razaoSocial, this);
     botoes->addWidget(empresa);
-    botoes->addWidget(fechar);
     layout->addLayout(botoes);
+    // "&Fechar" grava a linha pendente e fecha.
+    BitBtn2()->setText(QStringLiteral("&Fechar"));
+    BitBtn3()->hide();
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 
     if (m_servicos.geral) {
         geralBt->hide();
@@ -217,13 +230,11 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     connect(excluirTodas, &QAction::triggered, this, [this] { mostrarErro(excluirTodos()); });
     connect(geralBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarGeral()); });
     connect(outraBt, &QPushButton::clicked, this, [this] { mostrarErro(copiarOutraEmpresa()); });
-    connect(fechar, &QPushButton::clicked, this, [this] {
-        if (m_servicos.demo && m_servicos.demo->isEditing())
-            if (auto s = m_servicos.demo->post(); !s.ok())
-                return mostrarErro(s);
-        accept();
-    });
+    // As linhas novas ficam na demonstração e no período que a janela mostra.
+    mudouDemonstracao();
     mostrarErro(atualizarContas());
+    // A janela abre na grade das linhas, pronta para digitar.
+    m_grade->setFocus();
 }
 
 QString TDemoContab::codigoDemonstracao() const { return m_tipo->currentText().left(2); }

@@ -1,13 +1,15 @@
-// A janela das demonstrações contábeis ("Demonstrações Contábeis"): escolhe a
-// demonstração e o período, mostra as suas linhas na grade, importa os saldos das
-// contas vinculadas, recalcula os subtotais e totais e imprime. No modelo geral a
-// importação, o recálculo e o período ficam escondidos.
+// A janela das demonstrações contábeis ("Demonstrações Contábeis"), uma janela de
+// registro: escolhe a demonstração e o período, mostra as suas linhas na grade, onde
+// elas são digitadas (com o navegador, Insert, Ctrl+Insert e a seta para baixo na
+// última linha), importa os saldos das contas vinculadas, recalcula os subtotais e
+// totais e imprime. No modelo geral a importação, o recálculo e o período ficam
+// escondidos.
 #pragma once
 
 #include "fiscal/balancos/demonstracao.h"
+#include "fiscal/cadastros/janelas/modelform.h"
 
 #include <QDate>
-#include <QDialog>
 
 #include <functional>
 #include <optional>
@@ -83,7 +85,8 @@ struct ServicosDemonstracao {
     std::function<void()> calculadora;
 };
 
-class TDemoContab : public QDialog {
+/// Quem abre a janela a guarda e a libera (ela não se libera ao fechar).
+class TDemoContab : public fiscal::janelas::TModelForm {
     Q_OBJECT
 public:
     TDemoContab(QWidget *dono, ServicosDemonstracao servicos);

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -341,6 +342,16 @@ void TLancaDiario::mostrarDiaSemana()
                              : QString());
 }
 
+void TLancaDiario::selecionarDia()
+{
+    // Depois de o campo tratar a entrada (que seleciona tudo ou põe o cursor): o dia da
+    // data proposta fica selecionado, e o que se digita a troca.
+    QTimer::singleShot(0, m_data, [data = m_data] {
+        if (data->hasFocus() && !data->text().isEmpty())
+            data->setSelection(0, 2);
+    });
+}
+
 void TLancaDiario::atualizarFormula()
 {
     const QString formula = m_amb.dm2.LotD.field(cp::Formula).displayText();
@@ -350,6 +361,8 @@ void TLancaDiario::atualizarFormula()
 
 bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_data && evento->type() == QEvent::FocusIn)
+        selecionarDia();
     if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {
         m_conferindo = true;
         bool serve = true;
@@ -509,6 +522,7 @@ Status TLancaDiario::OkClick(bool novoLote)
     regras::Gravar(lote, cp::CodHist, UltimoCodHist);
     atualizarFormula();
     m_data->setFocus();
+    selecionarDia();
     return {};
 }
 

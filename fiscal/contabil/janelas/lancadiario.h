@@ -68,6 +68,8 @@ protected:
 private:
     void atualizarFormula();
     void mostrarDiaSemana();
+    /// Ao entrar na data: o dia (os dois primeiros caracteres) fica selecionado.
+    void selecionarDia();
     /// F2 e os botões de pesquisa: o CCA ou o código do histórico.
     void pesquisarCCA();
     void pesquisarHistorico();

@@ -128,6 +128,41 @@ protected:
 
     QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(u"dd/MM/yyyy"); }
 
+    /// "&Incluir (1)" no diário aberto pelo menu: `passos` na janela do lote novo.
+    void noLoteNovo(std::function<void(janelas::TLancaDiario &)> passos)
+    {
+        noDiario([&](janelas::TLancamentosDiario &diario) {
+            bool viu = false;
+            QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+                viu = true;
+                passos(l);
+            });
+            alt(&diario, Qt::Key_I);
+            EXPECT_TRUE(viu);
+        });
+    }
+
+    /// No lote com a data digitada e o foco no CCA: uma venda de `valor` nas linhas (o
+    /// caixa a débito, as vendas a crédito pelo valor proposto), o histórico e Alt+`fim`.
+    static void venda(janelas::TLancaDiario &l, const char *valor, const QString &historico, Qt::Key fim)
+    {
+        QuandoAbrir<janelas::TLancaContasDiario>([valor](janelas::TLancaContasDiario &c) {
+            digitar(c.Conta(), QStringLiteral("1110016"));
+            tab(c.Conta());
+            tab(QApplication::focusWidget());
+            digitar(c.ValorDeb(), QString::fromLatin1(valor));
+            alt(&c, Qt::Key_L);
+            digitar(c.Conta(), QStringLiteral("4110016"));
+            tab(c.Conta());
+            tab(QApplication::focusWidget());
+            alt(&c, Qt::Key_O);
+        });
+        tab(l.CCA());
+        reativar(&l);
+        digitar(l.Historico(0), historico);
+        alt(&l, fim);
+    }
+
     /// Abre o diário pelo menu, com o primeiro lote escolhido na grade, e roda `acao` nele.
     void noDiario(std::function<void(janelas::TLancamentosDiario &)> passos)
     {
@@ -179,36 +214,44 @@ TEST_F(DiarioPeloMenu, LoteComOutraDataLevaAsLinhasEOTabSegueOHistorico)
 // lote chega às linhas dele.
 TEST_F(DiarioPeloMenu, HistoricoDoLoteIncluidoChegaAsLinhas)
 {
-    noDiario([&](janelas::TLancamentosDiario &diario) {
-        bool viu = false;
-        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
-            viu = true;
-            EXPECT_TRUE(l.Historico(0)->isVisibleTo(&l));
-            digitar(l.Data(), data(20, 3));
-            tab(l.Data());
-            QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
-                digitar(c.Conta(), QStringLiteral("1110016"));
-                tab(c.Conta());
-                tab(QApplication::focusWidget());
-                digitar(c.ValorDeb(), QStringLiteral("50"));
-                alt(&c, Qt::Key_L);
-                digitar(c.Conta(), QStringLiteral("4110016"));
-                tab(c.Conta());
-                tab(QApplication::focusWidget());
-                alt(&c, Qt::Key_O);
-            });
-            tab(l.CCA());
-            reativar(&l);
-            digitar(l.Historico(0), QStringLiteral("VENDA A VISTA"));
-            alt(&l, Qt::Key_O);
-        });
-        alt(&diario, Qt::Key_I);
-        EXPECT_TRUE(viu);
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        EXPECT_TRUE(l.Historico(0)->isVisibleTo(&l));
+        digitar(l.Data(), data(20, 3));
+        tab(l.Data());
+        venda(l, "50", QStringLiteral("VENDA A VISTA"), Qt::Key_O);
     });
     EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
                                              QStringLiteral("111.001-6 D 50 20/03 VENDA A VISTA"),
                                              QStringLiteral("411.001-6 C 50 20/03 VENDA A VISTA")}))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// "&Novo Lote" propõe a data do lote anterior com o dia selecionado: o dia digitado
+// logo em seguida, sem apagar nada, troca a data proposta.
+TEST_F(DiarioPeloMenu, NovoLoteDiaDigitadoTrocaADataProposta)
+{
+    QString proposta;
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        digitar(l.Data(), data(10, 3));
+        tab(l.Data());
+        venda(l, "50", QStringLiteral("VENDA A VISTA"), Qt::Key_N);
+        // O lote novo abre com o foco na data proposta e o dia dela selecionado.
+        EXPECT_TRUE(QTest::qWaitFor([&l] { return l.Data()->hasFocus() && l.Data()->selectedText() == u"10"; }, 2000))
+            << l.Data()->text().toStdString() << " [" << l.Data()->selectedText().toStdString() << "]";
+        proposta = l.Data()->text();
+        // O dia digitado direto no campo, sem apagar o que ele propõe.
+        QTest::keyClicks(l.Data(), QStringLiteral("12"));
+        tab(l.Data());
+        ASSERT_EQ(QApplication::focusWidget(), l.CCA()) << usuario.texts().join(u'|').toStdString();
+        venda(l, "70", QStringLiteral("VENDA A PRAZO"), Qt::Key_O);
+    });
+    EXPECT_EQ(proposta, data(10, 3));
+    EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
+                                             QStringLiteral("111.001-6 D 50 10/03 VENDA A VISTA"),
+                                             QStringLiteral("411.001-6 C 50 10/03 VENDA A VISTA"),
+                                             QStringLiteral("111.001-6 D 70 12/03 VENDA A PRAZO"),
+                                             QStringLiteral("411.001-6 C 70 12/03 VENDA A PRAZO")}))
+        << linhasGravadas().join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
 }
 
 // Na grade das linhas de um lote que ficou sem linhas, uma conta que o plano não tem

@@ -5,6 +5,7 @@
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
+#include "fiscal/contabil/janelas/tests/quandoabrir.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -16,10 +17,13 @@
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/report/exports.h"
+#include "platform/report/render.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,6 +34,9 @@
 namespace {
 
 using namespace fiscal;
+using janelas::testes::QuandoAbrir;
+using janelas::testes::alt;
+using janelas::testes::reativar;
 using platform::ui::Button;
 
 class BalancosMenuTest : public fiscal::testes::RelatoriosContabeisTeste {
@@ -87,6 +94,65 @@ protected:
         }
     }
 
+    /// Digita uma linha na grade das demonstrações a partir da primeira coluna: cada
+    /// texto na sua célula (a primeira tecla abre a célula; numa lista, as teclas
+    /// escolhem o item), Tab para a seguinte, Enter depois da última.
+    static void digitarLinha(platform::ui::DbGrid *grade, const QStringList &celulas)
+    {
+        const auto alvo = [grade]() -> QWidget * { return grade->cellEditor() ? grade->cellEditor() : grade; };
+        QTest::keyClick(grade, Qt::Key_Home);
+        for (qsizetype i = 0; i < celulas.size(); ++i) {
+            for (const QChar ch : celulas[i])
+                QTest::keyClicks(alvo(), QString(ch));
+            QTest::keyClick(alvo(), i + 1 < celulas.size() ? Qt::Key_Tab : Qt::Key_Return);
+            QApplication::processEvents();
+        }
+    }
+    /// A próxima linha: seta para baixo na última (grava a digitada e começa outra).
+    static void novaLinha(platform::ui::DbGrid *grade)
+    {
+        QTest::keyClick(grade, Qt::Key_Down);
+        QApplication::processEvents();
+    }
+    static QPushButton *botao(QWidget *janela, const QString &texto)
+    {
+        for (QPushButton *b : janela->findChildren<QPushButton *>())
+            if (b->text() == texto)
+                return b;
+        ADD_FAILURE() << "sem o botão " << texto.toStdString();
+        return nullptr;
+    }
+    /// "&Fechar": a janela fecha (o botão é solto um instante depois do Alt+F).
+    static void fechar(QWidget *w)
+    {
+        alt(w, Qt::Key_F);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return !w->isVisible(); }));
+    }
+    /// Mostra a janela das demonstrações ativa, com o foco na grade das linhas.
+    static void naGrade(balancos::janelas::TDemoContab *w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        w->grade()->setFocus();
+        QApplication::processEvents();
+    }
+    /// As linhas gravadas em `demo`, na ordem do código:
+    /// "demonstração/período operação código descrição coluna valor-da-conta parcial total".
+    static QStringList linhasDemonstracao(platform::db::Table &demo)
+    {
+        QStringList r;
+        EXPECT_TRUE(demo.setIndexName(QStringLiteral("CODIGO INDEX")).ok());
+        for (auto st = demo.first(); st && !demo.eof(); st = demo.next()) {
+            QStringList l;
+            for (const char *c : {"CodDemo", "Periodo", "Operacao", "Codigo", "Descricao", "TipoValor", "VlrConta"})
+                l << demo.field(QString::fromLatin1(c)).asString();
+            const QString linha = l.takeFirst() + u'/' + l.join(u' ');
+            r << (linha + u' ' + demo.field(QStringLiteral("ValorParcial")).displayText() + u' '
+                  + demo.field(QStringLiteral("ValorTotal")).displayText())
+                     .simplified();
+        }
+        return r;
+    }
 };
 
 TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
@@ -317,6 +383,197 @@ TEST_F(BalancosMenuTest, DemonstracaoDoResultadoPeloMenu)
     // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
     EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
     EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
+}
+
+// Uma DRE configurada do nada pela janela do menu, só pelo teclado: as linhas
+// digitadas na grade (a lista das operações e das colunas, a seta para baixo que grava
+// e começa outra), o código repetido avisado e a linha apagada pelo navegador; a conta
+// vinculada a uma linha, a importação, o recálculo e a impressão sobre elas.
+TEST_F(BalancosMenuTest, DemonstracaoDigitadaNaJanelaImportadaEImpressa)
+{
+    {
+        platform::db::Table demo(&sessao);
+        abrir(demo, "DEMO.DB");  // a tabela da empresa, ainda sem linhas
+    }
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    bool viu = false;
+    QStringList avisos;
+    QString pdf;
+    QuandoAbrir<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab &janela) {
+        auto *w = &janela;
+        viu = true;
+        naGrade(w);
+        platform::ui::DbGrid *grade = w->grade();
+        ASSERT_EQ(grade->datasetModel()->rowCount(), 0);
+        novaLinha(grade);  // a seta para baixo na grade vazia começa a primeira linha
+        digitarLinha(grade, {QStringLiteral("98"), QStringLiteral("0001"), QStringLiteral("RECEITAS")});
+        novaLinha(grade);
+        digitarLinha(grade, {QStringLiteral("01"), QStringLiteral("0010"), QStringLiteral("Receita de servicos"),
+                             QStringLiteral("T"), QStringLiteral("F")});
+        novaLinha(grade);
+        digitarLinha(grade, {QStringLiteral("94"), QStringLiteral("0020"), QStringLiteral("Resultado do periodo"),
+                             QStringLiteral("T")});
+        // Ctrl+G grava pelo navegador e Ctrl+Insert inclui; o código repetido é avisado e
+        // gravado.
+        QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Insert, Qt::ControlModifier);
+        digitarLinha(grade, {QStringLiteral("01"), QStringLiteral("0010"), QStringLiteral("Repetida")});
+        QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+        avisos = usuario.texts();
+        ASSERT_EQ(dados->dm2().Demo.field(QStringLiteral("Descricao")).asString(), QStringLiteral("Repetida"));
+        usuario.press(Button::Yes);  // "Confirma a exclusão destes dados ?"
+        QTest::keyClick(w, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        // A receita na linha 0010: a primeira linha e a seguinte, "Adicionar" e a conta.
+        QTest::keyClick(w, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grade, Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(dados->dm2().Demo.field(QStringLiteral("Codigo")).asString(), QStringLiteral("0010"));
+        QuandoAbrir<janelas::TPesquisaIncremental>([](janelas::TPesquisaIncremental &p) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("411.101"));
+            alt(&p, Qt::Key_O);
+        });
+        QPushButton *adicionar = botao(w, QStringLiteral("Adicionar"));
+        ASSERT_NE(adicionar, nullptr);
+        adicionar->setFocus();
+        QTest::keyClick(adicionar, Qt::Key_Space);
+        QApplication::processEvents();
+        reativar(w);
+        ASSERT_EQ(w->contas()->rowCount(), 1) << usuario.texts().join(u'|').toStdString();
+        EXPECT_EQ(w->contas()->item(0, 0)->text(), QStringLiteral("411.101-0"));
+
+        // A importação (as datas do ano propostas), o recálculo e a impressão (junho).
+        bool importou = false;
+        whenModalShows<janelas::TDadosImpressao>([&importou](janelas::TDadosImpressao *d) {
+            importou = true;
+            d->ButtonOK()->click();
+        });
+        alt(w, Qt::Key_M);
+        EXPECT_TRUE(QTest::qWaitFor([&importou] { return importou; }));
+        reativar(w);
+        QPushButton *recalcular = botao(w, QStringLiteral("&Recalcular Demonstração"));
+        ASSERT_NE(recalcular, nullptr);
+        recalcular->setFocus();
+        QTest::keyClick(recalcular, Qt::Key_Space);
+        QApplication::processEvents();
+        whenModalShows<janelas::TDadosImpressao>([](janelas::TDadosImpressao *d) {
+            d->Mes()->setText(QStringLiteral("06"));
+            d->ButtonOK()->click();
+        });
+        usuario.type(QString());  // o título padrão
+        paginas.clear();
+        alt(w, Qt::Key_I);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !paginas.isEmpty(); }));
+        reativar(w);
+        fechar(w);
+    });
+    integracao::DefinirDestinoDosBalancos([&](platform::report::Document d) {
+        paginas.clear();
+        for (const auto &p : d.pages)
+            for (const QString &l : platform::report::pageTextLines(p))
+                paginas << l.simplified();
+        pdf = QDir(dados->pastas().exercicio).filePath(QStringLiteral("DRE.pdf"));
+        EXPECT_TRUE(platform::report::writePdf(d, pdf).ok());
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(avisos.contains(u"Código de demonstração já existente.")) << avisos.join(u'|').toStdString();
+
+    platform::db::Table demo(&sessao), plano(&sessao);
+    abrir(demo, "DEMO.DB");
+    // A receita do ano: três lançamentos de 120,00, 80,00 e 300,00.
+    EXPECT_EQ(linhasDemonstracao(demo),
+              (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
+                           QStringLiteral("01/ 01 0010 Receita de servicos T F 500,00"),
+                           QStringLiteral("01/ 94 0020 Resultado do periodo T 500,00")}))
+        << linhasDemonstracao(demo).join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
+    abrir(plano, "CONT.DB");
+    ASSERT_TRUE(plano.locate(QStringLiteral("CodCta"), {QStringLiteral("411.101-0")}).valueOr(false));
+    EXPECT_EQ(plano.field(QStringLiteral("CodDRE")).asString(), QStringLiteral("0010"));
+
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(texto().contains(u"Demonstração do Resultado do Exercício")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"Data: " + data(30, 6))) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"RECEITAS")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"0010 Receita de servicos 500,00")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"0020 Resultado do periodo 500,00"));
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly)) << pdf.toStdString();
+    EXPECT_TRUE(arquivo.read(5).startsWith("%PDF"));
+}
+
+// O modelo geral digitado na janela do menu geral (a DRE e uma linha da DLPA) e copiado
+// por "&Geral" na janela da empresa, que volta a mostrar a DRE e grava nela a linha
+// digitada depois, qualquer que tenha sido a demonstração escolhida antes.
+TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
+{
+    {
+        platform::db::Table demo(&sessao);
+        abrir(demo, "DEMO.DB");
+    }
+    usuario.clearRequests();
+    bool viuGeral = false, viuEmpresa = false;
+    QuandoAbrir<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab &janela) {
+        auto *w = &janela;
+        viuGeral = true;
+        naGrade(w);
+        platform::ui::DbGrid *grade = w->grade();
+        novaLinha(grade);
+        digitarLinha(grade, {QStringLiteral("98"), QStringLiteral("0001"), QStringLiteral("RECEITAS")});
+        novaLinha(grade);
+        digitarLinha(grade, {QStringLiteral("01"), QStringLiteral("0010"), QStringLiteral("Receita de servicos"),
+                             QStringLiteral("T"), QStringLiteral("F")});
+        // A DLPA, escolhida na caixa das demonstrações pela seta para baixo.
+        w->tipoDemonstracao()->setFocus();
+        QTest::keyClick(w->tipoDemonstracao(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(w->tipoDemonstracao()->currentText(), QStringLiteral("02 - DLPA"));
+        naGrade(w);
+        EXPECT_EQ(grade->datasetModel()->rowCount(), 0);
+        novaLinha(grade);
+        digitarLinha(grade, {QStringLiteral("94"), QStringLiteral("0100"), QStringLiteral("Lucros acumulados"),
+                             QStringLiteral("T")});
+        fechar(w);
+    });
+    acao(u"DemonstraesContbeis1Click")->trigger();
+    ASSERT_TRUE(viuGeral) << semResposta().toStdString();
+
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    QuandoAbrir<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab &janela) {
+        auto *w = &janela;
+        viuEmpresa = true;
+        EXPECT_EQ(w->tipoDemonstracao()->currentText(), QStringLiteral("01 - DRE"));
+        naGrade(w);
+        usuario.press(Button::Yes);  // "Deseja copiar a DRE (Geral) ?"
+        alt(w, Qt::Key_G);
+        EXPECT_TRUE(QTest::qWaitFor([w] { return w->grade()->datasetModel()->rowCount() == 2; }))
+            << w->grade()->datasetModel()->rowCount();
+        naGrade(w);
+        QTest::keyClick(w, Qt::Key_End, Qt::ControlModifier);
+        novaLinha(w->grade());
+        digitarLinha(w->grade(), {QStringLiteral("99"), QStringLiteral("0030")});
+        fechar(w);
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    ASSERT_TRUE(viuEmpresa) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().contains(u"Deseja copiar a DRE (Geral) ?")) << usuario.texts().join(u'|').toStdString();
+
+    platform::db::Table geral(&sessao), demo(&sessao);
+    geral.setDatabaseName(*platform::settings::Paths::nativePath(estado.PastaDados));
+    geral.setTableName(QStringLiteral("Demo.Db"));
+    ASSERT_TRUE(geral.open().ok());
+    EXPECT_EQ(linhasDemonstracao(geral), (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
+                                                      QStringLiteral("01/ 01 0010 Receita de servicos T F"),
+                                                      QStringLiteral("02/ 94 0100 Lucros acumulados T")}))
+        << linhasDemonstracao(geral).join(u'|').toStdString();
+    abrir(demo, "DEMO.DB");
+    EXPECT_EQ(linhasDemonstracao(demo), (QStringList{QStringLiteral("01/ 98 0001 RECEITAS"),
+                                                     QStringLiteral("01/ 01 0010 Receita de servicos T F"),
+                                                     QStringLiteral("01/ 99 0030")}))
+        << linhasDemonstracao(demo).join(u'|').toStdString();
 }
 
 // A importação avisa que ignora o encerramento, pede as datas e o centro de custo, e
