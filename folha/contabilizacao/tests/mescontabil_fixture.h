@@ -65,7 +65,12 @@ protected:
                           {cf::Valor_FGTS, fgts},
                           {cf::Valor_IRRF, irrf}});
         psac = tabelaComo("PSAC.DB", pastaEmpresa, "PSAC0007.DB");
-        linha(*psac, {{cf::Data, QDate(2010, 11, 30)}, {cf::Competencia_SemAcento, competencia}, {cf::STotal_Liquido, 2149}});
+        linha(*psac, {{cf::Data, QDate(2010, 11, 30)},
+                      {cf::Competencia_SemAcento, competencia},
+                      {cf::SSegurados, 565},
+                      {cf::SEmpresa, 1100},
+                      {cf::STerceiros, 484},
+                      {cf::STotal_Liquido, 2149}});
         prol = tabela("FOLHPROL.DB", dados);
         linha(*prol, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0007")},
                       {cf::Competencia_SemAcento, competencia},

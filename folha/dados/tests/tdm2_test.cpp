@@ -43,14 +43,32 @@ protected:
 TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
 {
     empresaComTabelas();
+    // O conjunto 1 vem com a instalação; o conjunto atual é outro (o da última
+    // rescisão), e o funcionário novo leva só as verbas do 1.
+    {
+        platform::db::Session instalacao;
+        Table codp(&instalacao);
+        codp.setDatabaseName(ambiente.pastas.dados);
+        codp.setTableName(QStringLiteral("CODPVERB.DB"));
+        gravar(codp, {{campos::CodigoPadronizacaoVerba, 1}});
+        Table verb(&instalacao);
+        verb.setDatabaseName(ambiente.pastas.dados);
+        verb.setTableName(QStringLiteral("VERB.DB"));
+        gravar(verb, {{campos::CodigoPadronizacaoVerba, 1},
+                      {campos::Codigo_da_verba, QStringLiteral("001")},
+                      {campos::Descricao_da_Verba, QStringLiteral("Salário")},
+                      {campos::Provento_Desconto, QStringLiteral("P")}});
+        gravar(verb, {{campos::CodigoPadronizacaoVerba, 1},
+                      {campos::Codigo_da_verba, QStringLiteral("011")},
+                      {campos::Descricao_da_Verba, QStringLiteral("INSS")},
+                      {campos::Provento_Desconto, QStringLiteral("D")}});
+    }
     gravar(dm2->CodPVerb, {{campos::CodigoPadronizacaoVerba, 200}});
     ASSERT_TRUE(dm2->Verb.open().ok());
-    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("001")},
-                       {campos::Descricao_da_Verba, QStringLiteral("Salário")},
+    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("051")},
+                       {campos::Descricao_da_Verba, QStringLiteral("Aviso prévio")},
                        {campos::Provento_Desconto, QStringLiteral("P")}});
-    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("011")},
-                       {campos::Descricao_da_Verba, QStringLiteral("INSS")},
-                       {campos::Provento_Desconto, QStringLiteral("D")}});
+    ASSERT_EQ(dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).asInteger(), 200);
     // Uma linha deixada por um funcionário apagado com o mesmo código sai.
     platform::db::Session outra;
     Table sobra(&outra);
@@ -82,6 +100,9 @@ TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
     EXPECT_EQ(janelas.pedidos.back(), QStringLiteral("funcionário travado"));
     EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_do_funcionario, QStringLiteral("0007"), pastaEmpresa()), 2);
     EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("999"), pastaEmpresa()), 0);
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("011"), pastaEmpresa()), 1);
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("051"), pastaEmpresa()), 0);
+    EXPECT_EQ(dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).asInteger(), 200);
 
     // Gravar de novo (edição) não copia nada.
     ASSERT_TRUE(f.edit().ok());
