@@ -57,6 +57,14 @@ Status TDM2::funcAntesDeGravar(Dataset &ds)
         definirCad(ds, campos::TipoDeficiencia, QStringLiteral("0"));
     if (textoCad(ds, campos::NomeCompleto).isEmpty())
         definirCad(ds, campos::NomeCompleto, textoCad(ds, campos::Nome));
+    // A folha calcula pelo salário-base: um salário digitado só no contratual vale
+    // também como o salário-base inicial, para que o mês não saia com salário zero.
+    if (auto *base = campoCad(ds, campos::Salario_Base)) {
+        auto *contratual = campoCad(ds, campos::Salario_Contratual);
+        if (contratual && base->asCurrency() == platform::text::Currency()
+            && contratual->asCurrency() > platform::text::Currency())
+            base->setAsCurrency(contratual->asCurrency());
+    }
     if (m_janelas.cadastroFuncionarioAberto() && textoCad(ds, campos::Codigo_do_funcionario).trimmed().isEmpty()) {
         m_ui.mensagem(QStringLiteral("   O campo Código do Funcionário deve ter 4 caracteres.   "));
         return paraSemMensagem();

@@ -121,11 +121,7 @@ TEST_F(MesDaEmpresaTest, LotesDoMesInteiro)
     static_cast<ContextoEmpresa &>(p) = contextoEmpresa();
     p.configuracao = configuracao.get();
     ASSERT_TRUE(PrepararVerbas(p, ui).ok());
-    ContextoLotes c;
-    static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
-    c.configuracao = configuracao.get();
-    c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
-    const auto d = LerDadosLotes(c);
+    const auto d = LerDadosLotes(contextoLotes());
     ASSERT_TRUE(d.ok()) << d.error().text().toStdString();
     const ResultadoLotes r = MontarLotes(*d);
 
@@ -183,11 +179,7 @@ TEST_F(MesDaEmpresaTest, PagamentoDaGpsEOValorDaGuia)
     psac->field(cf::STerceiros).setAsCurrency(reais("699.8650"));
     psac->field(cf::STotal_Liquido).setAsCurrency(reais("4554.32"));
     ASSERT_TRUE(psac->post().ok());
-    ContextoLotes c;
-    static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
-    c.configuracao = configuracao.get();
-    c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
-    const auto d = LerDadosLotes(c);
+    const auto d = LerDadosLotes(contextoLotes());
     ASSERT_TRUE(d.ok()) << d.error().text().toStdString();
     ASSERT_TRUE(d->gpsMes);
     EXPECT_EQ(*d->gpsMes, reais("4554.33"));

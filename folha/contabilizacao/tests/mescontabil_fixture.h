@@ -6,6 +6,7 @@
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
+#include "folha/contabilizacao/lotesfolha.h"
 #include "folha/contabilizacao/parametrosintegracao.h"
 
 #include <QDate>
@@ -155,6 +156,16 @@ protected:
         c.pastaEmpresa = pastaEmpresa;
         c.pastaFiscal = fiscal;
         c.competencia = competencia;
+        return c;
+    }
+
+    /// A leitura dos lotes da empresa do teste, com a configuração e os salários dela.
+    contabilizacao::ContextoLotes contextoLotes()
+    {
+        contabilizacao::ContextoLotes c;
+        static_cast<contabilizacao::ContextoEmpresa &>(c) = contextoEmpresa();
+        c.configuracao = configuracao.get();
+        c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
         return c;
     }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 using namespace folha::dados;
 namespace campos = folha::campos;
@@ -119,6 +120,43 @@ TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
     ASSERT_TRUE(f.post().ok());
     EXPECT_EQ(f.field(campos::Horas_semanais).asString(), QStringLiteral("44"));
     EXPECT_EQ(f.field(campos::Horas_diarias).asString(), QStringLiteral("8"));
+}
+
+// Só o salário contratual digitado: ele vale como salário-base inicial, e o mês não
+// sai com salário zero; um salário-base digitado fica como está.
+TEST_F(TDM2FolhaTest, SalarioContratualSemSalarioBaseViraOSalarioBase)
+{
+    empresaComTabelas();
+    const struct {
+        const char *codigo;
+        std::optional<double> contratual, base;
+        double esperado;
+    } casos[] = {{"0011", 1500.0, std::nullopt, 1500.0},
+                 {"0012", 1500.0, 0.0, 1500.0},
+                 {"0013", 1500.0, 1200.0, 1200.0},
+                 {"0014", std::nullopt, std::nullopt, 0.0}};
+    ASSERT_TRUE(dm2->Func.open().ok());
+    Table &f = dm2->Func;
+    for (const auto &c : casos) {
+        ASSERT_TRUE(f.append().ok());
+        f.field(campos::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        f.field(campos::Codigo_do_funcionario).setAsString(QString::fromLatin1(c.codigo));
+        f.field(campos::Nome).setAsString(QStringLiteral("Ana"));
+        f.field(campos::Situacao).setAsString(QStringLiteral("01"));
+        if (c.contratual)
+            f.field(campos::Salario_Contratual).setValue(*c.contratual);
+        if (c.base)
+            f.field(campos::Salario_Base).setValue(*c.base);
+        ASSERT_TRUE(f.post().ok()) << f.lastError().text().toStdString();
+        EXPECT_EQ(f.field(campos::Salario_Base).asCurrency(), platform::text::Currency::fromDouble(c.esperado))
+            << c.codigo;
+    }
+    // Na edição também: o salário-base apagado volta a ser o contratual.
+    ASSERT_TRUE(f.edit().ok());
+    f.field(campos::Salario_Contratual).setValue(1800.0);
+    f.field(campos::Salario_Base).setValue(0.0);
+    ASSERT_TRUE(f.post().ok());
+    EXPECT_EQ(f.field(campos::Salario_Base).asCurrency(), platform::text::Currency::fromDouble(1800.0));
 }
 
 // Apagar um funcionário leva as linhas dele de todas as tabelas e competências, mesmo
