@@ -325,6 +325,21 @@ INSTANTIATE_TEST_SUITE_P(IRRF, MotorIRRFTest,
                              // Base igual ao limite 4 (= limite 5): faixa 4.
                              CasoIRRF{3743.19, 0, 0, "12", 336.6, "22,5"}));
 
+// A tabela do IRRF de 11/26 como vem com o programa, o salário e o IRRF da `rotina`.
+void folhaIrrf2026(FolhaTeste &f, const char *rotina)
+{
+    FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
+                                 {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
+                                 {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
+                                 {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
+                                 {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
+                                 {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
+                                 {cf::Valor_por_dependente, 189.59}});
+    f.janela.PanelCompetencia = QStringLiteral("11/26");
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
+    f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});
+}
+
 // Em 2026, com a tabela como vem com o programa (alíquota "0,00" na primeira faixa) e
 // a base (3.036,00 menos o desconto simplificado de 607,20) igual ao primeiro limite:
 // a 1A não tem imposto nem redução e mostra a alíquota da faixa; a 12 zera a
@@ -335,16 +350,7 @@ TEST(MotorIRRF2026Test, BaseNoPrimeiroLimiteMostraAAliquotaDaFaixa)
         SCOPED_TRACE(rotina);
         FolhaTeste f;
         f.funcionario({});
-        FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
-                                     {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-                                     {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-                                     {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-                                     {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-                                     {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-                                     {cf::Valor_por_dependente, 189.59}});
-        f.janela.PanelCompetencia = QStringLiteral("11/26");
-        f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
-        f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});
+        folhaIrrf2026(f, rotina);
         f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 3036.0);
         f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
         f.irPara(f.Paga, QStringLiteral("0012"));
@@ -354,6 +360,26 @@ TEST(MotorIRRF2026Test, BaseNoPrimeiroLimiteMostraAAliquotaDaFaixa)
         EXPECT_DOUBLE_EQ(l.base, 2428.80);
         EXPECT_DOUBLE_EQ(l.valor, 0.0);
         EXPECT_EQ(l.referencia, QString::fromLatin1(referencia));
+    }
+}
+
+// Sem rendimento no mês (salário zero), o desconto simplificado de 607,20 não deixa a
+// base do IRRF negativa: ela fica em zero, como a das férias e a do 13º.
+TEST(MotorIRRF2026Test, SemRendimentoABaseNaoFicaNegativa)
+{
+    for (const char *rotina : {"12", "1A"}) {
+        SCOPED_TRACE(rotina);
+        FolhaTeste f;
+        f.funcionario({});
+        folhaIrrf2026(f, rotina);
+        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 0.0);
+        f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
+        f.irPara(f.Paga, QStringLiteral("0012"));
+        MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+        ASSERT_TRUE(motor.RecalcularVerba().ok());
+        const auto l = f.linhaDe(f.Paga, QStringLiteral("0012"));
+        EXPECT_DOUBLE_EQ(l.base, 0.0);
+        EXPECT_DOUBLE_EQ(l.valor, 0.0);
     }
 }
 
