@@ -325,9 +325,12 @@ INSTANTIATE_TEST_SUITE_P(IRRF, MotorIRRFTest,
                              // Base igual ao limite 4 (= limite 5): faixa 4.
                              CasoIRRF{3743.19, 0, 0, "12", 336.6, "22,5"}));
 
-// A tabela do IRRF de 11/26 como vem com o programa, o salário e o IRRF da `rotina`.
-void folhaIrrf2026(FolhaTeste &f, const char *rotina)
+// O IRRF da `rotina` recalculado em 11/26, com a tabela como vem com o programa, sobre
+// o `salario` do mês.
+auto irrf2026(const char *rotina, double salario)
 {
+    FolhaTeste f;
+    f.funcionario({});
     FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
                                  {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
                                  {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
@@ -338,6 +341,12 @@ void folhaIrrf2026(FolhaTeste &f, const char *rotina)
     f.janela.PanelCompetencia = QStringLiteral("11/26");
     f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
     f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, salario);
+    f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
+    f.irPara(f.Paga, QStringLiteral("0012"));
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    EXPECT_TRUE(motor.RecalcularVerba().ok());
+    return f.linhaDe(f.Paga, QStringLiteral("0012"));
 }
 
 // Em 2026, com a tabela como vem com o programa (alíquota "0,00" na primeira faixa) e
@@ -348,15 +357,7 @@ TEST(MotorIRRF2026Test, BaseNoPrimeiroLimiteMostraAAliquotaDaFaixa)
 {
     for (const auto &[rotina, referencia] : {std::pair{"1A", "0,00"}, std::pair{"12", "0"}}) {
         SCOPED_TRACE(rotina);
-        FolhaTeste f;
-        f.funcionario({});
-        folhaIrrf2026(f, rotina);
-        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 3036.0);
-        f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
-        f.irPara(f.Paga, QStringLiteral("0012"));
-        MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
-        ASSERT_TRUE(motor.RecalcularVerba().ok());
-        const auto l = f.linhaDe(f.Paga, QStringLiteral("0012"));
+        const auto l = irrf2026(rotina, 3036.0);
         EXPECT_DOUBLE_EQ(l.base, 2428.80);
         EXPECT_DOUBLE_EQ(l.valor, 0.0);
         EXPECT_EQ(l.referencia, QString::fromLatin1(referencia));
@@ -364,20 +365,12 @@ TEST(MotorIRRF2026Test, BaseNoPrimeiroLimiteMostraAAliquotaDaFaixa)
 }
 
 // Sem rendimento no mês (salário zero), o desconto simplificado de 607,20 não deixa a
-// base do IRRF negativa: ela fica em zero, como a das férias e a do 13º.
+// base do IRRF negativa: ela fica em zero.
 TEST(MotorIRRF2026Test, SemRendimentoABaseNaoFicaNegativa)
 {
     for (const char *rotina : {"12", "1A"}) {
         SCOPED_TRACE(rotina);
-        FolhaTeste f;
-        f.funcionario({});
-        folhaIrrf2026(f, rotina);
-        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 0.0);
-        f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
-        f.irPara(f.Paga, QStringLiteral("0012"));
-        MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
-        ASSERT_TRUE(motor.RecalcularVerba().ok());
-        const auto l = f.linhaDe(f.Paga, QStringLiteral("0012"));
+        const auto l = irrf2026(rotina, 0.0);
         EXPECT_DOUBLE_EQ(l.base, 0.0);
         EXPECT_DOUBLE_EQ(l.valor, 0.0);
     }
