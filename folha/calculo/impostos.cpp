@@ -343,7 +343,9 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
                 b = comSimplificado;
         }
     }
-    base(b);
+    // As deduções e o desconto simplificado levam a base no máximo a zero: um mês sem
+    // rendimento não tem base negativa.
+    base(std::max(b, 0.0));
     const Moeda B = L().base;
     QString aliquota;
     if (B >= MoedaDe(taxa(ir, r, campos::Limite5)))

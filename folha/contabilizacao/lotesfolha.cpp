@@ -305,13 +305,20 @@ platform::Result<DadosLotes> LerDadosLotes(const ContextoLotes &c)
         return psac.error();
     const QDate ultimo = QDate::fromString(shell::DataUltimoDiaMes(c.competencia), QStringLiteral("dd/MM/yyyy"));
     const QDate dia20(ultimo.year(), ultimo.month(), 20);
+    // O valor pago é o da guia: o quadro do INSS e o de outras entidades, cada um em
+    // centavos como a guia os imprime.
+    const auto valorDaGuia = [](Dataset &t) {
+        const Currency inss = t.field(cf::SSegurados).asCurrency() + t.field(cf::SEmpresa).asCurrency()
+                              - t.field(cf::SDeducoes).asCurrency();
+        return std::max(inss, Currency()).roundedHalfUp(2) + t.field(cf::STerceiros).asCurrency().roundedHalfUp(2);
+    };
     if (Status s = PercorrerArquivo(c.sessao, c.pastaEmpresa, *psac,
                                     [&](Dataset &t) {
                                         const QDate data = t.field(cf::Data).asDate();
                                         if (data == ultimo)
-                                            d.gpsMes = t.field(cf::STotal_Liquido).asCurrency();
+                                            d.gpsMes = valorDaGuia(t);
                                         else if (data == dia20)
-                                            d.gps13 = t.field(cf::STotal_Liquido).asCurrency();
+                                            d.gps13 = valorDaGuia(t);
                                     });
         !s)
         return s.error();

@@ -57,6 +57,14 @@ Status TDM2::funcAntesDeGravar(Dataset &ds)
         definirCad(ds, campos::TipoDeficiencia, QStringLiteral("0"));
     if (textoCad(ds, campos::NomeCompleto).isEmpty())
         definirCad(ds, campos::NomeCompleto, textoCad(ds, campos::Nome));
+    // A folha calcula pelo salário-base: um salário digitado só no contratual vale
+    // também como o salário-base inicial, para que o mês não saia com salário zero.
+    if (auto *base = campoCad(ds, campos::Salario_Base)) {
+        auto *contratual = campoCad(ds, campos::Salario_Contratual);
+        if (contratual && base->asCurrency() == platform::text::Currency()
+            && contratual->asCurrency() > platform::text::Currency())
+            base->setAsCurrency(contratual->asCurrency());
+    }
     if (m_janelas.cadastroFuncionarioAberto() && textoCad(ds, campos::Codigo_do_funcionario).trimmed().isEmpty()) {
         m_ui.mensagem(QStringLiteral("   O campo Código do Funcionário deve ter 4 caracteres.   "));
         return paraSemMensagem();
@@ -109,14 +117,28 @@ Status TDM2::copiarConjuntoPadrao()
     sobras.close();
     if (!Verb.isActive())
         return {};
-    for (Status s = Verb.first(); s && !Verb.eof(); s = Verb.next()) {
+    // O funcionário novo leva as verbas do conjunto 1, seja qual for o conjunto em que
+    // a janela de padronização ou a última rescisão deixou `CodPVerb`: lidas numa
+    // tabela à parte, sem mover o conjunto atual.
+    Table conjunto1(&m_sessao);
+    conjunto1.setDatabaseName(Verb.databaseName());
+    conjunto1.setTableName(Verb.tableName());
+    if (Status s = conjunto1.open(); !s)
+        return s;
+    if (Status s = conjunto1.setIndexName(Verb.indexName()); !s)
+        return s;
+    if (Status s = conjunto1.setRange({1}, {1}); !s)
+        return s;
+    for (Status s = conjunto1.first(); !conjunto1.eof() && !conjunto1.isEmpty(); s = conjunto1.next()) {
+        if (!s)
+            return s;
         if (Status a = FunV.append(); !a)
             return a;
         definirCad(FunV, campos::Codigo_do_funcionario, funcionario);
         definirCad(FunV, campos::Codigo_da_empresa, empresa);
-        definirCad(FunV, campos::Codigo_da_verba, textoCad(Verb, campos::Codigo_da_verba));
-        definirCad(FunV, campos::Descricao_da_verba, textoCad(Verb, campos::Descricao_da_Verba));
-        definirCad(FunV, campos::Provento_Desconto, textoCad(Verb, campos::Provento_Desconto));
+        definirCad(FunV, campos::Codigo_da_verba, textoCad(conjunto1, campos::Codigo_da_verba));
+        definirCad(FunV, campos::Descricao_da_verba, textoCad(conjunto1, campos::Descricao_da_Verba));
+        definirCad(FunV, campos::Provento_Desconto, textoCad(conjunto1, campos::Provento_Desconto));
         if (Status p = FunV.post(); !p)
             return p;
     }

@@ -40,6 +40,15 @@ Moeda porcento(Moeda valor, double percentual)
     return Moeda::fromRaw(std::llround(static_cast<double>(valor.raw()) * percentual / 100.0));
 }
 
+// O resumo imprime cada contribuição em centavos, e a GPS, o controle das GPS e o
+// diário levam a soma do que se imprime: as parcelas ficam em centavos antes dos
+// totais (metade para cima, como a guia).
+void parcelasEmCentavos(Contribuicoes &c)
+{
+    for (Moeda *v : {&c.segurados, &c.empresa, &c.terceiros, &c.deducoesFpas, &c.totalRetido})
+        *v = v->roundedHalfUp(2);
+}
+
 bool rotinaResumo(const QString &rotina, std::initializer_list<const char *> lista)
 {
     return std::any_of(lista.begin(), lista.end(), [&](const char *r) { return rotina == QLatin1String(r); });
@@ -169,6 +178,7 @@ void contribuicoesMensal(ResumoMontado &r, const MovimentoEmpresa &m, const Filt
     c.empresa = porcento(c.empregadoresAutonomos, Percentual(m.empresa.percAutonomos))
                 + porcento(c.empregados, Percentual(m.empresa.percEmpregador)) + r.valorSat;
     c.terceiros = porcento(c.empregados, Percentual(m.empresa.percTerceiros));
+    parcelasEmCentavos(c);
     c.totalLiquido = c.segurados + c.empresa + c.terceiros - c.deducoesFpas;
     // O INSS devido absorve a retenção até onde vai; o resto fica para restituição.
     Moeda devido = c.segurados + c.empresa - c.deducoesFpas;
@@ -211,6 +221,7 @@ void contribuicoesParcela(ResumoMontado &r, const MovimentoEmpresa &m, const Fil
     const Moeda parteEmpregador = porcento(c.empregados, Percentual(m.empresa.percEmpregador));
     c.empresa = parteEmpregador + (segunda ? r.valorSat : porcento(c.empregados, satEmpresa));
     c.terceiros = porcento(c.empregados, Percentual(m.empresa.percTerceiros));
+    parcelasEmCentavos(c);
     c.totalLiquido = c.segurados + c.empresa + c.terceiros - c.deducoesFpas;
 }
 

@@ -185,8 +185,9 @@ GuiaGps GuiaEmpresa(const EmpresaGps &e, const PedidoGuiaEmpresa &p, const std::
         g.campo9 = centavos(m.terceiros);
         g.campo6 = centavos(valorInss(m.segurados, m.empresa, m.deducoes));
         g.campo10Valor = centavos(linha->jurosMulta);
-        // O mês acumulado mostra o total líquido do mês, sem a multa e os juros.
-        g.campo11Valor = centavos(m.totalLiquido);
+        // O mês acumulado mostra o total líquido do mês, sem a multa e os juros: a soma
+        // dos quadros impressos, como nos meses pagos.
+        g.campo11Valor = SomaQuadrosGps(g) - g.campo10Valor;
         g.observacao1 = comDoisBrancos(s.mesAcumulado, p.observacao);
         return g;
     }

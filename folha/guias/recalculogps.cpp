@@ -35,7 +35,12 @@ std::vector<SaldoGps> RecalcularSaldosGps(const std::vector<MesGps> &meses)
     const QString semAcumulo = TextoSemAcumulo();
     QString texto = semAcumulo;
     Moeda accSegurados, accEmpresa, accTerceiros, accDeducoes, accTotal;
-    for (const MesGps &m : meses) {
+    for (MesGps m : meses) {
+        // Cada parte em centavos, como a guia imprime: o saldo total é a soma dos
+        // quadros da guia, também para os meses que uma versão anterior gravou com
+        // quatro casas.
+        for (Moeda *v : {&m.segurados, &m.empresa, &m.terceiros, &m.deducoes, &m.totalLiquido})
+            *v = v->roundedHalfUp(2);
         SaldoGps s;
         if (m.totalLiquido + accTotal < MinimoGps(m.data)) {
             s.acumulado = true;

@@ -31,7 +31,7 @@ void ProgramaFolha::registrarJanelasEventos()
             if (!func.isActive())
                 if (platform::Status s = func.open(); !s)
                     return s;
-            platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Eventos fixos: filtro dos funcionários");
+            platform::logFailure(shell::TirarFiltroFuncionarios(func), u"Eventos fixos: filtro dos funcionários");
             if (!m_dm2->Verbas.isActive())
                 platform::logFailure(m_dm2->Verbas.open(), u"Eventos fixos: verbas");
             eventos::EventosFixos eventos(m_sessao, m_pastas.dados);
@@ -91,6 +91,8 @@ void ProgramaFolha::registrarJanelasEventos()
                 c.agora = m_ambiente.agora;
             janelas::TDadosPontoEletronico janela(std::move(c), m_principal.get());
             janela.exec();
+            // Fechada a janela, as seguintes oferecem só os funcionários em atividade.
+            platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Eventos fixos: filtro dos funcionários");
             return {};
         });
 }

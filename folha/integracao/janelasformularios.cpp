@@ -109,7 +109,16 @@ void ProgramaFolha::registrarJanelasFormularios()
                 return {};
             }
             if (n == u"FichadeRegistrodeEmpregados1Click") {
-                platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Formulários: filtro dos funcionários");
+                // Todos os empregados da empresa; depois, de novo só os em atividade.
+                platform::logFailure(shell::TirarFiltroFuncionarios(func), u"Formulários: filtro dos funcionários");
+                struct FiltroDeVolta {
+                    platform::db::Table &func;
+                    ~FiltroDeVolta()
+                    {
+                        platform::logFailure(shell::CancelarFiltroFuncionarios(func),
+                                             u"Formulários: filtro dos funcionários");
+                    }
+                } filtroDeVolta{func};
                 std::vector<formularios::Registro> lista;
                 if (m_principal->interacao().simNao(
                         QStringLiteral("Deseja imprimir a Ficha de Registro de apenas um funcionário?"))) {

@@ -149,10 +149,9 @@ void ProgramaFolha::registrarJanelasListas()
                 if (!m_dm1->SalAltr.isActive())
                     platform::logFailure(m_dm1->SalAltr.open(), u"Cadastro de funcionários: histórico de salários");
                 // Todos os empregados da empresa são lidos; o filtro das situações volta no fim.
-                platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Cadastro de funcionários: filtro");
+                platform::logFailure(shell::TirarFiltroFuncionarios(func), u"Cadastro de funcionários: filtro");
                 auto fichas = listas::LerCadastroFuncionarios(func, m_dm1->SalAltr, competencia, inativos, ordem);
-                platform::logFailure(func.setFilter(shell::FiltroSituacoesFixas()), u"Cadastro de funcionários: filtro");
-                platform::logFailure(func.setFiltered(true), u"Cadastro de funcionários: filtro");
+                platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Cadastro de funcionários: filtro");
                 if (!fichas) {
                     m_principal->interacao().erro(fichas.error().text());
                     return;
@@ -196,7 +195,7 @@ void ProgramaFolha::registrarJanelasListas()
             if (!func.isActive())
                 if (platform::Status s = func.open(); !s)
                     return s;
-            platform::logFailure(shell::CancelarFiltroFuncionarios(func), u"Provisão: filtro dos funcionários");
+            platform::logFailure(shell::TirarFiltroFuncionarios(func), u"Provisão: filtro dos funcionários");
             if (func.isEmpty()) {
                 m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
                 return platform::ui::silentAbort();

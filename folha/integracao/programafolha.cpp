@@ -39,6 +39,10 @@ public:
     bool haEmpresas() override { return m_dm1.Empresas.isActive() && !m_dm1.Empresas.isEmpty(); }
     bool escolherEmpresa() override { return m_escolher(); }
     bool haFuncionarios() override { return m_dm2.Func.isActive() && !m_dm2.Func.isEmpty(); }
+    platform::Status tirarFiltroFuncionarios() override
+    {
+        return m_dm2.Func.isActive() ? shell::TirarFiltroFuncionarios(m_dm2.Func) : platform::Status();
+    }
     platform::Status abrirTabelas(const shell::ComandoFolha &c) override { return m_abrir(c); }
     platform::Status aplicarCompetencia(const shell::ComandoFolha &c, const QString &competencia) override
     {
@@ -97,6 +101,19 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     tabelas::GanchosCriacao ganchosCriacao;
     ganchosCriacao.carregarDadosInstalados = [dados = m_pastas.dados](common::Interacao &ui) {
         return verbas::CarregarDadosInstalados(dados, ui);
+    };
+    // Depois da verificação das tabelas, as do sistema abrem de novo (cada falha já
+    // avisou) e a empresa de antes volta a ser a atual.
+    ganchosCriacao.ativarTabelasSistema = [this]() -> platform::Status {
+        if (!m_reabertura || m_reabertura->AtivarTabelasSistema())
+            return {};
+        return platform::makeError(QStringLiteral("Tabelas do sistema não reabertas."));
+    };
+    ganchosCriacao.empresaAtual = [this] { return m_dm1 ? m_dm1->CodigoEmpresa() : QString(); };
+    ganchosCriacao.posicionarEmpresa = [this](const QString &codigo) {
+        if (m_dm1 && m_dm1->Empresas.isActive() && !codigo.isEmpty())
+            platform::valueOrLogged(m_dm1->Empresas.locate(folha::campos::Codigo, {codigo}), false,
+                                    u"Criação de tabelas: empresa atual");
     };
     m_criacao = std::make_unique<tabelas::CriacaoTabelas>(*m_interacao, m_pastas, std::move(ganchosCriacao));
 

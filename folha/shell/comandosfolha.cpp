@@ -179,6 +179,9 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
         m_estado.MenuClicado = c.tituloFixo;
         break;
     }
+    if (c.passos & PassoFolha::TodosFuncionarios)
+        if (auto s = m_dados.tirarFiltroFuncionarios(); !s)
+            return s;
     if (c.passos & PassoFolha::Empresa && !m_dados.haEmpresas()) {
         m_ui.mensagem(MensagemSemEmpresa());
         return silentAbort();

@@ -33,8 +33,10 @@ public:
     virtual bool haEmpresas() = 0;
     /// O seletor de empresa (modal); false quando não terminou com OK.
     virtual bool escolherEmpresa() = 0;
-    /// A empresa atual tem funcionários.
+    /// A empresa atual tem funcionários (pelo filtro em vigor no cadastro).
     virtual bool haFuncionarios() = 0;
+    /// Tira o filtro do cadastro de funcionários: todos os da empresa, também os demitidos.
+    virtual platform::Status tirarFiltroFuncionarios() = 0;
     /// Abre as tabelas do comando para a empresa atual. Uma falha já falou com o usuário.
     virtual platform::Status abrirTabelas(const ComandoFolha &comando) = 0;
     /// Filtra as tabelas do comando pela competência escolhida.
@@ -47,6 +49,7 @@ public:
     bool haEmpresas() override { return false; }
     bool escolherEmpresa() override { return false; }
     bool haFuncionarios() override { return false; }
+    platform::Status tirarFiltroFuncionarios() override { return {}; }
     platform::Status abrirTabelas(const ComandoFolha &) override { return {}; }
     platform::Status aplicarCompetencia(const ComandoFolha &, const QString &) override { return {}; }
 };

@@ -91,11 +91,20 @@ platform::Status FiltrarFuncionariosParaCompetencia(Dataset &func, const QString
     return func.setFiltered(true);
 }
 
-platform::Status CancelarFiltroFuncionarios(Dataset &func)
+platform::Status TirarFiltroFuncionarios(Dataset &func)
 {
     if (platform::Status s = func.setFiltered(false); !s)
         return s;
     return func.setFilter(QString());
+}
+
+platform::Status CancelarFiltroFuncionarios(Dataset &func)
+{
+    if (platform::Status s = func.setFiltered(false); !s)
+        return s;
+    if (platform::Status s = func.setFilter(FiltroSituacoesFixas()); !s)
+        return s;
+    return func.setFiltered(true);
 }
 
 platform::Result<int> QtdeSalFamDependAtual(Dataset &dependentes, const QString &competencia)

@@ -23,7 +23,10 @@ namespace folha::shell {
 
 /// Liga no cadastro de funcionários o filtro dos ativos na competência.
 platform::Status FiltrarFuncionariosParaCompetencia(platform::db::Dataset &func, const QString &competencia);
-/// Desliga o filtro dos funcionários e o esvazia.
+/// Desliga o filtro dos funcionários e o esvazia: todos os da empresa, também os demitidos.
+platform::Status TirarFiltroFuncionarios(platform::db::Dataset &func);
+/// Tira o filtro da competência e volta ao de sempre, o dos funcionários em atividade
+/// (situações 01, 05 e 07), que as janelas seguintes oferecem.
 platform::Status CancelarFiltroFuncionarios(platform::db::Dataset &func);
 
 /// As cotas de salário-família: dependentes com cota e situação ativas e menos de

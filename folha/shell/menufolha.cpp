@@ -16,6 +16,9 @@ const PassosFolha kSel = P::Seletor;
 const PassosFolha kEmpSel = P::Empresa | P::Seletor;
 const PassosFolha kEmpSelFun = P::Empresa | P::Seletor | P::Funcionario;
 const PassosFolha kRun = kEmpSelFun | P::Tabelas;
+// Os comandos que veem todos os funcionários da empresa, também os demitidos.
+const PassosFolha kRunTodos = kRun | P::TodosFuncionarios;
+const PassosFolha kEmpSelTodos = kEmpSelFun | P::TodosFuncionarios;
 
 const char16_t *const kPerguntaFolha = u"Digite o mês e o ano para folha.  Exemplo: ";
 const char16_t *const kPerguntaLote = u"Digite o mês e o ano para folha.  Ex.: ";
@@ -151,22 +154,22 @@ MenuFolha construir()
 
     m.abre(u"&Cálculos");
     pergunta(m.b(u"--> Pagto. mensal salários empregados", u"Pagtosalriosempregados1Click",
-                 u"Cálculo da Folha de Pagamento Mensal", kRun, u"TFolhaPagamentoMensal", u"F5"),
+                 u"Cálculo da Folha de Pagamento Mensal", kRunTodos, u"TFolhaPagamentoMensal", u"F5"),
              kPerguntaFolha, true);
     // A folha semanal pede a senha do menu como as outras folhas de pagamento.
     pergunta(m.b(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click",
                  u"Cálculo da Folha de Pagamento Sem./Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
-        u"Cálculo do Adiantamento de Salários", kRun, u"TFolhaAdiantamento", u"F3");
-    pergunta(m.a(u"Eventos Fixos/Ponto &Eletrônico", u"ImportarDadosCartodePontoEletrnico1Click", kRun,
+        u"Cálculo do Adiantamento de Salários", kRunTodos, u"TFolhaAdiantamento", u"F3");
+    pergunta(m.a(u"Eventos Fixos/Ponto &Eletrônico", u"ImportarDadosCartodePontoEletrnico1Click", kRunTodos,
                  u"TDadosPontoEletronico"),
              kPerguntaMesAno, true);
     m.b(u"&Férias", u"Frias1Click", u"Cálculo de Férias", kRun, u"TDadosFerias", u"F2");
-    m.b(u"&Rescisão", u"Resciso1Click", u"Cálculo de Rescisão", kRun, u"TDadosResc", u"F4");
-    pergunta(m.a(u"Folha 13º Salário &1ª Parcela", u"N1Parcela1Click", kRun, u"TFolha13Salario", u"F6"),
+    m.b(u"&Rescisão", u"Resciso1Click", u"Cálculo de Rescisão", kRunTodos, u"TDadosResc", u"F4");
+    pergunta(m.a(u"Folha 13º Salário &1ª Parcela", u"N1Parcela1Click", kRunTodos, u"TFolha13Salario", u"F6"),
              kPerguntaFolha, false, InicioCompetencia::Parcela13_1);
-    pergunta(m.a(u"Folha 13º Salário &2ª Parcela", u"N2Parcela1Click", kRun, u"TFolha13Salario2", u"Shift+F6"),
+    pergunta(m.a(u"Folha 13º Salário &2ª Parcela", u"N2Parcela1Click", kRunTodos, u"TFolha13Salario2", u"Shift+F6"),
              kPerguntaFolha, false, InicioCompetencia::Parcela13_2);
     m.abre(u"&Pro-Labore dos sócios");
     m.a(u"&Pro-Labore dos sócios", u"ProLabore2Click", kEmpSel | P::Tabelas, u"TFolhaProLabore", u"F7");
@@ -188,7 +191,7 @@ MenuFolha construir()
     m.a(u"&Demonstrativo Mensal de Retenção (11% Inss)", u"DemonstrativoMensalRetencaoClick", kEmpSel,
         u"TDemoRetencao11");
     pergunta(m.a(u"Alocar Trabalhadores/Tomadores/Obras", u"AlocarTrabalhadoresTomadoresObras1Click",
-                 kEmpSel | P::Tabelas, u"TFrmAlocTrab"),
+                 kEmpSel | P::Tabelas | P::TodosFuncionarios, u"TFrmAlocTrab"),
              kPerguntaMesAno, true);
     m.fecha();
     m.fecha();
@@ -201,9 +204,9 @@ MenuFolha construir()
     m.a(u"Relação &Bancária", u"RelaoBancria1Click", kSel, u"TFrmRelBanc");
     m.a(u"Resumo por &Funcionário - Ficha Financeira", u"Cpiadoresumoporfuncionrio1Click", kSel | P::Tabelas,
         u"TFormResumoPorFunc");
-    m.a(u"Resumo por Verba", u"Resumoporverba1Click", kEmpSelFun, u"TFrmResumoPorVerba");
-    m.a(u"Resumo para Dirf", u"ResumoparaDirf1Click", kEmpSelFun, u"TFrmResumoDirf");
-    m.a(u"Resumo de Verbas por Período", u"ResumodeVerbasporPerodo1Click", kEmpSelFun | P::Tabelas,
+    m.a(u"Resumo por Verba", u"Resumoporverba1Click", kEmpSelTodos, u"TFrmResumoPorVerba");
+    m.a(u"Resumo para Dirf", u"ResumoparaDirf1Click", kEmpSelTodos, u"TFrmResumoDirf");
+    m.a(u"Resumo de Verbas por Período", u"ResumodeVerbasporPerodo1Click", kEmpSelTodos | P::Tabelas,
         u"TFrmResumoVerbasPorPeriodo");
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
         u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSel | P::Tabelas, u"TRelaQuick4");
@@ -263,7 +266,7 @@ MenuFolha construir()
     m.a(u"Comunicado de expiração do direito ao salário família", u"SalrioFamliaComunicaodeTrmino1Click", nada,
         u"QRComunicaSalFam");
     m.a(u"Cadastro de funcionários", u"Cadastrodefuncionrios1Click", kSel | P::Tabelas, u"TFrmRelFunc");
-    m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelFun, u"TFormFolha");
+    m.a(u"&Ficha de Registro de Empregados", u"FichadeRegistrodeEmpregados1Click", kEmpSelTodos, u"TFormFolha");
     m.a(u"Ficha Mestra", u"FichaMestra1Click", nada, u"TFrmFichaMestra");
     m.a(u"Meus relatórios ...", u"MeusRelatoriosClick", nada, u"TFrmMeusRelatorios");
     m.a(u"Listar opções do Menu", u"ListaropesdoMenu1Click", nada, u"TFrmRltr");
@@ -313,7 +316,7 @@ MenuFolha construir()
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     pergunta(m.a(u"Quadro de Horários de Menores de Idade", u"QuadrodeHorriosdeMenores1Click", kEmpSelFun, u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
-    pergunta(m.a(u"Folha Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelFun | P::Tabelas,
+    pergunta(m.a(u"Folha Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelTodos | P::Tabelas,
                  u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     m.a(u"Planilha de Pagamento", u"PlanilhadePagamento1Click", kEmpSel | P::Tabelas, u"TFrmPlanilhaDePagamento");

@@ -28,6 +28,9 @@ enum class PassoFolha : unsigned {
     Tabelas = 0x08,      ///< abre as tabelas do comando (módulos de dados)
     Competencia = 0x10,  ///< pergunta a competência (salvo com a competência fixa)
     Guardar = 0x20,      ///< guarda a competência escolhida como a atual
+    /// Tira o filtro dos funcionários antes das verificações: a empresa cujos
+    /// funcionários estão todos demitidos passa pela verificação de funcionários.
+    TodosFuncionarios = 0x40,
 };
 Q_DECLARE_FLAGS(PassosFolha, PassoFolha)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PassosFolha)

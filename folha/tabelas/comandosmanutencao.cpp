@@ -56,8 +56,7 @@ Status ComandosManutencao::CriarReindexarSistema(bool doMenu)
         return s;
     if (doMenu && !m_ui.simCancelar(textoReindexacao(true)))
         return abortError();
-    m_reabertura.FecharTabelas();
-    auto r = m_criacao.VerificarTabelas(QString());
+    auto r = m_criacao.VerificarTabelas(QString(), [this] { m_reabertura.FecharTabelas(); });
     return r ? Status() : Status(r.error());
 }
 
@@ -70,8 +69,7 @@ Status ComandosManutencao::CriarReindexarEmpresa()
     const auto codigo = m_ganchos.escolherEmpresa ? m_ganchos.escolherEmpresa() : std::nullopt;
     if (!codigo)
         return abortError();
-    m_reabertura.FecharTabelas();
-    auto r = m_criacao.VerificarTabelas(*codigo);
+    auto r = m_criacao.VerificarTabelas(*codigo, [this] { m_reabertura.FecharTabelas(); });
     return r ? Status() : Status(r.error());
 }
 

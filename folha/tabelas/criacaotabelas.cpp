@@ -74,7 +74,7 @@ void CriacaoTabelas::CriarIndice(const QString &caminho)
         }
 }
 
-Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
+Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo, const std::function<void()> &fecharAntes)
 {
     if (!codigo.isEmpty() && !common::tabelas::CodigoEmpresaValido(codigo))
         return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
@@ -98,6 +98,8 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
 
     if (!QDir().mkpath(m_pastas.instalacao) || !QDir().mkpath(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    if (fecharAntes)
+        fecharAntes();
     if (m_ganchos.desconectar)
         m_ganchos.desconectar();
     m_ui.andamento(1, 200);

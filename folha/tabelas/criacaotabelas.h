@@ -68,7 +68,9 @@ public:
     /// nada, um código que não seja de quatro letras ou algarismos. Na verificação do
     /// sistema, as tabelas criadas (ou que já existiam) recebem os dados que vêm com o
     /// programa pelo gancho; uma falha nessa carga é mostrada e a verificação termina.
-    platform::Result<bool> VerificarTabelas(const QString &codigo);
+    /// `fecharAntes` (os comandos de manutenção) fecha as tabelas abertas depois de
+    /// guardada a empresa atual, à qual a verificação volta no fim.
+    platform::Result<bool> VerificarTabelas(const QString &codigo, const std::function<void()> &fecharAntes = {});
 
     /// As tabelas que faltam na pasta da empresa `codigo`: uma para cada linha de
     /// ARQUIVOS.DB (pasta de instalação), com os campos e índices do modelo de mesmo

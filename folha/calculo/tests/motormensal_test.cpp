@@ -325,6 +325,30 @@ INSTANTIATE_TEST_SUITE_P(IRRF, MotorIRRFTest,
                              // Base igual ao limite 4 (= limite 5): faixa 4.
                              CasoIRRF{3743.19, 0, 0, "12", 336.6, "22,5"}));
 
+// O IRRF da `rotina` recalculado em 11/26, com a tabela como vem com o programa, sobre
+// o `salario` do mês.
+auto irrf2026(const char *rotina, double salario)
+{
+    FolhaTeste f;
+    f.funcionario({});
+    FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
+                                 {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
+                                 {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
+                                 {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
+                                 {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
+                                 {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
+                                 {cf::Valor_por_dependente, 189.59}});
+    f.janela.PanelCompetencia = QStringLiteral("11/26");
+    f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
+    f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});
+    f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, salario);
+    f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
+    f.irPara(f.Paga, QStringLiteral("0012"));
+    MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+    EXPECT_TRUE(motor.RecalcularVerba().ok());
+    return f.linhaDe(f.Paga, QStringLiteral("0012"));
+}
+
 // Em 2026, com a tabela como vem com o programa (alíquota "0,00" na primeira faixa) e
 // a base (3.036,00 menos o desconto simplificado de 607,20) igual ao primeiro limite:
 // a 1A não tem imposto nem redução e mostra a alíquota da faixa; a 12 zera a
@@ -333,27 +357,22 @@ TEST(MotorIRRF2026Test, BaseNoPrimeiroLimiteMostraAAliquotaDaFaixa)
 {
     for (const auto &[rotina, referencia] : {std::pair{"1A", "0,00"}, std::pair{"12", "0"}}) {
         SCOPED_TRACE(rotina);
-        FolhaTeste f;
-        f.funcionario({});
-        FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
-                                     {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-                                     {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-                                     {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-                                     {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-                                     {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-                                     {cf::Valor_por_dependente, 189.59}});
-        f.janela.PanelCompetencia = QStringLiteral("11/26");
-        f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
-        f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});
-        f.linha(f.Paga, QStringLiteral("0001"), QStringLiteral("01"), {}, 3036.0);
-        f.linha(f.Paga, QStringLiteral("0012"), QString::fromLatin1(rotina));
-        f.irPara(f.Paga, QStringLiteral("0012"));
-        MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
-        ASSERT_TRUE(motor.RecalcularVerba().ok());
-        const auto l = f.linhaDe(f.Paga, QStringLiteral("0012"));
+        const auto l = irrf2026(rotina, 3036.0);
         EXPECT_DOUBLE_EQ(l.base, 2428.80);
         EXPECT_DOUBLE_EQ(l.valor, 0.0);
         EXPECT_EQ(l.referencia, QString::fromLatin1(referencia));
+    }
+}
+
+// Sem rendimento no mês (salário zero), o desconto simplificado de 607,20 não deixa a
+// base do IRRF negativa: ela fica em zero.
+TEST(MotorIRRF2026Test, SemRendimentoABaseNaoFicaNegativa)
+{
+    for (const char *rotina : {"12", "1A"}) {
+        SCOPED_TRACE(rotina);
+        const auto l = irrf2026(rotina, 0.0);
+        EXPECT_DOUBLE_EQ(l.base, 0.0);
+        EXPECT_DOUBLE_EQ(l.valor, 0.0);
     }
 }
 

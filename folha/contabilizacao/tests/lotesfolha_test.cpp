@@ -121,11 +121,7 @@ TEST_F(MesDaEmpresaTest, LotesDoMesInteiro)
     static_cast<ContextoEmpresa &>(p) = contextoEmpresa();
     p.configuracao = configuracao.get();
     ASSERT_TRUE(PrepararVerbas(p, ui).ok());
-    ContextoLotes c;
-    static_cast<ContextoEmpresa &>(c) = contextoEmpresa();
-    c.configuracao = configuracao.get();
-    c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
-    const auto d = LerDadosLotes(c);
+    const auto d = LerDadosLotes(contextoLotes());
     ASSERT_TRUE(d.ok()) << d.error().text().toStdString();
     const ResultadoLotes r = MontarLotes(*d);
 
@@ -169,6 +165,24 @@ TEST_F(MesDaEmpresaTest, LotesDoMesInteiro)
         EXPECT_EQ(l.data, e.data);
     }
     EXPECT_TRUE(r.avisos.contains(QStringLiteral("Código de histórico padrão não encontrado no VornContábil: 3007")));
+}
+
+// O controle das GPS gravado com quatro casas (1.354,4550 + 2.500,00 + 699,8650, total
+// 4.554,32): o pagamento da GPS no diário é o valor da guia, a soma dos quadros
+// impressos em centavos (3.854,46 + 699,87).
+TEST_F(MesDaEmpresaTest, PagamentoDaGpsEOValorDaGuia)
+{
+    ASSERT_TRUE(psac->first().ok());
+    ASSERT_TRUE(psac->edit().ok());
+    psac->field(cf::SSegurados).setAsCurrency(reais("1354.4550"));
+    psac->field(cf::SEmpresa).setAsCurrency(reais("2500"));
+    psac->field(cf::STerceiros).setAsCurrency(reais("699.8650"));
+    psac->field(cf::STotal_Liquido).setAsCurrency(reais("4554.32"));
+    ASSERT_TRUE(psac->post().ok());
+    const auto d = LerDadosLotes(contextoLotes());
+    ASSERT_TRUE(d.ok()) << d.error().text().toStdString();
+    ASSERT_TRUE(d->gpsMes);
+    EXPECT_EQ(*d->gpsMes, reais("4554.33"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "common/interacao/tests/interacaogravada.h"
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
+#include "folha/contabilizacao/lotesfolha.h"
 #include "folha/contabilizacao/parametrosintegracao.h"
 
 #include <QDate>
@@ -65,7 +66,12 @@ protected:
                           {cf::Valor_FGTS, fgts},
                           {cf::Valor_IRRF, irrf}});
         psac = tabelaComo("PSAC.DB", pastaEmpresa, "PSAC0007.DB");
-        linha(*psac, {{cf::Data, QDate(2010, 11, 30)}, {cf::Competencia_SemAcento, competencia}, {cf::STotal_Liquido, 2149}});
+        linha(*psac, {{cf::Data, QDate(2010, 11, 30)},
+                      {cf::Competencia_SemAcento, competencia},
+                      {cf::SSegurados, 565},
+                      {cf::SEmpresa, 1100},
+                      {cf::STerceiros, 484},
+                      {cf::STotal_Liquido, 2149}});
         prol = tabela("FOLHPROL.DB", dados);
         linha(*prol, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0007")},
                       {cf::Competencia_SemAcento, competencia},
@@ -150,6 +156,16 @@ protected:
         c.pastaEmpresa = pastaEmpresa;
         c.pastaFiscal = fiscal;
         c.competencia = competencia;
+        return c;
+    }
+
+    /// A leitura dos lotes da empresa do teste, com a configuração e os salários dela.
+    contabilizacao::ContextoLotes contextoLotes()
+    {
+        contabilizacao::ContextoLotes c;
+        static_cast<contabilizacao::ContextoEmpresa &>(c) = contextoEmpresa();
+        c.configuracao = configuracao.get();
+        c.salarioBase = [this](platform::db::Dataset &f) { return salarioBase(f); };
         return c;
     }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <optional>
 
 using namespace folha::dados;
 namespace campos = folha::campos;
@@ -43,14 +44,32 @@ protected:
 TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
 {
     empresaComTabelas();
+    // O conjunto 1 vem com a instalação; o conjunto atual é outro (o da última
+    // rescisão), e o funcionário novo leva só as verbas do 1.
+    {
+        platform::db::Session instalacao;
+        Table codp(&instalacao);
+        codp.setDatabaseName(ambiente.pastas.dados);
+        codp.setTableName(QStringLiteral("CODPVERB.DB"));
+        gravar(codp, {{campos::CodigoPadronizacaoVerba, 1}});
+        Table verb(&instalacao);
+        verb.setDatabaseName(ambiente.pastas.dados);
+        verb.setTableName(QStringLiteral("VERB.DB"));
+        gravar(verb, {{campos::CodigoPadronizacaoVerba, 1},
+                      {campos::Codigo_da_verba, QStringLiteral("001")},
+                      {campos::Descricao_da_Verba, QStringLiteral("Salário")},
+                      {campos::Provento_Desconto, QStringLiteral("P")}});
+        gravar(verb, {{campos::CodigoPadronizacaoVerba, 1},
+                      {campos::Codigo_da_verba, QStringLiteral("011")},
+                      {campos::Descricao_da_Verba, QStringLiteral("INSS")},
+                      {campos::Provento_Desconto, QStringLiteral("D")}});
+    }
     gravar(dm2->CodPVerb, {{campos::CodigoPadronizacaoVerba, 200}});
     ASSERT_TRUE(dm2->Verb.open().ok());
-    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("001")},
-                       {campos::Descricao_da_Verba, QStringLiteral("Salário")},
+    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("051")},
+                       {campos::Descricao_da_Verba, QStringLiteral("Aviso prévio")},
                        {campos::Provento_Desconto, QStringLiteral("P")}});
-    gravar(dm2->Verb, {{campos::Codigo_da_verba, QStringLiteral("011")},
-                       {campos::Descricao_da_Verba, QStringLiteral("INSS")},
-                       {campos::Provento_Desconto, QStringLiteral("D")}});
+    ASSERT_EQ(dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).asInteger(), 200);
     // Uma linha deixada por um funcionário apagado com o mesmo código sai.
     platform::db::Session outra;
     Table sobra(&outra);
@@ -82,6 +101,9 @@ TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
     EXPECT_EQ(janelas.pedidos.back(), QStringLiteral("funcionário travado"));
     EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_do_funcionario, QStringLiteral("0007"), pastaEmpresa()), 2);
     EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("999"), pastaEmpresa()), 0);
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("011"), pastaEmpresa()), 1);
+    EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_da_verba, QStringLiteral("051"), pastaEmpresa()), 0);
+    EXPECT_EQ(dm2->CodPVerb.field(campos::CodigoPadronizacaoVerba).asInteger(), 200);
 
     // Gravar de novo (edição) não copia nada.
     ASSERT_TRUE(f.edit().ok());
@@ -98,6 +120,43 @@ TEST_F(TDM2FolhaTest, FuncionarioNovoComPadroesEConjuntoPadraoCopiado)
     ASSERT_TRUE(f.post().ok());
     EXPECT_EQ(f.field(campos::Horas_semanais).asString(), QStringLiteral("44"));
     EXPECT_EQ(f.field(campos::Horas_diarias).asString(), QStringLiteral("8"));
+}
+
+// Só o salário contratual digitado: ele vale como salário-base inicial, e o mês não
+// sai com salário zero; um salário-base digitado fica como está.
+TEST_F(TDM2FolhaTest, SalarioContratualSemSalarioBaseViraOSalarioBase)
+{
+    empresaComTabelas();
+    const struct {
+        const char *codigo;
+        std::optional<double> contratual, base;
+        double esperado;
+    } casos[] = {{"0011", 1500.0, std::nullopt, 1500.0},
+                 {"0012", 1500.0, 0.0, 1500.0},
+                 {"0013", 1500.0, 1200.0, 1200.0},
+                 {"0014", std::nullopt, std::nullopt, 0.0}};
+    ASSERT_TRUE(dm2->Func.open().ok());
+    Table &f = dm2->Func;
+    for (const auto &c : casos) {
+        ASSERT_TRUE(f.append().ok());
+        f.field(campos::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        f.field(campos::Codigo_do_funcionario).setAsString(QString::fromLatin1(c.codigo));
+        f.field(campos::Nome).setAsString(QStringLiteral("Ana"));
+        f.field(campos::Situacao).setAsString(QStringLiteral("01"));
+        if (c.contratual)
+            f.field(campos::Salario_Contratual).setValue(*c.contratual);
+        if (c.base)
+            f.field(campos::Salario_Base).setValue(*c.base);
+        ASSERT_TRUE(f.post().ok()) << f.lastError().text().toStdString();
+        EXPECT_EQ(f.field(campos::Salario_Base).asCurrency(), platform::text::Currency::fromDouble(c.esperado))
+            << c.codigo;
+    }
+    // Na edição também: o salário-base apagado volta a ser o contratual.
+    ASSERT_TRUE(f.edit().ok());
+    f.field(campos::Salario_Contratual).setValue(1800.0);
+    f.field(campos::Salario_Base).setValue(0.0);
+    ASSERT_TRUE(f.post().ok());
+    EXPECT_EQ(f.field(campos::Salario_Base).asCurrency(), platform::text::Currency::fromDouble(1800.0));
 }
 
 // Apagar um funcionário leva as linhas dele de todas as tabelas e competências, mesmo

@@ -414,6 +414,32 @@ TEST(ResumoFolhaTest, ParcelasDo13)
     EXPECT_EQ(g->deducaoMaternidade13, mo(300));
 }
 
+// Uma base de 1.500,02: a empresa (22 %) dá 330,0044 e os terceiros (5,8 %) 87,0012;
+// o resumo imprime 330,00 e 87,00, e o total, o registro das GPS e a guia levam a
+// soma do impresso (537,00), não as quatro casas (537,0056, impresso 537,01).
+TEST(ResumoFolhaTest, TotalDaGpsEASomaDasParcelasImpressas)
+{
+    for (const TipoFolhaFechamento tipo : {TipoFolhaFechamento::Mensal, TipoFolhaFechamento::SegundaParcela}) {
+        MovimentoEmpresa m = empresaComRates();
+        FuncionarioFolha ana = comSat(pessoaFolha("0001", "ANA"), 0.0);
+        const std::vector<ItemFolha> verbas = {verbaFolha(QStringLiteral("0001"), 1500.02),
+                                               verbaFolha(QStringLiteral("0101"), 120, "11", 1500.02)};
+        (tipo == TipoFolhaFechamento::Mensal ? ana.mensal : ana.segundaParcela) = verbas;
+        m.funcionarios = {ana};
+        const ResumoMontado r = PreparaResumo(m, tipo, {}, QStringLiteral("11/26"));
+        const Contribuicoes &c = r.contribuicoes;
+        EXPECT_EQ(c.empresa, mo(330)) << r.titulo.toStdString();
+        EXPECT_EQ(c.terceiros, mo(87)) << r.titulo.toStdString();
+        EXPECT_EQ(c.totalLiquido, mo(537)) << r.titulo.toStdString();
+        EXPECT_EQ(c.valorInssGps() + c.terceiros, mo(537)) << r.titulo.toStdString();
+        const auto g = RegistroDoMes(r, tipo, QStringLiteral("11/26"));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->empresa, mo(330));
+        EXPECT_EQ(g->terceiros, mo(87));
+        EXPECT_EQ(g->totalLiquido, mo(537));
+    }
+}
+
 TEST(ResumoFolhaTest, ImpressoesDoResumo)
 {
     const ResumoMontado r = PreparaResumo(mesPequeno(), TipoFolhaFechamento::Mensal, {}, QStringLiteral("05/10"));

@@ -109,6 +109,20 @@ LinhaControleGps acumuladoComDeducaoMaior()
     return l;
 }
 
+LinhaControleGps acumuladoQuatroCasas()
+{
+    LinhaControleGps l = acumulado();
+    l.mes.data = QDate(2026, 11, 30);
+    l.mes.competencia = QStringLiteral("11/26");
+    l.mes.segurados = reais("1354,4550");
+    l.mes.empresa = reais("2500");
+    l.mes.terceiros = reais("699,8650");
+    l.mes.deducoes = Moeda();
+    l.mes.totalLiquido = reais("4554,32");
+    l.jurosMulta = Moeda();
+    return l;
+}
+
 // Pago pelo recálculo com 26,00 em 15/11/2000 (mínimo 25,00).
 LinhaControleGps pagoAbaixoDe29() { return pago(QDate(2000, 11, 15), "11/00", "26", "0", "0", "0"); }
 
@@ -127,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
                  pedido("03/10", "2", "1"), "100", "50", "0", "150", "01/10 a 03/10  OBS"},
         CasoGuia{"deducaoMaiorQueABase", pago(QDate(2010, 3, 31), "03/10", "10", "20", "50", "30"), pedido("03/10"), "0",
                  "50", "0", "50", "---  OBS"},
+        // Mês acumulado guardado com quatro casas: o total é a soma dos quadros impressos.
+        CasoGuia{"acumuladoTotalDosQuadrosImpressos", acumuladoQuatroCasas(), pedido("11/26"), "3854,46", "699,87",
+                 "0", "4554,33", "Valores acumulados em mês posterior.  OBS"},
         CasoGuia{"acumuladoComValoresDoMes", acumulado(), pedido("01/10", "2", "1"), "12", "3", "0,40", "15",
                  "Valores acumulados em mês posterior.  OBS"},
         // Deduções acima da base num mês acumulado: quadro 9 continua com terceiros.

@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {{false, "30", "0", "0", "0", "30", "---"},
                        {true, "0", "0", "0", "0", "0", kAcum},
                        {true, "0", "0", "0", "0", "0", kAcum}}},
+        // Partes guardadas com quatro casas: o saldo soma as partes em centavos, como a
+        // guia as imprime (1.354,46 + 2.500,00 + 699,87), não as quatro casas (4.554,32).
+        CasoRecalculo{"partesEmCentavos",
+                      {mes(fim(11, 2026), "11/26", "1354.4550", "2500", "699.8650")},
+                      {{false, "1354,46", "2500", "699,87", "0", "4554,33", "---"}}},
         // Mínimo de 25,00 antes de 30/11/2000 e de 29,00 a partir dele.
         CasoRecalculo{"minimoPelaData",
                       {mes(QDate(2000, 11, 15), "11/00", "26"), mes(QDate(2000, 11, 30), "11/00", "26")},

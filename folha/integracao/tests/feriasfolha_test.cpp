@@ -9,6 +9,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/ferias/janelas/janelasferias.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/shell/competencia.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
@@ -120,8 +121,9 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
                 folhaJanela->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
             });
             dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
-            // Fechada a folha, o filtro dos funcionários sai e o funcionário continua.
-            filtradoDepois = func.isFiltered() || !func.filter().isEmpty();
+            // Fechada a folha, o filtro volta ao dos funcionários em atividade e o
+            // funcionário continua.
+            filtradoDepois = func.isFiltered() && func.filter() == shell::FiltroSituacoesFixas();
             funcionarioDepois = func.field(cf::Codigo_do_funcionario).asString();
             feriasDepois = ferias.field(cf::PGDE).asDate();
             competencia = ferias.field(cf::Competencia_SemAcento).asString();
@@ -141,7 +143,7 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
     EXPECT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(atalhoCalculadora, QKeySequence(Qt::Key_F9));
     EXPECT_EQ(copiado, QLocale().toString(7.5));
-    EXPECT_FALSE(filtradoDepois);
+    EXPECT_TRUE(filtradoDepois);
     EXPECT_EQ(funcionarioDepois, QStringLiteral("0001"));
     EXPECT_EQ(feriasDepois, QDate(2010, 7, 20));
     EXPECT_EQ(competencia, QStringLiteral("07/10"));

@@ -113,4 +113,61 @@ TEST_F(ListasRelacoesTest, SindicalComODemitidoDaRescisao)
     EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("02/10"));
 }
 
+// Os funcionários que o cadastro da janela principal oferece, pelo filtro em vigor.
+QStringList oferecidos(platform::db::Table &func)
+{
+    QStringList r;
+    for (platform::Status s = func.first(); s && !func.eof() && !func.isEmpty(); s = func.next())
+        r << func.field(cf::Nome).asString();
+    return r;
+}
+
+// Uma empresa cujos funcionários estão todos demitidos: os resumos por verba e para a
+// Dirf abrem, e a rescisão abre de novo para corrigir ou reimprimir a última.
+TEST_F(ListasRelacoesTest, EmpresaSoComDemitidosAbreOsResumosEARescisao)
+{
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(func.setFiltered(false).ok());
+    ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).ok());
+    ASSERT_TRUE(func.edit().ok());
+    func.field(cf::Situacao).setAsString(QStringLiteral("02"));
+    func.field(cf::Data_de_demissao).setValue(QDate(2010, 1, 31));
+    ASSERT_TRUE(func.post().ok());
+    ASSERT_TRUE(func.setFilter(QStringLiteral("[Situação]='01' or [Situação]='05' or [Situação]='07'")).ok());
+    ASSERT_TRUE(func.setFiltered(true).ok());
+    ASSERT_TRUE(func.isEmpty());
+    const struct {
+        const char16_t *comando;
+        const char *janela;
+    } casos[] = {
+        {u"ResumoparaDirf1Click", "Resumo para Dirf"},
+        {u"Resumoporverba1Click", "|Resumo"},
+        {u"Resciso1Click", "TDadosResc|Rescisão"},
+    };
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+        const QString vista = janelaDoComando(c.comando);
+        EXPECT_TRUE(vista.contains(QString::fromUtf8(c.janela)))
+            << QString::fromUtf16(c.comando).toStdString() << ": " << vista.toStdString() << " | "
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_FALSE(dialogos.texts().contains(shell::MensagemSemFuncionario())) << QString::fromUtf16(c.comando).toStdString();
+    }
+}
+
+// Fechadas a integração contábil e os eventos fixos, o cadastro volta a oferecer só os
+// funcionários em atividade, não o demitido.
+TEST_F(ListasRelacoesTest, DepoisDaIntegracaoEDosEventosSoOsEmAtividade)
+{
+    platform::db::Table &func = programa->dm2().Func;
+    for (const char16_t *comando : {u"IntegraocomoVornContbil1Click", u"ImportarDadosCartodePontoEletrnico1Click"}) {
+        platform::ui::ScriptedDialogs dialogos;
+        const QString vista = janelaDoComando(comando);
+        EXPECT_FALSE(vista.isEmpty()) << QString::fromUtf16(comando).toStdString() << " | "
+                                      << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(func.isFiltered()) << QString::fromUtf16(comando).toStdString();
+        EXPECT_EQ(oferecidos(func), QStringList{QStringLiteral("MARIA SOUZA")}) << QString::fromUtf16(comando).toStdString();
+    }
+}
+
 } // namespace

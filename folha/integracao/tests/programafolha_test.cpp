@@ -19,6 +19,7 @@
 
 #include <QTimer>
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -98,6 +99,41 @@ TEST_F(ProgramaFolhaTest, PrimeiraPartidaNumaRaizVazia)
     dialogos.clearRequests();
     principal.FormShow({});
     EXPECT_TRUE(dialogos.requests().empty());
+}
+
+// "Criar/Reindexar tabelas (sistema)" fecha as tabelas para verificá-las e as reabre:
+// a empresa atual continua na janela e os comandos seguem achando as empresas.
+TEST_F(ProgramaFolhaTest, ReindexacaoDoSistemaReabreAsTabelas)
+{
+    platform::db::Session sessao;
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(programa.ok()) << programa.error().text().toStdString();
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::No);
+    principal.show();
+    principal.FormShow({});
+    dados::TDM1 &dm1 = (*programa)->dm1();
+    for (const auto &[codigo, nome] : {std::pair{"0001", "EMPRESA MODELO LTDA"}, std::pair{"0002", "PADARIA BOM PAO"}}) {
+        ASSERT_TRUE(dm1.Empresas.append().ok());
+        dm1.Empresas.field(folha::campos::Codigo).setAsString(QString::fromLatin1(codigo));
+        dm1.Empresas.field(folha::campos::Razao_Social).setAsString(QString::fromLatin1(nome));
+        ASSERT_TRUE(dm1.Empresas.post().ok()) << dm1.Empresas.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(dm1.Empresas.locate(folha::campos::Codigo, {QStringLiteral("0002")}).ok());
+    ASSERT_EQ(principal.nomeEmpresaExibido(), QStringLiteral("PADARIA BOM PAO"));
+
+    dialogos.clearRequests();
+    dialogos.press(platform::ui::Button::Yes);  // "Para executar a reindexação ... Continuar?"
+    QAction *acao = principal.acaoDoComando(u"Adaptartabelas1Click");
+    ASSERT_NE(acao, nullptr);
+    acao->trigger();
+    EXPECT_TRUE(dm1.Empresas.isActive());
+    EXPECT_TRUE((*programa)->dm2().Func.isActive());
+    EXPECT_EQ(dm1.CodigoEmpresa(), QStringLiteral("0002"));
+    EXPECT_EQ(principal.nomeEmpresaExibido(), QStringLiteral("PADARIA BOM PAO"));
+    EXPECT_FALSE(dialogos.texts().contains(QStringLiteral("Primeiramente, cadastre um empregador.")));
 }
 
 TEST_F(ProgramaFolhaTest, SegundaCopiaDoExecutavelERecusada)

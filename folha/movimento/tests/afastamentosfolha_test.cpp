@@ -62,4 +62,50 @@ TEST(AfastamentosFolhaTest, SoOQueCruzaACompetenciaEAListaVoltaAoAtual)
     }
 }
 
+// Os funcionários da empresa são gravados numa só transação: quando a gravação de um
+// falha, nenhum afastamento da lista fica no cadastro, nem o dos que vieram antes.
+TEST(AfastamentosFolhaTest, ListaGravadaNumaSoTransacao)
+{
+    EmpresaMovimento e;
+    e.abrir(AberturaFolha::Mensal);
+    e.funcionario(QStringLiteral("0001"), QStringLiteral("JOSE"), 3000, {});
+    e.funcionario(QStringLiteral("0002"), QStringLiteral("MARIA"), 2000, {});
+    auto &afast = e.dm1->Afastam;
+    if (!afast.isActive())
+        ASSERT_TRUE(afast.open().ok());
+    for (const char *func : {"0001", "0002"}) {
+        irPara(e, func);
+        e.gravar(afast, {{cf::CodgEmpr, e.codigoEmpresa}, {cf::CodgFunc, QString::fromLatin1(func)},
+                         {cf::AfastamentoDe, QDate(2010, 6, 10)}, {cf::AfastamentoA, QDate(2010, 7, 20)},
+                         {cf::CodMovFgts, QStringLiteral("P1")}});
+    }
+    platform::db::Table &func = e.dm2->Func;
+    const auto antes = func.events().beforePost;
+    func.events().beforePost = [antes](platform::db::Dataset &ds) -> platform::Status {
+        if (ds.field(cf::Codigo_do_funcionario).asString().trimmed() == u"0002")
+            return platform::makeError(QStringLiteral("Disco cheio."));
+        return antes ? antes(ds) : platform::Status();
+    };
+    EXPECT_FALSE(CopiarAfastamentosDaLista(func, afast, QStringLiteral("06/10"), e.ui).ok());
+    func.events().beforePost = antes;
+
+    // Lido por outra conexão, como outra estação veria o cadastro.
+    platform::db::Session outra;
+    platform::db::Table lido(&outra);
+    lido.setDatabaseName(func.databaseName());
+    lido.setTableName(func.tableName());
+    ASSERT_TRUE(lido.open().ok());
+    for (platform::Status s = lido.first(); s && !lido.eof() && !lido.isEmpty(); s = lido.next())
+        EXPECT_TRUE(lido.field(cf::Afastamento_de).isNull())
+            << lido.field(cf::Codigo_do_funcionario).asString().toStdString();
+    EXPECT_EQ(func.state(), platform::db::DatasetState::Browse);
+
+    // Sem a falha, os dois recebem o afastamento.
+    ASSERT_TRUE(CopiarAfastamentosDaLista(func, afast, QStringLiteral("06/10"), e.ui).ok());
+    for (const char *codigo : {"0001", "0002"}) {
+        irPara(e, codigo);
+        EXPECT_EQ(func.field(cf::Afastamento_de).asDate(), QDate(2010, 6, 10)) << codigo;
+    }
+}
+
 } // namespace

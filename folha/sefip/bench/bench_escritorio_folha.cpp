@@ -10,6 +10,11 @@
 // o fechamento do mês. As demais são cópias dos arquivos da pasta dela com o seu
 // código, e as suas linhas nos arquivos do sistema (funcionários, afastamentos).
 //
+// O primeiro mês de cada empresa também é medido ("ms primeiro_mes_200"): o cadastro de
+// cada funcionário traz o afastamento de um mês antigo, e a abertura da folha grava a
+// linha de todos, como na primeira folha de uma empresa; o recálculo seguinte é o mês
+// de sempre, em que nada muda no cadastro.
+//
 // Imprime "ms mes_folha_200" (recálculo, recibos em PDF e SEFIP das 200), os tempos de
 // cada passo nos dois escritórios ("ms recalculo_200", ...) e "ratio
 // custo_por_empresa_200_20_<passo>" (o custo por empresa com 200 contra o com 20).
@@ -90,7 +95,7 @@ QString ModeloPastaEscritorio()
 }
 
 struct Tempos {
-    double recalculo = 0, holerites = 0, sefip = 0;
+    double primeiroMes = 0, recalculo = 0, holerites = 0, sefip = 0;
     double mes = 0;  // os três passos de uma mesma repetição
 };
 
@@ -123,6 +128,15 @@ public:
     int quantidade() const { return m_quantidade; }
     QString pastaSaida() const { return m_saida; }
     EmpresaMovimento &empresa() { return m_e; }
+
+    // A primeira abertura da folha de cada empresa: antes (fora do tempo), o cadastro de
+    // todos os funcionários volta a trazer o afastamento de 2006, e a abertura grava
+    // cada um deles.
+    double primeiroMesMs()
+    {
+        voltarAoPrimeiroMes();
+        return recalculoMs();
+    }
 
     // O seletor de empresas e a corrida da folha mensal de cada empresa.
     double recalculoMs()
@@ -273,6 +287,30 @@ private:
         }
     }
 
+    // O afastamento de um mês antigo no cadastro de todos os funcionários, numa só
+    // gravação, e o cadastro da folha relido.
+    void voltarAoPrimeiroMes()
+    {
+        Table &func = m_e.dm2->Func;
+        Table t(&m_e.sessao);
+        t.setDatabaseName(func.databaseName());
+        t.setTableName(func.tableName());
+        exigir(t.open().ok(), "abrir", func.tableName());
+        {
+            platform::db::Transaction transacao(t);
+            for (auto s = t.first(); !t.eof(); s = t.next()) {
+                exigir(s.ok() && t.edit().ok(), "cadastro do funcionário");
+                exigir(t.field(cf::Afastamento_de).setValue(QDate(2006, 1, 2)), "afastamento");
+                exigir(t.field(cf::Afastamento_a).setValue(QDate(2006, 2, 1)), "afastamento");
+                exigir(t.field(cf::CodMovFgts).setAsString(QStringLiteral("Q1")), "afastamento");
+                const auto p = t.post();
+                exigir(p.ok(), "post", p ? QString() : p.error().text());
+            }
+            exigir(transacao.commit().ok(), "commit do cadastro");
+        }
+        exigir(func.refresh().ok(), "reler o cadastro");
+    }
+
     // As empresas 2..N: os arquivos da pasta da modelo copiados com o código de cada
     // uma, e as linhas dela nos arquivos do sistema repetidas com o código.
     void clonar()
@@ -371,7 +409,8 @@ struct Passo {
     double (Escritorio::*medir)();
     double Tempos::*tempo;
 };
-constexpr Passo kPassos[] = {{&Escritorio::recalculoMs, &Tempos::recalculo},
+constexpr Passo kPassos[] = {{&Escritorio::primeiroMesMs, &Tempos::primeiroMes},
+                             {&Escritorio::recalculoMs, &Tempos::recalculo},
                              {&Escritorio::holeritesMs, &Tempos::holerites},
                              {&Escritorio::sefipMs, &Tempos::sefip}};
 
@@ -379,7 +418,8 @@ constexpr Passo kPassos[] = {{&Escritorio::recalculoMs, &Tempos::recalculo},
 // os menores das repetições; a primeira sai à parte.
 common::desempenho::MedidaPareada &medidaMesFolha()
 {
-    static common::desempenho::MedidaPareada m({QStringLiteral("recalculo"), QStringLiteral("holerites"), QStringLiteral("sefip")},
+    static common::desempenho::MedidaPareada m({QStringLiteral("primeiro_mes"), QStringLiteral("recalculo"),
+                                                QStringLiteral("holerites"), QStringLiteral("sefip")},
                                                kEmpresasDoMaior / kEmpresasDoMenor);
     return m;
 }
@@ -400,7 +440,8 @@ void BM_MesFolha(benchmark::State &state)
             guardar(tempos()[kEmpresasDoMenor].*kPassos[i].tempo, r.bloco[i] / medida.vezes());
             guardar(tempos()[kEmpresasDoMaior].*kPassos[i].tempo, r.maior[i]);
         }
-        guardar(tempos()[kEmpresasDoMaior].mes, r.totalMaior());
+        // O mês de sempre: o recálculo, os recibos e a SEFIP (sem o primeiro mês).
+        guardar(tempos()[kEmpresasDoMaior].mes, r.totalMaior() - r.maior[0]);
         medida.guardar(r);
     }
 }
@@ -443,6 +484,8 @@ int main(int argc, char **argv)
     guardarSaida(qEnvironmentVariable("VORN_SAIDA_FOLHA"));
     escritorios().clear();
     for (const auto &[n, t] : tempos()) {
+        if (t.primeiroMes > 0)
+            std::printf("ms primeiro_mes_%d %.0f\n", n, t.primeiroMes);
         if (t.recalculo > 0)
             std::printf("ms recalculo_%d %.0f\n", n, t.recalculo);
         if (t.holerites > 0)

@@ -25,6 +25,11 @@ public:
     bool haEmpresas() override { passos << QStringLiteral("empresas"); return empresas; }
     bool escolherEmpresa() override { passos << QStringLiteral("seletor"); return escolhe; }
     bool haFuncionarios() override { passos << QStringLiteral("funcionarios"); return funcionarios; }
+    platform::Status tirarFiltroFuncionarios() override
+    {
+        passos << QStringLiteral("sem filtro");
+        return {};
+    }
     platform::Status abrirTabelas(const ComandoFolha &c) override
     {
         passos << QStringLiteral("tabelas:") + c.nome;
@@ -110,14 +115,38 @@ TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
     respostas << QStringLiteral("06/10");
     auto p = padrao();
     ASSERT_TRUE(p.executarComando(u"Pagtosalriosempregados1Click", true).ok());
-    EXPECT_EQ(dados.passos, (QStringList{QStringLiteral("empresas"), QStringLiteral("seletor"),
-                                         QStringLiteral("funcionarios"),
+    EXPECT_EQ(dados.passos, (QStringList{QStringLiteral("sem filtro"), QStringLiteral("empresas"),
+                                         QStringLiteral("seletor"), QStringLiteral("funcionarios"),
                                          QStringLiteral("tabelas:Pagtosalriosempregados1Click"),
                                          QStringLiteral("filtro:06/10")}));
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Digite o mês e o ano para folha.  Exemplo: 01/09|05/10")});
     EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("06/10"));
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Folha de Pagamento Mensal"));
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
+}
+
+// As folhas, os resumos por verba e para a Dirf, a ficha de registro, os eventos
+// fixos, a folha de ponto e a rescisão tiram o filtro dos funcionários antes das
+// verificações: uma empresa só com demitidos passa. As férias, não.
+TEST_F(ComandosFolhaTest, ComandosQueVeemOsDemitidosTiramOFiltroAntes)
+{
+    estado.FixarCompetencia = true;
+    estado.Competencia13Parcela2 = QStringLiteral("12/10");
+    auto p = padrao();
+    for (const char16_t *nome :
+         {u"Pagtosalriosempregados1Click", u"PagtoAdiantamentoSalrioE1Click", u"ImportarDadosCartodePontoEletrnico1Click",
+          u"Resciso1Click", u"N1Parcela1Click", u"N2Parcela1Click", u"Resumoporverba1Click", u"ResumoparaDirf1Click",
+          u"ResumodeVerbasporPerodo1Click", u"FichadeRegistrodeEmpregados1Click", u"FolhaIndividualdePonto1Click"}) {
+        dados.passos.clear();
+        ASSERT_TRUE(p.executarComando(nome, false).ok()) << QString::fromUtf16(nome).toStdString();
+        ASSERT_GE(dados.passos.size(), 2) << QString::fromUtf16(nome).toStdString();
+        EXPECT_EQ(dados.passos.first(), QStringLiteral("sem filtro")) << QString::fromUtf16(nome).toStdString();
+        EXPECT_LT(dados.passos.indexOf(QStringLiteral("sem filtro")), dados.passos.indexOf(QStringLiteral("funcionarios")))
+            << QString::fromUtf16(nome).toStdString();
+    }
+    dados.passos.clear();
+    ASSERT_TRUE(p.executarComando(u"Frias1Click", false).ok());
+    EXPECT_FALSE(dados.passos.contains(QStringLiteral("sem filtro")));
 }
 
 // A RAIS avisa, antes de tudo (antes do registro do uso e do caminho do menu), que

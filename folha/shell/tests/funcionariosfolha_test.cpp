@@ -176,8 +176,23 @@ TEST_F(FuncionariosFolhaTest, FiltroDosFuncionariosDaCompetencia)
     EXPECT_EQ(func->recordCount(), 0) << "admitido depois do mês";
     ASSERT_TRUE(FiltrarFuncionariosParaCompetencia(*func, QStringLiteral("06/10")).ok());
     EXPECT_EQ(func->recordCount(), 1);
+    // Um demitido no mês entra na folha da competência; depois dela, as janelas
+    // oferecem só os funcionários em atividade; sem filtro, todos.
+    linha(*func, {{cf::Codigo_da_empresa, QStringLiteral("0001")},
+                  {cf::Codigo_do_funcionario, QStringLiteral("0002")},
+                  {cf::Nome, QStringLiteral("BETO")},
+                  {cf::Situacao, QStringLiteral("02")},
+                  {cf::Data_de_admissao, QDate(2009, 1, 5)},
+                  {cf::Data_de_demissao, QDate(2010, 6, 15)}});
+    ASSERT_TRUE(FiltrarFuncionariosParaCompetencia(*func, QStringLiteral("06/10")).ok());
+    EXPECT_EQ(func->recordCount(), 2);
     ASSERT_TRUE(CancelarFiltroFuncionarios(*func).ok());
+    EXPECT_TRUE(func->isFiltered());
+    ASSERT_EQ(func->recordCount(), 1);
+    EXPECT_EQ(func->field(cf::Nome).asString(), QStringLiteral("ANA"));
+    ASSERT_TRUE(TirarFiltroFuncionarios(*func).ok());
     EXPECT_FALSE(func->isFiltered());
+    EXPECT_EQ(func->recordCount(), 2);
 }
 
 // O salário de todos os funcionários lido de uma vez é o de cada um posicionado: o
