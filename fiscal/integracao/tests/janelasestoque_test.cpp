@@ -211,6 +211,7 @@ TEST_F(EstoqueMenuTest, SaldoDoAnoAnteriorAchaOInventarioEmMaiusculas)
     EXPECT_TRUE(std::any_of(textos.begin(), textos.end(),
                             [](const QString &t) { return t.startsWith(u"Confirma a importação do saldo final"); }))
         << textos.join(u'|').toStdString();
+}
 
 // O inventário de uma empresa com produtos: a janela mostra o nome da empresa e o botão
 // "Pesquisar Produto"; com a linha alterada, ele pergunta se grava: "Não" deixa a
