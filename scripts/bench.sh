@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a Release tree (the build users run, scripts/run.sh) and runs
 # every one at its full size, printing the "ms NAME VALUE" (and "ratio NAME VALUE")
-# lines each one writes; a benchmark that writes none shows its Google Benchmark lines.
+# lines each one writes; a benchmark that writes none shows its Google Benchmark lines,
+# or else the lines it wrote itself.
 #   VORN_BENCH_BUILD   the tree (build/bench);
 #   VORN_JOBS          parallel build jobs (all cores);
 #   extra arguments    only the benchmarks whose program name matches one of them.
@@ -49,17 +50,20 @@ for alvo in "${alvos[@]}"; do
   fi
   echo "== $alvo"
   saida=$(mktemp)
-  if "$programa" > "$saida" 2>&1; then
-    # Um benchmark sem linha "ms" (nem "ratio") mostra a tabela do Google Benchmark.
-    if ! grep -E '^(ms|ratio) ' "$saida"; then
-      grep -E '^BM_' "$saida" || {
-        echo "$alvo: nenhuma medida na saída" >&2
-        status=1
-      }
-    fi
-  else
-    codigo=$?
-    grep -E '^(ms|ratio) ' "$saida" || true
+  codigo=0
+  "$programa" > "$saida.bruta" 2>&1 || codigo=$?
+  # Without Google Benchmark's colours, which some reporters write even into a file.
+  sed 's/\x1b\[[0-9;]*m//g' "$saida.bruta" > "$saida"
+  rm -f "$saida.bruta"
+  # The "ms"/"ratio" lines; without them, Google Benchmark's table; without it, what the
+  # program wrote outside Google Benchmark's header.
+  if ! grep -E '^(ms|ratio) ' "$saida" && ! grep -E '^BM_' "$saida"; then
+    grep -vE '^(Running |Run on|CPU Caches|  L[123] |Load Average|\*\*\*WARNING|-+$|Benchmark |\s*$)' "$saida" || {
+      echo "$alvo: nenhuma medida na saída" >&2
+      status=1
+    }
+  fi
+  if [ "$codigo" -ne 0 ]; then
     echo "$alvo: parou (código $codigo); fim da saída:" >&2
     tail -n 20 "$saida" >&2
     status=1
