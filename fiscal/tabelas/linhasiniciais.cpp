@@ -4,6 +4,7 @@
 
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace fiscal::tabelas {
@@ -29,11 +31,13 @@ QString SemExtensao(const QString &nome)
     return base;
 }
 
-// O arquivo de referência de uma tabela e se ele é dos dois programas.
+// O arquivo de referência de uma tabela, se ele é dos dois programas e, numa tabela
+// cuja chave primária é um contador, o campo que distingue as linhas.
 struct Referencia {
     const char16_t *tabela;
     const char16_t *arquivo;
     bool comum;
+    const common::tabelas::NomeCampo *chave = nullptr;
 };
 
 constexpr Referencia kReferencias[] = {
@@ -41,6 +45,8 @@ constexpr Referencia kReferencias[] = {
     {u"SITDOCF", u"sitdocf.tsv", false},   {u"UNDDMDDA", u"unddmdda.tsv", false},
     {u"TABUF", u"ufs.tsv", true},          {u"TB7MUNIC", u"municipios.tsv", true},
     {u"MUNIC", u"municipios.tsv", true},   {u"PAISES", u"paises.tsv", false},
+    // Os históricos padrão que o encerramento e a integração da folha usam.
+    {u"HISTCONT", u"historicos.tsv", false, &fiscal::campos::CodHist},
 };
 
 const Referencia *ReferenciaDe(const QString &nomeCatalogo)
@@ -129,6 +135,21 @@ platform::Result<common::tabelas::LinhasReferencia> LinhasDeReferencia(const QSt
                     : common::tabelas::LerReferenciaEmbutida(kReferenciasFiscais, kReferenciasFiscaisQuantidade, arquivo);
 }
 
+QStringList CamposChaveReferencia(const QString &nomeCatalogo)
+{
+    const Referencia *r = ReferenciaDe(nomeCatalogo);
+    if (!r)
+        return {};
+    if (r->chave)
+        return {QString(*r->chave)};
+    const DefTabela *t = CarregarEstrutura(SemExtensao(nomeCatalogo).toStdString() + ".DB");
+    if (!t)
+        return {};
+    const platform::db::TableDef definicao = DefinicaoTabela(*t);
+    const platform::db::IndexDef *chave = definicao.primaryKey();
+    return chave ? chave->fields : QStringList();
+}
+
 QStringList TabelasDoSistemaComLinhasIniciais()
 {
     QStringList nomes;
@@ -145,12 +166,14 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
 {
     if (SemExtensao(nomeCatalogo) == QStringLiteral("IMPR"))
         return GarantirLinhaImpressao(sessao, caminho);
-    if (!ReferenciaDe(nomeCatalogo))
+    const Referencia *r = ReferenciaDe(nomeCatalogo);
+    if (!r)
         return {};
     auto linhas = LinhasDeReferencia(nomeCatalogo);
     if (!linhas)
         return linhas.error();
-    auto carga = common::tabelas::CarregarReferencia(sessao, caminho, *linhas);
+    auto carga = r->chave ? common::tabelas::CarregarReferencia(sessao, caminho, *linhas, {QString(*r->chave)})
+                          : common::tabelas::CarregarReferencia(sessao, caminho, *linhas);
     if (!carga)
         return carga.error();
     return {};
@@ -236,6 +259,40 @@ platform::Result<int> AtualizarContasEntregues(platform::db::Session &sessao, co
     if (platform::Status s = plano.refresh(); !s)
         return s.error();
     int mudadas = 0;
+    // As contas que a versão nova tirou do plano entregue saem do plano geral, das
+    // analíticas para as sintéticas, quando nenhuma outra conta está abaixo delas. O
+    // plano de uma empresa fica com as suas: a folha pode tê-las gravado na empresa.
+    if (!diario) {
+        std::vector<const Linha *> tiradas;
+        for (const Linha &antiga : anteriores->linhas)
+            if (!entregues.contains(valor(*anteriores, antiga, cp::CodCta)))
+                tiradas.push_back(&antiga);
+        std::stable_sort(tiradas.begin(), tiradas.end(), [&](const Linha *a, const Linha *b) {
+            return valor(*anteriores, *a, cp::GrauCta) > valor(*anteriores, *b, cp::GrauCta);
+        });
+        for (const Linha *antiga : tiradas) {
+            auto como = comoEntregue(*antiga);
+            if (!como)
+                return como.error();
+            if (!*como || valor(*anteriores, *antiga, cp::NatCta) != plano.field(cp::NatCta).asString()
+                || valor(*anteriores, *antiga, cp::CodCtaGrupo) != plano.field(cp::CodCtaGrupo).asString())
+                continue;
+            const QString codigo = valor(*anteriores, *antiga, cp::CodCta);
+            auto abaixo = TemContasAbaixo(plano, codigo);
+            if (!abaixo)
+                return abaixo.error();
+            if (*abaixo)
+                continue;
+            auto volta = plano.locate(cp::CodCta, {codigo});
+            if (!volta)
+                return volta.error();
+            if (!*volta)
+                continue;
+            if (platform::Status st = plano.deleteRecord(); !st)
+                return st.error();
+            ++mudadas;
+        }
+    }
     for (const Linha &antiga : anteriores->linhas) {
         const QString codigo = valor(*anteriores, antiga, cp::CodCta);
         const Linha *nova = entregues.value(codigo);

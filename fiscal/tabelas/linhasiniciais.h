@@ -2,7 +2,8 @@
 // impressão IMPR.DB tem uma única linha, com ParaImpressao verdadeiro: os livros a
 // usam como conjunto mestre filtrado nesse campo, e sem ela não imprimem nada. As
 // tabelas de referência (CFOP, espécies de documento, situações do documento,
-// unidades, UF, municípios e países) vêm dos arquivos de referência do programa.
+// unidades, UF, municípios, países e os históricos padrão da contabilidade) vêm dos
+// arquivos de referência do programa.
 // Criar ou reparar uma tabela completa as linhas que faltam, sem repetir, mudar nem
 // apagar as que já estão lá (ver common/tabelas/cargareferencia.h).
 #pragma once
@@ -24,6 +25,11 @@ bool TemLinhasIniciais(const QString &nomeCatalogo);
 /// As linhas de referência da tabela `nomeCatalogo` ("NOVOCFOP.DB", "MUNIC.DB"...).
 /// Erro quando ela não é uma tabela de referência ou o arquivo não se lê.
 platform::Result<common::tabelas::LinhasReferencia> LinhasDeReferencia(const QString &nomeCatalogo);
+
+/// Os campos que distinguem as linhas de referência da tabela `nomeCatalogo`: os da
+/// chave primária, ou, numa tabela cuja chave é um contador (os históricos padrão), o
+/// código que a carga compara. Vazio quando ela não é uma tabela de referência.
+QStringList CamposChaveReferencia(const QString &nomeCatalogo);
 
 /// As tabelas do sistema do catálogo que são entregues com linhas, na ordem do catálogo.
 QStringList TabelasDoSistemaComLinhasIniciais();

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/contabilizacao/lotesfolha.h"
 #include "folha/contabilizacao/parametrosintegracao.h"
 #include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
@@ -64,13 +65,13 @@ struct Sugestao {
     QString histPrvs, histPgto;
 };
 
-const Conta kSalariosPagar{QStringLiteral("220.510-6"), QStringLiteral("Salários e Ordenados a Pagar")};
+const Conta kSalariosPagar{QStringLiteral("214.101-5"), QStringLiteral("Salários e Ordenados a Pagar")};
 // Com "p" minúsculo nas regras da contribuição sindical, do INSS e do IRRF descontados.
-const Conta kSalariosPagarMinusculo{QStringLiteral("220.510-6"), QStringLiteral("Salários e Ordenados a pagar")};
-const Conta kFgtsRecolher{QStringLiteral("221.702-3"), QStringLiteral("Fgts a Recolher")};
-const Conta kInssRecolher{QStringLiteral("221.701-5"), QStringLiteral("Inss a Recolher")};
-const Conta kIrrfRecolher{QStringLiteral("221.703-1"), QStringLiteral("Irrf a Recolher")};
-const Conta kSindicalRecolher{QStringLiteral("221.704-6"), QStringLiteral("Contrib. Sindical a Recolher")};
+const Conta kSalariosPagarMinusculo{QStringLiteral("214.101-5"), QStringLiteral("Salários e Ordenados a pagar")};
+const Conta kFgtsRecolher{QStringLiteral("214.102-3"), QStringLiteral("Fgts a Recolher")};
+const Conta kInssRecolher{QStringLiteral("214.103-1"), QStringLiteral("Inss a Recolher")};
+const Conta kIrrfRecolher{QStringLiteral("213.104-6"), QStringLiteral("Irrf a Recolher")};
+const Conta kSindicalRecolher{QStringLiteral("214.106-2"), QStringLiteral("Contrib. Sindical a Recolher")};
 const Conta kIndenizacoes{QStringLiteral("364.017-2"), QStringLiteral("Indenizações e Aviso Prévio")};
 
 // A conta de despesa da origem.
@@ -284,7 +285,7 @@ void SugerirContas(Dataset &cfg, const QString &contaCaixa)
         cfg.field(cf::CodHistPgto).setAsString(s.histPgto);
 }
 
-std::optional<QString> ErroPreparacao(Dataset &e)
+std::optional<QString> ErroPreparacao(Dataset &e, bool temAutonomos)
 {
     const auto marcada = [&e](const QString &campo) { return TextoCampo(e, campo) == QLatin1String("S"); };
     const auto faltaConta = [&e](std::initializer_list<NomeCampo> campos) {
@@ -297,7 +298,7 @@ std::optional<QString> ErroPreparacao(Dataset &e)
         && faltaConta({cf::CodCtaProLabDebt, cf::CodCtaProLabCred, cf::CodCtaInssProLabDebt, cf::CodCtaInssProLabCred,
                        cf::CodCtaIrrfProLabDebt, cf::CodCtaIrrfProLabCred}))
         return QStringLiteral("Contas para Pro-Labore não informadas.");
-    if (marcada(cf::ItgrPrvsFolhaAuton)
+    if (marcada(cf::ItgrPrvsFolhaAuton) && temAutonomos
         && faltaConta({cf::CodCtaAutonDebt, cf::CodCtaAutonCred, cf::CodCtaInssAutonDebt, cf::CodCtaInssAutonCred,
                        cf::CodCtaIrrfAutonDebt, cf::CodCtaIrrfAutonCred}))
         return QStringLiteral("Contas para Folha de Autônomos não informadas.");
@@ -323,7 +324,10 @@ std::optional<QString> ErroPreparacao(Dataset &e)
 
 Status PrepararVerbas(const ContextoPreparacao &c, common::Interacao &ui)
 {
-    if (const auto erro = ErroPreparacao(*c.empresa))
+    const auto autonomos = TemServicosDeAutonomos(c);
+    if (!autonomos)
+        return autonomos.error();
+    if (const auto erro = ErroPreparacao(*c.empresa, *autonomos))
         return Recusar(ui, *erro);
     if (!CompetenciaCompleta(c.competencia))
         return platform::Error{QStringLiteral("Competência inválida: ") + c.competencia};

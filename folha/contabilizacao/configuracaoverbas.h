@@ -56,8 +56,10 @@ void SugerirDatas(platform::db::Dataset &configuracao, const DatasEmpresa &datas
 /// campos vazios; `contaCaixa` é a conta de caixa ou banco dos pagamentos.
 void SugerirContas(platform::db::Dataset &configuracao, const QString &contaCaixa);
 
-/// A primeira conferência de "Preparar" que falha, ou nada.
-std::optional<QString> ErroPreparacao(platform::db::Dataset &empresa);
+/// A primeira conferência de "Preparar" que falha, ou nada. As contas dos autônomos só
+/// fazem falta quando a empresa tem serviços de autônomos na competência
+/// (`temAutonomos`).
+std::optional<QString> ErroPreparacao(platform::db::Dataset &empresa, bool temAutonomos);
 
 struct ContextoPreparacao : ContextoEmpresa {
     platform::db::Table *configuracao = nullptr;  ///< ItgrCtbl.DB, aberta

@@ -83,7 +83,17 @@ platform::Result<DiarioFiscal> LocalizarDiarioFiscal(platform::db::Dataset &empr
     return DiarioFiscal{QDir(pastaFiscal).filePath(QString::number(provisao.year())), *lotes, *linhas};
 }
 
-Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<LoteFolha> &lotes, common::Interacao &ui)
+QString MensagemIntegracaoSemLotes(const QStringList &faltam)
+{
+    return QStringLiteral("Integração realizada sem os lotes abaixo, que a folha da competência ainda não permite "
+                          "montar:\r\r")
+           + faltam.join(QStringLiteral("\r"))
+           + QStringLiteral("\r\rFeito o que falta, desfaça os lançamentos da competência no VornContábil e integre de "
+                            "novo.");
+}
+
+Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<LoteFolha> &lotes, common::Interacao &ui,
+                        const QStringList &faltam)
 {
     platform::db::Table &empresa = *c.empresa;
     if (lotes.empty())
@@ -189,7 +199,10 @@ Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<Lot
         return falhou(s);
     if (Status s = grupo.commit(); !s)
         return falhou(s);
-    ui.informar(QStringLiteral("Integração realizada com sucesso!"));
+    if (faltam.isEmpty())
+        ui.informar(QStringLiteral("Integração realizada com sucesso!"));
+    else
+        ui.mostrar(common::Interacao::Tipo::Aviso, MensagemIntegracaoSemLotes(faltam));
     return {};
 }
 

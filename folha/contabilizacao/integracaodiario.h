@@ -38,8 +38,13 @@ platform::Result<DiarioFiscal> LocalizarDiarioFiscal(platform::db::Dataset &empr
 bool CompetenciaPosterior(const QString &a, const QString &b, bool ouIgual);
 
 /// Grava `lotes` no diário do fiscal. Recusas mostram a mensagem e devolvem o
-/// cancelamento silencioso; com sucesso, "Integração realizada com sucesso!".
+/// cancelamento silencioso. Gravados, "Integração realizada com sucesso!" quando a
+/// montagem não deixou lote de fora (`faltam` vazio); senão a mensagem diz que a
+/// integração foi feita sem eles, quais são e por quê.
 platform::Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<LoteFolha> &lotes,
-                                  common::Interacao &ui);
+                                  common::Interacao &ui, const QStringList &faltam = {});
+
+/// A mensagem da integração gravada sem os lotes `faltam`.
+QString MensagemIntegracaoSemLotes(const QStringList &faltam);
 
 } // namespace folha::contabilizacao

@@ -144,6 +144,10 @@ public:
             incluir(QStringLiteral("FEFG"), conta(cf::CodCtaFgtsFeriasDebt), {}, maisUmTerco(fgts13),
                     conta(cf::CodCtaFgtsFeriasCred), provisao);
         }
+        const bool temFolha = !m_d.funcionarios.empty();
+        if (marcada(cf::ItgrPrvsFolhaFunc) && temFolha && !m_d.fechamentoFeito && p > 0)
+            m_r.faltam << QStringLiteral("Provisão do INSS parte da empresa: o fechamento da folha de ") + m_d.competencia
+                              + QStringLiteral(" ainda não foi feito.");
         // Os lotes de cada funcionário: as provisões, depois os pagamentos.
         for (const LancamentosFuncionario &f : m_d.funcionarios) {
             if (marcada(cf::ItgrPrvsFolhaFunc))
@@ -162,6 +166,10 @@ public:
                 incluir(QStringLiteral("3022"), conta(cf::CodCtaInssEmprCred), {}, *m_d.gps13, k,
                         data(cf::ItgrDtPgtoInss13));
         }
+        if (marcada(cf::ItgrPgtoFolhaFunc) && !m_d.gpsMes
+            && (temFolha || m_d.proLaboreBruto > Currency() || m_d.servicos > Currency()))
+            m_r.faltam << QStringLiteral("Pagamento da GPS: a GPS de ") + m_d.competencia
+                              + QStringLiteral(" ainda não foi feita.");
         return std::move(m_r);
     }
 
@@ -182,7 +190,25 @@ platform::Result<double> percentual(Dataset &empresa, const NomeCampo &campo)
     return *v;
 }
 
+// A linha da folha de pró-labore ou de autônomos é da empresa na competência.
+bool DaEmpresaNaCompetencia(Dataset &t, const QString &empresa, const QString &competencia)
+{
+    return TextoCampo(t, cf::Codigo_da_empresa_SemAcento) == empresa
+           && TextoCampo(t, cf::Competencia_SemAcento) == competencia;
+}
+
 } // namespace
+
+platform::Result<bool> TemServicosDeAutonomos(const ContextoEmpresa &c)
+{
+    const QString empresa = TextoCampo(*c.empresa, cf::Codigo);
+    bool tem = false;
+    if (Status s = PercorrerArquivo(c.sessao, c.pastaDados, QStringLiteral("FolhServ.DB"),
+                                    [&](Dataset &t) { tem = tem || DaEmpresaNaCompetencia(t, empresa, c.competencia); });
+        !s)
+        return s.error();
+    return tem;
+}
 
 QString HistoricoPersonalizado(const QString &linha, const QString &competencia)
 {
@@ -264,6 +290,7 @@ platform::Result<DadosLotes> LerDadosLotes(const ContextoLotes &c)
                                         if (TextoCampo(t, cf::Competencia_SemAcento) != c.competencia
                                             || !demissoes.contains(f))
                                             return;
+                                        d.fechamentoFeito = true;
                                         d.baseInss += t.field(cf::BC_INSS).asCurrency();
                                         if (shell::FuncionarioFoiDemitidoNoMes(c.competencia, demissoes.value(f)))
                                             d.baseInss += t.field(cf::C13o_Salario_2a_Parcela).asCurrency()
@@ -272,10 +299,7 @@ platform::Result<DadosLotes> LerDadosLotes(const ContextoLotes &c)
         !s)
         return s.error();
     // Pró-labore e serviços de autônomos da empresa na competência.
-    const auto daEmpresa = [&](Dataset &t) {
-        return TextoCampo(t, cf::Codigo_da_empresa_SemAcento) == empresa
-               && TextoCampo(t, cf::Competencia_SemAcento) == c.competencia;
-    };
+    const auto daEmpresa = [&](Dataset &t) { return DaEmpresaNaCompetencia(t, empresa, c.competencia); };
     if (Status s = PercorrerArquivo(c.sessao, c.pastaDados, QStringLiteral("FolhProl.DB"),
                                     [&](Dataset &t) {
                                         if (!daEmpresa(t))

@@ -66,6 +66,7 @@ struct DadosLotes {
     Currency proLaboreBruto, proLaboreInss, proLaboreIrrf, proLaboreDescontos, proLaboreLiquido;
     Currency servicos, servicosInss, servicosIrrf, servicosLiquido;
     std::optional<Currency> gpsMes, gps13;
+    bool fechamentoFeito = false;  ///< o fechamento da competência tem linhas dos funcionários
     std::vector<LancamentosFuncionario> funcionarios;
     /// Histórico padrão -> as suas cinco linhas.
     QHash<QString, QStringList> historicos;
@@ -74,6 +75,9 @@ struct DadosLotes {
 struct ResultadoLotes {
     std::vector<LoteFolha> lotes;
     QStringList avisos;
+    /// Os lotes que as opções pedem e a folha da competência ainda não permite montar,
+    /// cada um com o que falta (o fechamento, a GPS): os outros lotes seguem sem eles.
+    QStringList faltam;
 };
 
 /// A montagem dos lotes, na ordem em que são criados.
@@ -87,6 +91,9 @@ struct ContextoLotes : ContextoEmpresa {
     /// O salário-base do funcionário atual de `funcionarios` na competência.
     std::function<platform::Result<Currency>(platform::db::Dataset &funcionario)> salarioBase;
 };
+
+/// A empresa tem serviços de autônomos (a folha de autônomos) na competência.
+platform::Result<bool> TemServicosDeAutonomos(const ContextoEmpresa &c);
 
 /// Lê as tabelas da folha e do fiscal para a montagem. Percentual da empresa que não
 /// é número: erro com a mensagem, antes de montar qualquer lote.

@@ -19,23 +19,23 @@ using platform::db::Dataset;
 
 const std::array<ParContas, 15> kParesContas = {{
     {u" Pagamento de Adiantamento de Salários ", cf::CodCtaAdiantSalDebt, cf::CodCtaAdiantSalCred, u"117.001-5",
-     u"100.040-7"},
-    {u" Provisão de INSS Parte Patronal ", cf::CodCtaInssEmprDebt, cf::CodCtaInssEmprCred, u"364.012-2", u"221.701-5"},
-    {u" Provisão de Pro-Labore ", cf::CodCtaProLabDebt, cf::CodCtaProLabCred, u"364.005-4", u"220.511-4"},
-    {u" Provisão de INSS sobre Pro-Labore ", cf::CodCtaInssProLabDebt, cf::CodCtaInssProLabCred, u"220.511-4",
-     u"221.701-5"},
-    {u" Provisão de IRRF sobre Pro-Labore ", cf::CodCtaIrrfProLabDebt, cf::CodCtaIrrfProLabCred, u"220.511-4",
-     u"221.703-1"},
+     u"111.102-3"},
+    {u" Provisão de INSS Parte Patronal ", cf::CodCtaInssEmprDebt, cf::CodCtaInssEmprCred, u"364.012-2", u"214.103-1"},
+    {u" Provisão de Pro-Labore ", cf::CodCtaProLabDebt, cf::CodCtaProLabCred, u"364.005-4", u"214.104-6"},
+    {u" Provisão de INSS sobre Pro-Labore ", cf::CodCtaInssProLabDebt, cf::CodCtaInssProLabCred, u"214.104-6",
+     u"214.103-1"},
+    {u" Provisão de IRRF sobre Pro-Labore ", cf::CodCtaIrrfProLabDebt, cf::CodCtaIrrfProLabCred, u"214.104-6",
+     u"213.104-6"},
     {u" Provisão de Descontos sobre Pro-Labore ", cf::CodCtaDescProLabDebt, cf::CodCtaDescProLabCred, nullptr, nullptr},
     {u" Provisão de Remuneração a Autonômos ", cf::CodCtaAutonDebt, cf::CodCtaAutonCred, nullptr, nullptr},
-    {u" Provisão de INSS de Autonômos ", cf::CodCtaInssAutonDebt, cf::CodCtaInssAutonCred, u"220.512-2", u"221.701-5"},
-    {u"Provisão de IRRF de Autonômos ", cf::CodCtaIrrfAutonDebt, cf::CodCtaIrrfAutonCred, u"220.512-2", u"221.703-1"},
-    {u" Provisão de Férias ", cf::CodCtaFeriasDebt, cf::CodCtaFeriasCred, u"364.010-6", u"221.801-5"},
-    {u" Provisão de INSS sobre Férias ", cf::CodCtaInssFeriasDebt, cf::CodCtaInssFeriasCred, u"364.012-2", u"221.803-1"},
-    {u" Provisão de FGTS sobre Férias ", cf::CodCtaFgtsFeriasDebt, cf::CodCtaFgtsFeriasCred, u"364.015-3", u"221.804-6"},
-    {u" Provisão de 13o. Salário ", cf::CodCta13Debt, cf::CodCta13Cred, u"364.008-1", u"221.802-3"},
-    {u" Provisão de INSS sobre 13o. Salário ", cf::CodCtaInss13Debt, cf::CodCtaInss13Cred, u"364.012-2", u"221.806-2"},
-    {u" Provisão de FGTS sobre 13o. Salário ", cf::CodCtaFgts13Debt, cf::CodCtaFgts13Cred, u"364.015-3", u"221.807-3"},
+    {u" Provisão de INSS de Autonômos ", cf::CodCtaInssAutonDebt, cf::CodCtaInssAutonCred, u"214.105-4", u"214.103-1"},
+    {u"Provisão de IRRF de Autonômos ", cf::CodCtaIrrfAutonDebt, cf::CodCtaIrrfAutonCred, u"214.105-4", u"213.104-6"},
+    {u" Provisão de Férias ", cf::CodCtaFeriasDebt, cf::CodCtaFeriasCred, u"364.010-6", u"216.101-5"},
+    {u" Provisão de INSS sobre Férias ", cf::CodCtaInssFeriasDebt, cf::CodCtaInssFeriasCred, u"364.012-2", u"216.103-1"},
+    {u" Provisão de FGTS sobre Férias ", cf::CodCtaFgtsFeriasDebt, cf::CodCtaFgtsFeriasCred, u"364.015-3", u"216.103-1"},
+    {u" Provisão de 13o. Salário ", cf::CodCta13Debt, cf::CodCta13Cred, u"364.008-1", u"216.102-3"},
+    {u" Provisão de INSS sobre 13o. Salário ", cf::CodCtaInss13Debt, cf::CodCtaInss13Cred, u"364.012-2", u"216.103-1"},
+    {u" Provisão de FGTS sobre 13o. Salário ", cf::CodCtaFgts13Debt, cf::CodCtaFgts13Cred, u"364.015-3", u"216.103-1"},
 }};
 
 const std::array<OpcaoIntegracao, 8> kOpcoesIntegracao = {{
@@ -108,7 +108,7 @@ Status PercorrerArquivo(platform::db::Session *sessao, const QString &pasta, con
 QString ContaCaixa(Dataset &empresa)
 {
     const QString conta = empresa.field(cf::CodCtaAdiantSalCred).asString().trimmed();
-    return conta.isEmpty() ? QStringLiteral("100.040-7") : conta;
+    return conta.isEmpty() ? QStringLiteral("111.102-3") : conta;
 }
 
 bool CompetenciaCompleta(const QString &competencia)

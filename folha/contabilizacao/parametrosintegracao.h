@@ -73,7 +73,7 @@ struct DataIntegracao {
 extern const std::array<DataIntegracao, 9> kDatasPagamento;
 
 /// A conta de caixa ou banco dos pagamentos: a conta de crédito do adiantamento, ou
-/// "100.040-7" quando ela está vazia.
+/// "111.102-3" (bancos conta movimento do plano entregue) quando ela está vazia.
 QString ContaCaixa(platform::db::Dataset &empresa);
 
 /// Ao abrir a janela: as opções vazias viram "S", a data da provisão vira o último

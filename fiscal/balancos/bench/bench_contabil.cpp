@@ -103,8 +103,12 @@ struct Empresa {
         }
         platform::db::Transaction tl(lotes);
         platform::db::Transaction td(diario);
-        const size_t n = analiticas.size();
-        for (int i = 0, n = vorn::bench::Tamanho(100000, 200); i < n; ++i) {
+        const size_t contas = analiticas.size();
+        // O pequeno tem mais lotes que contas analíticas: o índice da conta de cada
+        // linha dá a volta no plano também na corrida dos testes, e um índice fora do
+        // plano para a corrida (at) em vez de ler além do fim.
+        const int quantosLotes = vorn::bench::Tamanho(100000, 2000);
+        for (int i = 0; i < quantosLotes; ++i) {
             const QDate data = QDate(2010, 1, 1).addDays(i % 365);
             exigir(lotes.append().ok(), "lote");
             lotes.field(QStringLiteral("Data")).setAsDate(data);
@@ -118,7 +122,7 @@ struct Empresa {
                 exigir(diario.append().ok(), "linha");
                 diario.field(QStringLiteral("Data")).setAsDate(data);
                 diario.field(QStringLiteral("Lote")).setValue(numero);
-                diario.field(QStringLiteral("CodCta")).setValue(analiticas[(size_t(i) * 7 + size_t(lado) * 13) % n]);
+                diario.field(QStringLiteral("CodCta")).setValue(analiticas.at((size_t(i) * 7 + size_t(lado) * 13) % contas));
                 diario.field(QStringLiteral("DebCred")).setValue(lado ? QStringLiteral("C") : QStringLiteral("D"));
                 diario.field(lado ? QStringLiteral("ValorCred") : QStringLiteral("ValorDeb")).setValue(valor);
                 diario.field(QStringLiteral("CodOperacao")).setValue(QStringLiteral("01"));

@@ -13,6 +13,8 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
+#include <QFileInfo>
 
 namespace fiscal::contabil {
 namespace {
@@ -76,11 +78,35 @@ TEST_F(PlanoGeralEntregue, CodigosComDigitoGrausLigadosEContasDoResumo)
         EXPECT_EQ(graus.value(QString::fromLatin1(c)), 1) << c;
     EXPECT_EQ(graus.value(QStringLiteral("595.000-7")), 5);
 
-    // Copiado para a empresa, o plano passa na conferência da ligação das contas.
+    // Uma conta de caixa só: as analíticas com "CAIXA" no título são as de "111.100-7".
+    // No passivo circulante, um título de analítica não se repete (uma conta por
+    // obrigação: salários, FGTS, INSS, provisões).
+    QHash<QString, QString> titulos;
+    for (auto s = geral.first(); s && !geral.eof(); s = geral.next()) {
+        const QString codigo = geral.field(QStringLiteral("CodCta")).asString();
+        const QString titulo = geral.field(QStringLiteral("DescrCta")).asString();
+        if (graus.value(codigo) != 5)
+            continue;
+        if (titulo.contains(QStringLiteral("CAIXA")))
+            EXPECT_EQ(pais.value(codigo), QStringLiteral("111.100-7")) << codigo.toStdString();
+        if (codigo.startsWith(QStringLiteral("21"))) {
+            EXPECT_FALSE(titulos.contains(titulo)) << codigo.toStdString() << " repete " << titulos.value(titulo).toStdString();
+            titulos.insert(titulo, codigo);
+        }
+    }
+
+    // Copiado para a empresa, o plano passa na conferência da ligação das contas, antes
+    // e depois da religação pela ordem dos códigos, que não muda nenhuma conta.
     auto c = plano();
     auto copiadas = CopiarContasQueFaltam(c, arquivoGeral());
     ASSERT_TRUE(copiadas.ok()) << copiadas.error().text().toStdString();
     EXPECT_EQ(*copiadas, graus.size());
+    ASSERT_TRUE(VerificarLigacaoContas(c).ok());
+    EXPECT_TRUE(dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia).empty());
+    dialogos.sim();
+    ASSERT_TRUE(ReinformarContaSintetica(c).ok());
+    const auto religadas = dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia);
+    EXPECT_TRUE(religadas.empty()) << (religadas.empty() ? std::string() : religadas.front().texto.toStdString());
     ASSERT_TRUE(VerificarLigacaoContas(c).ok());
     EXPECT_TRUE(dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia).empty());
 }
@@ -146,6 +172,116 @@ TEST_F(PlanoGeralEntregue, PastaDaVersaoAntigaChegaAContaDeResultadoAnalitica)
     ASSERT_TRUE(CopiarContasQueFaltam(c, arquivoGeral()).ok());
     ASSERT_TRUE(VerificarLigacaoContas(c).ok());
     EXPECT_TRUE(dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia).empty());
+}
+
+// O plano entregue como uma versão anterior o gravou: as linhas das versões até `versao`
+// com os valores de então, mais as contas que versões posteriores tiraram (com os
+// demais campos da primeira conta do plano).
+common::tabelas::LinhasReferencia PlanoDaVersao(int versao)
+{
+    auto atuais = tabelas::LinhasDoPlanoGeral();
+    auto anteriores = tabelas::LinhasAnterioresDoPlanoGeral();
+    EXPECT_TRUE(atuais.ok() && anteriores.ok());
+    common::tabelas::LinhasReferencia r = *atuais;
+    r.linhas.clear();
+    r.versao = versao;
+    QSet<QString> codigos;
+    for (const auto &l : atuais->linhas)
+        codigos.insert(l.valores.first());
+    for (const auto &l : atuais->linhas) {
+        if (l.versao > versao)
+            continue;
+        auto linha = l;
+        for (const auto &antiga : anteriores->linhas)
+            if (antiga.versao > versao && antiga.valores.first() == l.valores.first())
+                for (int i = 0; i < antiga.valores.size(); ++i)
+                    linha.valores[i] = antiga.valores.at(i);
+        r.linhas.push_back(linha);
+    }
+    for (const auto &antiga : anteriores->linhas) {
+        if (antiga.versao <= versao || codigos.contains(antiga.valores.first()))
+            continue;
+        auto linha = atuais->linhas.front();
+        linha.versao = versao;
+        for (int i = 0; i < antiga.valores.size(); ++i)
+            linha.valores[i] = antiga.valores.at(i);
+        r.linhas.push_back(linha);
+    }
+    return r;
+}
+
+// Uma pasta de dados que carregou a versão 2 do plano entregue (um ramo "100.020-9" de
+// caixa antes da sua conta superior, um segundo caixa e as obrigações com pessoal em
+// dobro): a partida seguinte tira as contas que a versão 3 tirou, menos a que o
+// escritório mudou e as superiores dela, leva "214.103-1" ao título novo e acrescenta
+// as contas novas. O plano de uma empresa copiado da versão 2 fica com as suas contas
+// (a folha pode ter gravado esses códigos na empresa), e a conta com lançamentos fica
+// como está.
+TEST_F(PlanoGeralEntregue, PastaDaVersao2ChegaAoPlanoDeUmaContaPorFinalidade)
+{
+    const common::tabelas::LinhasReferencia versao2 = PlanoDaVersao(2);
+    ASSERT_TRUE(common::tabelas::CarregarReferencia(amb.sessao, arquivoGeral(), versao2, {QString(campos::CodCta)}).ok());
+    ASSERT_TRUE(geral.open().ok());
+    ASSERT_TRUE(*geral.locate(campos::CodCta, {QStringLiteral("100.040-7")}));
+    ASSERT_TRUE(*geral.locate(campos::CodCta, {QStringLiteral("220.512-2")}));
+    ASSERT_TRUE(geral.edit().ok());
+    geral.field(campos::DescrCta).setAsString(QStringLiteral("AUTÔNOMOS E FRETEIROS A PAGAR"));
+    ASSERT_TRUE(geral.post().ok());
+    geral.close();
+    // A empresa copiada da versão 2, com um lançamento no INSS a recolher.
+    auto c = plano();
+    ASSERT_TRUE(CopiarContasQueFaltam(c, arquivoGeral()).ok());
+    const QString planoEmpresa =
+        platform::db::tablePath(amb.pasta.path(), QStringLiteral("Cont") + amb.codigo + QStringLiteral(".DB"));
+    {
+        platform::db::Table diario(&amb.sessao);
+        diario.setDatabaseName(amb.pasta.path());
+        diario.setTableName(QStringLiteral("Diar") + amb.codigo + QStringLiteral(".DB"));
+        ASSERT_TRUE(diario.open().ok());
+        ASSERT_TRUE(diario.append().ok());
+        diario.field(campos::CodCta).setAsString(QStringLiteral("214.103-1"));
+        diario.field(campos::DebCred).setAsString(QStringLiteral("C"));
+        diario.field(campos::ValorCred).setAsFloat(10);
+        ASSERT_TRUE(diario.post().ok());
+    }
+
+    ASSERT_TRUE(tabelas::GarantirPlanoGeral(amb.sessao, arquivoGeral()).ok());
+    const auto contas = [this](const QString &caminho) {
+        platform::db::Table t(&amb.sessao);
+        const QFileInfo f(caminho);
+        t.setDatabaseName(f.absolutePath());
+        t.setTableName(f.fileName());
+        EXPECT_TRUE(t.open().ok());
+        QMap<QString, QString> r;
+        for (auto s = t.first(); s && !t.eof(); s = t.next())
+            r.insert(t.field(campos::CodCta).asString(), t.field(campos::DescrCta).asString());
+        return r;
+    };
+    const QMap<QString, QString> depois = contas(arquivoGeral());
+    for (const char *tirada : {"100.020-9", "100.030-8", "100.040-7", "220.510-6", "220.511-4", "221.700-7", "221.701-5",
+                               "221.702-3", "221.703-1", "221.704-6", "221.800-7", "221.801-5", "221.807-3"})
+        EXPECT_FALSE(depois.contains(QString::fromLatin1(tirada))) << tirada;
+    EXPECT_EQ(depois.value(QStringLiteral("220.512-2")), QStringLiteral("AUTÔNOMOS E FRETEIROS A PAGAR"));
+    EXPECT_TRUE(depois.contains(QStringLiteral("220.505-4"))) << "superior da conta do escritório";
+    EXPECT_TRUE(depois.contains(QStringLiteral("220.500-7")));
+    EXPECT_EQ(depois.value(QStringLiteral("214.103-1")), QStringLiteral("INSS A RECOLHER"));
+    auto atuais = tabelas::LinhasDoPlanoGeral();
+    ASSERT_TRUE(atuais.ok());
+    for (const auto &l : atuais->linhas)
+        EXPECT_EQ(depois.value(l.valores.at(0)), l.valores.at(1)) << l.valores.at(0).toStdString();
+    EXPECT_EQ(depois.size(), static_cast<qsizetype>(atuais->linhas.size()) + 3);
+    // Uma segunda partida não muda nada.
+    ASSERT_TRUE(tabelas::GarantirPlanoGeral(amb.sessao, arquivoGeral()).ok());
+    EXPECT_EQ(contas(arquivoGeral()), depois);
+
+    // O plano da empresa: a conta lançada fica com o título antigo e as contas que a
+    // versão 3 tirou do plano entregue ficam.
+    auto mudadas = tabelas::AtualizarContasEntregues(amb.sessao, planoEmpresa);
+    ASSERT_TRUE(mudadas.ok()) << mudadas.error().text().toStdString();
+    const QMap<QString, QString> empresa = contas(planoEmpresa);
+    EXPECT_EQ(empresa.value(QStringLiteral("214.103-1")), QStringLiteral("INSS DOS SEGURADOS A RECOLHER"));
+    EXPECT_EQ(empresa.value(QStringLiteral("100.040-7")), QStringLiteral("CAIXA GERAL"));
+    EXPECT_EQ(empresa.value(QStringLiteral("220.510-6")), QStringLiteral("SALÁRIOS E ORDENADOS A PAGAR"));
 }
 
 // O plano de uma empresa copiado da versão 1: a conta de resultado vira analítica só

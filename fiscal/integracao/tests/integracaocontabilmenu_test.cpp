@@ -150,8 +150,9 @@ TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerrad
     acao(u"EncerrarContasClick")->trigger();
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
                                                           "encerradas: 1")});
-    // As vendas líquidas do ICMS (82,00) vão para o resultado.
-    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+    // As vendas líquidas do ICMS (82,00) vão para o resultado, com o histórico padrão do
+    // encerramento ("9999") entregue com a pasta de dados.
+    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO ENCERRAMENTO DAS CONTAS DE RESULTADO"));
 }
 
 // O plano da empresa copiado do plano geral de uma versão anterior, que trazia a conta
@@ -212,7 +213,7 @@ TEST_F(PlanoDaVersaoAnteriorTest, ContaComoEntregueEncerraNaContaPadrao)
                                                           "encerradas: 1")});
     EXPECT_EQ(conta("595.000-7"), QStringLiteral("5 511.100-7 RESULTADO DO EXERCÍCIO"));
     EXPECT_EQ(conta("500.000-7"), QStringLiteral("1  APURAÇÃO DO RESULTADO"));
-    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO "));
+    EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO ENCERRAMENTO DAS CONTAS DE RESULTADO"));
 }
 
 TEST_F(PlanoDaVersaoAnteriorTest, ContaMudadaPeloEscritorioFicaComoEsta)

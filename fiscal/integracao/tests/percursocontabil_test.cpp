@@ -2,10 +2,12 @@
 // raiz vazia: a empresa cadastrada pelo menu, o plano geral entregue copiado para ela
 // ("&Geral"), sete lotes digitados pelas três entradas do diário ("&Incluir (1)" com as
 // linhas, "&Incluir (1)" com um código de contabilização, "I&ncluir (2)"), o pagamento
-// ao fornecedor pela contabilização automática, o mês do pró-labore que a folha integra
-// com as contas que "Sugerir" propõe, o encerramento do resultado na conta proposta
-// e, por fim, o balancete, o razão, o diário (com os históricos) e o balanço. Nenhuma
-// conta é cadastrada à mão: o plano da empresa termina com as contas do plano geral.
+// ao fornecedor pela contabilização automática, o mês da folha (uma funcionária e o
+// pró-labore, fechado e com a GPS feita) que a folha integra com as contas que
+// "Sugerir" propõe e os históricos padrão entregues, o encerramento do resultado na
+// conta e no histórico propostos e, por fim, o balancete, o razão, o diário (com os
+// históricos) e o balanço. Nenhuma conta nem histórico é cadastrado à mão: o plano da
+// empresa termina com as contas do plano geral.
 //
 // Os totais conferidos são somas feitas à mão dos lotes abaixo (exercício atual):
 //   02/03 &Incluir (1)  D 111.102-3 BANCOS        C 231.101-5 CAPITAL     20.000,00
@@ -16,22 +18,31 @@
 //   25/03 I&ncluir (2)  D 311.102-3 CMV           C 113.101-5 MERCADORIAS  2.400,00
 //   28/03 I&ncluir (2)  D 111.101-5 CAIXA         C 111.102-3 BANCOS       1.000,00
 //   31/03 pagamento     D 211.101-5 FORNECEDOR    C 111.102-3 BANCOS       6.000,00
-//   31/03 folha         D 364.005-4 PRÓ-LABORE    C 220.511-4 PRÓ-LAB. PAGAR 5.000,00
-//   31/03 folha         D 220.511-4               C 221.701-5 INSS           550,00
-//   31/03 folha         D 220.511-4               C 221.703-1 IRRF           300,00
-//   31/03 folha         D 364.012-2 INSS          C 221.701-5 INSS         1.000,00
-//   05/04 folha         D 220.511-4               C 100.040-7 CAIXA GERAL  4.150,00
-//   05/04 folha         D 221.703-1               C 100.040-7 CAIXA GERAL    300,00
-// Soma: 52.650,00. Resultado: receitas 5.600,00 - despesas 8.750,00 = prejuízo de
-// 3.150,00; o encerramento em 30/04 leva 5.600,00 + 8.750,00 = 14.350,00 ao 595.000-7, e
-// o prejuízo vai aos acumulados (30/04, I&ncluir (2): D 233.102-3 C 595.000-7 3.150,00):
-// o diário do ano soma 70.150,00 e o Ativo (6.250 + 13.000 - 4.450 + 3.600 = 18.400,00)
-// confere com o Passivo (1.550 + 20.000 - 3.150 = 18.400,00).
+//   31/03 folha 3007    D 364.012-2 INSS          C 214.103-1 INSS A REC.  1.473,40 (27,8 % de 5.300,00)
+//   31/03 folha 3050    D 364.005-4 PRÓ-LABORE    C 214.104-6 PRÓ-LAB. PAGAR 5.000,00
+//   31/03 folha 3051    D 214.104-6               C 214.103-1 INSS           550,00
+//   31/03 folha 3051    D 214.104-6               C 213.104-6 IRRF           300,00
+//   31/03 folha 3007    D 364.012-2 INSS          C 214.103-1 INSS         1.000,00 (20 % do pró-labore)
+//   31/03 folha 3001    D 364.001-5 SALÁRIOS      C 214.101-5 SAL. A PAGAR 5.300,00
+//   31/03 folha 3005    D 214.101-5               C 214.103-1 INSS           583,00
+//   abril folha 3055    D 214.104-6               C 111.102-3 BANCOS       4.150,00
+//   abril folha 3005    D 213.104-6               C 111.102-3 BANCOS         300,00
+//   abril folha 3021    D 214.101-5               C 111.102-3 BANCOS       4.717,00
+//   abril folha 3022    D 214.103-1               C 111.102-3 BANCOS       3.606,40 (a GPS)
+// A GPS: segurados 583,00 + 550,00, empresa 20 % de 5.300,00 + 20 % de 5.000,00 + SAT
+// 2 % de 5.300,00 = 2.166,00, terceiros 5,8 % de 5.300,00 = 307,40: 3.606,40, o que as
+// provisões creditaram ao INSS a recolher. Soma: 68.329,80. Resultado: receitas 5.600,00
+// - despesas 15.523,40 = prejuízo de 9.923,40; o encerramento em 30/04 leva 5.600,00 +
+// 15.523,40 = 21.123,40 ao 595.000-7, e o prejuízo vai aos acumulados (30/04,
+// I&ncluir (2): D 233.102-3 C 595.000-7 9.923,40): o diário do ano soma 99.376,60 e o
+// Ativo (6.250,00 + 226,60 + 3.600,00 = 10.076,60) confere com o Passivo (20.000,00 -
+// 9.923,40 = 10.076,60), as obrigações da folha todas pagas.
 #include "programafiscalteste.h"
 #include "common/interacao/tests/interacaogravada.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
+#include "common/tabelas/nomearquivo.h"
 #include "fiscal/balancos/janelas/contabautom.h"
 #include "fiscal/balancos/janelas/dialogorazao.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
@@ -44,6 +55,10 @@
 #include "fiscal/contabil/janelas/tests/quandoabrir.h"
 #include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
+#include "folha/fechamento/fechamentomes.h"
+#include "folha/fechamento/impressaofechamento.h"
+#include "folha/guias/recalculogps.h"
+#include "folha/contabilizacao/configuracaoverbas.h"
 #include "folha/contabilizacao/integracaodiario.h"
 #include "folha/contabilizacao/lotesfolha.h"
 #include "folha/contabilizacao/parametrosintegracao.h"
@@ -328,83 +343,152 @@ protected:
         });
     }
 
-    /// A folha da empresa (código 0007 no fiscal, o mesmo CNPJ) com o pró-labore do mês
-    /// de março: as contas que "Sugerir" grava e os lotes integrados no diário do fiscal
-    /// pela biblioteca que o programa da folha chama.
+    /// A folha da empresa (código 0007 no fiscal, o mesmo CNPJ) no mês de março: a
+    /// funcionária com a folha mensal e o pró-labore; o mês fechado e a GPS feita pelas
+    /// bibliotecas que o programa da folha chama ("Fechamento" e o resumo da folha); as
+    /// contas que "Sugerir" grava, a preparação das verbas com as contas e os
+    /// históricos do plano padrão, e os lotes integrados no diário do fiscal.
     void integrarFolhaDoMes()
     {
         const QString pastaFolha = QDir(raiz.path()).filePath(QStringLiteral("folha"));
-        ASSERT_TRUE(QDir().mkpath(pastaFolha + QStringLiteral("/0007")));
-        const auto tabela = [&](const char *nome, const QString &onde) {
-            const auto *def = folha::tabelas::CarregarEstruturaFolha(nome);
-            EXPECT_NE(def, nullptr) << nome;
-            EXPECT_TRUE(platform::db::TableFile(QDir(onde).filePath(QString::fromLatin1(nome)))
-                            .create(common::tabelas::DefinicaoTabela(*def))
-                            .ok());
+        const QString pastaEmpresa = pastaFolha + QStringLiteral("/0007");
+        ASSERT_TRUE(QDir().mkpath(pastaEmpresa));
+        const auto criar = [&](const char *estrutura, const QString &onde, const QString &nome) {
+            const auto *def = folha::tabelas::CarregarEstruturaFolha(estrutura);
+            EXPECT_NE(def, nullptr) << estrutura;
+            EXPECT_TRUE(platform::db::TableFile(QDir(onde).filePath(nome)).create(common::tabelas::DefinicaoTabela(*def)).ok());
             auto t = std::make_unique<platform::db::Table>(&sessao);
             t->setDatabaseName(onde);
-            t->setTableName(QString::fromLatin1(nome));
-            EXPECT_TRUE(t->open().ok()) << nome;
+            t->setTableName(nome);
+            EXPECT_TRUE(t->open().ok()) << estrutura;
             return t;
         };
-        auto empresa = tabela("EMPRESAS.DB", pastaFolha);
-        auto funcionarios = tabela("FUNC.DB", pastaFolha);
-        auto configuracao = tabela("ITGRCTBL.DB", pastaFolha);
-        auto proLabore = tabela("FOLHPROL.DB", pastaFolha);
+        const auto tabela = [&](const char *nome) { return criar(nome, pastaFolha, QString::fromLatin1(nome)); };
+        const auto gravar = [](platform::db::Table &t, const std::vector<std::pair<QString, QVariant>> &valores) {
+            ASSERT_TRUE(t.append().ok());
+            for (const auto &[campo, valor] : valores)
+                ASSERT_TRUE(t.field(campo).setValue(valor)) << campo.toStdString();
+            ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+        };
+        auto empresa = tabela("EMPRESAS.DB");
+        auto funcionarios = tabela("FUNC.DB");
+        auto verbas = tabela("VERBAS.DB");
+        auto configuracao = tabela("ITGRCTBL.DB");
+        auto proLabore = tabela("FOLHPROL.DB");
+        for (const char *t : {"FOLHSERV.DB", "AUTON.DB", "RET11.DB", "SEFIPADI.DB"})
+            tabela(t);
+        std::unique_ptr<platform::db::Table> mensal;
+        for (const char *p : {"PAGA", "PAGF", "PAGD", "PGD2", "PAGR", "FECH", "PSAC"}) {
+            auto t = criar((std::string(p) + ".DB").c_str(), pastaEmpresa,
+                           *common::tabelas::NomeArquivoEmpresa(QString::fromLatin1(p), QStringLiteral("0007")));
+            if (p == std::string("PAGA"))
+                mensal = std::move(t);
+        }
         const QString competencia = QStringLiteral("03/") + QString::number(ano).right(2);
-        ASSERT_TRUE(empresa->append().ok());
-        empresa->field(cf::Codigo).setAsString(QStringLiteral("0007"));
-        empresa->field(cf::Razao_Social).setAsString(QStringLiteral("SETE COMERCIO LTDA"));
-        empresa->field(cf::CGC_MF).setAsString(QStringLiteral("11222333000181"));
-        empresa->field(cf::CodgEmprVNEF).setAsString(QStringLiteral("0007"));
-        empresa->field(cf::Percentual_de_Empregador).setAsString(QStringLiteral("20"));
-        empresa->field(cf::Percentual_de_Terceiros).setAsString(QStringLiteral("5,8"));
-        empresa->field(cf::Percentual_de_SAT).setAsString(QStringLiteral("3"));
-        empresa->field(cf::Percentual_de_Autonomos).setAsString(QStringLiteral("20"));
-        ASSERT_TRUE(empresa->post().ok());
+        gravar(*empresa, {{cf::Codigo, QStringLiteral("0007")},
+                          {cf::Razao_Social, QStringLiteral("SETE COMERCIO LTDA")},
+                          {cf::CGC_MF, QStringLiteral("11222333000181")},
+                          {cf::CodgEmprVNEF, QStringLiteral("0007")},
+                          {cf::Percentual_de_Empregador, QStringLiteral("20")},
+                          {cf::Percentual_de_Terceiros, QStringLiteral("5,8")},
+                          {cf::Percentual_de_SAT, QStringLiteral("2")},
+                          {cf::Percentual_de_Autonomos, QStringLiteral("20")}});
+        // A funcionária e a folha mensal dela: salário, INSS descontado e líquido.
+        gravar(*funcionarios, {{cf::Codigo_da_empresa, QStringLiteral("0007")},
+                               {cf::Codigo_do_funcionario, QStringLiteral("0001")},
+                               {cf::Nome, QStringLiteral("ANA")},
+                               {cf::Situacao, QStringLiteral("01")},
+                               {cf::Data_de_admissao, QDate(ano - 1, 1, 5)},
+                               {cf::SAT, 0.0}});  // o SAT da empresa
+        // O sócio do pró-labore.
+        auto socios = tabela("SOCIOS.DB");
+        gravar(*socios, {{cf::Codigo_da_empresa, QStringLiteral("0007")}, {cf::CPF, QStringLiteral("12345678909")}});
+        for (const auto &[codigo, pd, rotina, inss] :
+             {std::tuple{"0001", "P", "00", true}, std::tuple{"0101", "D", "11", false}, std::tuple{"0093", "P", "93", false}})
+            gravar(*verbas, {{cf::Codigo_SemAcento, QString::fromLatin1(codigo)},
+                             {cf::Provento_Desconto, QString::fromLatin1(pd)},
+                             {cf::Rotina_mensal, QString::fromLatin1(rotina)},
+                             {cf::Base_para_INSS, inss}});
+        for (const auto &[codigo, descricao, pd, rotina, valor, base] :
+             {std::tuple{"0001", "SALARIO", "P", "00", 5300.0, 0.0}, std::tuple{"0101", "INSS", "D", "11", 583.0, 5300.0},
+              std::tuple{"0093", "LIQUIDO", "P", "93", 4717.0, 0.0}})
+            gravar(*mensal, {{cf::Competencia_SemAcento, competencia},
+                             {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+                             {cf::Codigo_da_verba_SemAcento, QString::fromLatin1(codigo)},
+                             {cf::Descricao_da_verba, QString::fromLatin1(descricao)},
+                             {cf::Provento_Desconto, QString::fromLatin1(pd)},
+                             {cf::Codigo_rotina_mensal, QString::fromLatin1(rotina)},
+                             {cf::Valor, valor},
+                             {cf::Base_de_Calculo, base}});
+        gravar(*proLabore, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0007")},
+                            {cf::Competencia_SemAcento, competencia},
+                            {cf::CPF, QStringLiteral("12345678909")},
+                            {cf::Valor_Bruto, 5000.0},
+                            {cf::I_N_S_S, 550.0},
+                            {cf::I_R_R_F, 300.0},
+                            {cf::Liquido_a_receber, 4150.0}});
+
+        // O mês fechado e a GPS feita, como a folha os faz.
+        const folha::fechamento::OrigemFechamento origem{pastaFolha, QStringLiteral("0007")};
+        const auto fechado = folha::fechamento::FecharMes(sessao, origem, competencia);
+        ASSERT_TRUE(fechado.ok()) << fechado.error().text().toStdString();
+        ASSERT_EQ(fechado->size(), 1u);
+        const auto movimento = folha::fechamento::LerMovimentoEmpresa(sessao, origem, competencia);
+        ASSERT_TRUE(movimento.ok()) << movimento.error().text().toStdString();
+        const auto resumo = folha::fechamento::PreparaResumo(*movimento, folha::fechamento::TipoFolhaFechamento::Mensal,
+                                                             {}, competencia);
+        const auto registro = folha::fechamento::RegistroDoMes(resumo, folha::fechamento::TipoFolhaFechamento::Mensal,
+                                                               competencia);
+        ASSERT_TRUE(registro);
+        gps = registro->totalLiquido;
+        ASSERT_TRUE(folha::fechamento::GravarMesContribuicoes(sessao, origem, *registro, [&] {
+                        return folha::guias::RecalcularGps(sessao, pastaFolha, QStringLiteral("0007"));
+                    }).ok());
+
+        // As opções padrão da janela (todas marcadas), menos o 13º, as férias e os
+        // autônomos, que a empresa não provisiona; as contas do "Sugerir".
+        ASSERT_TRUE(empresa->locate(cf::Codigo, {QStringLiteral("0007")}).valueOr(false));
         ASSERT_TRUE(fc::AjustarDatasIntegracao(*empresa, competencia).ok());
         ASSERT_TRUE(fc::SugerirContasEmpresa(*empresa).ok());
-        // Só o pró-labore: a provisão e o pagamento.
         ASSERT_TRUE(empresa->edit().ok());
         for (const fc::OpcaoIntegracao &o : fc::kOpcoesIntegracao)
-            empresa->field(o.campo).setAsString(o.campo == cf::ItgrPrvsFolhaProLab || o.campo == cf::ItgrPgtoFolhaProLab
-                                                    ? QStringLiteral("S")
-                                                    : QStringLiteral("N"));
+            empresa->field(o.campo).setAsString(
+                o.campo == cf::ItgrPrvs13Sal || o.campo == cf::ItgrPrvsFerias ? QStringLiteral("N") : QStringLiteral("S"));
         ASSERT_TRUE(empresa->post().ok());
-        ASSERT_TRUE(proLabore->append().ok());
-        proLabore->field(cf::Codigo_da_empresa_SemAcento).setAsString(QStringLiteral("0007"));
-        proLabore->field(cf::Competencia_SemAcento).setAsString(competencia);
-        proLabore->field(cf::Valor_Bruto).setAsFloat(5000);
-        proLabore->field(cf::I_N_S_S).setAsFloat(550);
-        proLabore->field(cf::I_R_R_F).setAsFloat(300);
-        proLabore->field(cf::Liquido_a_receber).setAsFloat(4150);
-        ASSERT_TRUE(proLabore->post().ok());
 
         fc::ContextoEmpresa e;
         e.sessao = &sessao;
         e.empresa = empresa.get();
         e.funcionarios = funcionarios.get();
         e.pastaDados = pastaFolha;
-        e.pastaEmpresa = pastaFolha + QStringLiteral("/0007");
+        e.pastaEmpresa = pastaEmpresa;
         e.pastaFiscal = *platform::settings::Paths::nativePath(estado.PastaDados);
         e.competencia = competencia;
+        common::testes::InteracaoGravada ui;
+        fc::ContextoPreparacao p;
+        static_cast<fc::ContextoEmpresa &>(p) = e;
+        p.configuracao = configuracao.get();
+        ASSERT_TRUE(fc::PrepararVerbas(p, ui).ok()) << ui.mensagens().join(u'|').toStdString();
         fc::ContextoLotes c;
         static_cast<fc::ContextoEmpresa &>(c) = e;
         c.configuracao = configuracao.get();
         const auto lidos = fc::LerDadosLotes(c);
         ASSERT_TRUE(lidos.ok()) << lidos.error().text().toStdString();
         const fc::ResultadoLotes r = fc::MontarLotes(*lidos);
-        ASSERT_EQ(r.lotes.size(), 6u) << r.avisos.join(u'|').toStdString();
+        EXPECT_TRUE(r.avisos.isEmpty()) << r.avisos.join(u'|').toStdString();
+        EXPECT_TRUE(r.faltam.isEmpty()) << r.faltam.join(u'|').toStdString();
+        lotesFolha = r.lotes;
         fc::ContextoIntegracaoDiario i;
         static_cast<fc::ContextoEmpresa &>(i) = e;
         i.agora = QDateTime(QDate(ano, 4, 6), QTime(9, 0));
-        common::testes::InteracaoGravada ui;
-        ASSERT_TRUE(fc::IntegrarNoDiario(i, r.lotes, ui).ok()) << ui.mensagens().join(u'|').toStdString();
+        ASSERT_TRUE(fc::IntegrarNoDiario(i, r.lotes, ui, r.faltam).ok()) << ui.mensagens().join(u'|').toStdString();
         EXPECT_EQ(ui.mensagens().value(ui.mensagens().size() - 1), QStringLiteral("Integração realizada com sucesso!"));
     }
 
     int ano = 0;
     QStringList paginas;
+    platform::text::Currency gps;
+    std::vector<fc::LoteFolha> lotesFolha;
 };
 
 TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
@@ -479,6 +563,10 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
             proposto = autom->campoValor()->text();
             contrapartida = autom->campoContrapartida()->text();
             digitar(autom->campoData(), data(31, 3));
+            // O histórico do pagamento, na primeira linha depois da contrapartida.
+            autom->campoContrapartida()->setFocus(Qt::TabFocusReason);
+            tab(autom->campoContrapartida());
+            digitar(QApplication::focusWidget(), QStringLiteral("PAGAMENTO NF 101"));
             alt(autom, Qt::Key_C);
             alt(autom, Qt::Key_F);
             EXPECT_FALSE(autom->isVisible());
@@ -512,12 +600,12 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
         acao(u"EncerrarContasClick")->trigger();
         EXPECT_EQ(conta, QStringLiteral("595.000-7"));
         EXPECT_EQ(usuario.texts(),
-                  QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas encerradas: 5")});
+                  QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas encerradas: 6")});
     }
 
     // O prejuízo levado do resultado aos prejuízos acumulados, pela partida rápida.
     noDiario([&](janelas::TLancamentosDiario &diario) {
-        incluirRapido(diario, Partida{30, "233.102-3", "595.000-7", "3150", "TRANSFERENCIA DO PREJUIZO"}, 4);
+        incluirRapido(diario, Partida{30, "233.102-3", "595.000-7", "9923,40", "TRANSFERENCIA DO PREJUIZO"}, 4);
     });
 
     // Nenhuma conta criada à mão: o plano da empresa é o plano geral.
@@ -530,22 +618,68 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
     ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
     const QString balancete = texto();
     for (const char *linha : {"111.101-5 CAIXA D 0,00 6.600,00 350,00 6.250,00",
-                              "111.102-3 BANCOS CONTA MOVIMENTO D 0,00 20.000,00 7.000,00 13.000,00",
-                              "100.040-7 CAIXA GERAL D 0,00 0,00 4.450,00 -4.450,00",
+                              "111.102-3 BANCOS CONTA MOVIMENTO D 0,00 20.000,00 19.773,40 226,60",
                               "211.101-5 FORNECEDOR C 0,00 6.000,00 6.000,00 0,00",
-                              "221.701-5 INSS A RECOLHER C 0,00 0,00 1.550,00 1.550,00",
-                              "595.000-7 RESULTADO DO EXERCÍCIO C 0,00 8.750,00 8.750,00 0,00",
-                              "100.000-7 Ativo: 18.400,00", "200.000-7 Passivo: 18.400,00"})
+                              "214.101-5 SALÁRIOS A PAGAR C 0,00 5.300,00 5.300,00 0,00",
+                              "214.103-1 INSS A RECOLHER C 0,00 3.606,40 3.606,40 0,00",
+                              "214.104-6 PRÓ-LABORE A PAGAR C 0,00 5.000,00 5.000,00 0,00",
+                              "213.104-6 IRRF A RECOLHER C 0,00 300,00 300,00 0,00",
+                              "364.012-2 INSS D 0,00 2.473,40 2.473,40 0,00",
+                              "595.000-7 RESULTADO DO EXERCÍCIO C 0,00 15.523,40 15.523,40 0,00",
+                              "100.000-7 Ativo: 10.076,60", "200.000-7 Passivo: 10.076,60"})
         EXPECT_TRUE(balancete.contains(QString::fromUtf8(linha))) << linha << "\n" << balancete.toStdString();
+
+    // Os lotes da folha: o INSS da empresa e a GPS entre eles, todos com o histórico
+    // padrão entregue, com a competência.
+    const QString competencia = QStringLiteral("03/") + QString::number(ano).right(2);
+    QStringList historicosFolha;
+    for (const fc::LoteFolha &l : lotesFolha) {
+        EXPECT_FALSE(l.historico.value(0).isEmpty()) << l.codHist.toStdString();
+        EXPECT_NE(l.historico.value(0), QStringLiteral("Processamento da folha")) << l.codHist.toStdString();
+        EXPECT_EQ(l.historico.value(1), QStringLiteral("COMPETÊNCIA ") + competencia) << l.codHist.toStdString();
+        historicosFolha << l.historico.value(0);
+    }
+    const auto valorDoLote = [&](const char *codigo) {
+        platform::text::Currency soma;
+        for (const fc::LoteFolha &l : lotesFolha)
+            if (l.codHist == QLatin1String(codigo))
+                soma += l.valor;
+        return soma;
+    };
+    EXPECT_EQ(valorDoLote("3007"), *platform::text::Currency::parse("2473.40")) << "1.473,40 + 1.000,00";
+    EXPECT_EQ(valorDoLote("3022"), *platform::text::Currency::parse("3606.40"));
+    EXPECT_EQ(gps, *platform::text::Currency::parse("3606.40"));
+    EXPECT_EQ(lotesFolha.size(), 11u);
+
+    // Cada linha do diário da empresa tem histórico: os digitados, os da folha e o do
+    // encerramento.
+    {
+        platform::db::Table linhas(&sessao);
+        linhas.setDatabaseName(exercicio);
+        linhas.setTableName(QStringLiteral("Diar0007.DB"));
+        ASSERT_TRUE(linhas.open().ok());
+        int quantas = 0;
+        for (auto s = linhas.first(); s && !linhas.eof(); s = linhas.next(), ++quantas)
+            EXPECT_FALSE(linhas.field(QStringLiteral("Hist1")).asString().trimmed().isEmpty())
+                << linhas.field(campos::CodCta).asString().toStdString();
+        EXPECT_GT(quantas, 30);
+    }
 
     // O diário de março e abril: os históricos dos lotes e o total somado à mão.
     responderDialogo(data(1, 3), data(30, 4));
     acao(u"DiarioClick")->trigger();
     const QString diario = texto();
-    for (const char *h : {"INTEGRALIZACAO DO CAPITAL", "COMPRA NF 101", "MATERIAL DE ESCRITORIO", "VENDA A VISTA NF 1",
-                          "VENDA A VISTA NF 2", "BAIXA DO ESTOQUE VENDIDO", "SAQUE PARA O CAIXA"})
-        EXPECT_TRUE(diario.contains(QString::fromLatin1(h))) << h << "\n" << diario.toStdString();
-    EXPECT_TRUE(diario.contains(u"Totais: 70.150,00 70.150,00")) << diario.toStdString();
+    QStringList historicos{QStringLiteral("INTEGRALIZACAO DO CAPITAL"), QStringLiteral("COMPRA NF 101"),
+                           QStringLiteral("MATERIAL DE ESCRITORIO"),    QStringLiteral("VENDA A VISTA NF 1"),
+                           QStringLiteral("VENDA A VISTA NF 2"),        QStringLiteral("BAIXA DO ESTOQUE VENDIDO"),
+                           QStringLiteral("SAQUE PARA O CAIXA"),        QStringLiteral("PAGAMENTO NF 101"),
+                           QStringLiteral("ENCERRAMENTO DAS CONTAS DE RESULTADO"),
+                           QStringLiteral("COMPETÊNCIA ") + competencia};
+    historicos << historicosFolha;
+    for (const QString &h : historicos)
+        EXPECT_TRUE(diario.contains(h)) << h.toStdString() << "\n" << diario.toStdString();
+    EXPECT_FALSE(diario.contains(u"Processamento da folha"));
+    EXPECT_TRUE(diario.contains(u"Totais: 99.376,60 99.376,60")) << diario.toStdString();
 
     // O razão de todas as contas: os históricos nas linhas.
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
@@ -563,8 +697,8 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
     });
     acao(u"RazaoClick")->trigger();
     const QString razao = texto();
-    for (const char *h : {"INTEGRALIZACAO DO CAPITAL", "VENDA A VISTA NF 2", "SAQUE PARA O CAIXA"})
-        EXPECT_TRUE(razao.contains(QString::fromLatin1(h))) << h << "\n" << razao.toStdString();
+    for (const QString &h : historicos)
+        EXPECT_TRUE(razao.contains(h)) << h.toStdString() << "\n" << razao.toStdString();
     EXPECT_TRUE(razao.contains(u"6.250,00 D")) << razao.toStdString();
 
     // O balanço patrimonial de abril: os dois lados conferem.
@@ -574,7 +708,7 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
     principal->acao(principal->arvore().porLegenda(u"Balanço &Patrimonial"))->trigger();
     const QString balanco = texto();
     EXPECT_TRUE(balanco.contains(u"BALANÇO PATRIMONIAL")) << balanco.toStdString();
-    EXPECT_TRUE(balanco.contains(u"18.400,00")) << balanco.toStdString();
+    EXPECT_TRUE(balanco.contains(u"10.076,60")) << balanco.toStdString();
     EXPECT_EQ(semResposta(), QString());
 }
 

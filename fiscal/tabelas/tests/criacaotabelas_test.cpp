@@ -13,6 +13,7 @@
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
 #include <QDirIterator>
+#include <QHash>
 #include <QSet>
 
 using namespace fiscal::tabelas;
@@ -246,7 +247,7 @@ TEST(LinhasDeReferencia, CabemNosCamposDoCatalogoSemChaveRepetida)
 {
     QStringList tabelas = TabelasDoSistemaComLinhasIniciais();
     tabelas.removeAll(QStringLiteral("IMPR.DB"));
-    ASSERT_EQ(tabelas.size(), 6) << tabelas.join(u' ').toStdString();
+    ASSERT_EQ(tabelas.size(), 7) << tabelas.join(u' ').toStdString();
     for (const QString &nome : tabelas) {
         SCOPED_TRACE(nome.toStdString());
         const DefTabela *t = CarregarEstrutura(nome.toStdString());
@@ -254,12 +255,14 @@ TEST(LinhasDeReferencia, CabemNosCamposDoCatalogoSemChaveRepetida)
         const auto linhas = LinhasDeReferencia(nome);
         ASSERT_TRUE(linhas) << linhas.error().text().toStdString();
         const platform::db::TableDef definicao = DefinicaoTabela(*t);
-        const platform::db::IndexDef *chave = definicao.primaryKey();
-        ASSERT_NE(chave, nullptr);
+        const QStringList chave = CamposChaveReferencia(nome);
+        ASSERT_FALSE(chave.isEmpty());
+        for (const QString &campo : chave)
+            ASSERT_TRUE(linhas->colunas.contains(campo)) << campo.toStdString();
         QSet<QString> chaves;
         for (const auto &linha : linhas->linhas) {
             QStringList valoresChave;
-            for (const QString &campo : chave->fields)
+            for (const QString &campo : chave)
                 valoresChave << linha.valores.at(linhas->colunas.indexOf(campo)).toUpper();
             EXPECT_FALSE(chaves.contains(valoresChave.join(u'|'))) << valoresChave.join(u'|').toStdString();
             chaves.insert(valoresChave.join(u'|'));
@@ -276,6 +279,43 @@ TEST(LinhasDeReferencia, CabemNosCamposDoCatalogoSemChaveRepetida)
     for (const char *fora : {"PAISES.DB", "MUNIC.DB"})
         EXPECT_TRUE(LinhasDeReferencia(QString::fromUtf8(fora))) << fora;
     EXPECT_FALSE(LinhasDeReferencia(QStringLiteral("ENTR.DB")));
+}
+
+// Os históricos padrão que os padrões do programa usam (o "9999" do encerramento e os
+// da integração da folha) vêm com a pasta de dados; numa pasta cujo escritório já tem
+// históricos, os códigos dele ficam com os textos dele e só os que faltam entram.
+TEST_F(TabelasDeReferenciaTest, HistoricosPadraoEntramSemMudarOsDoEscritorio)
+{
+    const QString caminho = platform::db::tablePath(pastas.dados, QStringLiteral("HISTCONT.DB"));
+    {
+        ASSERT_TRUE(platform::db::TableFile(caminho).create(DefinicaoTabela(*CarregarEstrutura("HISTCONT.DB"))).ok());
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.dados);
+        t.setTableName(QStringLiteral("HISTCONT.DB"));
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        t.field(QStringLiteral("CodHist")).setAsString(QStringLiteral("3001"));
+        t.field(QStringLiteral("DescrHist1")).setAsString(QStringLiteral("FOLHA DO ESCRITORIO"));
+        ASSERT_TRUE(t.post().ok());
+    }
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastas.dados);
+    t.setTableName(QStringLiteral("HISTCONT.DB"));
+    ASSERT_TRUE(t.open().ok());
+    QHash<QString, QStringList> textos;
+    for (auto s = t.first(); s && !t.eof(); s = t.next()) {
+        const QString codigo = t.field(QStringLiteral("CodHist")).asString();
+        EXPECT_FALSE(textos.contains(codigo)) << "repetido: " << codigo.toStdString();
+        textos.insert(codigo, {t.field(QStringLiteral("DescrHist1")).asString(), t.field(QStringLiteral("DescrHist2")).asString()});
+    }
+    EXPECT_EQ(textos.value(QStringLiteral("3001")).value(0), QStringLiteral("FOLHA DO ESCRITORIO"));
+    EXPECT_EQ(textos.value(QStringLiteral("9999")).value(0), QStringLiteral("ENCERRAMENTO DAS CONTAS DE RESULTADO"));
+    for (const char *codigo : {"3000", "3005", "3006", "3007", "3012", "3021", "3022", "3023", "3024", "3050", "3051",
+                               "3055", "3056"}) {
+        EXPECT_FALSE(textos.value(QString::fromLatin1(codigo)).value(0).isEmpty()) << codigo;
+        EXPECT_TRUE(textos.value(QString::fromLatin1(codigo)).value(1).contains(u'*')) << codigo << ": a competência";
+    }
 }
 
 TEST_F(TabelasDeReferenciaTest, NovaPassagemNaoRepeteNemMudaNemDevolveLinhas)

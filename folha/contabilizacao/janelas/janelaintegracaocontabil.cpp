@@ -498,6 +498,7 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
     c.salarioBase = m_c.salarioBase;
     const auto dados = LerDadosLotes(c);
     m_lotes.clear();
+    m_faltam.clear();
     if (!dados) {
         m_c.ui->erro(dados.error().text());
         mostrarLotes();
@@ -505,6 +506,7 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
     }
     ResultadoLotes r = MontarLotes(*dados);
     m_lotes = std::move(r.lotes);
+    m_faltam = r.faltam;
     mostrarLotes();
     if (!r.avisos.isEmpty()) {
         // Os erros aparecem na janela; a cópia na área de transferência fica para quem
@@ -513,6 +515,9 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
         m_c.ui->erro(QStringLiteral("Erros encontrados na criação dos lançamentos:\r\r") + r.avisos.join(QStringLiteral("\r"))
                      + QStringLiteral("\r\rOs erros também foram copiados para a área de transferência."));
     }
+    if (!m_faltam.isEmpty())
+        m_c.ui->mostrar(common::Interacao::Tipo::Aviso,
+                        QStringLiteral("Lotes não criados:\r\r") + m_faltam.join(QStringLiteral("\r")));
 }
 
 void TFrmItgrCtbl::BttnIntegrarClick()
@@ -522,10 +527,11 @@ void TFrmItgrCtbl::BttnIntegrarClick()
     ContextoIntegracaoDiario c;
     static_cast<ContextoEmpresa &>(c) = m_c;
     c.agora = m_c.agora();
-    if (!relatar(IntegrarNoDiario(c, m_lotes, *m_c.ui)))
+    if (!relatar(IntegrarNoDiario(c, m_lotes, *m_c.ui, m_faltam)))
         return;
     // Integrados, os lotes saem da janela: um segundo clique não os lança de novo.
     m_lotes.clear();
+    m_faltam.clear();
     mostrarLotes();
     carregarEmpresa();
     mostrarDiario();

@@ -112,6 +112,7 @@ private:
     ContextoIntegracaoContabil m_c;
     std::unique_ptr<platform::db::Table> m_configuracao;
     std::vector<LoteFolha> m_lotes;
+    QStringList m_faltam;  ///< os lotes que a montagem deixou de fora, e por quê
     bool m_carregando = false;
 };
 

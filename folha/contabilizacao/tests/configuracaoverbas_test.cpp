@@ -40,11 +40,11 @@ TEST_F(ConfiguracaoVerbasTest, PrepararSomaVerbaRepetidaESugereContasEDatas)
     EXPECT_EQ(campo(cf::CodgCentroCusto), QStringLiteral("010"));
     EXPECT_EQ(campo(cf::Prvs_CodCtaDebt), QStringLiteral("364.001-5"));
     EXPECT_EQ(campo(cf::Prvs_DscrCtaDebt), QStringLiteral("Salários e Ordenados"));
-    EXPECT_EQ(campo(cf::Prvs_CodCtaCred), QStringLiteral("220.510-6"));
+    EXPECT_EQ(campo(cf::Prvs_CodCtaCred), QStringLiteral("214.101-5"));
     EXPECT_EQ(configuracao->field(cf::DtLanctoPrvs).asDate(), QDate(2010, 11, 30));
     EXPECT_EQ(configuracao->field(cf::DtLanctoPgto).asDate(), QDate(2010, 12, 5));
     ASSERT_TRUE(posicionar("0002", "Vezav mensal", "0093"));
-    EXPECT_EQ(campo(cf::Pgto_CodCtaCred), QStringLiteral("100.040-7"));
+    EXPECT_EQ(campo(cf::Pgto_CodCtaCred), QStringLiteral("111.102-3"));
     EXPECT_EQ(campo(cf::Pgto_DscrCtaCred), QStringLiteral("Caixa ou Banco"));
     EXPECT_TRUE(campo(cf::Prvs_CodCtaDebt).isEmpty());
 }
@@ -71,11 +71,28 @@ TEST_F(ConfiguracaoVerbasTest, PrepararDeNovoRefazOsValoresEMantemAsContasDoUsua
     EXPECT_EQ(configuracao->field(cf::VlrLancto).asCurrency(), Currency());
 }
 
+// Com as opções padrão (todas marcadas) e as contas do "Sugerir", que deixa o par da
+// remuneração dos autônomos vazio: a empresa sem autônomos na competência prepara; a
+// que tem autônomos para nas contas que faltam antes de mudar qualquer linha.
+TEST_F(ConfiguracaoVerbasTest, ContasDosAutonomosSoFaltamQuandoHaAutonomos)
+{
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(cf::ItgrPrvsFolhaAuton).setAsString(QStringLiteral("S"));
+    empresas->field(cf::ItgrPgtoFolhaAuton).setAsString(QStringLiteral("S"));
+    ASSERT_TRUE(empresas->post().ok());
+    ASSERT_TRUE(PrepararVerbas(contexto(), ui).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_GT(configuracao->recordCount(), 0);
+}
+
 TEST_F(ConfiguracaoVerbasTest, ContasQueFaltamParamAntesDeMudarQualquerLinha)
 {
     ASSERT_TRUE(empresas->edit().ok());
     empresas->field(cf::ItgrPrvsFolhaAuton).setAsString(QStringLiteral("S"));
     ASSERT_TRUE(empresas->post().ok());
+    auto servicos = tabela("FOLHSERV.DB", dados);
+    linha(*servicos, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0007")},
+                      {cf::Competencia_SemAcento, competencia},
+                      {cf::Servicos, 800}});
     EXPECT_TRUE(platform::ui::isSilentAbort(PrepararVerbas(contexto(), ui)));
     EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Folha de Autônomos não informadas.")});
     EXPECT_EQ(configuracao->recordCount(), 0);
@@ -108,15 +125,15 @@ TEST_P(RegrasContasTest, SugestaoPelaRotinaEOrigem)
 INSTANTIATE_TEST_SUITE_P(
     Casos, RegrasContasTest,
     ::testing::Values(
-        CasoContas{"D", "79", "Rescisão", "221.702-3", "364.017-2", "", "", "3001", ""},
-        CasoContas{"D", "79", "Vezav mensal", "221.702-3", "", "", "", "3001", ""},
-        CasoContas{"P", "82", "Vezav mensal", "221.702-3", "220.510-6", "", "", "3001", ""},
-        CasoContas{"D", "84", "Vezav mensal", "220.510-6", "221.701-5", "", "", "3005", ""},
-        CasoContas{"D", "30", "Férias", "220.510-6", "117.002-3", "220.510-6", "111.222-3", "3000", "3000"},
-        CasoContas{"D", "12", "13o. Salário 2", "220.510-6", "221.703-1", "221.703-1", "111.222-3", "3005", "3005"},
-        CasoContas{"P", "14", "Vezav mensal", "364.015-3", "221.702-3", "221.702-3", "111.222-3", "3012", "3023"},
-        CasoContas{"P", "00", "13o. Salário 1", "364.008-1", "220.510-6", "", "", "3001", ""},
-        CasoContas{"P", "00", "Outra", "", "220.510-6", "", "", "3001", ""}));
+        CasoContas{"D", "79", "Rescisão", "214.102-3", "364.017-2", "", "", "3001", ""},
+        CasoContas{"D", "79", "Vezav mensal", "214.102-3", "", "", "", "3001", ""},
+        CasoContas{"P", "82", "Vezav mensal", "214.102-3", "214.101-5", "", "", "3001", ""},
+        CasoContas{"D", "84", "Vezav mensal", "214.101-5", "214.103-1", "", "", "3005", ""},
+        CasoContas{"D", "30", "Férias", "214.101-5", "117.002-3", "214.101-5", "111.222-3", "3000", "3000"},
+        CasoContas{"D", "12", "13o. Salário 2", "214.101-5", "213.104-6", "213.104-6", "111.222-3", "3005", "3005"},
+        CasoContas{"P", "14", "Vezav mensal", "364.015-3", "214.102-3", "214.102-3", "111.222-3", "3012", "3023"},
+        CasoContas{"P", "00", "13o. Salário 1", "364.008-1", "214.101-5", "", "", "3001", ""},
+        CasoContas{"P", "00", "Outra", "", "214.101-5", "", "", "3001", ""}));
 
 TEST_F(ConfiguracaoVerbasTest, RescisaoSemDemissaoLevaAsDatasDaFolha)
 {

@@ -59,6 +59,19 @@ protected:
     ContextoIntegracaoDiario contexto;
 };
 
+// Lotes que a montagem deixou de fora: os outros entram, e a mensagem diz quais
+// faltam em vez do sucesso.
+TEST_F(IntegracaoDiarioTest, IntegracaoSemOsLotesQueFaltamNaoDizSucesso)
+{
+    const QStringList faltam{QStringLiteral("Pagamento da GPS: a GPS de 11/10 ainda não foi feita.")};
+    ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui, faltam).ok());
+    EXPECT_EQ(contar(*lotesFiscal), 4);
+    ASSERT_EQ(ui.mensagens().size(), 1);
+    EXPECT_EQ(ui.mensagens().front(), MensagemIntegracaoSemLotes(faltam));
+    EXPECT_TRUE(ui.mensagens().front().contains(faltam.front()));
+    EXPECT_FALSE(ui.mensagens().front().contains(QStringLiteral("sucesso")));
+}
+
 TEST_F(IntegracaoDiarioTest, LotesELinhasNoDiarioDoFiscal)
 {
     ASSERT_TRUE(IntegrarNoDiario(contexto, lotes, ui).ok());

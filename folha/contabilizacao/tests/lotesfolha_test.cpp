@@ -94,6 +94,32 @@ TEST(LotesFolhaTest, HistoricoPadraoComACompetenciaEHistoricoQueFalta)
     EXPECT_EQ(dtin->historico.value(1), QStringLiteral("Linha 11/10"));
 }
 
+// O mês cujo fechamento e GPS ainda não foram feitos: os outros lotes seguem, e a
+// montagem diz que o INSS da empresa e o pagamento da GPS ficaram de fora, e por quê.
+TEST(LotesFolhaTest, FechamentoEGpsQueFaltamFicamDitos)
+{
+    DadosLotes d = dadosProvisao(27.8, false, Currency(), Currency());
+    LancamentosFuncionario f;
+    f.provisoes.push_back({QStringLiteral("0010"), QStringLiteral("0001"), QStringLiteral("3001"), QStringLiteral("D"),
+                           QStringLiteral("C"), QDate(2010, 11, 30), reais("5300")});
+    d.funcionarios.push_back(f);
+    const ResultadoLotes semFechamento = MontarLotes(d);
+    ASSERT_EQ(semFechamento.lotes.size(), 1u) << "a provisão do funcionário segue";
+    EXPECT_EQ(semFechamento.faltam,
+              (QStringList{QStringLiteral("Provisão do INSS parte da empresa: o fechamento da folha de 11/10 ainda não "
+                                          "foi feito."),
+                           QStringLiteral("Pagamento da GPS: a GPS de 11/10 ainda não foi feita.")}));
+
+    d.fechamentoFeito = true;
+    d.baseInss = reais("5300");
+    d.gpsMes = reais("2600.60");
+    d.datas.insert(cf::ItgrDtPgtoInss, QDate(2010, 12, 1));
+    const ResultadoLotes feito = MontarLotes(d);
+    EXPECT_TRUE(feito.faltam.isEmpty()) << feito.faltam.join(u'|').toStdString();
+    EXPECT_EQ(valorDo(feito, "3007"), reais("1473.40")) << "27,8 % de 5.300,00";
+    EXPECT_EQ(valorDo(feito, "3022"), reais("2600.60"));
+}
+
 TEST(LotesFolhaTest, LoteSemDataNaoEntraEAGps13TemASuaData)
 {
     DadosLotes d = dadosProvisao(0, false, Currency(), Currency());
@@ -131,26 +157,26 @@ TEST_F(MesDaEmpresaTest, LotesDoMesInteiro)
     };
     const QDate prv(2010, 11, 30), pgto(2010, 12, 5);
     const Esperado esperados[] = {
-        {"Processamento da folha", "364.012-2", "221.701-5", "", "1584", prv},  // 5.500,00 x 28,8%
-        {"Processamento da folha", "364.005-4", "220.511-4", "", "5000", prv},
-        {"Processamento da folha", "220.511-4", "221.701-5", "", "550", prv},
-        {"Processamento da folha", "220.511-4", "221.703-1", "", "300", prv},
-        {"Processamento da folha", "364.012-2", "221.701-5", "", "1000", prv},  // 20% do pró-labore
-        {"Processamento da folha", "220.511-4", "100.040-7", "", "4150", pgto},
-        {"Retenção s/ folha comp. 11/10", "221.703-1", "100.040-7", "", "300", pgto},
-        {"Pela provisão do 13o. Salário", "364.008-1", "221.802-3", "", "416.67", prv},
-        {"Pela provisão do Inss sobre 13o. Salário", "364.012-2", "221.806-2", "", "120", prv},
-        {"Pela provisão do Fgts sobre 13o. Salário", "364.015-3", "221.807-3", "", "35.42", prv},
-        {"Pela provisão de Férias", "364.010-6", "221.801-5", "", "555.56", prv},
-        {"Pela provisão do Inss sobre Férias", "364.012-2", "221.803-1", "", "160", prv},
-        {"Pela provisão do Fgts sobre Férias", "364.015-3", "221.804-6", "", "47.22", prv},
-        {"Provisão da folha comp. 11/10", "364.001-5", "220.510-6", "010", "3500", prv},
-        {"Retenção s/ folha comp. 11/10", "220.510-6", "221.701-5", "010", "385", prv},
-        {"Pagto. líquido 11/10", "220.510-6", "100.040-7", "010", "3115", pgto},
-        {"Provisão da folha comp. 11/10", "364.001-5", "220.510-6", "020", "2000", prv},
-        {"Retenção s/ folha comp. 11/10", "220.510-6", "221.701-5", "020", "180", prv},
-        {"Pagto. líquido 11/10", "220.510-6", "100.040-7", "020", "1820", pgto},
-        {"Pagto. GPS comp. 11/10", "221.701-5", "100.040-7", "", "2149", QDate(2010, 12, 1)},
+        {"Processamento da folha", "364.012-2", "214.103-1", "", "1584", prv},  // 5.500,00 x 28,8%
+        {"Processamento da folha", "364.005-4", "214.104-6", "", "5000", prv},
+        {"Processamento da folha", "214.104-6", "214.103-1", "", "550", prv},
+        {"Processamento da folha", "214.104-6", "213.104-6", "", "300", prv},
+        {"Processamento da folha", "364.012-2", "214.103-1", "", "1000", prv},  // 20% do pró-labore
+        {"Processamento da folha", "214.104-6", "111.102-3", "", "4150", pgto},
+        {"Retenção s/ folha comp. 11/10", "213.104-6", "111.102-3", "", "300", pgto},
+        {"Pela provisão do 13o. Salário", "364.008-1", "216.102-3", "", "416.67", prv},
+        {"Pela provisão do Inss sobre 13o. Salário", "364.012-2", "216.103-1", "", "120", prv},
+        {"Pela provisão do Fgts sobre 13o. Salário", "364.015-3", "216.103-1", "", "35.42", prv},
+        {"Pela provisão de Férias", "364.010-6", "216.101-5", "", "555.56", prv},
+        {"Pela provisão do Inss sobre Férias", "364.012-2", "216.103-1", "", "160", prv},
+        {"Pela provisão do Fgts sobre Férias", "364.015-3", "216.103-1", "", "47.22", prv},
+        {"Provisão da folha comp. 11/10", "364.001-5", "214.101-5", "010", "3500", prv},
+        {"Retenção s/ folha comp. 11/10", "214.101-5", "214.103-1", "010", "385", prv},
+        {"Pagto. líquido 11/10", "214.101-5", "111.102-3", "010", "3115", pgto},
+        {"Provisão da folha comp. 11/10", "364.001-5", "214.101-5", "020", "2000", prv},
+        {"Retenção s/ folha comp. 11/10", "214.101-5", "214.103-1", "020", "180", prv},
+        {"Pagto. líquido 11/10", "214.101-5", "111.102-3", "020", "1820", pgto},
+        {"Pagto. GPS comp. 11/10", "214.103-1", "111.102-3", "", "2149", QDate(2010, 12, 1)},
     };
     ASSERT_EQ(r.lotes.size(), std::size(esperados));
     for (size_t i = 0; i < std::size(esperados); ++i) {

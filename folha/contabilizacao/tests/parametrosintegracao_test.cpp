@@ -73,7 +73,7 @@ TEST_F(ParametrosEmpresaTest, SugerirSobrescreveTrezeParesEDeixaOsOutrosDois)
     EXPECT_EQ(empresas->field(cf::CodCtaFeriasDebt).asString(), QStringLiteral("364.010-6"));
     EXPECT_EQ(empresas->field(cf::CodCtaAutonDebt).asString(), QStringLiteral("888.888-8"));
     EXPECT_TRUE(empresas->field(cf::CodCtaDescProLabCred).asString().isEmpty());
-    EXPECT_EQ(ContaCaixa(*empresas), QStringLiteral("100.040-7"));
+    EXPECT_EQ(ContaCaixa(*empresas), QStringLiteral("111.102-3"));
 }
 
 struct CasoEmpresaFiscal {

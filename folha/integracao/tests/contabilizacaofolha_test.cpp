@@ -10,6 +10,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
+#include "folha/contabilizacao/integracaodiario.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
@@ -231,7 +232,7 @@ QPushButton *botaoComDica(QWidget *janela, const QString &dica)
 TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
 {
     auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
-    for (const auto &[conta, descricao] : {std::pair{"220.510-6", "SALARIOS A PAGAR"}, std::pair{"364.099-9", "OUTRAS DESPESAS"}})
+    for (const auto &[conta, descricao] : {std::pair{"214.101-5", "SALARIOS A PAGAR"}, std::pair{"364.099-9", "OUTRAS DESPESAS"}})
         linha(*plano, {{cf::CodCta, QString::fromLatin1(conta)}, {cf::DescrCta, QString::fromLatin1(descricao)}});
     struct Caso {
         const char *titulo;
@@ -243,7 +244,7 @@ TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
         {"Cód. Hist. Provisão (F2)", cf::CodHistPrvs, "3099", "3099"},
         {"Cód. Hist. Pgto. (F2)", cf::CodHistPgto, nullptr, ""},
         {"Provisão - Débito", cf::Prvs_CodCtaDebt, "364.0", "364.099-9"},
-        {"Provisão - Crédito", cf::Prvs_CodCtaCred, nullptr, "220.510-6"},
+        {"Provisão - Crédito", cf::Prvs_CodCtaCred, nullptr, "214.101-5"},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.titulo);
@@ -465,6 +466,13 @@ TEST_F(ContabilizacaoFolhaTest, DestinosRegistrados)
 
 TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
 {
+    // A GPS do mês feita: segurados 385,00 + 180,00, empresa 20 % e SAT 3 % de 5.000,00,
+    // terceiros 5,8 % de 5.000,00.
+    {
+        auto psac = abrirTabela(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")), "PSAC0001.DB");
+        linha(*psac, {{cf::Data, QDate(2010, 11, 30)}, {cf::Competencia_SemAcento, QStringLiteral("11/10")},
+                      {cf::STotal_Liquido, 2005.0}});
+    }
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
     size_t montados = 0;
@@ -484,7 +492,7 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
             linha(*plano, {{cf::CodCta, conta}});
         janela->BttnIntegrar->click();
         // A aba 6 mostra os lotes do diário e, do lote escolhido pelo teclado, as linhas.
-        ASSERT_EQ(janela->GradeDiario->rowCount(), 13);
+        ASSERT_EQ(janela->GradeDiario->rowCount(), 14);
         janela->GradeDiario->setFocus();
         QTest::keyClick(janela->GradeDiario, Qt::Key_Down);
         EXPECT_EQ(janela->GradeDiario->currentRow(), 1);
@@ -494,18 +502,19 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
         EXPECT_EQ(janela->GradeLinhasDiario->item(0, 2)->text(), janela->GradeDiario->item(1, 1)->text());
         janela->BttnIntegrar->click();
     });
-    // INSS patronal, 13º e férias com encargos, três lotes de cada funcionário.
-    EXPECT_EQ(montados, 13u) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(contar(*lotes), 13);
-    EXPECT_EQ(contar(*linhas), 26);
+    // INSS patronal, 13º e férias com encargos, três lotes de cada funcionário e a GPS.
+    EXPECT_EQ(montados, 14u) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(contar(*lotes), 14);
+    EXPECT_EQ(contar(*linhas), 28);
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Integração realizada com sucesso!")));
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Primeiramente, faça a validação dos dados."));
     Currency debitos;
     for (auto s = linhas->first(); !linhas->eof(); s = linhas->next())
         debitos += linhas->field(cf::ValorDeb).asCurrency();
     // Empresa do Simples (FGTS de 8%): 1.440,00 + 416,67 + 120,00 + 33,33 + 555,56 +
-    // 160,00 + 44,44, e 3.000,00 + 385,00 + 2.615,00 + 2.000,00 + 180,00 + 1.820,00.
-    EXPECT_EQ(debitos, *Currency::parse("12770.00"));
+    // 160,00 + 44,44, e 3.000,00 + 385,00 + 2.615,00 + 2.000,00 + 180,00 + 1.820,00, e a
+    // GPS, 2.005,00.
+    EXPECT_EQ(debitos, *Currency::parse("14775.00"));
 
     // Aberta de novo para a mesma competência: os lotes são montados, mas não entram.
     dialogos.clearRequests();
@@ -513,9 +522,39 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
         janela->BttnCriarLancamentos->click();
         janela->BttnIntegrar->click();
     });
-    EXPECT_EQ(contar(*lotes), 13);
+    EXPECT_EQ(contar(*lotes), 14);
     EXPECT_FALSE(dialogos.texts().filter(QStringLiteral("já foi integrada")).isEmpty())
         << dialogos.texts().join(u'|').toStdString();
+}
+
+// O mês fechado cuja GPS ainda não foi feita: "Criar lançamentos" avisa que o lote da
+// GPS não foi criado, e "&Integrar" grava os outros e diz que ele ficou de fora, sem
+// "sucesso".
+TEST_F(ContabilizacaoFolhaTest, MesSemGpsIntegraEDizOQueFicouDeFora)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        janela->BttnSugerirContas->click();
+        janela->BttnPreparar->click();
+        janela->BttnCriarLancamentos->click();
+        auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
+        QStringList contas;
+        for (const auto &l : janela->lotes())
+            for (const QString &conta : {l.debito, l.credito})
+                if (!contas.contains(conta))
+                    contas << conta;
+        for (const QString &conta : contas)
+            linha(*plano, {{cf::CodCta, conta}});
+        janela->BttnIntegrar->click();
+    });
+    const QString falta = QStringLiteral("Pagamento da GPS: a GPS de 11/10 ainda não foi feita.");
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Lotes não criados:\r\r") + falta))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.texts().contains(contabilizacao::MensagemIntegracaoSemLotes({falta})))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dialogos.texts().contains(QStringLiteral("Integração realizada com sucesso!")));
+    EXPECT_EQ(contar(*lotes), 13);
 }
 
 TEST_F(ContabilizacaoFolhaTest, PagamentosNoLivroCaixa)
