@@ -1,6 +1,7 @@
 // O registro dos relatórios enviados por email.
 #include "common/janelas/emaillog.h"
 
+#include "platform/settings/folders.h"
 #include "platform/text/brdate.h"
 #include "platform/text/codepage.h"
 
@@ -34,7 +35,7 @@ QStringList LinhasEmailLog(const QString &titulo, const QString &destinatarios, 
 
 platform::Status AcrescentarEmailLog(const QString &arquivo, const QStringList &linhas)
 {
-    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+    if (!platform::settings::makeFolder(QFileInfo(arquivo).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta do registro de emails."), arquivo);
     QFile file(arquivo);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -8,6 +8,7 @@
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/errors/abort.h"
 
@@ -341,7 +342,7 @@ Status CriarSeFaltar(const QString &pasta, const QString &arquivo, const platfor
     platform::db::TableFile tabela(pasta, arquivo);
     if (tabela.exists())
         return {};
-    if (!QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     return tabela.create(definicao);
 }
@@ -457,7 +458,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
         return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
     }
     for (const QString &pasta : {p.dados, p.exercicio}) {
-        if (!pasta.isEmpty() && !QDir().mkpath(pasta))
+        if (!pasta.isEmpty() && !platform::settings::makeFolder(pasta))
             return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     }
     if (auto status = garantirTabelasDeReferencia(); !status)

@@ -9,6 +9,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/errors.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,7 +95,7 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
         }
     } restaurar{ui, modulos, empresaAntes};
 
-    if (!QDir().mkpath(pastas.instalacao) || !QDir().mkpath(destino))
+    if (!platform::settings::makeFolder(pastas.instalacao) || !platform::settings::makeFolder(destino))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
     m_manutencao.DesconectarTudo();
     ui.andamento(1, 200);

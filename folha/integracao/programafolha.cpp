@@ -13,6 +13,7 @@
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
 
@@ -73,7 +74,7 @@ platform::Result<std::unique_ptr<ProgramaFolha>> ProgramaFolha::montar(platform:
     if (!nativas)
         return nativas.error();
     for (const QString &pasta : {nativas->instalacao, nativas->dados})
-        if (!QDir().mkpath(pasta))
+        if (!platform::settings::makeFolder(pasta))
             return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     const auto caminho = shell::CaminhoVornComp();
     if (!caminho)

@@ -13,6 +13,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +97,7 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
         }
     } restaurar{m_ui, m_ganchos, empresaAntes};
 
-    if (!QDir().mkpath(m_pastas.instalacao) || !QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(m_pastas.instalacao) || !platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
     if (m_ganchos.desconectar)
         m_ganchos.desconectar();
@@ -114,7 +115,7 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
             break;
         case EscopoTabela::Sistema: {
             const QString &destino = t.tem(common::tabelas::PastaFixa) ? m_pastas.fixa : m_pastas.dados;
-            if (!QDir().mkpath(destino))
+            if (!platform::settings::makeFolder(destino))
                 return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
             caminho = QDir(destino).filePath(QString::fromUtf8(t.nome));
             break;
@@ -155,7 +156,7 @@ Status CriacaoTabelas::SemearArquivos()
     const QString caminho = CaminhoArquivos();
     if (!platform::db::TableFile(caminho).exists()) {
         CarregarEstrutura(QStringLiteral("ARQUIVOS.DB"));
-        if (!QDir().mkpath(m_pastas.instalacao) || !CriarTabela(caminho))
+        if (!platform::settings::makeFolder(m_pastas.instalacao) || !CriarTabela(caminho))
             return abortError();
     }
     platform::db::Session sessao;
@@ -228,7 +229,7 @@ Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
         return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
                                    QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
     const QString pasta = QDir(m_pastas.dados).filePath(codigo);
-    if (!QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
     if (Status s = SemearArquivos(); !s)
         return s;

@@ -10,6 +10,7 @@
 #include "fiscal/cadastros/janelas/selecaoperiodo.h"
 #include "fiscal/shell/auxiliares.h"
 #include "common/regras/periodoimpressao.h"
+#include "platform/settings/folders.h"
 #include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "common/janelas/janelatrocasenha.h"
@@ -136,7 +137,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
 
     // A pasta dos relatórios do usuário.
     if (const auto rltr = Paths::nativePath(QStringLiteral("C:\\Jub\\DuroDazu\\RltrUser")))
-        QDir().mkpath(*rltr);
+        (void)platform::settings::makeFolder(*rltr);
 
     montarMenus();
     montarBarra();
