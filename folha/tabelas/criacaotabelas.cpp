@@ -8,6 +8,7 @@
 #include "common/tabelas/codigoservico.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "common/tabelas/veznapasta.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -67,12 +68,8 @@ bool CriacaoTabelas::CriarTabela(const QString &caminho)
 
 void CriacaoTabelas::CriarIndice(const QString &caminho)
 {
-    const platform::db::TableFile arquivo(caminho);
-    for (const platform::db::IndexDef &ix : m_estrutura.indexes)
-        if (const Status s = arquivo.addIndex(ix); !s) {
-            m_ui.informar(TextoErroIndice(caminho, s.error().message));
-            break;
-        }
+    if (const auto falha = common::tabelas::AcrescentarIndices(caminho, m_estrutura.indexes))
+        m_ui.informar(*falha);
 }
 
 Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
@@ -99,6 +96,10 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
 
     if (!platform::settings::makeFolder(m_pastas.instalacao) || !platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    // Outro programa que cria as tabelas desta pasta ao mesmo tempo termina antes.
+    const auto vez = common::tabelas::VezNaPasta::esperar(m_pastas.dados, m_ui);
+    if (!vez)
+        return vez.error();
     if (m_ganchos.desconectar)
         m_ganchos.desconectar();
     m_ui.andamento(1, 200);
@@ -211,6 +212,11 @@ Status CriacaoTabelas::CarregarReferenciasComuns()
 
 Status CriacaoTabelas::CarregarDadosInstalados()
 {
+    const auto vez = common::tabelas::VezNaPasta::esperar(m_pastas.dados, m_ui);
+    if (!vez) {
+        m_ui.informar(vez.error().message);
+        return vez.error();
+    }
     if (Status s = CarregarReferenciasComuns(); !s) {
         m_ui.informar(QStringLiteral("Erro na carga das tabelas de referência: ") + s.error().text());
         return s;
