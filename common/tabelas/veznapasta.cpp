@@ -52,7 +52,7 @@ platform::Result<std::shared_ptr<VezNaPasta>> VezNaPasta::esperar(const QString 
     QMutexLocker trava(&g_mutex);
     if (auto tomada = vezesDoPrograma().value(chave).lock())
         return tomada;
-    const QString arquivo = chave + QStringLiteral("/.vorn-criacao");
+    const QString arquivo = chave + QStringLiteral("/.vorn-criacao.lck");
     const bool existia = QFile::exists(arquivo);
     const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)

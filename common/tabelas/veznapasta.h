@@ -2,7 +2,8 @@
 // programas (ou duas estações) que partem juntos sobre a mesma pasta criam as tabelas
 // um depois do outro: o segundo espera o primeiro terminar e então encontra as
 // tabelas prontas. A vez é uma trava do sistema num arquivo da própria pasta
-// (".vorn-criacao"), que o sistema solta quando o programa termina ou cai.
+// (".vorn-criacao.lck", que a cópia de segurança deixa de fora como as outras
+// travas); o sistema a solta quando o programa termina ou cai.
 #pragma once
 
 #include "common/interacao/interacao.h"
