@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -156,7 +157,13 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     };
     m_principal = std::make_unique<janelas::TDPPrinc>(m_estado, *m_dados, m_configuracao, m_caminhoVornComp,
                                                       std::move(ganchos));
-    static_cast<common::InteracaoJanelas &>(*m_interacao).definirJanela(m_principal.get());
+    auto &interacao = static_cast<common::InteracaoJanelas &>(*m_interacao);
+    interacao.definirJanela(m_principal.get());
+    // A espera pela vez de criar as tabelas (outro programa criando) aparece já.
+    interacao.aoBarraDeEstado = [this](const QString &texto) {
+        m_principal->statusBar()->showMessage(texto.isEmpty() ? QStringLiteral("Pronto") : texto);
+        m_principal->statusBar()->repaint();
+    };
     m_principal->ligarEmpresas(&m_dm1->Empresas);
     registrarJanelas();
     // Na primeira partida as tabelas ainda não existem: o primeiro acesso as cria e

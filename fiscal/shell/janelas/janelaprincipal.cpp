@@ -125,7 +125,12 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     setStatusTip(QStringLiteral("Pronto"));
     setCursor(Qt::WaitCursor);
     shell::DestinosComando &destinos = *this;
-    m_interacao.aoBarraDeEstado = [this](const QString &texto) { statusBar()->showMessage(texto); };
+    // Mostrado já, também quando o programa espera sem voltar ao laço de eventos (a
+    // vez de criar as tabelas com outro programa).
+    m_interacao.aoBarraDeEstado = [this](const QString &texto) {
+        statusBar()->showMessage(texto);
+        statusBar()->repaint();
+    };
     m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, m_interacao);
 
     m_estado.MenuClicado.clear();
