@@ -38,9 +38,13 @@ platform::Status AcrescentarEmailLog(const QString &arquivo, const QStringList &
     if (!platform::settings::makeFolder(QFileInfo(arquivo).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta do registro de emails."), arquivo);
     QFile file(arquivo);
+    const bool novo = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return platform::makeError(QStringLiteral("Não foi possível abrir o registro de emails: ") + file.errorString(),
                                    arquivo);
+    // Cada usuário do grupo acrescenta ao mesmo registro.
+    if (novo)
+        platform::settings::takeFolderPermissions(arquivo);
     QByteArray bytes;
     for (const QString &linha : linhas)
         bytes += platform::text::toCp1252Replacing(linha) + QByteArrayLiteral("\r\n");

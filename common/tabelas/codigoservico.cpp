@@ -62,7 +62,11 @@ bool ConferirCodigoServico(QStringView secaoSuporte, const QString &digitado, co
     const bool aceito = !digitado.isEmpty() && digitado == CodigoServicoDoDia(secaoSuporte, dia);
     QFile registro(ArquivoRegistroSuporte());
     (void)platform::settings::makeFolder(QFileInfo(registro).absolutePath());
+    const bool novo = !registro.exists();
     if (registro.open(QIODevice::Append | QIODevice::Text)) {
+        // Cada usuário do grupo acrescenta ao mesmo registro.
+        if (novo)
+            platform::settings::takeFolderPermissions(registro.fileName());
         QString usuario = qEnvironmentVariable("USER");
         if (usuario.isEmpty())
             usuario = qEnvironmentVariable("USERNAME");
