@@ -54,7 +54,14 @@ platform::Result<std::shared_ptr<VezNaPasta>> VezNaPasta::esperar(const QString 
         return tomada;
     const QString arquivo = chave + QStringLiteral("/.vorn-criacao.lck");
     const bool existia = QFile::exists(arquivo);
-    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // Numa pasta só de leitura para este usuário nada é criado: a trava do arquivo
+    // que existe basta, e sem ele não há vez a esperar.
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::shared_ptr<VezNaPasta>();
+    }
     if (fd < 0)
         return platform::makeError(QStringLiteral("Não foi possível criar o arquivo de controle da pasta de dados."),
                                    arquivo);

@@ -24,7 +24,8 @@ public:
     /// ela, a barra de estado diz "Aguardando outro programa terminar a criação das
     /// tabelas...". No mesmo programa a vez já tomada é repartida (uma criação dentro
     /// de outra não espera por si mesma). Depois de `esperaMaximaMs` sem a vez, a
-    /// falha diz o que fazer.
+    /// falha diz o que fazer. Numa pasta em que este usuário não pode criar o arquivo
+    /// da trava (só de leitura) a vez é vazia: ali nada se cria.
     static platform::Result<std::shared_ptr<VezNaPasta>> esperar(const QString &pasta, Interacao &ui,
                                                                   int esperaMaximaMs = kEsperaMaximaMs);
     ~VezNaPasta();
