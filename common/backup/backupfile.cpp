@@ -5,6 +5,7 @@
 #include "common/backup/trocaarquivos.h"
 #include "platform/plain/cp1252.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -793,7 +794,7 @@ platform::Result<bool> TBackupFile::Restore(const QString &ArchiveName, const QS
         }
 
         if (!preparo) {
-            QDir().mkpath(permitida);
+            (void)platform::settings::makeFolder(permitida);
             preparo = std::make_unique<QTemporaryDir>(permitida + QStringLiteral("/.restauracao-XXXXXX"));
             if (!preparo->isValid()) {
                 m_errorCode = 1;

@@ -5,6 +5,7 @@
 #include "platform/db/pendingrestore.h"
 #include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -274,7 +275,7 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
     }
     // 3. As pastas que faltam (só dentro da pasta de dados, conferido acima).
     for (const QString &pasta : pastasACriar)
-        if (!QFileInfo(pasta).isDir() && !QDir().mkdir(pasta))
+        if (!platform::settings::makeFolder(pasta))
             return recusa(QStringLiteral("Não foi possível criar a pasta %1.").arg(pasta), pasta);
 
     // 4. O registro da troca, no disco antes de qualquer renomeação.
@@ -329,7 +330,7 @@ platform::Status TrocarArquivos(const std::vector<TrocaPreparada> &trocas, const
         if (QFileInfo(t.destino).isFile())
             platform::db::matchTablePermissions(novo, t.destino);
         else
-            platform::db::takeFolderPermissions(novo);
+            platform::settings::takeFolderPermissions(novo);
     }
     for (const TrocaPreparada &t : trocas) {
         for (const QString &atual : {t.destino, QString(t.destino + QStringLiteral("-journal"))}) {

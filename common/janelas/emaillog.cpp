@@ -1,6 +1,7 @@
 // O registro dos relatórios enviados por email.
 #include "common/janelas/emaillog.h"
 
+#include "platform/settings/folders.h"
 #include "platform/text/brdate.h"
 #include "platform/text/codepage.h"
 
@@ -34,12 +35,16 @@ QStringList LinhasEmailLog(const QString &titulo, const QString &destinatarios, 
 
 platform::Status AcrescentarEmailLog(const QString &arquivo, const QStringList &linhas)
 {
-    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+    if (!platform::settings::makeFolder(QFileInfo(arquivo).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta do registro de emails."), arquivo);
     QFile file(arquivo);
+    const bool novo = !file.exists();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return platform::makeError(QStringLiteral("Não foi possível abrir o registro de emails: ") + file.errorString(),
                                    arquivo);
+    // Cada usuário do grupo acrescenta ao mesmo registro.
+    if (novo)
+        platform::settings::takeFolderPermissions(arquivo);
     QByteArray bytes;
     for (const QString &linha : linhas)
         bytes += platform::text::toCp1252Replacing(linha) + QByteArrayLiteral("\r\n");

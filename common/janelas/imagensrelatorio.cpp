@@ -2,6 +2,7 @@
 #include "common/janelas/imagensrelatorio.h"
 
 #include "platform/report/render.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -71,7 +72,7 @@ Result<QString> ArqRltrJpg(const EtiquetaRltrJpg &etiqueta, const EmpresaImagens
     const auto pasta = Paths::nativePath(windows);
     if (!pasta.ok())
         return pasta.error();
-    if (!QDir().mkpath(*pasta))
+    if (!platform::settings::makeFolder(*pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta das imagens."), *pasta);
     return QString(*pasta + u'/' + etiqueta.NomeRltrJpg);
 }

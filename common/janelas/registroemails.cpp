@@ -1,6 +1,7 @@
 // O registro dos e-mails enviados, lido e gravado pela janela do histórico.
 #include "common/janelas/registroemails.h"
 
+#include "platform/settings/folders.h"
 #include "platform/text/codepage.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ platform::Result<QString> LerHistoricoEmails(const QString &arquivo)
 
 platform::Status GravarHistoricoEmails(const QString &arquivo, const QString &texto)
 {
-    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+    if (!platform::settings::makeFolder(QFileInfo(arquivo).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), QFileInfo(arquivo).absolutePath());
     QString normal = texto;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

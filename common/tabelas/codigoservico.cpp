@@ -1,6 +1,7 @@
 // Código de serviço do dia: regra fixa ou chave do escritório, e o registro de usos.
 #include "common/tabelas/codigoservico.h"
 
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -60,8 +61,12 @@ bool ConferirCodigoServico(QStringView secaoSuporte, const QString &digitado, co
 {
     const bool aceito = !digitado.isEmpty() && digitado == CodigoServicoDoDia(secaoSuporte, dia);
     QFile registro(ArquivoRegistroSuporte());
-    QDir().mkpath(QFileInfo(registro).absolutePath());
+    (void)platform::settings::makeFolder(QFileInfo(registro).absolutePath());
+    const bool novo = !registro.exists();
     if (registro.open(QIODevice::Append | QIODevice::Text)) {
+        // Cada usuário do grupo acrescenta ao mesmo registro.
+        if (novo)
+            platform::settings::takeFolderPermissions(registro.fileName());
         QString usuario = qEnvironmentVariable("USER");
         if (usuario.isEmpty())
             usuario = qEnvironmentVariable("USERNAME");

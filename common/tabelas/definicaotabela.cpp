@@ -1,6 +1,9 @@
 // Conversão das declarações do catálogo para definições da camada de dados.
 #include "common/tabelas/definicaotabela.h"
 
+#include "platform/db/errors.h"
+#include "platform/db/tablefile.h"
+
 namespace common::tabelas {
 
 namespace {
@@ -68,6 +71,43 @@ QString TextoErroIndice(const QString &caminho, const QString &mensagem)
 {
     return QStringLiteral("Erro na criação do índice da tabela: \r") + caminho
            + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
+}
+
+namespace {
+
+// O arquivo já tem `indice` como declarado (o mesmo nome, ou a chave primária, com os
+// mesmos campos e opções).
+bool TemIndice(const platform::db::TableDef &arquivo, platform::db::IndexDef indice)
+{
+    if (indice.primary)
+        indice.unique = true;
+    const platform::db::IndexDef *existente = indice.primary ? arquivo.primaryKey() : arquivo.index(indice.name);
+    if (!existente)
+        return false;
+    indice.name = existente->name;
+    return *existente == indice;
+}
+
+} // namespace
+
+std::optional<QString> AcrescentarIndices(const QString &caminho, const std::vector<platform::db::IndexDef> &indices)
+{
+    const platform::db::TableFile arquivo(caminho);
+    for (const platform::db::IndexDef &ix : indices) {
+        const platform::Status s = arquivo.addIndex(ix);
+        if (s)
+            continue;
+        if (!platform::db::isError(s.error(), platform::db::DbErrorCode::TableInUse))
+            return TextoErroIndice(caminho, s.error().message);
+        if (const auto atual = arquivo.definition(); atual && TemIndice(*atual, ix))
+            continue;
+        return TextoErroIndice(caminho,
+                               QStringLiteral("A tabela está aberta em outro programa (o sistema fiscal, a folha) ou em "
+                                              "outra estação e não pôde ser reindexada. Feche os programas nas outras "
+                                              "estações e use \"Criar/Reindexar tabelas (sistema)\" em Manutenção no "
+                                              "Banco de Dados."));
+    }
+    return std::nullopt;
 }
 
 } // namespace common::tabelas

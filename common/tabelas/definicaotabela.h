@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 namespace common::tabelas {
 
 /// Campos na ordem declarada (nomes em UTF-8, tamanhos de texto; o memo não guarda
@@ -21,5 +24,13 @@ QString PrefixoTabela(const DefTabela &tabela);
 QString TextoErroCriacao(const QString &caminho, const QString &mensagem);
 /// "Erro na criação do índice da tabela" com o caminho e a mensagem para o suporte.
 QString TextoErroIndice(const QString &caminho, const QString &mensagem);
+
+/// Acrescenta de novo ao arquivo `caminho`, que existe, cada um dos `indices`, na
+/// ordem, como a verificação das tabelas faz (um índice que o arquivo já tem é
+/// refeito). Enquanto outro programa ou outra estação tem a tabela aberta ela não pode
+/// ser reindexada: um índice que o arquivo já tem como declarado fica como está, e só
+/// um que lhe falta é falha, com o que fazer. Dá o texto da primeira falha
+/// (TextoErroIndice), depois da qual nada mais é feito, ou nada.
+std::optional<QString> AcrescentarIndices(const QString &caminho, const std::vector<platform::db::IndexDef> &indices);
 
 } // namespace common::tabelas

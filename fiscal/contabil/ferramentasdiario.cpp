@@ -9,6 +9,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/folders.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 
@@ -194,7 +195,7 @@ Status PublicarListagem(ContextoDiario &c, const QStringList &linhas)
     c.ui.copiarParaAreaTransferencia(texto);
     if (c.pastaListagens.isEmpty())
         return {};
-    if (!QDir().mkpath(c.pastaListagens))
+    if (!platform::settings::makeFolder(c.pastaListagens))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + c.pastaListagens);
     const QString caminho = QDir(c.pastaListagens).filePath(QStringLiteral("Pesq_Diario.txt"));
     QFile arquivo(caminho);

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
 #include "platform/report/report.h"
+#include "platform/settings/folders.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 
@@ -174,7 +175,7 @@ platform::Result<MargensBoleto> LerMargens(const QString &arquivo)
 
 Status GravarMargens(const QString &arquivo, const MargensBoleto &m)
 {
-    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+    if (!platform::settings::makeFolder(QFileInfo(arquivo).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta de ") + arquivo + QStringLiteral("."));
     QSaveFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))

@@ -7,6 +7,7 @@
 #include "fiscal/importacao/tabelaparadox.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 
 #include <QDateTime>
@@ -141,7 +142,7 @@ platform::Result<ResumoGestao> ImportarGestao(const QString &arquivo, const Opco
     // Uma pasta nova para cada importação, na pasta de troca: só o que acabou de ser
     // restaurado é importado.
     const auto troca = platform::settings::Paths::nativePath(u"C:\\Vorn\\Sistema\\Exportar");
-    if (!troca || !QDir().mkpath(*troca))
+    if (!troca || !platform::settings::makeFolder(*troca))
         return falhar(platform::makeError(QStringLiteral("Não foi possível criar a pasta C:\\Vorn\\Sistema\\Exportar.")));
     QTemporaryDir pasta(*troca + QStringLiteral("/importacao-XXXXXX"));
     const auto pastaWin = common::backup::CaminhoWindows(pasta.path());

@@ -13,6 +13,7 @@
 #include "platform/db/tablefile.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
@@ -79,7 +80,7 @@ Status garantirTextosRelatorio(const shell::EstadoPrincipal &estado)
     const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("RLTRTXT.DB");
     if (!estrutura)
         return platform::makeError(QStringLiteral("Tabela sem declaração no catálogo: RLTRTXT.DB"));
-    if (!QDir().mkpath(*pasta))
+    if (!platform::settings::makeFolder(*pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *pasta);
     return arquivo.create(tabelas::DefinicaoTabela(*estrutura));
 }

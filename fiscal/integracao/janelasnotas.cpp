@@ -6,6 +6,7 @@
 #include "fiscal/notas/janelas/pesquisaavancada.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -25,7 +26,7 @@ QString campoEmpresaNotas(ModulosFiscais &dados, const QString &campo)
 QString pastaHistoricosNF(ModulosFiscais &dados)
 {
     const QString pasta = QDir(dados.pastas().dados).filePath(QStringLiteral("Historicos"));
-    QDir().mkpath(pasta);
+    (void)platform::settings::makeFolder(pasta);
     return pasta;
 }
 

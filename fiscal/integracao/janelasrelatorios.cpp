@@ -29,6 +29,7 @@
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
 
@@ -403,7 +404,7 @@ Status abrirMeusRelatorios(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         platform::settings::Paths::nativePath(u"C:\\Jub\\DuroDazu\\RltrUser").valueOr(QString());
     // A pasta só serve de ponto de partida da escolha do arquivo.
     if (!ctx.pastaRelatorios.isEmpty())
-        QDir().mkpath(ctx.pastaRelatorios);
+        (void)platform::settings::makeFolder(ctx.pastaRelatorios);
     ctx.escolherEmpresa = [janela, &dados](QWidget *dono) {
         const bool ok = EscolherEmpresa(janela, dados, dono);
         if (ok && janela)

@@ -7,7 +7,9 @@
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/veznapasta.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/errors/abort.h"
 
@@ -341,7 +343,7 @@ Status CriarSeFaltar(const QString &pasta, const QString &arquivo, const platfor
     platform::db::TableFile tabela(pasta, arquivo);
     if (tabela.exists())
         return {};
-    if (!QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     return tabela.create(definicao);
 }
@@ -383,6 +385,10 @@ Status ModulosFiscais::garantirMunicipiosDaFolha()
     const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
     if (!estrutura)
         return {};
+    // A folha que parte ao mesmo tempo cria as tabelas da pasta dela antes ou depois.
+    const auto vez = common::tabelas::VezNaPasta::esperar(*pasta, m_ui);
+    if (!vez)
+        return vez.error();
     return CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("MUNIC.DB"), tabelas::DefinicaoTabela(*estrutura));
 }
 
@@ -393,6 +399,9 @@ Status ModulosFiscais::garantirReferenciasFiscais()
     const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
     if (!pasta)
         return {};  // sem o apelido nenhuma tabela da pasta de dados abre
+    const auto vez = common::tabelas::VezNaPasta::esperar(*pasta, m_ui);
+    if (!vez)
+        return vez.error();
     if (Status s = CriarECarregar(m_sessao, m_ui, *pasta, QStringLiteral("PAISES.DB"),
                                   TabelaCodigoNome(QStringLiteral("CoPais"), 5, QStringLiteral("NoPais")));
         !s)
@@ -420,6 +429,9 @@ Status ModulosFiscais::garantirReferenciasDoCatalogo()
     const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
     if (!pasta)
         return {};
+    const auto vez = common::tabelas::VezNaPasta::esperar(*pasta, m_ui);
+    if (!vez)
+        return vez.error();
     for (const QString &nome : tabelas::TabelasDoSistemaComLinhasIniciais()) {
         if (!platform::db::TableFile(*pasta, nome).exists())
             continue;
@@ -457,7 +469,7 @@ Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
         return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
     }
     for (const QString &pasta : {p.dados, p.exercicio}) {
-        if (!pasta.isEmpty() && !QDir().mkpath(pasta))
+        if (!pasta.isEmpty() && !platform::settings::makeFolder(pasta))
             return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     }
     if (auto status = garantirTabelasDeReferencia(); !status)

@@ -2,6 +2,7 @@
 #include "fiscal/preferencias/preferencias.h"
 #include "platform/errors/logfailure.h"
 
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -198,7 +199,7 @@ Status CriarPasta(const QString &pastaWindows)
     const auto nativa = Paths::nativePath(comRaizDaUnidade(pastaWindows));
     if (!nativa)
         return falha();
-    if (!QDir().mkpath(*nativa))
+    if (!platform::settings::makeFolder(*nativa))
         return falha();
     return {};
 }

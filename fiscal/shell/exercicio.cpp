@@ -3,6 +3,7 @@
 #include "platform/errors/logfailure.h"
 #include "fiscal/shell/auxiliares.h"
 
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -30,7 +31,7 @@ TrocaExercicio AlterarExercicio(EstadoPrincipal &estado, platform::settings::Reg
     if (!pastaExiste(troca.pasta)) {
         // Uma pasta que não pode ser criada não tem mensagem: as tabelas do
         // exercício falham depois ao abrir, com as mensagens da abertura.
-        if (const auto nativa = Paths::nativePath(troca.pasta); nativa && QDir().mkpath(*nativa)) {
+        if (const auto nativa = Paths::nativePath(troca.pasta); nativa && platform::settings::makeFolder(*nativa)) {
             troca.pastaCriada = true;
             troca.mensagem = QStringLiteral("O diretório \r") + troca.pasta + QStringLiteral("\r")
                              + QStringLiteral("foi criado com sucesso.\r\r") + LocalNestaMaquina(troca.pasta);

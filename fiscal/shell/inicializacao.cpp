@@ -6,6 +6,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -44,7 +45,7 @@ platform::Status CriarPastaTemp()
     const auto nativa = Paths::nativePath(PastaTemp());
     if (!nativa)
         return nativa.error();
-    if (!QDir().mkpath(*nativa))
+    if (!platform::settings::makeFolder(*nativa))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *nativa);
     return {};
 }

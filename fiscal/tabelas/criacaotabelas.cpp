@@ -7,8 +7,10 @@
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "fiscal/tabelas/nomearquivo.h"
+#include "common/tabelas/veznapasta.h"
 #include "platform/db/errors.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,11 +64,8 @@ Status CriacaoTabelas::CriarIndice(const QString &caminho)
     const platform::db::TableFile arquivo(caminho);
     if (auto def = arquivo.definition(); !def)
         return def.error();
-    for (const platform::db::IndexDef &ix : m_estrutura.indexes)
-        if (Status s = arquivo.addIndex(ix); !s) {
-            m_manutencao.ui().informar(TextoErroIndice(caminho, s.error().message));
-            break;
-        }
+    if (const auto falha = common::tabelas::AcrescentarIndices(caminho, m_estrutura.indexes))
+        m_manutencao.ui().informar(*falha);
     return {};
 }
 
@@ -94,8 +93,12 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
         }
     } restaurar{ui, modulos, empresaAntes};
 
-    if (!QDir().mkpath(pastas.instalacao) || !QDir().mkpath(destino))
+    if (!platform::settings::makeFolder(pastas.instalacao) || !platform::settings::makeFolder(destino))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
+    // Outro programa que cria as tabelas desta pasta ao mesmo tempo termina antes.
+    const auto vez = common::tabelas::VezNaPasta::esperar(pastas.dados, ui);
+    if (!vez)
+        return vez.error();
     m_manutencao.DesconectarTudo();
     ui.andamento(1, 200);
     int passo = 1;

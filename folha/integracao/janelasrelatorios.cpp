@@ -24,6 +24,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 
@@ -153,7 +154,7 @@ void ProgramaFolha::registrarJanelasRelatorios()
             platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\RltrUser").valueOr(QString());
         // A pasta só serve de ponto de partida da escolha do arquivo.
         if (!ctx.pastaRelatorios.isEmpty())
-            QDir().mkpath(ctx.pastaRelatorios);
+            (void)platform::settings::makeFolder(ctx.pastaRelatorios);
         ctx.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };
         ctx.escolherFuncionario = [this](QWidget *dono) {
             janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);

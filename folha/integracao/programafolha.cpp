@@ -13,11 +13,13 @@
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/translations.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -77,7 +79,7 @@ platform::Result<std::unique_ptr<ProgramaFolha>> ProgramaFolha::montar(platform:
     if (!nativas)
         return nativas.error();
     for (const QString &pasta : {nativas->instalacao, nativas->dados})
-        if (!QDir().mkpath(pasta))
+        if (!platform::settings::makeFolder(pasta))
             return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
     const auto caminho = shell::CaminhoVornComp();
     if (!caminho)
@@ -172,7 +174,13 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     };
     m_principal = std::make_unique<janelas::TDPPrinc>(m_estado, *m_dados, m_configuracao, m_caminhoVornComp,
                                                       std::move(ganchos));
-    static_cast<common::InteracaoJanelas &>(*m_interacao).definirJanela(m_principal.get());
+    auto &interacao = static_cast<common::InteracaoJanelas &>(*m_interacao);
+    interacao.definirJanela(m_principal.get());
+    // A espera pela vez de criar as tabelas (outro programa criando) aparece já.
+    interacao.aoBarraDeEstado = [this](const QString &texto) {
+        m_principal->statusBar()->showMessage(texto.isEmpty() ? QStringLiteral("Pronto") : texto);
+        m_principal->statusBar()->repaint();
+    };
     m_principal->ligarEmpresas(&m_dm1->Empresas);
     registrarJanelas();
     // Na primeira partida as tabelas ainda não existem: o primeiro acesso as cria e

@@ -2,6 +2,7 @@
 #include "folha/shell/estadofolha.h"
 
 #include "folha/shell/competencia.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -44,7 +45,7 @@ platform::Result<QString> LerOuCriarVornComp(const QString &caminho, const QDate
 
 platform::Status GravarVornComp(const QString &caminho, const QString &competencia)
 {
-    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    (void)platform::settings::makeFolder(QFileInfo(caminho).absolutePath());
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))
         return platform::makeError(QStringLiteral("Não foi possível gravar a competência atual."), caminho);

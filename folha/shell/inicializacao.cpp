@@ -2,6 +2,7 @@
 #include "folha/shell/inicializacao.h"
 
 #include "platform/db/session.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -39,7 +40,7 @@ platform::Status CriarPastaTemp()
     const auto nativa = Paths::nativePath(PastaTemp());
     if (!nativa)
         return nativa.error();
-    if (!QDir().mkpath(*nativa))
+    if (!platform::settings::makeFolder(*nativa))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *nativa);
     return {};
 }

@@ -3,6 +3,7 @@
 
 #include "common/regras/textos.h"
 #include "common/regras/verificacnpjcpf.h"
+#include "platform/settings/folders.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 
@@ -69,7 +70,7 @@ platform::Status GravarPreferenciasFolha(platform::settings::RegistryIni &cfg, P
     const auto nativa = platform::settings::Paths::nativePath(p.PastaRltrJpg);
     if (!nativa)
         return nativa.error();
-    if (!QDir().mkpath(*nativa))
+    if (!platform::settings::makeFolder(*nativa))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), p.PastaRltrJpg);
     if (!p.CfgFTPProxy) {
         p.CfgFTPProxyServer.clear();

@@ -8,11 +8,13 @@
 #include "common/tabelas/codigoservico.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "common/tabelas/veznapasta.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,12 +68,8 @@ bool CriacaoTabelas::CriarTabela(const QString &caminho)
 
 void CriacaoTabelas::CriarIndice(const QString &caminho)
 {
-    const platform::db::TableFile arquivo(caminho);
-    for (const platform::db::IndexDef &ix : m_estrutura.indexes)
-        if (const Status s = arquivo.addIndex(ix); !s) {
-            m_ui.informar(TextoErroIndice(caminho, s.error().message));
-            break;
-        }
+    if (const auto falha = common::tabelas::AcrescentarIndices(caminho, m_estrutura.indexes))
+        m_ui.informar(*falha);
 }
 
 Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo, const std::function<void()> &fecharAntes)
@@ -96,8 +94,12 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo, const std::
         }
     } restaurar{m_ui, m_ganchos, empresaAntes};
 
-    if (!QDir().mkpath(m_pastas.instalacao) || !QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(m_pastas.instalacao) || !platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
+    // Outro programa que cria as tabelas desta pasta ao mesmo tempo termina antes.
+    const auto vez = common::tabelas::VezNaPasta::esperar(m_pastas.dados, m_ui);
+    if (!vez)
+        return vez.error();
     if (fecharAntes)
         fecharAntes();
     if (m_ganchos.desconectar)
@@ -116,7 +118,7 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo, const std::
             break;
         case EscopoTabela::Sistema: {
             const QString &destino = t.tem(common::tabelas::PastaFixa) ? m_pastas.fixa : m_pastas.dados;
-            if (!QDir().mkpath(destino))
+            if (!platform::settings::makeFolder(destino))
                 return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
             caminho = QDir(destino).filePath(QString::fromUtf8(t.nome));
             break;
@@ -157,7 +159,7 @@ Status CriacaoTabelas::SemearArquivos()
     const QString caminho = CaminhoArquivos();
     if (!platform::db::TableFile(caminho).exists()) {
         CarregarEstrutura(QStringLiteral("ARQUIVOS.DB"));
-        if (!QDir().mkpath(m_pastas.instalacao) || !CriarTabela(caminho))
+        if (!platform::settings::makeFolder(m_pastas.instalacao) || !CriarTabela(caminho))
             return abortError();
     }
     platform::db::Session sessao;
@@ -212,6 +214,11 @@ Status CriacaoTabelas::CarregarReferenciasComuns()
 
 Status CriacaoTabelas::CarregarDadosInstalados()
 {
+    const auto vez = common::tabelas::VezNaPasta::esperar(m_pastas.dados, m_ui);
+    if (!vez) {
+        m_ui.informar(vez.error().message);
+        return vez.error();
+    }
     if (Status s = CarregarReferenciasComuns(); !s) {
         m_ui.informar(QStringLiteral("Erro na carga das tabelas de referência: ") + s.error().text());
         return s;
@@ -230,7 +237,7 @@ Status CriacaoTabelas::CriarTabelasEmpresa(const QString &codigo)
         return platform::makeError(QStringLiteral("Código de empresa inválido: ") + codigo,
                                    QStringLiteral("O código da empresa tem quatro letras ou algarismos."));
     const QString pasta = QDir(m_pastas.dados).filePath(codigo);
-    if (!QDir().mkpath(pasta))
+    if (!platform::settings::makeFolder(pasta))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + pasta);
     if (Status s = SemearArquivos(); !s)
         return s;

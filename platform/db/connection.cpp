@@ -7,6 +7,7 @@
 #include "platform/db/pendingrestore.h"
 #include "platform/db/tablefilesettings.h"
 #include "platform/db/transactiongroup.h"
+#include "platform/settings/folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -255,7 +256,7 @@ Result<std::shared_ptr<Connection>> Connection::open(const QString &path, bool c
         // A new table takes the folder's permissions, whatever the umask: every user
         // who may write in the folder may write the table.
         if (!existed)
-            takeFolderPermissions(path);
+            platform::settings::takeFolderPermissions(path);
         // The journal stays between writes: the one its first writer created gets the
         // table's permissions (SQLite gives a new one the table's mode itself).
         matchTablePermissions(path + QStringLiteral("-journal"), path);

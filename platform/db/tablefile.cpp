@@ -5,6 +5,7 @@
 #include "platform/db/filelocks.h"
 #include "platform/db/openconnections.h"
 #include "platform/db/session.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,7 +314,7 @@ Status TableFile::create(const TableDef &def) const
         return guard.error();
     if (def.fields.empty())
         return dbError(DbErrorCode::SqlError, QStringLiteral("Tabela sem campos."), m_path);
-    if (!QDir().mkpath(QFileInfo(m_path).path()))
+    if (!platform::settings::makeFolder(QFileInfo(m_path).path()))
         return dbError(DbErrorCode::SqlError, QStringLiteral("Não foi possível criar a pasta."), m_path);
     auto connection = Connection::open(m_path, true);
     if (!connection || !(*connection)->exec(QStringLiteral("SELECT count(*) FROM sqlite_schema"))) {

@@ -486,13 +486,6 @@ void matchTablePermissions(const QString &file, const QString &table)
         (void)::chmod(name.constData(), wanted);
 }
 
-void takeFolderPermissions(const QString &file)
-{
-    struct stat folder {};
-    if (::stat(native(QFileInfo(file).absolutePath()).constData(), &folder) == 0)
-        (void)::chmod(native(file).constData(), folder.st_mode & 0666);
-}
-
 TransactionGroup::~TransactionGroup() { rollback(); }
 
 Status TransactionGroup::add(const std::shared_ptr<Connection> &connection)

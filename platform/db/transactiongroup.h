@@ -141,8 +141,6 @@ void showInterruptedWriteNoticesOnceRunning(std::function<void(const QString &te
 /// permission bits and, where the user may, its group: every user who can write the
 /// table can then write its companions, whatever the umask of their creator.
 void matchTablePermissions(const QString &file, const QString &table);
-/// Gives a new `file` its folder's read and write bits, whatever the creator's umask.
-void takeFolderPermissions(const QString &file);
 
 /// fsync of a file or of a folder (so that a rename or a new name is on the disk).
 Status syncPath(const QString &path, bool folder);

@@ -3,6 +3,8 @@
 // it; that keeps concurrent writers from losing each other's values.
 #include "platform/settings/inifile.h"
 
+#include "platform/settings/folders.h"
+
 #include "platform/text/codepage.h"
 
 #include <QDir>
@@ -252,11 +254,13 @@ struct IniFile::Data {
         if (!temp.open())
             return makeError(QStringLiteral("Não foi possível gravar o arquivo de configurações."), path);
         const QByteArray bytes = serialize(sections);
-        const mode_t mode = access == Access::OwnerOnly ? 0600 : 0644;
-        if (temp.write(bytes) != bytes.size() || !temp.flush() || ::fchmod(temp.handle(), mode) != 0
-            || ::fsync(temp.handle()) != 0) {
+        if (temp.write(bytes) != bytes.size() || !temp.flush()
+            || (access == Access::OwnerOnly && ::fchmod(temp.handle(), 0600) != 0) || ::fsync(temp.handle()) != 0) {
             return makeError(QStringLiteral("Não foi possível gravar o arquivo de configurações."), path);
         }
+        // A shared file is as readable and writable as its folder.
+        if (access == Access::Shared)
+            takeFolderPermissions(temp.fileName());
         if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
             return makeError(QStringLiteral("Não foi possível gravar o arquivo de configurações."), path);
         temp.setAutoRemove(false);
@@ -269,8 +273,8 @@ struct IniFile::Data {
     {
         QMutexLocker guard(&mutex);
         const QString folder = QFileInfo(path).absolutePath();
-        if (!QDir().mkpath(folder))
-            return makeError(QStringLiteral("Não foi possível criar a pasta."), folder);
+        if (Status made = makeFolder(folder); !made)
+            return made;
         QLockFile lock(path + QStringLiteral(".lock"));
         if (!lock.tryLock(kLockTimeoutMs))
             return makeError(QStringLiteral("Arquivo de configurações em uso por outro programa."), path);

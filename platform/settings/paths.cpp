@@ -1,6 +1,8 @@
 // Root folder, drive letters and Windows path mapping.
 #include "platform/settings/paths.h"
 
+#include "platform/settings/folders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -18,13 +20,6 @@ QString g_rootOverride;
 QString cleanAbsolute(const QString &folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-Status makeFolder(const QString &folder)
-{
-    if (QFileInfo(folder).isDir() || QDir().mkpath(folder))
-        return {};
-    return makeError(QStringLiteral("Não foi possível criar a pasta."), folder);
 }
 
 bool isSeparator(QChar c)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace comum;
@@ -77,6 +79,23 @@ TEST_F(EmailLogArquivoTest, ArquivoQueNaoPodeSerCriadoDaErroComONome)
     const auto gravou = AcrescentarEmailLog(bloqueio + QStringLiteral("/Email.log"), {QStringLiteral("x")});
     ASSERT_FALSE(gravou.ok());
     EXPECT_TRUE(gravou.error().context.endsWith(QStringLiteral("Email.log")));
+}
+
+TEST(EmailLogTest, RegistroNovoNumaPastaDoGrupoFicaGravavelPeloGrupo)
+{
+    // A pasta de dados repartida pelo grupo dos usuários do escritório: o registro que
+    // o primeiro cria (com a máscara de costume) recebe os envios dos outros.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 02775), 0);
+    const QString arquivo = dir.filePath(QStringLiteral("Emails/EMAILLOG.TXT"));
+    const mode_t antes = ::umask(022);
+    const auto gravou = AcrescentarEmailLog(arquivo, {QStringLiteral("linha")});
+    ::umask(antes);
+    ASSERT_TRUE(gravou.ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(arquivo).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0664u);
 }
 
 } // namespace

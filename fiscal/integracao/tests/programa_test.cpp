@@ -26,7 +26,10 @@
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/interacao/tests/interacaogravada.h"
 #include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
+#include "folha/tabelas/criacaotabelas.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
@@ -53,6 +56,9 @@
 #include <functional>
 #include <tuple>
 #include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace fiscal;
 using platform::settings::Paths;
@@ -117,6 +123,87 @@ TEST_F(ProgramaFiscalTest, PrimeiraPartidaCriaPastasETabelasDoSistema)
 // O primeiro acesso pergunta antes de criar as tabelas do sistema; cancelado, nada é
 // criado e a pergunta volta na partida seguinte; confirmado, o andamento aparece na
 // janela principal enquanto as tabelas são criadas e carregadas.
+// A folha que parte numa raiz nova ao mesmo tempo que o fiscal, ou com o fiscal já
+// aberto: o fiscal cria e carrega o cadastro de municípios na pasta de dados da folha
+// e o mantém aberto. A folha espera o fiscal terminar de criar e cria e reindexa as
+// suas tabelas sem nenhuma mensagem; os dois partem normalmente.
+class PartidaComAFolhaTest : public ProgramaFiscalTest {
+protected:
+    /// A primeira partida da folha (a verificação das tabelas do sistema) em outro
+    /// processo, que começa quando `comecar` é escrito; as mensagens ao usuário vão
+    /// para um arquivo. O processo nasce antes que este abra qualquer tabela (um
+    /// processo filho herdaria as travas abertas deste).
+    pid_t partidaDaFolha(int comecar)
+    {
+        const pid_t pid = ::fork();
+        if (pid != 0)
+            return pid;
+        char c = 0;
+        if (::read(comecar, &c, 1) != 1)
+            ::_exit(3);
+        common::testes::InteracaoGravada ui;
+        folha::tabelas::CriacaoTabelas criacao(ui, {nativa("C:\\Jub\\Vezav"), nativa("C:\\Jub\\Vezav\\Dados"),
+                                                    nativa("C:\\Jub\\Vezav\\Dados")});
+        const auto verificou = criacao.VerificarTabelas({});
+        QStringList textos;
+        for (const auto &chamada : ui.chamadas())
+            if (chamada.pedido == common::testes::InteracaoGravada::Pedido::Mostrar)
+                textos << chamada.texto;
+        if (!verificou)
+            textos << verificou.error().text();
+        QFile arquivo(mensagensDaFolha());
+        if (arquivo.open(QIODevice::WriteOnly))
+            arquivo.write(textos.join(u'|').toUtf8());
+        arquivo.close();
+        ::_exit(verificou ? 0 : 1);
+    }
+    QString mensagensDaFolha() const { return raiz.filePath(QStringLiteral("mensagens-folha.txt")); }
+
+    /// Confere as duas partidas depois que a folha terminou.
+    void conferir(pid_t folha)
+    {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(folha, &estado, 0), folha);
+        QFile arquivo(mensagensDaFolha());
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(arquivo.readAll().toStdString(), "");
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+        EXPECT_EQ(semResposta(), QString());
+        EXPECT_TRUE(dados->dm1().Munic().isActive());
+
+        // O cadastro de municípios, com as linhas e os índices que a folha declara, e
+        // as tabelas da folha.
+        const QString pastaFolha = nativa("C:\\Jub\\Vezav\\Dados");
+        const platform::db::TableFile munic(pastaFolha, QStringLiteral("MUNIC.DB"));
+        const auto definicao = munic.definition();
+        ASSERT_TRUE(definicao) << definicao.error().text().toStdString();
+        const auto *declarada = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
+        ASSERT_NE(declarada, nullptr);
+        EXPECT_EQ(definicao->indexes.size(), common::tabelas::DefinicaoTabela(*declarada).indexes.size());
+        EXPECT_GT(dados->dm1().Munic().recordCount(), 5000);
+        for (const char *tabela : {"FUNC.DB", "EMPRESAS.DB", "TB7MUNIC.DB"})
+            EXPECT_TRUE(platform::db::TableFile(pastaFolha, QString::fromUtf8(tabela)).exists()) << tabela;
+    }
+};
+
+TEST_F(PartidaComAFolhaTest, FolhaPartindoJuntoComOFiscalOuComEleAbertoNaoMostraErro)
+{
+    int primeira[2], segunda[2];
+    ASSERT_EQ(::pipe(primeira), 0);
+    ASSERT_EQ(::pipe(segunda), 0);
+    const pid_t folha = partidaDaFolha(primeira[0]);
+    const pid_t outra = partidaDaFolha(segunda[0]);
+    // Os dois partem juntos numa raiz nova.
+    ASSERT_EQ(::write(primeira[1], "g", 1), 1);
+    partir();
+    ASSERT_NO_FATAL_FAILURE(conferir(folha));
+    // A folha de outra estação (o seu primeiro acesso) parte com o fiscal aberto.
+    ASSERT_EQ(::write(segunda[1], "g", 1), 1);
+    conferir(outra);
+    for (int fd : {primeira[0], primeira[1], segunda[0], segunda[1]})
+        ::close(fd);
+}
+
 TEST_F(ProgramaFiscalTest, PrimeiroAcessoPerguntaAntesEMostraOAndamento)
 {
     montar();

@@ -10,6 +10,7 @@
 #include "fiscal/cadastros/janelas/selecaoperiodo.h"
 #include "fiscal/shell/auxiliares.h"
 #include "common/regras/periodoimpressao.h"
+#include "platform/settings/folders.h"
 #include "platform/ui/dbgrid.h"
 #include "fiscal/shell/janelas/janelaexercicio.h"
 #include "common/janelas/janelatrocasenha.h"
@@ -124,7 +125,12 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     setStatusTip(QStringLiteral("Pronto"));
     setCursor(Qt::WaitCursor);
     shell::DestinosComando &destinos = *this;
-    m_interacao.aoBarraDeEstado = [this](const QString &texto) { statusBar()->showMessage(texto); };
+    // Mostrado já, também quando o programa espera sem voltar ao laço de eventos (a
+    // vez de criar as tabelas com outro programa).
+    m_interacao.aoBarraDeEstado = [this](const QString &texto) {
+        statusBar()->showMessage(texto);
+        statusBar()->repaint();
+    };
     m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, m_interacao);
 
     m_estado.MenuClicado.clear();
@@ -136,7 +142,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
 
     // A pasta dos relatórios do usuário.
     if (const auto rltr = Paths::nativePath(QStringLiteral("C:\\Jub\\DuroDazu\\RltrUser")))
-        QDir().mkpath(*rltr);
+        (void)platform::settings::makeFolder(*rltr);
 
     montarMenus();
     montarBarra();

@@ -2,6 +2,7 @@
 #include "folha/documentos/janelas/tfrmword.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/settings/folders.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -23,7 +24,7 @@ platform::Result<QString> PreencherEAbrir(const ContextoDocumentos &contexto, co
 {
     if (modelo.trimmed().isEmpty())
         return platform::makeError(QStringLiteral("Informe o caminho para o documento."));
-    if (!QDir().mkpath(contexto.pastaCopias))
+    if (!platform::settings::makeFolder(contexto.pastaCopias))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta das cópias preenchidas."),
                                    contexto.pastaCopias);
     const QString destino = documentos::CaminhoCopia(modelo.trimmed(), contexto.pastaCopias, contexto.agora());

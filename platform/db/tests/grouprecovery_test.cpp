@@ -46,7 +46,7 @@ protected:
     /// Runs `body` in a child process; its notices go to a file the test reads.
     pid_t child(const std::function<int()> &body)
     {
-        const pid_t pid = ::fork();
+        const pid_t pid = forkProcess();
         if (pid == 0) {
             sendNoticesTo(m_told.path() + QStringLiteral("/avisos"));
             ::_exit(body());

@@ -64,7 +64,7 @@ protected:
     /// Another workstation: `body` in a child process, its notices sent to a file.
     pid_t station(const std::function<int()> &body)
     {
-        const pid_t pid = ::fork();
+        const pid_t pid = forkProcess();
         if (pid == 0) {
             sendNoticesTo(noticesFile());
             ::_exit(body());

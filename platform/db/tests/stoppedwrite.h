@@ -20,6 +20,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_TESTS_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define VORN_TESTS_ASAN 1
+#endif
+#ifdef VORN_TESTS_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace platform::db::fixtures {
 
 /// A one-way signal between two processes (a pipe made before the fork).
@@ -42,6 +53,18 @@ struct ProcessSignal {
         return ::read(fds[0], &c, 1) == 1;
     }
 };
+
+/// fork() for the tests' other processes. Under the address sanitizer the freed
+/// memory it holds back (its quarantine) is given back first: otherwise both
+/// processes copy every page of it that the allocator touches after the fork, which
+/// made each fork of the test program cost more than the child's whole work.
+inline pid_t forkProcess()
+{
+#ifdef VORN_TESTS_ASAN
+    __sanitizer_purge_allocator();
+#endif
+    return ::fork();
+}
 
 /// Waits for the child `pid`: its exit code, or -1 when it did not exit normally.
 inline int childExitStatus(pid_t pid)

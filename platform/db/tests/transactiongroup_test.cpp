@@ -6,6 +6,7 @@
 #include "platform/db/errors.h"
 
 #include "dbfixture.h"
+#include "stoppedwrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,7 @@ protected:
     template <class Stop>
     int writeInChild(const Stop &stop, int times = 1)
     {
-        const pid_t pid = ::fork();
+        const pid_t pid = forkProcess();
         if (pid == 0) {
             Session own;
             own.setAlias(QStringLiteral("Dados"), folder());

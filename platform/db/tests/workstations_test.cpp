@@ -688,4 +688,57 @@ TEST_F(DifferentUsersTest, AJournalWithPagesToPutBackIsLeftForItsOwner)
     EXPECT_EQ(first.finish(), 0);
 }
 
+TEST_F(DifferentUsersTest, ANewFolderAndTheTablesOneUserMakesInItAreWrittenByTheOther)
+{
+    // The first user (umask 022) makes a new exercise folder, a company folder in it
+    // and the company's table with a row: the second user writes the table, and makes
+    // a table of their own in the same folder that the first user writes in turn.
+    const QString company = m_folder + S("/2026/0001");
+    TableDef def;
+    def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
+    def.indexes = {primary("ID")};
+    auto write = [&](const char *file, const char *name) {
+        Session session;
+        Table t(&session);
+        t.setDatabaseName(company);
+        t.setTableName(S(file));
+        if (!t.open().ok())
+            return false;
+        add(t, {{"Nome", name}});
+        return !::testing::Test::HasFailure();
+    };
+    Child first([&](Child &) {
+        becomeUser(kFirst);
+        if (!TableFile(company, S("FECH0001.DB")).create(def).ok())
+            return 1;
+        return write("FECH0001.DB", "primeiro") ? 0 : 2;
+    });
+    ASSERT_EQ(first.finish(), 0);
+    Child second([&](Child &) {
+        becomeUser(kSecond);
+        if (!write("FECH0001.DB", "segundo"))
+            return 1;
+        if (!TableFile(company, S("PAGA0001.DB")).create(def).ok())
+            return 2;
+        return write("PAGA0001.DB", "segundo") ? 0 : 3;
+    });
+    EXPECT_EQ(second.finish(), 0);
+    Child again([&](Child &) {
+        becomeUser(kFirst);
+        return write("PAGA0001.DB", "primeiro") ? 0 : 1;
+    });
+    EXPECT_EQ(again.finish(), 0);
+    for (const char *folder : {"/2026", "/2026/0001"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(m_folder + S(folder)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07070, 02070u) << folder;
+    }
+    Session session;
+    Table t(&session);
+    t.setDatabaseName(company);
+    t.setTableName(S("FECH0001.DB"));
+    ASSERT_TRUE(t.open().ok());
+    EXPECT_EQ(walk(t, "Nome"), L({"primeiro", "segundo"}));
+}
+
 } // namespace
