@@ -45,6 +45,14 @@ std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda 
     return ArredondarDuasCasas(MoedaDe(limiteIsencao.toDouble() / 4));
 }
 
+Moeda BaseIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda deducoes, Moeda limiteIsencao)
+{
+    const Moeda comDeducoes = rendimentos - deducoes;
+    if (const auto simplificado = DescontoSimplificadoIRRF(competencia, limiteIsencao))
+        return std::min(comDeducoes, rendimentos - *simplificado);
+    return comDeducoes;
+}
+
 Moeda ReducaoIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda imposto)
 {
     if (!CompetenciaValida(competencia) || PrimeiroDiaCompetencia(competencia) < QDate(2026, 1, 1)
