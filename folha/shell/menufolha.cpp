@@ -238,9 +238,9 @@ MenuFolha construir()
     m.a(u"Antiga GPS &Sócios  (Contribuinte Individual)", u"Scios1Click", P::Tabelas, u"TFechaGPS2");
     m.b(u"&GPS Acumulada (Empresa)", u"GPSAcumuladaEmpresa1Click", u"Cálculo Gps Acumulada", kSel | P::Tabelas,
         u"TGPSAcumEmp");
-    pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
-                 u"TRelacaoControle"),
-             kPerguntaMesAno, false);
+    pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click",
+                 P::Empresa | P::Tabelas, u"TRelacaoControle"),
+             u"Digite o mês e o ano para demonstração.  Exemplo: ", true);
     m.a(u"&Demonstrativo de G.P.S. Acumulada", u"DemonstrativodeGPSAcumulada1Click", kEmpSel, u"TGpsDemonstra");
     pergunta(m.a(u"GPS Empregados Domésticos", u"GPSEmpregadosDomsticos1Click", kEmpSel | P::Tabelas,
                  u"TGPSDomesticos"),

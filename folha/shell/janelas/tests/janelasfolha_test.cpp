@@ -12,6 +12,7 @@
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/calculatordialog.h"
 #include "platform/ui/dialoghook.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -180,6 +182,46 @@ TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaAndaEConfirma)
     QTimer::singleShot(0, &pergunta, [&] { pergunta.reject(); });
     EXPECT_FALSE(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
                                         QStringLiteral("05/10")));
+}
+
+// A pergunta da janela principal pelo teclado: as dicas dos botões, o menu do botão
+// direito ("Competência Anterior" PageDown, "Próxima Competência" PageUp,
+// "Calculadora" F9) e Enter confirmando a competência mostrada.
+TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaMenuDicasECalculadora)
+{
+    janelas::TDPPrinc principal(estado, dados, cfg, raiz.filePath(QStringLiteral("VornComp.txt")), {});
+    janelas::TFrmInputQueryVorn &pergunta = principal.perguntaCompetencia();
+    EXPECT_EQ(pergunta.BttnAnterior()->toolTip(), QStringLiteral("Competência Anterior"));
+    EXPECT_EQ(pergunta.BttnProximo()->toolTip(), QStringLiteral("Próxima Competência"));
+    QStringList itens;
+    for (const QAction *a : pergunta.menu()->actions())
+        itens << a->text() + u'|' + a->shortcut().toString();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Competência Anterior|PgDown"),
+                                  QStringLiteral("Próxima Competência|PgUp"), QStringLiteral("Calculadora|F9")}));
+    EXPECT_EQ(pergunta.contextMenuPolicy(), Qt::CustomContextMenu);
+
+    bool calculadora = false;
+    int largura = 0;
+    QTimer::singleShot(0, &pergunta, [&] {
+        pergunta.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&pergunta));
+        QWidget *resposta = pergunta.EdtResposta();
+        largura = resposta->width();
+        QTest::keyClick(resposta, Qt::Key_PageDown);
+        QTest::keyClick(resposta, Qt::Key_PageDown);
+        QTest::keyClick(resposta, Qt::Key_PageUp);
+        whenModalShows<platform::ui::CalculatorDialog>([&](platform::ui::CalculatorDialog *c) {
+            calculadora = true;
+            QTest::keyClick(c, Qt::Key_Escape);
+        });
+        QTest::keyClick(resposta, Qt::Key_F9);
+        QTest::keyClick(resposta, Qt::Key_Return);
+    });
+    EXPECT_EQ(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
+                                     QStringLiteral("05/10")),
+              QStringLiteral("04/10"));
+    EXPECT_TRUE(calculadora);
+    EXPECT_EQ(largura, 244);
 }
 
 TEST_F(JanelasFolhaTest, SaidaConfirmadaGravaACompetenciaCanceladaFica)
