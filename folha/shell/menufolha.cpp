@@ -334,6 +334,7 @@ MenuFolha construir()
     m.item(u"Abrir Formulário/Documento do Microsoft Word", u"", u"AbrirFormulrioDocumentodoMicrosoftWord1Click",
            Prologo::Nenhum, nada, u"TFrmWord");
     m.item(u"Ca&lculadora", u"F9", u"Calculadora1Click", Prologo::Nenhum, nada, u"Calculadora");
+    m.b(u"Prompt do MS-DOS", u"PromptdoMSDOS1Click", u"Saída para o Prompt do MS-DOS", nada, u"PromptComando");
     m.sep();
     m.item(u"Fixar Empresa", u"Ctrl+E", u"FixarEmpresa1Click", Prologo::Nenhum, nada, u"FixarEmpresa");
     m.item(u"Fixar Competência", u"Ctrl+T", u"FixarCompetncia1Click", Prologo::Nenhum, nada, u"FixarCompetencia");

@@ -215,6 +215,8 @@ void TDPPrinc::registrarAcoesDaCasca()
         common::MostrarCalculadora(this, m_interacao);
         return platform::Status{};
     });
+    registrarJanela(QStringLiteral("PromptComando"),
+                    [](const ComandoFolha &, const QString &) { return common::AbrirPromptComando(); });
     registrarJanela(QStringLiteral("LocalizarPalavra"), [this](const ComandoFolha &, const QString &) {
         return m_comandos->Localizarpalavranomenu();
     });

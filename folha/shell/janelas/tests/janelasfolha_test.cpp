@@ -119,6 +119,42 @@ TEST_F(JanelasFolhaTest, FixarCompetenciaPeloMenuEPelaCaixa)
     EXPECT_FALSE(estado.FixarCompetencia);
 }
 
+// "Ferramentas" > "Prompt do MS-DOS": a senha do menu (nenhuma aqui), a legenda da
+// saída como último menu e o terminal da área de trabalho iniciado; sem terminal, o
+// erro é dito.
+TEST_F(JanelasFolhaTest, PromptDoMsDosPeloMenuAbreOTerminal)
+{
+    const QString bin = raiz.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString marca = raiz.filePath(QStringLiteral("terminal.txt"));
+    QFile script(QDir(bin).filePath(QStringLiteral("x-terminal-emulator")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho aberto > '%1'\n").arg(marca).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray caminho = qgetenv("PATH");
+    struct VoltaPath {
+        QByteArray antes;
+        ~VoltaPath() { qputenv("PATH", antes); }
+    } volta{caminho};
+    qputenv("PATH", bin.toUtf8() + ':' + caminho);
+
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    QAction *prompt = principal.acaoDoComando(u"PromptdoMSDOS1Click");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), QStringLiteral("Prompt do MS-DOS"));
+    ScriptedDialogs dialogos;
+    prompt->trigger();
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Saída para o Prompt do MS-DOS"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+
+    qputenv("PATH", raiz.filePath(QStringLiteral("vazio")).toUtf8());
+    prompt->trigger();
+    EXPECT_TRUE(dialogos.texts().join(u'|').contains(QStringLiteral("Não foi possível abrir o prompt de comando.")))
+        << dialogos.texts().join(u'|').toStdString();
+}
+
 namespace {
 // Dados com empresas (ou sem) que contam as vezes em que o seletor abriu.
 class DadosComSeletor : public shell::DadosComandoAusentes {
