@@ -10,6 +10,8 @@
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <array>
+
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
 
@@ -112,16 +114,19 @@ TEST_F(AdiantamentoTest, TodosMenosQuemNaoParticipaEExclusaoDaCompetencia)
 
 // --- pró-labore e autônomos ----------------------------------------------------------
 
-TabelaIrrf tabela2010()
+TabelaIrrf tabelaIrrf(const std::array<double, 5> &limites, const std::array<double, 5> &deducoes, double dependente)
 {
     TabelaIrrf t;
-    const double limites[] = {1499.15, 2246.75, 2995.70, 3743.19, 3743.19};
     const double perc[] = {0, 7.5, 15, 22.5, 27.5};
-    const double ded[] = {0, 112.43, 280.94, 505.62, 692.78};
     for (size_t i = 0; i < 5; ++i)
-        t.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(ded[i])};
-    t.valorPorDependente = Moeda::fromDouble(150.69);
+        t.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(deducoes[i])};
+    t.valorPorDependente = Moeda::fromDouble(dependente);
     return t;
+}
+
+TabelaIrrf tabela2010()
+{
+    return tabelaIrrf({1499.15, 2246.75, 2995.70, 3743.19, 3743.19}, {0, 112.43, 280.94, 505.62, 692.78}, 150.69);
 }
 
 TEST(ProLaboreTest, ImpostoDeRendaPelasFaixas)
@@ -289,16 +294,8 @@ TEST_F(FolhaPessoasTest, ProLaboreComDescontoSimplificadoEReducaoDe2026)
     EXPECT_DOUBLE_EQ(f[1].irrf, 0.0);
     EXPECT_DOUBLE_EQ(f[1].liquido, 4450.0);
     // A redução de 6.000,00 é 179,75: (6.000,00 − 660,00) × 27,5 % − 908,73 = 559,77.
-    const TabelaIrrf tabela = [&] {
-        TabelaIrrf r;
-        const double limites[] = {2428.80, 2826.65, 3751.05, 4664.68, 4664.68};
-        const double perc[] = {0, 7.5, 15, 22.5, 27.5};
-        const double ded[] = {0, 182.16, 394.16, 675.49, 908.73};
-        for (size_t i = 0; i < 5; ++i)
-            r.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(ded[i])};
-        r.valorPorDependente = Moeda::fromDouble(189.59);
-        return r;
-    }();
+    const TabelaIrrf tabela =
+        tabelaIrrf({2428.80, 2826.65, 3751.05, 4664.68, 4664.68}, {0, 182.16, 394.16, 675.49, 908.73}, 189.59);
     EXPECT_EQ(VlrRotina12(QStringLiteral("12/25"), Moeda::fromUnits(6000), Moeda::fromUnits(660), 0, tabela),
               Moeda::fromDouble(559.77));
     EXPECT_EQ(VlrRotina12(QStringLiteral("01/26"), Moeda::fromUnits(6000), Moeda::fromUnits(660), 0, tabela),
