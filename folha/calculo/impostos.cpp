@@ -300,6 +300,22 @@ void MotorCalculo::Estado::calc11Ferias()
 // ---------------------------------------------------------------------------------------
 // 12, 1A, 85, 86 e 87: IRRF
 
+namespace {
+
+/// Os rendimentos tributáveis de cada rotina do IRRF: o 13º (85) e as férias (86) da
+/// rescisão à parte do salário; na folha do 13º e na de férias, a 12 tem na base do
+/// IRRF só o 13º ou só as férias.
+Moeda RendimentosIRRF(const ContextoCalculo &ctx, const QString &codigo)
+{
+    if (codigo == QStringLiteral("85"))
+        return ctx.BaseIRRF13Salario;
+    if (codigo == QStringLiteral("86"))
+        return ctx.BaseIRRFFerias;
+    return ctx.BaseIRRF;
+}
+
+} // namespace
+
 QString MotorCalculo::Estado::refIRRF(const QString &codigo)
 {
     Table *ir = t.TabIRRF;
@@ -325,27 +341,13 @@ QString MotorCalculo::Estado::refIRRF(const QString &codigo)
             platform::logFailure(t.Func->cancel(), QStringLiteral("Desfazer o número de dependentes"));
     }
     const double d = taxa(ir, r, campos::Valor_por_dependente) * func.dependentes;
-    double b = 0;
-    if (codigo == QStringLiteral("85"))
-        b = ctx.BaseIRRF13Salario.toDouble() - ctx.INSS13SalarioDescontado.toDouble() - d;
-    else if (codigo == QStringLiteral("86"))
-        b = ctx.BaseIRRFFerias.toDouble() - d;
-    else
-        // O IRRF do salário da rescisão (87) desconta o INSS retido, como o da folha (12).
-        b = ctx.BaseIRRF.toDouble() - ctx.INSSDescontado.toDouble() - d;
-    // Sobre o salário (não sobre o 13º nem as férias, tributados à parte), o desconto
-    // simplificado mensal no lugar das deduções, quando a base fica menor com ele.
-    if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
-        if (const auto simplificado =
-                DescontoSimplificadoIRRF(competencia(), MoedaDe(taxa(ir, r, campos::Limite1)))) {
-            const double comSimplificado = ctx.BaseIRRF.toDouble() - simplificado->toDouble();
-            if (comSimplificado < b)
-                b = comSimplificado;
-        }
-    }
-    // As deduções e o desconto simplificado levam a base no máximo a zero: um mês sem
-    // rendimento não tem base negativa.
-    base(std::max(b, 0.0));
+    // Cada rendimento tributado à parte desconta o INSS retido sobre ele: o 13º (85) o
+    // do 13º; as férias da rescisão (86), nenhum; o salário (12, 1A, 87), o do salário.
+    const Moeda inss = codigo == QStringLiteral("85")   ? ctx.INSS13SalarioDescontado
+                       : codigo == QStringLiteral("86") ? Moeda()
+                                                        : ctx.INSSDescontado;
+    base(BaseIRRFMensal(competencia(), RendimentosIRRF(ctx, codigo), MoedaDe(inss.toDouble() + d),
+                        MoedaDe(taxa(ir, r, campos::Limite1))));
     const Moeda B = L().base;
     QString aliquota;
     if (B >= MoedaDe(taxa(ir, r, campos::Limite5)))
@@ -392,18 +394,15 @@ void MotorCalculo::Estado::calcIRRF(const QString &codigo)
         referenciaLinha(QStringLiteral("0"));
         return;
     }
-    // Sobre o salário (não sobre o 13º, tributado à parte, nem sobre as férias, calculadas
-    // à parte do mês), a redução mensal pelos rendimentos tributáveis brutos.
-    if (codigo != QStringLiteral("85") && codigo != QStringLiteral("86")) {
-        // Só a redução que zera o imposto zera a referência: um imposto já nulo (a
-        // base no primeiro limite, na 1A) mostra a alíquota da faixa.
-        const Moeda reducao = ReducaoIRRFMensal(competencia(), ctx.BaseIRRF, imposto);
-        imposto -= reducao;
-        if (reducao > Moeda() && imposto == Moeda()) {
-            valor(0.0);
-            referenciaLinha(QStringLiteral("0"));
-            return;
-        }
+    // A redução mensal, medida pelos rendimentos tributáveis da própria rotina. Só a
+    // redução que zera o imposto zera a referência: um imposto já nulo (a base no
+    // primeiro limite, na 1A) mostra a alíquota da faixa.
+    const Moeda reducao = ReducaoIRRFMensal(competencia(), RendimentosIRRF(ctx, codigo), imposto);
+    imposto -= reducao;
+    if (reducao > Moeda() && imposto == Moeda()) {
+        valor(0.0);
+        referenciaLinha(QStringLiteral("0"));
+        return;
     }
     valor(imposto);
     // Imposto abaixo de R$ 10,00 não é retido (rotina 12); a 1A o retém.

@@ -45,6 +45,16 @@ std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda 
     return ArredondarDuasCasas(MoedaDe(limiteIsencao.toDouble() / 4));
 }
 
+Moeda BaseIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda deducoes, Moeda limiteIsencao)
+{
+    Moeda base = rendimentos - deducoes;
+    if (const auto simplificado = DescontoSimplificadoIRRF(competencia, limiteIsencao))
+        base = std::min(base, rendimentos - *simplificado);
+    // As deduções e o desconto simplificado levam a base no máximo a zero: um mês sem
+    // rendimento não tem base negativa.
+    return std::max(base, Moeda());
+}
+
 Moeda ReducaoIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda imposto)
 {
     if (!CompetenciaValida(competencia) || PrimeiroDiaCompetencia(competencia) < QDate(2026, 1, 1)

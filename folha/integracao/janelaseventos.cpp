@@ -1,6 +1,7 @@
 // Os eventos fixos e a importação do ponto eletrônico ligados ao destino
 // TDadosPontoEletronico do menu Movimento, na competência que o menu pediu.
 #include "folha/integracao/programafolha.h"
+#include "folha/integracao/escolhaverba.h"
 #include "folha/integracao/previafolha.h"
 
 #include "common/janelas/janelaprevia.h"
@@ -62,6 +63,12 @@ void ProgramaFolha::registrarJanelasEventos()
                 for (const formularios::Registro &v : formularios::LerRegistros(m_dm2->Verbas))
                     r.insert(v[cf::Codigo_SemAcento].trimmed(), v[cf::Descricao]);
                 return r;
+            };
+            c.escolherVerba = [this](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+                const auto verba = EscolherVerba(*m_dm2, dono);
+                if (!verba)
+                    return std::nullopt;
+                return std::make_pair(verba->codigo, verba->descricao);
             };
             c.perguntarCompetencia = [this](QWidget *dono, const QString &titulo,
                                             const QString &inicial) -> std::optional<QString> {

@@ -75,6 +75,27 @@ void ProgramaFolha::registrarJanelasMovimento()
                                              : QString()};
         });
     };
+    // A pesquisa de funcionários de uma janela sobre a lista filtrada: a pesquisa tira
+    // o filtro da lista; a competência da janela (nenhuma: só os ativos) volta a
+    // filtrá-la e o escolhido fica atual.
+    const auto pesquisaNaLista = [this](FiltroFuncionarios &filtro, std::function<QString()> competencia) {
+        return [this, &filtro, competencia = std::move(competencia)]() -> bool {
+            QString escolhido;
+            {
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, QApplication::activeModalWidget()
+                                                                            ? QApplication::activeModalWidget()
+                                                                            : m_principal.get());
+                if (pesquisa.exec() == QDialog::Accepted && !m_dm2->Func.isEmpty())
+                    escolhido = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString();
+            }
+            platform::logFailure(filtro.competencia(competencia()), u"Folha: funcionários da competência");
+            if (escolhido.isEmpty())
+                return false;
+            if (const auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {escolhido}); !achou)
+                platform::logFailure(achou.error(), u"Folha: funcionário escolhido");
+            return true;
+        };
+    };
     const auto perguntar = [this](const QString &titulo, const QString &pergunta) -> std::optional<QString> {
         auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
                                         pergunta + m_estado.ExemploCompetencia, m_estado.CompetenciaAtual);
@@ -144,26 +165,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                     janelas::TFrmImprFolhaHollerithSemQuinz dialogo(ci, m_principal.get());
                     dialogo.exec();
                 };
-            // A pesquisa tira o filtro da lista; a competência volta a filtrá-la e o
-            // escolhido fica atual.
-            c.pesquisarFuncionario = [this, &filtro, &moldura]() -> bool {
-                QString escolhido;
-                {
-                    janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, QApplication::activeModalWidget()
-                                                                                ? QApplication::activeModalWidget()
-                                                                                : m_principal.get());
-                    if (pesquisa.exec() != QDialog::Accepted || m_dm2->Func.isEmpty())
-                        escolhido.clear();
-                    else
-                        escolhido = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString();
-                }
-                platform::logFailure(filtro.competencia(moldura.competencia()), u"Folha: funcionários da competência");
-                if (escolhido.isEmpty())
-                    return false;
-                if (const auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {escolhido}); !achou)
-                    platform::logFailure(achou.error(), u"Folha: funcionário escolhido");
-                return true;
-            };
+            c.pesquisarFuncionario = pesquisaNaLista(filtro, [&moldura] { return moldura.competencia(); });
             c.abrirAfastamentos = [this] {
                 janelas::ContextoFuncionarios cf;
                 cf.dm1 = m_dm1.get();
@@ -207,6 +209,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      };
                                      c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
                                      c.PercVerdadeiro = m_ambiente.PercVerdadeiro;
+                                     c.pesquisarFuncionario = pesquisaNaLista(filtro, [] { return QString(); });
                                      c.visualizar = visualizar;
                                      janelas::TFolhaAdiantamento janela(c, m_principal.get());
                                      janela.exec();

@@ -2,6 +2,7 @@
 #include "folha/listas/provisao.h"
 
 #include "platform/report/report.h"
+#include "platform/text/brformat.h"
 
 #include <cmath>
 #include <memory>
@@ -12,7 +13,8 @@ namespace {
 
 double duasCasas(double v) { return std::round(v * 100.0) / 100.0; }
 
-QString valor(double v) { return QString::number(v, 'f', 2); }
+// Os valores como nos demais relatórios: o ponto dos milhares e a vírgula decimal.
+QString valor(double v) { return platform::text::BrFormat::format(v, u"#,##0.00"); }
 
 } // namespace
 

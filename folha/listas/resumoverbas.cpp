@@ -183,7 +183,7 @@ platform::report::Document RelatorioQuadroVerbas(const QString &codigoEmpresa, c
 
     Band &cab = r.pageHeader();
     cab.height = mm(17);
-    cab.addSystem(mmRect(0, 0, 60, 5), SystemField::PageNumber, QStringLiteral("Vezav: "));
+    cab.addSystem(mmRect(0, 0, 60, 5), SystemField::PageNumber, QStringLiteral("Folha: "));
     cab.addSystem(mmRect(197, 0, 80, 5), SystemField::DateTime, QStringLiteral("Data/Hora: "), Align::Right);
     cab.addLabel(mmRect(0, 5, 277, 6), QStringLiteral("RESUMO DE VERBAS POR PERÍODO"), Align::Center).font.setBold(true);
     cab.addLabel(mmRect(0, 11, 60, 5), QStringLiteral("Período: ") + inicial + QStringLiteral(" a ") + final);

@@ -25,9 +25,9 @@ using Moeda = platform::text::Currency;
 /// Os tipos de folha do resumo, na ordem em que entram, com o rótulo de cada um.
 struct TipoFolhaResumo {
     const char16_t *tabela;  ///< a tabela de lançamentos da empresa
-    const char16_t *rotulo;  ///< o rótulo que distingue a linha ("VEZAV", "FÉRIAS"...)
+    const char16_t *rotulo;  ///< o rótulo que distingue a linha ("FOLHA", "FÉRIAS"...)
 };
-inline constexpr TipoFolhaResumo kTiposFolhaResumo[] = {{u"Paga", u"VEZAV"},
+inline constexpr TipoFolhaResumo kTiposFolhaResumo[] = {{u"Paga", u"FOLHA"},
                                                        {u"PagF", u"FÉRIAS"},
                                                        {u"PagR", u"RESCISÃO"},
                                                        {u"PagD", u"13 SALÁRIO 1"},

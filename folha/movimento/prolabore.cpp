@@ -2,6 +2,7 @@
 #include "folha/movimento/prolabore.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/calculo/mudancaslegais.h"
 #include "folha/calculo/numeroscalculo.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/transaction.h"
@@ -72,12 +73,14 @@ TabelaIrrf lerTabelaIrrf(Table *t)
 
 } // namespace
 
-std::optional<Moeda> VlrRotina12(Moeda bruto, Moeda inss, double dependentes, const TabelaIrrf &tabela)
+std::optional<Moeda> VlrRotina12(const QString &competencia, Moeda bruto, Moeda inss, double dependentes,
+                                 const TabelaIrrf &tabela)
 {
-    const Moeda base = bruto - inss - Moeda::fromDouble(dependentes * tabela.valorPorDependente.toDouble());
+    const auto &f = tabela.faixas;
+    const Moeda deducoes = inss + Moeda::fromDouble(dependentes * tabela.valorPorDependente.toDouble());
+    const Moeda base = calculo::BaseIRRFMensal(competencia, bruto, deducoes, f[0].limite.value_or(Moeda()));
     double aliquota = 0;
     Moeda deducao;
-    const auto &f = tabela.faixas;
     if (f[4].limite && base >= *f[4].limite) {
         aliquota = f[4].percentual;
         deducao = f[4].deducao;
@@ -89,8 +92,8 @@ std::optional<Moeda> VlrRotina12(Moeda bruto, Moeda inss, double dependentes, co
         }
     if (!f[0].limite || bruto < *f[0].limite)
         return std::nullopt;
-    const Moeda imposto = centavos(base.toDouble() * aliquota / 100.0) - deducao;
-    return imposto < Moeda() ? Moeda() : imposto;
+    const Moeda imposto = std::max(centavos(base.toDouble() * aliquota / 100.0) - deducao, Moeda());
+    return imposto - calculo::ReducaoIRRFMensal(competencia, bruto, imposto);
 }
 
 double AliquotaFgts(const QString &competencia, bool optanteSimples, const QString &codigoFpas)
@@ -235,7 +238,7 @@ Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QStr
             fgts = centavos(bruto.toDouble() * aliqFgts / 100.0);
             folha.field(cf::FGTS).setAsCurrency(fgts);
         }
-        const Moeda ir = VlrRotina12(bruto, inss, dependentes, irrf).value_or(Moeda());
+        const Moeda ir = VlrRotina12(competencia, bruto, inss, dependentes, irrf).value_or(Moeda());
         folha.field(cf::I_R_R_F).setAsCurrency(ir);
         if (proLabore) {
             folha.field(cf::Liquido_a_receber).setAsCurrency(bruto - inss - ir - moedaPes(folha, cf::Descontos_diversos));

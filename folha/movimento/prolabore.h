@@ -33,11 +33,14 @@ struct TabelaIrrf {
     Moeda valorPorDependente;
 };
 
-/// O IRRF de quem recebe `bruto` com `inss` retido e `dependentes`: a menor faixa
-/// cujo limite não fica abaixo da base (a quinta só acima de todos os limites); as
-/// faixas sem limite não contam. Nada quando o bruto fica abaixo do primeiro limite
-/// (o valor da linha não muda).
-std::optional<Moeda> VlrRotina12(Moeda bruto, Moeda inss, double dependentes, const TabelaIrrf &tabela);
+/// O IRRF na competência de quem recebe `bruto` com `inss` retido e `dependentes`,
+/// pela regra de todo rendimento da tabela mensal (o desconto simplificado quando dá a
+/// base menor e a redução de 2026, medida pelo bruto): a menor faixa cujo limite não
+/// fica abaixo da base (a quinta só acima de todos os limites); as faixas sem limite
+/// não contam. Nada quando o bruto fica abaixo do primeiro limite (o valor da linha
+/// não muda).
+std::optional<Moeda> VlrRotina12(const QString &competencia, Moeda bruto, Moeda inss, double dependentes,
+                                 const TabelaIrrf &tabela);
 
 /// A alíquota do FGTS de um sócio ou autônomo na competência.
 double AliquotaFgts(const QString &competencia, bool optanteSimples, const QString &codigoFpas);

@@ -241,9 +241,9 @@ MenuFolha construir()
     m.a(u"Antiga GPS &Sócios  (Contribuinte Individual)", u"Scios1Click", P::Tabelas, u"TFechaGPS2");
     m.b(u"&GPS Acumulada (Empresa)", u"GPSAcumuladaEmpresa1Click", u"Cálculo Gps Acumulada", kSel | P::Tabelas,
         u"TGPSAcumEmp");
-    pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click", P::Tabelas,
-                 u"TRelacaoControle"),
-             kPerguntaMesAno, false);
+    pergunta(m.a(u"Demonstrativo de &Retenção de Inss de Autonômos", u"DemonstrativodeRetenodeInss1Click",
+                 P::Empresa | P::Tabelas, u"TRelacaoControle"),
+             u"Digite o mês e o ano para demonstração.  Exemplo: ", true);
     m.a(u"&Demonstrativo de G.P.S. Acumulada", u"DemonstrativodeGPSAcumulada1Click", kEmpSel, u"TGpsDemonstra");
     pergunta(m.a(u"GPS Empregados Domésticos", u"GPSEmpregadosDomsticos1Click", kEmpSel | P::Tabelas,
                  u"TGPSDomesticos"),
@@ -337,6 +337,7 @@ MenuFolha construir()
     m.item(u"Abrir Formulário/Documento do Microsoft Word", u"", u"AbrirFormulrioDocumentodoMicrosoftWord1Click",
            Prologo::Nenhum, nada, u"TFrmWord");
     m.item(u"Ca&lculadora", u"F9", u"Calculadora1Click", Prologo::Nenhum, nada, u"Calculadora");
+    m.b(u"Prompt do MS-DOS", u"PromptdoMSDOS1Click", u"Saída para o Prompt do MS-DOS", nada, u"PromptComando");
     m.sep();
     m.item(u"Fixar Empresa", u"Ctrl+E", u"FixarEmpresa1Click", Prologo::Nenhum, nada, u"FixarEmpresa");
     m.item(u"Fixar Competência", u"Ctrl+T", u"FixarCompetncia1Click", Prologo::Nenhum, nada, u"FixarCompetencia");

@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace platform::ui {
 
@@ -352,6 +353,51 @@ Status DbCheckBox::settleEmptyValue(db::Field &field)
     if (field.kind() != db::FieldKind::Logical)
         return {};
     return written(field, field.setAsBool(isChecked()));
+}
+
+// --- DbRadioGroup -----------------------------------------------------------------
+
+DbRadioGroup::DbRadioGroup(const QString &title, const std::vector<std::pair<QString, QString>> &options,
+                           QWidget *parent)
+    : QGroupBox(title, parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    for (const auto &[caption, value] : options) {
+        auto *b = new QRadioButton(caption, this);
+        layout->addWidget(b);
+        m_buttons.emplace_back(b, value);
+        connect(b, &QRadioButton::clicked, this, [this] {
+            commitChoice(m_editable);
+            if (onChosen)
+                onChosen();
+        });
+    }
+}
+
+QRadioButton *DbRadioGroup::button(const QString &value) const
+{
+    for (const auto &[b, v] : m_buttons)
+        if (v == value)
+            return b;
+    return nullptr;
+}
+
+void DbRadioGroup::showValue(db::Field *field)
+{
+    const QString current = field ? field->asString() : QString();
+    for (const auto &[b, v] : m_buttons) {
+        b->setAutoExclusive(false);
+        b->setChecked(field && v == current);
+        b->setAutoExclusive(true);
+    }
+}
+
+Status DbRadioGroup::storeValue(db::Field &field)
+{
+    for (const auto &[b, v] : m_buttons)
+        if (b->isChecked())
+            return written(field, field.setAsString(v));
+    return {};
 }
 
 // --- DbComboBox -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 //   DbCurrencyEdit  an amount shown as 1.234,56 and typed in the Brazilian form
 //   DbCheckBox      a logical field, or a text field with a checked and an unchecked text
 //   DbComboBox      the text of a field chosen from (or typed over) a list
+//   DbRadioGroup    the text of a field chosen among radio buttons, each with its value
 //   DbMemo          a memo or long text field
 // A value that the field refuses (a malformed date or amount, a validate event's
 // error) is shown when the user leaves the control, and the focus goes back to it.
@@ -17,6 +18,8 @@
 #include "platform/ui/datasource.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -150,6 +153,29 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    bool m_editable = false;
+};
+
+class DbRadioGroup : public QGroupBox, public FieldControl {
+    Q_OBJECT
+public:
+    /// One button per option (its caption, the text stored), one under the other.
+    DbRadioGroup(const QString &title, const std::vector<std::pair<QString, QString>> &options,
+                 QWidget *parent = nullptr);
+    QWidget *widget() override { return this; }
+    /// The button that stores `value` (null when none).
+    QRadioButton *button(const QString &value) const;
+    /// Called after the user chose an option (and it was written).
+    std::function<void()> onChosen;
+
+protected:
+    /// A stored text that no option has shows no button checked.
+    void showValue(db::Field *field) override;
+    Status storeValue(db::Field &field) override;
+    void setEditAllowed(bool editable) override { m_editable = editable; }
+
+private:
+    std::vector<std::pair<QRadioButton *, QString>> m_buttons;
     bool m_editable = false;
 };
 

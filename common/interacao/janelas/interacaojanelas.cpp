@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QLocale>
 #include <QMenu>
+#include <QProcess>
 
 namespace common {
 
@@ -156,6 +157,15 @@ QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, Interacao *ui)
     calculadora->setShortcut(QKeySequence(Qt::Key_F9));
     janela->addAction(calculadora);
     return calculadora;
+}
+
+platform::Status AbrirPromptComando()
+{
+    // O terminal da área de trabalho, iniciado sem argumentos.
+    const QString terminal = QStringLiteral("x-terminal-emulator");
+    if (!QProcess::startDetached(terminal, {}))
+        return platform::makeError(QStringLiteral("Não foi possível abrir o prompt de comando."), terminal);
+    return {};
 }
 
 } // namespace common

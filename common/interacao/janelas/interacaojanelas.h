@@ -3,6 +3,8 @@
 // liga aqui o seu rótulo de tabela, a sua barra de andamento e a sua barra de estado.
 #pragma once
 
+#include "platform/errors/result.h"
+
 #include "common/interacao/interacao.h"
 
 #include <functional>
@@ -59,5 +61,9 @@ void MostrarCalculadora(QWidget *dono, Interacao &ui);
 /// Acrescenta ao menu o item "Calculadora" (F9, atalho de toda a janela), que abre
 /// MostrarCalculadora.
 QAction *AdicionarCalculadora(QWidget *janela, QMenu *menu, Interacao *ui);
+
+/// O prompt de comando dos programas ("Prompt do MS-DOS"): o terminal da área de
+/// trabalho numa janela à parte. Sem terminal que se possa iniciar, o erro o diz.
+platform::Status AbrirPromptComando();
 
 } // namespace common

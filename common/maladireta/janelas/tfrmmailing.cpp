@@ -57,58 +57,7 @@ QWidget *paginaDeGrade(platform::db::Table &tabela, QObject *dono)
 }
 
 // Um grupo de opções ligado a um campo de texto: cada botão grava o seu valor.
-class GrupoOpcoes : public QGroupBox, public platform::ui::FieldControl {
-public:
-    GrupoOpcoes(const QString &titulo, const std::vector<std::pair<QString, QString>> &opcoes, QWidget *parent)
-        : QGroupBox(titulo, parent)
-    {
-        auto *l = new QVBoxLayout(this);
-        for (const auto &[texto, valor] : opcoes) {
-            auto *b = new QRadioButton(texto, this);
-            l->addWidget(b);
-            m_botoes.emplace_back(b, valor);
-            connect(b, &QRadioButton::clicked, this, [this] {
-                commitChoice(m_editavel);
-                if (aoEscolher)
-                    aoEscolher();
-            });
-        }
-    }
-    QWidget *widget() override { return this; }
-    QRadioButton *botao(const QString &valor) const
-    {
-        for (const auto &[b, v] : m_botoes)
-            if (v == valor)
-                return b;
-        return nullptr;
-    }
-    std::function<void()> aoEscolher;
-
-protected:
-    void showValue(platform::db::Field *campo) override
-    {
-        const QString atual = campo ? campo->asString() : QString();
-        for (const auto &[b, v] : m_botoes) {
-            b->setAutoExclusive(false);
-            b->setChecked(v == atual);
-            b->setAutoExclusive(true);
-        }
-    }
-    platform::Status storeValue(platform::db::Field &campo) override
-    {
-        for (const auto &[b, v] : m_botoes)
-            if (b->isChecked()) {
-                campo.setAsString(v);
-                break;
-            }
-        return {};
-    }
-    void setEditAllowed(bool editavel) override { m_editavel = editavel; }
-
-private:
-    std::vector<std::pair<QRadioButton *, QString>> m_botoes;
-    bool m_editavel = false;
-};
+using GrupoOpcoes = platform::ui::DbRadioGroup;
 
 } // namespace
 
@@ -235,7 +184,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
                                      {u"Todos cadastrados"_s, u"99"_s}},
                                     pagMsg);
     destino->bind(fonteMsg, QString(cf::OpcEmail));
-    destino->aoEscolher = [this] { DBRdGrpFiltroPrincipalChange(); };
+    destino->onChosen = [this] { DBRdGrpFiltroPrincipalChange(); };
     auto *valor = new platform::ui::DbLineEdit(pagMsg);
     valor->bind(fonteMsg, QString(cf::OpcEmailVlr));
     m_valor = valor;

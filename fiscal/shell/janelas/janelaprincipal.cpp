@@ -1,6 +1,7 @@
 // A janela principal do programa fiscal.
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "common/ajuda/ajuda.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/manutencaosistema.h"
 #include "platform/errors/logfailure.h"
@@ -740,9 +741,7 @@ Status TEFPrinc::ExecutarVornExportador1Click()
 
 Status TEFPrinc::PromptdoMSDOS1Click()
 {
-    // O terminal da área de trabalho, iniciado com a lista de argumentos (nenhuma).
-    QProcess::startDetached(QStringLiteral("x-terminal-emulator"), {});
-    return {};
+    return common::AbrirPromptComando();
 }
 
 Status TEFPrinc::IntegraodoDepartamentoPessoal1Click()

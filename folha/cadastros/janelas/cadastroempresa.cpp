@@ -43,10 +43,11 @@ using platform::db::DatasetState;
 using platform::ui::DataSource;
 using platform::ui::Navigator;
 
-enum class Tipo { Texto, Data, Valor, SimNao, Logico, Codigo, Lista, Grupo };
+enum class Tipo { Texto, Data, Valor, SimNao, Logico, Codigo, Lista, Opcoes, Grupo };
 
 // Um campo de uma página: rótulo, campo e como aparece. Tipo::Grupo abre um quadro
-// com o rótulo por título (sem campo).
+// com o rótulo por título (sem campo); Tipo::Opcoes é um grupo de botões com o rótulo
+// por título, cada item grava o seu número ("1", "2", ...).
 struct DefCampo {
     const char16_t *rotulo;
     QString campo;
@@ -257,6 +258,9 @@ std::vector<DefCampo> camposDaPagina(int pagina)
              Tipo::Logico},
             {u"É a primeira declaração", cf::CAGED_Primeira_Declaracao, Tipo::SimNao, {}, QStringLiteral("1"),
              QStringLiteral("2")},
+            {u" Alteração ", cf::CAGED_Alteracao, Tipo::Opcoes,
+             {QStringLiteral("Nada a alterar"), QStringLiteral("Alterar dados cadastrais"),
+              QStringLiteral("Estabelecimento encerrando atividades (fechamento)")}},
         };
     default:
         return {};
@@ -431,7 +435,9 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                       {cf::AfastDe, QStringLiteral("Afast. Dt. Inicial")},
                       {cf::AfastA, QStringLiteral("Afast. Dt. Final")},
                       {cf::DtOpcao, QStringLiteral("Dt. Opção Fgts")},
-                      {cf::DtSaida, QStringLiteral("Data de Saída")}},
+                      {cf::DtSaida, QStringLiteral("Data de Saída")},
+                      {cf::Calc_SobreNumSal, QStringLiteral("Calcula Prolabore sobre Nº Sal. Mín. (e não sobre o valor "
+                                                            "informado em Retirada Prolabore)")}},
                      QStringLiteral("Socio"), pagina);
     if (pagina == 5)
         return grade(m_c.autonomos,
@@ -454,7 +460,9 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                       {cf::Servico_em_no_Sal_Min, QStringLiteral("Nº Sal. Mín.")},
                       {cf::Profissao, {}},
                       {cf::Categoria, {}},
+                      {cf::CalcInss, QStringLiteral("Calcula INSS")},
                       {cf::Ocorrencia, {}},
+                      {cf::CalcFgts, QStringLiteral("Calcula FGTS")},
                       {cf::CodMov, {}},
                       {cf::AfastDe, {}},
                       {cf::AfastA, {}},
@@ -508,6 +516,15 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
             w = c;
             break;
         }
+        case Tipo::Opcoes: {
+            std::vector<std::pair<QString, QString>> opcoes;
+            for (int i = 0; i < d.itens.size(); ++i)
+                opcoes.emplace_back(d.itens[i], QString::number(i + 1));
+            auto *g = new platform::ui::DbRadioGroup(T(d.rotulo), opcoes, conteudo);
+            controle = g;
+            w = g;
+            break;
+        }
         case Tipo::Lista: {
             auto *c = new ComboCodigo(conteudo);
             c->addItems(d.itens);
@@ -529,7 +546,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         controle->bind(m_fonteEmpresas, d.campo);
         w->setObjectName(d.campo);
         m_controles.insert(d.campo, w);
-        if (d.tipo == Tipo::SimNao || d.tipo == Tipo::Logico)
+        if (d.tipo == Tipo::SimNao || d.tipo == Tipo::Logico || d.tipo == Tipo::Opcoes)
             form->addRow(QString(), w);
         else
             form->addRow(T(d.rotulo), w);

@@ -11,15 +11,7 @@ namespace {
 
 const QString Pd = QStringLiteral("P"), Dd = QStringLiteral("D");
 
-TabelasCalculo TabelasDecimo(FolhaTeste &f, bool segunda)
-{
-    TabelasCalculo t = f.tabelas();
-    t.Paga = segunda ? &f.PgD2 : &f.PagD;
-    t.Pg = t.Paga;
-    t.Adian13 = &f.PagD;
-    t.Adian13Ferias = &f.PgF;
-    return t;
-}
+TabelasCalculo TabelasDecimo(FolhaTeste &f, bool segunda) { return f.tabelasDecimo(segunda); }
 
 struct CasoPrimeiraParcela {
     QDate admissao;

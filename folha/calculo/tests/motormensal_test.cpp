@@ -376,6 +376,79 @@ TEST(MotorIRRF2026Test, SemRendimentoABaseNaoFicaNegativa)
     }
 }
 
+// Uma regra do IRRF em toda folha que paga o rendimento: o desconto simplificado quando
+// dá a base menor e, desde 01/2026, a redução medida pelos rendimentos da própria
+// rotina (o 13º e as férias à parte do salário). Os valores de 2025 e 2026 são os dos
+// exemplos da Receita Federal (4.000,00 com 373,41 de INSS; 6.000,00 com 649,60).
+struct CasoRegraIRRF {
+    const char *folha;
+    Motor motor;
+    const char *competencia;
+    const char *rotinaRendimento;
+    double rendimento;
+    const char *rotinaINSS;
+    double inss;
+    const char *rotinaIRRF;
+    double base, valor;
+};
+
+class MotorRegraIRRFTest : public ::testing::TestWithParam<CasoRegraIRRF> {};
+
+TEST_P(MotorRegraIRRFTest, MesmaRegraEmCadaFolha)
+{
+    const CasoRegraIRRF c = GetParam();
+    SCOPED_TRACE(c.folha);
+    FolhaTeste f;
+    f.funcionario({});
+    f.janela.PanelCompetencia = QString::fromLatin1(c.competencia);
+    f.irrf2025(f.janela.PanelCompetencia);
+    TabelasCalculo t = c.motor == Motor::CalcDec2 ? f.tabelasDecimo(true) : f.tabelas();
+    Table &folha = c.motor == Motor::CalcDec2   ? f.PgD2
+                   : c.motor == Motor::CalcFeri ? f.PgF2
+                   : c.motor == Motor::CalcResc ? f.PagR
+                                                : f.Paga;
+    const QString rendimento = QStringLiteral("00") + QString::fromLatin1(c.rotinaRendimento);
+    const QString irrf = QStringLiteral("00") + QString::fromLatin1(c.rotinaIRRF);
+    f.verba({rendimento, QStringLiteral("RENDIMENTO"), P, QString::fromLatin1(c.rotinaRendimento), {}, {}, {}, {},
+             false, true});
+    f.linha(folha, rendimento, QString::fromLatin1(c.rotinaRendimento), {}, c.rendimento);
+    if (c.inss > 0) {
+        const QString inss = QStringLiteral("00") + QString::fromLatin1(c.rotinaINSS);
+        f.verba({inss, QStringLiteral("INSS"), D, QString::fromLatin1(c.rotinaINSS)});
+        f.linha(folha, inss, QString::fromLatin1(c.rotinaINSS), {}, c.inss);
+    }
+    f.verba({irrf, QStringLiteral("IRRF"), D, QString::fromLatin1(c.rotinaIRRF)});
+    f.linha(folha, irrf, QString::fromLatin1(c.rotinaIRRF));
+    f.irPara(folha, irrf);
+    MotorCalculo motor{c.motor, f.ctx, t, f.janela, f.ui, f.pergunta};
+    ASSERT_TRUE(motor.RecalcularVerba().ok());
+    const auto l = f.linhaDe(folha, irrf);
+    EXPECT_DOUBLE_EQ(l.base, c.base);
+    EXPECT_DOUBLE_EQ(l.valor, c.valor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    IRRF, MotorRegraIRRFTest,
+    ::testing::Values(
+        // O salário do mês: 4.000,00 − 607,20 = 3.392,80 a 15 % − 394,16; em 2026, com
+        // 6.000,00, (6.000,00 − 649,60) × 27,5 % − 908,73 = 562,63, menos 179,75.
+        CasoRegraIRRF{"mensal", Motor::CalcVerb, "12/25", "01", 4000, "11", 373.41, "12", 3392.80, 114.76},
+        CasoRegraIRRF{"mensal", Motor::CalcVerb, "01/26", "01", 6000, "11", 649.60, "12", 5350.40, 382.88},
+        // O 13º na folha da 2ª parcela e na rescisão: o mesmo imposto. Em 2026, o 13º
+        // de 4.000,00 (INSS 368,60) tem redução de todo o imposto.
+        CasoRegraIRRF{"13º", Motor::CalcDec2, "12/25", "01", 4000, "11", 373.41, "12", 3392.80, 114.76},
+        CasoRegraIRRF{"13º", Motor::CalcResc, "12/25", "70", 4000, "84", 373.41, "85", 3392.80, 114.76},
+        CasoRegraIRRF{"13º", Motor::CalcDec2, "12/26", "01", 4000, "11", 368.60, "12", 3392.80, 0},
+        CasoRegraIRRF{"13º", Motor::CalcResc, "12/26", "70", 4000, "84", 368.60, "85", 3392.80, 0},
+        CasoRegraIRRF{"13º", Motor::CalcResc, "12/26", "70", 6000, "84", 649.60, "85", 5350.40, 382.88},
+        // As férias na folha de férias e na rescisão (sem INSS): 6.000,00 − 607,20 =
+        // 5.392,80; 574,29 − 179,75.
+        CasoRegraIRRF{"férias", Motor::CalcFeri, "07/26", "01", 6000, "11", 0, "12", 5392.80, 394.54},
+        CasoRegraIRRF{"férias", Motor::CalcResc, "07/26", "71", 6000, "84", 0, "86", 5392.80, 394.54},
+        // O salário da rescisão.
+        CasoRegraIRRF{"rescisão", Motor::CalcResc, "07/26", "01", 6000, "11", 649.60, "87", 5350.40, 382.88}),
+    [](const auto &i) { return "Caso" + std::to_string(i.index); });
+
 TEST_F(MotorMensalTest, SalarioFamiliaProporcionalAosDias)
 {
     f.funcionario({});

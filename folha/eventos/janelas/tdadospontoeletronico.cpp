@@ -1,6 +1,7 @@
 // As janelas dos eventos fixos e da importação do ponto eletrônico.
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,9 +29,9 @@ QString quantidadeComVirgula(double q)
 
 TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QString> verbas,
                                        const eventos::EventoFixo &evento, std::function<void(const QString &)> mensagem,
-                                       QWidget *parent)
+                                       EscolhaVerba escolherVerba, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_verbas(std::move(verbas)),
-      m_evento(evento), m_mensagem(std::move(mensagem))
+      m_evento(evento), m_mensagem(std::move(mensagem)), m_escolherVerba(std::move(escolherVerba))
 {
     setWindowTitle(legenda);
     auto *l = new QVBoxLayout(this);
@@ -41,8 +42,22 @@ TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QS
     DBEdtCodgVerba->setMaxLength(4);
     DBEdtDscrVerba = new QLineEdit(evento.observacoes, gv);
     DBEdtDscrVerba->setObjectName(QStringLiteral("DBEdtDscrVerba"));
+    auto *pesquisa = new QToolButton(gv);
+    pesquisa->setText(QStringLiteral("..."));
+    pesquisa->setObjectName(QStringLiteral("SpeedBttnPesqVerba"));
+    connect(pesquisa, &QToolButton::clicked, this, &TFrmInclEventoFixo::SpeedBttnPesqVerbaClick);
     lv->addWidget(DBEdtCodgVerba);
+    lv->addWidget(pesquisa);
     lv->addWidget(DBEdtDscrVerba, 1);
+    // O menu do botão direito: "Pesquisar Verba" (F2), só no código ou na descrição.
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar Verba"), this);
+    pesquisar->setShortcut(Qt::Key_F2);
+    connect(pesquisar, &QAction::triggered, this, [this] {
+        if (DBEdtCodgVerba->hasFocus() || DBEdtDscrVerba->hasFocus())
+            SpeedBttnPesqVerbaClick();
+    });
+    addAction(pesquisar);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     l->addWidget(gv);
     auto *gq = new QGroupBox(QStringLiteral(" Valor / Qtde. de horas "), this);
     auto *lq = new QHBoxLayout(gq);
@@ -72,6 +87,17 @@ TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QS
         if (it != m_verbas.cend())
             DBEdtDscrVerba->setText(*it);
     });
+}
+
+void TFrmInclEventoFixo::SpeedBttnPesqVerbaClick()
+{
+    if (!m_escolherVerba)
+        return;
+    const auto verba = m_escolherVerba(this);
+    if (!verba)
+        return;
+    DBEdtCodgVerba->setText(verba->first.trimmed());
+    DBEdtDscrVerba->setText(verba->second);
 }
 
 std::optional<eventos::EventoFixo> TFrmInclEventoFixo::evento() const
@@ -234,7 +260,7 @@ void TDadosPontoEletronico::editar(bool alterar)
     if (e.funcionario.isEmpty())
         return;
     TFrmInclEventoFixo dialogo(existe ? QStringLiteral("Alteração de Evento Fixo") : QStringLiteral("Inclusão de Evento Fixo"),
-                               m_contexto.verbas(), e, m_contexto.mensagem, this);
+                               m_contexto.verbas(), e, m_contexto.mensagem, m_contexto.escolherVerba, this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     const auto novo = dialogo.evento();

@@ -27,6 +27,9 @@ struct ContextoEventos {
     std::function<QStringList()> funcionariosDaEmpresa;
     /// As verbas: código e descrição.
     std::function<QHash<QString, QString>()> verbas;
+    /// A pesquisa de verbas sobre a janela dada: o código e a descrição da escolhida;
+    /// nada quando cancelada.
+    std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)> escolherVerba;
     /// Pergunta uma competência já conferida; nada quando cancelada ou recusada.
     std::function<std::optional<QString>(QWidget *, const QString &titulo, const QString &inicial)> perguntarCompetencia;
     std::function<QString(QWidget *)> escolherArquivo;
@@ -40,19 +43,25 @@ struct ContextoEventos {
 class TFrmInclEventoFixo : public QDialog {
     Q_OBJECT
 public:
+    using EscolhaVerba = std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)>;
     TFrmInclEventoFixo(const QString &legenda, QHash<QString, QString> verbas, const eventos::EventoFixo &evento,
-                       std::function<void(const QString &)> mensagem, QWidget *parent = nullptr);
+                       std::function<void(const QString &)> mensagem, EscolhaVerba escolherVerba = {},
+                       QWidget *parent = nullptr);
     QLineEdit *DBEdtCodgVerba = nullptr;
     QLineEdit *DBEdtDscrVerba = nullptr;
     QLineEdit *DBEdtQtdeHoras = nullptr;
     /// O evento com o que foi digitado; nada quando a verba não existe ou o valor é inválido.
     std::optional<eventos::EventoFixo> evento() const;
     void accept() override;
+    /// O botão de pesquisa da verba (e F2, "Pesquisar Verba", no código ou na
+    /// descrição): a verba escolhida vai para o código e a descrição.
+    void SpeedBttnPesqVerbaClick();
 
 private:
     QHash<QString, QString> m_verbas;
     eventos::EventoFixo m_evento;
     std::function<void(const QString &)> m_mensagem;
+    EscolhaVerba m_escolherVerba;
 };
 
 class TDadosPontoEletronico : public QDialog {

@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,50 @@ TEST_F(JanelaEventosTest, InclusaoRecusaVerbaSemCadastroETrocaOPonto)
     ASSERT_EQ(janela.grade()->rowCount(), 1);
     EXPECT_EQ(janela.grade()->item(0, 4)->text(), QStringLiteral("8,50"));
     EXPECT_EQ(janela.grade()->item(0, 5)->text(), QStringLiteral("HORAS NORMAIS"));
+}
+
+// A verba do evento pela pesquisa, pelo teclado: F2 no código ("Pesquisar Verba", no
+// menu do botão direito) e o botão ao lado dele trazem o código e a descrição da
+// escolhida; F2 na quantidade não pesquisa; a pesquisa cancelada não muda nada.
+TEST_F(JanelaEventosTest, InclusaoPesquisaAVerbaPorF2EPeloBotao)
+{
+    janelas::ContextoEventos c = contexto();
+    std::vector<std::optional<std::pair<QString, QString>>> escolhas = {
+        std::pair{QStringLiteral("0060"), QStringLiteral("HORAS EXTRAS")}, std::nullopt,
+        std::pair{QStringLiteral("0050"), QStringLiteral("HORAS NORMAIS")}};
+    int pesquisas = 0;
+    c.escolherVerba = [&](QWidget *) { return escolhas.at(static_cast<std::size_t>(pesquisas++)); };
+    janelas::TDadosPontoEletronico janela(std::move(c));
+    QStringList vistos;
+    whenModalShows<janelas::TFrmInclEventoFixo>([&](janelas::TFrmInclEventoFixo *d) {
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QStringList menu;
+        for (const QAction *a : d->actions())
+            menu << a->text() + u'|' + a->shortcut().toString();
+        EXPECT_EQ(menu, QStringList{QStringLiteral("Pesquisar Verba|F2")});
+        d->DBEdtQtdeHoras->setFocus();
+        QTest::keyClick(d->DBEdtQtdeHoras, Qt::Key_F2);
+        EXPECT_EQ(pesquisas, 0) << "F2 fora da verba não pesquisa";
+        d->DBEdtCodgVerba->setFocus();
+        QTest::keyClick(d->DBEdtCodgVerba, Qt::Key_F2);
+        vistos << d->DBEdtCodgVerba->text() + u'|' + d->DBEdtDscrVerba->text();
+        auto *botao = d->findChild<QToolButton *>(QStringLiteral("SpeedBttnPesqVerba"));
+        ASSERT_NE(botao, nullptr);
+        botao->setFocus();
+        QTest::keyClick(botao, Qt::Key_Space);  // cancelada
+        vistos << d->DBEdtCodgVerba->text() + u'|' + d->DBEdtDscrVerba->text();
+        QTest::keyClick(botao, Qt::Key_Space);
+        vistos << d->DBEdtCodgVerba->text() + u'|' + d->DBEdtDscrVerba->text();
+        d->DBEdtQtdeHoras->setFocus();
+        QTest::keyClicks(d->DBEdtQtdeHoras, QStringLiteral("2"));
+        QTest::keyClick(d->DBEdtQtdeHoras, Qt::Key_Return);
+    });
+    janela.editar(false);
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("0060|HORAS EXTRAS"), QStringLiteral("0060|HORAS EXTRAS"),
+                                   QStringLiteral("0050|HORAS NORMAIS")}));
+    ASSERT_EQ(janela.grade()->rowCount(), 1);
+    EXPECT_EQ(janela.grade()->item(0, 3)->text(), QStringLiteral("0050"));
 }
 
 // "nan", "inf" e expoentes, que a conversão de números aceitaria, não viram evento.

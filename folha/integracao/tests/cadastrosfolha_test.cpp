@@ -15,6 +15,7 @@
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/retencao/janelas/janelasretencao.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
@@ -32,6 +33,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -434,6 +437,130 @@ TEST_F(CadastrosFolhaTest, ImportacaoSefipPeloCadastroGravaEmpregadosComAsRegras
         EXPECT_EQ(verbas, padrao) << codigo.toStdString();
     }
     EXPECT_GT(empregados, 0);
+}
+
+// As páginas "4- Caged", "5- Sócios" e "6- Autônomos" pelo teclado: a alteração do
+// CAGED escolhida no grupo " Alteração ", o pró-labore sobre o número de salários
+// mínimos e o INSS e o FGTS do autônomo; as folhas de pró-labore e de autônomos
+// seguem o que foi marcado.
+TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    auto &dm2 = programa->dm2();
+    for (platform::db::Table *t : {&dm2.Socios, &dm2.Autonomos})
+        if (!t->isActive())
+            ASSERT_TRUE(t->open().ok());
+    ASSERT_TRUE(dm2.Socios.append().ok());
+    dm2.Socios.field(cf::CPF).setAsString(QStringLiteral("12345678909"));
+    dm2.Socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
+    dm2.Socios.field(cf::Valor_Retirada).setValue(5000.0);
+    dm2.Socios.field(cf::Retirada_em_no_Sal_Min).setAsString(QStringLiteral("2"));
+    dm2.Socios.field(cf::CalcInss).setValue(true);
+    ASSERT_TRUE(dm2.Socios.post().ok()) << dm2.Socios.lastError().text().toStdString();
+    ASSERT_TRUE(dm2.Autonomos.append().ok());
+    dm2.Autonomos.field(cf::CPF).setAsString(QStringLiteral("98765432100"));
+    dm2.Autonomos.field(cf::Nome_do_Autonomo).setAsString(QStringLiteral("PINTOR"));
+    dm2.Autonomos.field(cf::Valor_do_Servico).setValue(1000.0);
+    dm2.Autonomos.field(cf::CalcInss).setValue(false);
+    ASSERT_TRUE(dm2.Autonomos.post().ok()) << dm2.Autonomos.lastError().text().toStdString();
+
+    bool abriu = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        QApplication::processEvents();
+        // "4- Caged": da primeira caixa, duas tabulações levam ao grupo; a seta escolhe.
+        QTest::keyClick(janela, Qt::Key_4, Qt::AltModifier);
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto *radio = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+        ASSERT_NE(radio, nullptr) << "o grupo \" Alteração \" vem depois das caixas";
+        EXPECT_EQ(radio->text(), QStringLiteral("Nada a alterar"));
+        QTest::keyClick(radio, Qt::Key_Space);
+        QTest::keyClick(radio, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        // "5- Sócios": a última coluna é "Calcula Prolabore sobre Nº Sal. Mín.".
+        QTest::keyClick(janela, Qt::Key_5, Qt::AltModifier);
+        QApplication::processEvents();
+        auto *socios = qobject_cast<QAbstractItemView *>(janela->controle(QStringLiteral("DBGridSocios")));
+        ASSERT_NE(socios, nullptr);
+        EXPECT_TRUE(socios->hasFocus());
+        QTest::keyClick(socios, Qt::Key_End);
+        EXPECT_TRUE(socios->model()->headerData(socios->currentIndex().column(), Qt::Horizontal).toString()
+                        .startsWith(QStringLiteral("Calcula Prolabore sobre Nº Sal. Mín.")));
+        QTest::keyClicks(socios, QStringLiteral("True"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(socios, Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        // "6- Autônomos": "Calcula FGTS" e "Calcula INSS", a 4 e a 6 colunas do fim.
+        QTest::keyClick(janela, Qt::Key_6, Qt::AltModifier);
+        QApplication::processEvents();
+        auto *autonomos = qobject_cast<QAbstractItemView *>(janela->controle(QStringLiteral("DBGridAutonomos")));
+        ASSERT_NE(autonomos, nullptr);
+        QTest::keyClick(autonomos, Qt::Key_End);
+        for (const auto &[esquerda, titulo] : {std::pair{4, "Calcula FGTS"}, std::pair{2, "Calcula INSS"}}) {
+            for (int i = 0; i < esquerda; ++i)
+                QTest::keyClick(autonomos, Qt::Key_Left);
+            EXPECT_EQ(autonomos->model()->headerData(autonomos->currentIndex().column(), Qt::Horizontal).toString(),
+                      QString::fromLatin1(titulo));
+            QTest::keyClicks(autonomos, QStringLiteral("True"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(autonomos, Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+        janela->BitBtnOk()->click();
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(abriu);
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::CAGED_Alteracao).asString(), QStringLiteral("2"));
+    ASSERT_TRUE(dm2.Socios.first().ok());
+    EXPECT_TRUE(dm2.Socios.field(cf::Calc_SobreNumSal).asBool());
+    ASSERT_TRUE(dm2.Autonomos.first().ok());
+    EXPECT_TRUE(dm2.Autonomos.field(cf::CalcInss).asBool());
+    EXPECT_TRUE(dm2.Autonomos.field(cf::CalcFgts).asBool());
+
+    // As folhas de 06/2010 (salário mínimo de 510,00): o pró-labore de dois salários
+    // mínimos; o INSS de 11 % e o FGTS de 8 % do autônomo.
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    programa->estado().CompetenciaAtual = QStringLiteral("06/10");
+    programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    struct Respostas {
+        explicit Respostas(platform::ui::DialogAnswerer a) : anterior(platform::ui::setDialogAnswerer(std::move(a))) {}
+        ~Respostas() { platform::ui::setDialogAnswerer(anterior); }
+        platform::ui::DialogAnswerer anterior;
+    } respostas([](const platform::ui::DialogRequest &pedido) {
+        platform::ui::DialogAnswer r;
+        r.button = pedido.buttons.testFlag(platform::ui::Button::Yes) ? platform::ui::Button::Yes
+                                                                       : platform::ui::defaultButton(pedido.buttons);
+        return r;
+    });
+    // Cada folha feita pela sua janela ("&Fazer nova folha", a competência confirmada
+    // com Enter); as linhas lidas com a janela aberta.
+    const auto fazer = [&](const char16_t *comando, platform::db::Table &folha, std::initializer_list<QString> campos) {
+        std::vector<double> r;
+        janelaDoComando(comando, [&](QDialog *janela) {
+            whenModalShows<janelas::TFrmInputQueryVorn>([](janelas::TFrmInputQueryVorn *p) {
+                QTest::keyClick(p->EdtResposta(), Qt::Key_Return);
+            });
+            auto *fazerFolha = janela->findChild<QPushButton *>(QStringLiteral("Button1"));
+            ASSERT_NE(fazerFolha, nullptr);
+            fazerFolha->click();
+            if (folha.isActive() && folha.first().ok() && !folha.isEmpty())
+                for (const QString &c : campos)
+                    r.push_back(folha.field(c).asFloat());
+        });
+        return r;
+    };
+    EXPECT_EQ(fazer(u"ProLabore2Click", dm2.ProLabore, {cf::Valor_Bruto}), std::vector<double>{1020.0});
+    EXPECT_EQ(fazer(u"Serviosdeautonmos1Click", dm2.ServAuton, {cf::Carne_I_N_S_S, cf::FGTS}),
+              (std::vector<double>{110.0, 80.0}));
 }
 
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(CartasDocumentosTest, ResumoDeVerbasPorPeriodoPeloMenu)
     const QString tudo = texto.join(u'\n');
     EXPECT_TRUE(tudo.contains(QStringLiteral("RESUMO DE VERBAS POR PERÍODO"))) << tudo.toStdString();
     EXPECT_TRUE(tudo.contains(QStringLiteral("0007 - MARIA SOUZA")));
-    EXPECT_TRUE(tudo.contains(QStringLiteral("001-SALARIO (VEZAV)")));
+    EXPECT_TRUE(tudo.contains(QStringLiteral("001-SALARIO (FOLHA)")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("1500,00")));
 }
 

@@ -8,13 +8,20 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -88,6 +95,70 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
     }
+}
+
+// O adiantamento de salários pelo menu (F3), pelo teclado: "..." pesquisa o
+// funcionário, que fica atual; "Cancelar" desfaz a linha digitada e fecha sem gravá-la.
+TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
+{
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("ANA"),
+                                                 QStringLiteral("01"), QDate(2009, 1, 5)));
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0002"), QStringLiteral("BIA"),
+                                                 QStringLiteral("01"), QDate(2009, 2, 2)));
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    QString antes, depois;
+    bool pesquisou = false, abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (janela->objectName() != QStringLiteral("TFolhaAdiantamento"))
+            return false;
+        abriu = true;
+        auto *funcionario = janela->findChild<QLabel *>(QStringLiteral("LbelFuncionario"));
+        auto *pesquisa = janela->findChild<QPushButton *>(QStringLiteral("SpeedButton2"));
+        auto *cancelar = janela->findChild<QPushButton *>(QStringLiteral("BttnCancelar"));
+        auto *grade = janela->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        if (!funcionario || !pesquisa || !cancelar || !grade) {
+            ADD_FAILURE() << "falta o botão de pesquisa, o Cancelar ou a grade";
+            janela->reject();
+            return true;
+        }
+        antes = funcionario->text();
+        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *p) {
+            pesquisou = true;
+            p->codigo()->setFocus();
+            QTest::keyClicks(p->codigo(), QStringLiteral("0001"));
+            p->accept();
+        });
+        pesquisa->setFocus();
+        QTest::keyClick(pesquisa, Qt::Key_Space);
+        depois = funcionario->text();
+        // Uma linha nova digitada na grade, e Cancelar.
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Down);
+        QTest::keyClicks(grade, QStringLiteral("06/10"));
+        cancelar->setFocus();
+        QTest::keyClick(cancelar, Qt::Key_Space);
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(pesquisou);
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("0002 - BIA"))) << antes.toStdString();
+    EXPECT_TRUE(depois.startsWith(QStringLiteral("0001 - ANA"))) << depois.toStdString();
+    platform::db::Table &adiantamento = programa->dm2().Adiantamento;
+    EXPECT_FALSE(adiantamento.isEditing());
+    platform::db::Table pagn(&sessao);
+    pagn.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
+    pagn.setTableName(QStringLiteral("PagN0003.DB"));
+    ASSERT_TRUE(pagn.open().ok());
+    EXPECT_TRUE(pagn.isEmpty());
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -391,6 +392,54 @@ TEST_F(RetencaoRelatoriosTest, TrabalhadorDeOutroTomadorSoComConfirmacao)
         janela.botao(QStringLiteral("Alocar Trabalhador"))->click();
     }
     EXPECT_EQ(alocacao.alocacoes().recordCount(), 1) << dialogos.texts().join(u'|').toStdString();
+}
+
+// O demonstrativo de retenção do INSS de autônomos: sem empresa, o aviso e nada mais;
+// com empresa, a pergunta da competência com o seu texto, e a competência confirmada
+// (a anterior, por PageDown) passa a ser a atual.
+class DemonstrativoRetencaoTest : public testes::ProgramaFolhaTeste {};
+
+TEST_F(DemonstrativoRetencaoTest, ConfereEmpresaPerguntaEGuardaACompetencia)
+{
+    auto &principal = programa->principal();
+    programa->estado().CompetenciaAtual = QStringLiteral("05/10");
+    bool perguntou = false;
+    whenModalShows<janelas::TFrmInputQueryVorn>([&](janelas::TFrmInputQueryVorn *p) {
+        perguntou = true;
+        p->reject();
+    });
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        principal.acaoDoComando(u"DemonstrativodeRetenodeInss1Click")->trigger();
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Primeiramente, cadastre um empregador.")});
+    }
+    EXPECT_FALSE(perguntou);
+    QApplication::processEvents();
+
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA MODELO LTDA")));
+    QString titulo, texto;
+    bool previa = false;
+    whenModalShows<janelas::TFrmInputQueryVorn>([&](janelas::TFrmInputQueryVorn *p) {
+        titulo = p->windowTitle();
+        texto = p->findChild<QLabel *>(QStringLiteral("LbelPergunta"))->text();
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *j) {
+            previa = true;
+            j->reject();
+        });
+        p->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+        const QString antes = p->EdtResposta()->text();
+        QTest::keyClick(p->EdtResposta(), Qt::Key_PageDown);
+        EXPECT_EQ(p->EdtResposta()->text(), QStringLiteral("04/10")) << antes.toStdString();
+        QTest::keyClick(p->EdtResposta(), Qt::Key_Return);
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    principal.acaoDoComando(u"DemonstrativodeRetenodeInss1Click")->trigger();
+    EXPECT_EQ(titulo, QStringLiteral("Competência"));
+    EXPECT_EQ(texto, QStringLiteral("Digite o mês e o ano para demonstração.  Exemplo: ")
+                         + programa->estado().ExemploCompetencia);
+    EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("04/10"));
 }
 
 } // namespace

@@ -63,18 +63,18 @@ TEST(MontarQuadroVerbas, ColunasPorAnoEMesETiposDeFolhaSeparados)
     const auto meses = MesesDoPeriodo(QStringLiteral("07/23"), QStringLiteral("06/24"));
     ASSERT_TRUE(meses);
     const std::vector<LancamentoResumo> lanc = {
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/23"), reais(1000)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("06/24"), reais(1100)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/24"), reais(9999)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/22"), reais(8888)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("07/23"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("06/24"), reais(1100)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("07/24"), reais(9999)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("07/22"), reais(8888)},
         {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FÉRIAS"), QStringLiteral("01/24"), reais(300)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("07/23"), reais(50)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("xx/23"), reais(7)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("07/23"), reais(50)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("xx/23"), reais(7)},
     };
     const auto linhas = MontarQuadroVerbas(*meses, lanc);
     ASSERT_EQ(linhas.size(), 2u);
     EXPECT_EQ(linhas[0].descricao1, QStringLiteral("001-SALARIO"));
-    EXPECT_EQ(linhas[0].descricao2, QStringLiteral("VEZAV"));
+    EXPECT_EQ(linhas[0].descricao2, QStringLiteral("FOLHA"));
     EXPECT_EQ(linhas[0].valores[0], reais(1050));   // julho de 2023
     EXPECT_EQ(linhas[0].valores[11], reais(1100));  // junho de 2024
     EXPECT_EQ(linhas[0].total, reais(2150));         // julho de 2024 e de 2022 fora do período
@@ -96,9 +96,9 @@ TEST(RelatorioQuadroVerbas, EmpregadoEmPaginaNovaComSeusTotais)
     const auto meses = MesesDoPeriodo(QStringLiteral("01/24"), QStringLiteral("12/24"));
     ASSERT_TRUE(meses);
     const std::vector<LancamentoResumo> lanc = {
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(1000)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("02/24"), reais(1000)},
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("050"), QStringLiteral("INSS"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(80)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("01/24"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("02/24"), reais(1000)},
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("050"), QStringLiteral("INSS"), QStringLiteral("FOLHA"), QStringLiteral("01/24"), reais(80)},
         {QStringLiteral("002"), QStringLiteral("JOSE"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("RESCISÃO"), QStringLiteral("03/24"), reais(700)},
     };
     const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
@@ -108,14 +108,16 @@ TEST(RelatorioQuadroVerbas, EmpregadoEmPaginaNovaComSeusTotais)
     const QStringList p1 = linhasDaPagina(doc, 0), p2 = linhasDaPagina(doc, 1);
     const QString t1 = p1.join(u'\n'), t2 = p2.join(u'\n');
     EXPECT_TRUE(t1.contains(QStringLiteral("RESUMO DE VERBAS POR PERÍODO"))) << t1.toStdString();
+    EXPECT_TRUE(p1.value(0).startsWith(QStringLiteral("Folha: 1"))) << t1.toStdString();
+    EXPECT_FALSE(t1.contains(QStringLiteral("Vezav"), Qt::CaseInsensitive));
     EXPECT_TRUE(t1.contains(QStringLiteral("Período: 01/24 a 12/24")));
     EXPECT_TRUE(t1.contains(QStringLiteral("0001 - PADARIA MODELO LTDA")));
     EXPECT_TRUE(p1.contains(QStringLiteral("001 - ANA")));
     EXPECT_TRUE(p1.contains(QStringLiteral("DESCRIÇÃO JAN FEV MAR ABR MAI JUN JUL AGO SET OUT NOV DEZ TOTAL")));
     EXPECT_TRUE(p1.contains(QStringLiteral(
-        "001-SALARIO (VEZAV) 1000,00 1000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2000,00")));
+        "001-SALARIO (FOLHA) 1000,00 1000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2000,00")));
     EXPECT_TRUE(p1.contains(QStringLiteral(
-        "050-INSS (VEZAV) 80,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 80,00")));
+        "050-INSS (FOLHA) 80,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 80,00")));
     EXPECT_TRUE(p1.contains(QStringLiteral(
         "Totais: 1080,00 1000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2080,00")));
     EXPECT_FALSE(t1.contains(QStringLiteral("JOSE")));
@@ -129,14 +131,14 @@ TEST(RelatorioQuadroVerbas, PeriodoEmDoisAnosMostraOAnoNaColuna)
     const auto meses = MesesDoPeriodo(QStringLiteral("11/23"), QStringLiteral("02/24"));
     ASSERT_TRUE(meses);
     const std::vector<LancamentoResumo> lanc = {
-        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("VEZAV"), QStringLiteral("01/24"), reais(1000)}};
+        {QStringLiteral("001"), QStringLiteral("ANA"), QStringLiteral("001"), QStringLiteral("SALARIO"), QStringLiteral("FOLHA"), QStringLiteral("01/24"), reais(1000)}};
     const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
                                            QStringLiteral("11/23"), QStringLiteral("02/24"), *meses,
                                            MontarQuadroVerbas(*meses, lanc), QDateTime(QDate(2025, 1, 10), QTime(8, 0)));
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList p = linhasDaPagina(doc, 0);
     EXPECT_TRUE(p.contains(QStringLiteral("DESCRIÇÃO NOV/23 DEZ/23 JAN/24 FEV/24 TOTAL"))) << p.join(u'\n').toStdString();
-    EXPECT_TRUE(p.contains(QStringLiteral("001-SALARIO (VEZAV) 0,00 0,00 1000,00 0,00 1000,00"))) << p.join(u'\n').toStdString();
+    EXPECT_TRUE(p.contains(QStringLiteral("001-SALARIO (FOLHA) 0,00 0,00 1000,00 0,00 1000,00"))) << p.join(u'\n').toStdString();
 }
 
 namespace cf = folha::campos;
@@ -202,7 +204,7 @@ TEST_F(EmpresaQuadro, LancamentosDasFolhasEscolhidasDosEmpregadosDaEmpresa)
     std::vector<std::pair<QString, QString>> chaves;
     for (const auto &l : linhas)
         chaves.emplace_back(l.funcionario, l.descricao2);
-    EXPECT_EQ(chaves[0].second, QStringLiteral("VEZAV"));
+    EXPECT_EQ(chaves[0].second, QStringLiteral("FOLHA"));
     EXPECT_EQ(chaves[0].first, chaves[1].first);
     EXPECT_EQ(chaves[1].second, QStringLiteral("FÉRIAS"));
     const auto doc = RelatorioQuadroVerbas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA"),
@@ -261,7 +263,7 @@ TEST_F(EmpresaQuadro, JanelaConfereAsFolhasEOPeriodoEImprime)
     QString texto;
     for (int p = 0; p < impressos[0].pageCount(); ++p)
         texto += linhasDaPagina(impressos[0], p).join(u'\n') + u'\n';
-    EXPECT_TRUE(texto.contains(QStringLiteral("001-SALARIO (VEZAV) 0,00 0,00 1234,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("001-SALARIO (FOLHA) 0,00 0,00 1234,00"))) << texto.toStdString();
 }
 
 } // namespace

@@ -208,6 +208,8 @@ struct ContextoAdiantamento {
     std::function<Status(const QString &competencia)> filtrarFuncionarios;
     std::function<void(const QString &)> competenciaMudou;
     std::function<bool(const QString &)> PercVerdadeiro;
+    /// A pesquisa de funcionários: true quando um foi escolhido (e ficou atual).
+    std::function<bool()> pesquisarFuncionario;
     /// Mostra as páginas prontas do relatório do adiantamento.
     std::function<void(const platform::report::Document &, const QString &titulo)> visualizar;
 };
@@ -221,6 +223,8 @@ public:
     void Button1Click();  ///< "&Gerar Folha"
     void Button2Click();  ///< "&Excluir Folha"
     void ImprimirClick(); ///< o relatório do adiantamento de uma competência
+    /// "Cancelar" (e Esc): desfaz a linha em edição e fecha.
+    void reject() override;
 
 private:
     ContextoAdiantamento m_c;

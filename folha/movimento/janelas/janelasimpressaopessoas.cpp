@@ -192,8 +192,15 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     nav->setDataSource(m_fonteFunc);
     nav->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
                             Navigator::Action::Last});
+    nome->setObjectName(QStringLiteral("LbelFuncionario"));
     ident->addWidget(nome, 1);
     ident->addWidget(nav);
+    auto *pesquisa = new QPushButton(QStringLiteral("..."), this);
+    pesquisa->setObjectName(QStringLiteral("SpeedButton2"));
+    pesquisa->setToolTip(QStringLiteral("Razão Social"));
+    pesquisa->setAutoDefault(false);
+    pesquisa->setMaximumWidth(32);
+    ident->addWidget(pesquisa);
     raiz->addLayout(ident);
     const auto mostrar = [this, nome] {
         nome->setText(TextoDoCampo(m_c.tabelas.Func, cf::Codigo_do_funcionario) + QStringLiteral(" - ")
@@ -202,6 +209,11 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     };
     mostrar();
     connect(nav, &Navigator::actionDone, this, mostrar);
+    // A pesquisa de funcionários: o escolhido fica atual; sem escolha, nada muda.
+    connect(pesquisa, &QPushButton::clicked, this, [this, mostrar] {
+        if (m_c.pesquisarFuncionario && m_c.pesquisarFuncionario())
+            mostrar();
+    });
     m_grid = new platform::ui::DbGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_fonte = new platform::ui::DataSource(m_c.tabelas.Adiantamento, this);
@@ -218,6 +230,7 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     auto *gerar = BotaoFolha(QStringLiteral("&Gerar Folha"), QStringLiteral("Button1"), this);
     auto *excluir = BotaoFolha(QStringLiteral("&Excluir Folha"), QStringLiteral("Button2"), this);
     auto *ok = BotaoFolha(QStringLiteral("OK"), QStringLiteral("BttnOK"), this);
+    auto *cancelar = BotaoFolha(QStringLiteral("Cancelar"), QStringLiteral("BttnCancelar"), this);
     auto *relatorio = BotaoFolha(QStringLiteral("&Imprimir"), QStringLiteral("BttnImprimir"), this);
     botoes->addWidget(gerar);
     botoes->addWidget(excluir);
@@ -225,6 +238,8 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     connect(relatorio, &QPushButton::clicked, this, &TFolhaAdiantamento::ImprimirClick);
     botoes->addStretch();
     botoes->addWidget(ok);
+    botoes->addWidget(cancelar);
+    connect(cancelar, &QPushButton::clicked, this, &TFolhaAdiantamento::reject);
     raiz->addLayout(botoes);
     raiz->addWidget(new QLabel(TextoDaEmpresa(m_c.Empresas), this));
     connect(gerar, &QPushButton::clicked, this, [this, mostrar] {
@@ -240,6 +255,13 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
 }
 
 TFolhaAdiantamento::~TFolhaAdiantamento() = default;
+
+void TFolhaAdiantamento::reject()
+{
+    if (Table *t = m_c.tabelas.Adiantamento; t && t->isEditing())
+        platform::logFailure(t->cancel(), u"Adiantamento: desfazer a linha em edição");
+    QDialog::reject();
+}
 
 void TFolhaAdiantamento::Button1Click()
 {

@@ -10,6 +10,8 @@
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <array>
+
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
 
@@ -112,33 +114,36 @@ TEST_F(AdiantamentoTest, TodosMenosQuemNaoParticipaEExclusaoDaCompetencia)
 
 // --- pró-labore e autônomos ----------------------------------------------------------
 
-TabelaIrrf tabela2010()
+TabelaIrrf tabelaIrrf(const std::array<double, 5> &limites, const std::array<double, 5> &deducoes, double dependente)
 {
     TabelaIrrf t;
-    const double limites[] = {1499.15, 2246.75, 2995.70, 3743.19, 3743.19};
     const double perc[] = {0, 7.5, 15, 22.5, 27.5};
-    const double ded[] = {0, 112.43, 280.94, 505.62, 692.78};
     for (size_t i = 0; i < 5; ++i)
-        t.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(ded[i])};
-    t.valorPorDependente = Moeda::fromDouble(150.69);
+        t.faixas[i] = {Moeda::fromDouble(limites[i]), perc[i], Moeda::fromDouble(deducoes[i])};
+    t.valorPorDependente = Moeda::fromDouble(dependente);
     return t;
+}
+
+TabelaIrrf tabela2010()
+{
+    return tabelaIrrf({1499.15, 2246.75, 2995.70, 3743.19, 3743.19}, {0, 112.43, 280.94, 505.62, 692.78}, 150.69);
 }
 
 TEST(ProLaboreTest, ImpostoDeRendaPelasFaixas)
 {
     const TabelaIrrf t = tabela2010();
-    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), Moeda::fromUnits(330), 0, t), Moeda::fromDouble(119.56));
-    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(5000), Moeda::fromDouble(375.82), 1, t), Moeda::fromDouble(537.43));
-    EXPECT_FALSE(VlrRotina12(Moeda::fromUnits(1000), {}, 0, t).has_value());
+    EXPECT_EQ(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(3000), Moeda::fromUnits(330), 0, t), Moeda::fromDouble(119.56));
+    EXPECT_EQ(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(5000), Moeda::fromDouble(375.82), 1, t), Moeda::fromDouble(537.43));
+    EXPECT_FALSE(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(1000), {}, 0, t).has_value());
     // Uma base entre o 4º e o 5º limite, quando não são vizinhos, não tem faixa.
     TabelaIrrf buraco = t;
     buraco.faixas[4].limite = Moeda::fromUnits(5000);
-    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(4000), {}, 0, buraco), Moeda());
+    EXPECT_EQ(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(4000), {}, 0, buraco), Moeda());
     // Uma faixa sem limite não conta.
     TabelaIrrf semQuarta = t;
     semQuarta.faixas[3].limite.reset();
-    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), {}, 0, t), Moeda::fromDouble(169.38));
-    EXPECT_EQ(VlrRotina12(Moeda::fromUnits(3000), {}, 0, semQuarta), Moeda());
+    EXPECT_EQ(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(3000), {}, 0, t), Moeda::fromDouble(169.38));
+    EXPECT_EQ(VlrRotina12(QStringLiteral("05/10"), Moeda::fromUnits(3000), {}, 0, semQuarta), Moeda());
 }
 
 TEST(ProLaboreTest, AliquotaDoFgts)
@@ -252,6 +257,49 @@ TEST_F(FolhaPessoasTest, ProLaboreComTetoClasseESaidaDoSocio)
                       .count(QStringLiteral("RECIBO DE Pro-Labore")),
                   recibosImpressos)
             << vias;
+}
+
+// O pró-labore segue a regra do salário: o desconto simplificado (607,20) no lugar do
+// INSS de 550,00 e, desde 01/2026, a redução que zera o imposto até 5.000,00.
+TEST_F(FolhaPessoasTest, ProLaboreComDescontoSimplificadoEReducaoDe2026)
+{
+    for (const char *comp : {"11/25", "01/26"}) {
+        const QString c = QString::fromLatin1(comp);
+        const QString onze = QStringLiteral("011,00");
+        EmpresaMovimento::gravar(e.dm2->TabINSS, {{cf::Competencia, c}, {cf::INSS4, 8157.41}, {cf::Percentual1, onze},
+                                                  {cf::Percentual2, onze}, {cf::Percentual3, onze},
+                                                  {cf::Percentual4, onze}});
+        EmpresaMovimento::gravar(
+            e.dm2->TabIRRF,
+            {{cf::Competencia, c},
+             {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
+             {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
+             {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
+             {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
+             {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
+             {cf::Valor_por_dependente, 189.59}});
+        EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, c}, {cf::Salario_Minimo, 1518.0}});
+    }
+    socio(QStringLiteral("ANA"), 5000);
+    t.Folha = &e.dm2->ProLabore;
+    t.Pessoas = &e.dm2->Socios;
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("11/25"), false, e.ui).ok());
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("01/26"), false, e.ui).ok());
+    const auto f = folha();
+    ASSERT_EQ(f.size(), 2u);
+    // 5.000,00 − 607,20 = 4.392,80 × 22,5 % − 675,49 = 312,89 (com o INSS, 325,76).
+    EXPECT_DOUBLE_EQ(f[0].inss, 550.0);
+    EXPECT_DOUBLE_EQ(f[0].irrf, 312.89);
+    EXPECT_DOUBLE_EQ(f[0].liquido, 4137.11);
+    EXPECT_DOUBLE_EQ(f[1].irrf, 0.0);
+    EXPECT_DOUBLE_EQ(f[1].liquido, 4450.0);
+    // A redução de 6.000,00 é 179,75: (6.000,00 − 660,00) × 27,5 % − 908,73 = 559,77.
+    const TabelaIrrf tabela =
+        tabelaIrrf({2428.80, 2826.65, 3751.05, 4664.68, 4664.68}, {0, 182.16, 394.16, 675.49, 908.73}, 189.59);
+    EXPECT_EQ(VlrRotina12(QStringLiteral("12/25"), Moeda::fromUnits(6000), Moeda::fromUnits(660), 0, tabela),
+              Moeda::fromDouble(559.77));
+    EXPECT_EQ(VlrRotina12(QStringLiteral("01/26"), Moeda::fromUnits(6000), Moeda::fromUnits(660), 0, tabela),
+              Moeda::fromDouble(380.02));
 }
 
 TEST_F(FolhaPessoasTest, TabelaSemACompetenciaEAvisadaAntesDeGravar)

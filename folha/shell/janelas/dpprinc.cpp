@@ -87,6 +87,8 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);
     m_pergunta = new TFrmInputQueryVorn(this);
+    // A calculadora do programa no menu da pergunta (F9).
+    common::AdicionarCalculadora(m_pergunta, m_pergunta->menu(), &m_interacao);
     m_comandos = std::make_unique<shell::PadraoComandoFolha>(
         m_menu, m_estado, m_senha, m_dados, *this, m_interacao,
         [this](const QString &titulo, const QString &pergunta, const QString &inicial) {
@@ -213,6 +215,8 @@ void TDPPrinc::registrarAcoesDaCasca()
         common::MostrarCalculadora(this, m_interacao);
         return platform::Status{};
     });
+    registrarJanela(QStringLiteral("PromptComando"),
+                    [](const ComandoFolha &, const QString &) { return common::AbrirPromptComando(); });
     registrarJanela(QStringLiteral("LocalizarPalavra"), [this](const ComandoFolha &, const QString &) {
         return m_comandos->Localizarpalavranomenu();
     });

@@ -4,10 +4,12 @@
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,8 +25,12 @@ TFrmInputQueryVorn::TFrmInputQueryVorn(QWidget *parent) : QDialog(parent)
     m_resposta->setObjectName(QStringLiteral("EdtResposta"));
     m_anterior = new QPushButton(QStringLiteral("<<"), this);
     m_anterior->setObjectName(QStringLiteral("BttnAnterior"));
+    m_anterior->setToolTip(QStringLiteral("Competência Anterior"));
     m_proximo = new QPushButton(QStringLiteral(">>"), this);
     m_proximo->setObjectName(QStringLiteral("BttnProximo"));
+    m_proximo->setToolTip(QStringLiteral("Próxima Competência"));
+    for (QPushButton *b : {m_anterior, m_proximo})
+        b->setAutoDefault(false);
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BttnOk"));
     ok->setDefault(true);
@@ -48,6 +54,25 @@ TFrmInputQueryVorn::TFrmInputQueryVorn(QWidget *parent) : QDialog(parent)
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_anterior, &QPushButton::clicked, this, [this] { passo(false); });
     connect(m_proximo, &QPushButton::clicked, this, [this] { passo(true); });
+    // O menu do botão direito: os dois botões, só quando podem receber o foco (na
+    // pergunta de valor, escondidos, nada fazem).
+    m_menu = new QMenu(this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &onde) { m_menu->popup(mapToGlobal(onde)); });
+    const auto clicar = [](QPushButton *b) {
+        if (!b->isHidden() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
+            b->click();
+    };
+    const auto item = [this](const QString &legenda, const QKeySequence &tecla, std::function<void()> f) {
+        QAction *a = m_menu->addAction(legenda, this, std::move(f));
+        a->setShortcut(tecla);
+        addAction(a);
+    };
+    item(QStringLiteral("Competência Anterior"), QKeySequence(Qt::Key_PageDown), [=, this] { clicar(m_anterior); });
+    item(QStringLiteral("Próxima Competência"), QKeySequence(Qt::Key_PageUp), [=, this] { clicar(m_proximo); });
+    // O texto da resposta não tem menu próprio: o botão direito nele mostra o da janela.
+    m_resposta->setContextMenuPolicy(Qt::NoContextMenu);
     connect(m_resposta, &QLineEdit::textEdited, this, [this](const QString &texto) {
         if (!m_competencia)
             return;
@@ -67,6 +92,7 @@ void TFrmInputQueryVorn::preparar(const QString &titulo, const QString &pergunta
     m_competencia = tipo == u"Comp";
     m_anterior->setVisible(m_competencia);
     m_proximo->setVisible(m_competencia);
+    m_resposta->setFixedWidth(m_competencia ? 244 : 302);
     m_resposta->setText(m_competencia ? inicial : QString());
     m_resposta->selectAll();
     m_resposta->setFocus();
@@ -89,15 +115,21 @@ void TFrmInputQueryVorn::passo(bool proximo)
 
 void TFrmInputQueryVorn::keyPressEvent(QKeyEvent *evento)
 {
-    if (m_competencia && evento->key() == Qt::Key_PageDown) {
-        passo(false);
-        return;
-    }
-    if (m_competencia && evento->key() == Qt::Key_PageUp) {
-        passo(true);
-        return;
-    }
+    if (evento->modifiers() == Qt::NoModifier)
+        for (QAction *a : m_menu->actions())
+            if (a->shortcut() == QKeySequence(evento->key())) {
+                a->trigger();
+                return;
+            }
     QDialog::keyPressEvent(evento);
+}
+
+QAction *TFrmInputQueryVorn::acao(const QString &legenda) const
+{
+    for (QAction *a : m_menu->actions())
+        if (a->text() == legenda)
+            return a;
+    return nullptr;
 }
 
 std::optional<QString> FazerPergunta(TFrmInputQueryVorn &janela, const QString &titulo, const QString &pergunta,

@@ -1,14 +1,18 @@
 // A pergunta da competência ("Tela de Entrada de Dados"): o texto da pergunta, a
-// resposta com a barra posta ao digitar o mês, "<<" e ">>" (e PageDown e PageUp)
-// para a competência anterior e a seguinte, OK e Cancelar.
+// resposta com a barra posta ao digitar o mês, "<<" e ">>" para a competência anterior
+// e a seguinte, OK e Cancelar; o menu do botão direito repete os dois botões
+// ("Competência Anterior", PageDown; "Próxima Competência", PageUp), e a janela
+// principal lhe acrescenta a calculadora (F9).
 #pragma once
 
 #include <QDialog>
 
 #include <optional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace folha::janelas {
@@ -26,8 +30,14 @@ public:
     QPushButton *BttnAnterior() const { return m_anterior; }
     QPushButton *BttnProximo() const { return m_proximo; }
     QString resposta() const;
+    /// O menu do botão direito (quem cria a pergunta acrescenta a calculadora).
+    QMenu *menu() const { return m_menu; }
+    /// O item do menu do botão direito com a legenda dada (nulo quando não há).
+    QAction *acao(const QString &legenda) const;
 
 protected:
+    /// PageDown, PageUp e F9 também quando o atalho do menu não os toma (a janela
+    /// ainda sem ser a ativa).
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
@@ -37,6 +47,7 @@ private:
     QLineEdit *m_resposta = nullptr;
     QPushButton *m_anterior = nullptr;
     QPushButton *m_proximo = nullptr;
+    QMenu *m_menu = nullptr;
     bool m_competencia = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/calculatordialog.h"
 #include "platform/ui/dialoghook.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,6 +119,42 @@ TEST_F(JanelasFolhaTest, FixarCompetenciaPeloMenuEPelaCaixa)
     EXPECT_FALSE(estado.FixarCompetencia);
 }
 
+// "Ferramentas" > "Prompt do MS-DOS": a senha do menu (nenhuma aqui), a legenda da
+// saída como último menu e o terminal da área de trabalho iniciado; sem terminal, o
+// erro é dito.
+TEST_F(JanelasFolhaTest, PromptDoMsDosPeloMenuAbreOTerminal)
+{
+    const QString bin = raiz.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString marca = raiz.filePath(QStringLiteral("terminal.txt"));
+    QFile script(QDir(bin).filePath(QStringLiteral("x-terminal-emulator")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho aberto > '%1'\n").arg(marca).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray caminho = qgetenv("PATH");
+    struct VoltaPath {
+        QByteArray antes;
+        ~VoltaPath() { qputenv("PATH", antes); }
+    } volta{caminho};
+    qputenv("PATH", bin.toUtf8() + ':' + caminho);
+
+    janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    QAction *prompt = principal.acaoDoComando(u"PromptdoMSDOS1Click");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->text(), QStringLiteral("Prompt do MS-DOS"));
+    ScriptedDialogs dialogos;
+    prompt->trigger();
+    EXPECT_EQ(estado.MenuClicado, QStringLiteral("Saída para o Prompt do MS-DOS"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+
+    qputenv("PATH", raiz.filePath(QStringLiteral("vazio")).toUtf8());
+    prompt->trigger();
+    EXPECT_TRUE(dialogos.texts().join(u'|').contains(QStringLiteral("Não foi possível abrir o prompt de comando.")))
+        << dialogos.texts().join(u'|').toStdString();
+}
+
 namespace {
 // Dados com empresas (ou sem) que contam as vezes em que o seletor abriu.
 class DadosComSeletor : public shell::DadosComandoAusentes {
@@ -180,6 +218,46 @@ TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaAndaEConfirma)
     QTimer::singleShot(0, &pergunta, [&] { pergunta.reject(); });
     EXPECT_FALSE(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
                                         QStringLiteral("05/10")));
+}
+
+// A pergunta da janela principal pelo teclado: as dicas dos botões, o menu do botão
+// direito ("Competência Anterior" PageDown, "Próxima Competência" PageUp,
+// "Calculadora" F9) e Enter confirmando a competência mostrada.
+TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaMenuDicasECalculadora)
+{
+    janelas::TDPPrinc principal(estado, dados, cfg, raiz.filePath(QStringLiteral("VornComp.txt")), {});
+    janelas::TFrmInputQueryVorn &pergunta = principal.perguntaCompetencia();
+    EXPECT_EQ(pergunta.BttnAnterior()->toolTip(), QStringLiteral("Competência Anterior"));
+    EXPECT_EQ(pergunta.BttnProximo()->toolTip(), QStringLiteral("Próxima Competência"));
+    QStringList itens;
+    for (const QAction *a : pergunta.menu()->actions())
+        itens << a->text() + u'|' + a->shortcut().toString();
+    EXPECT_EQ(itens, (QStringList{QStringLiteral("Competência Anterior|PgDown"),
+                                  QStringLiteral("Próxima Competência|PgUp"), QStringLiteral("Calculadora|F9")}));
+    EXPECT_EQ(pergunta.contextMenuPolicy(), Qt::CustomContextMenu);
+
+    bool calculadora = false;
+    int largura = 0;
+    QTimer::singleShot(0, &pergunta, [&] {
+        pergunta.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&pergunta));
+        QWidget *resposta = pergunta.EdtResposta();
+        largura = resposta->width();
+        QTest::keyClick(resposta, Qt::Key_PageDown);
+        QTest::keyClick(resposta, Qt::Key_PageDown);
+        QTest::keyClick(resposta, Qt::Key_PageUp);
+        whenModalShows<platform::ui::CalculatorDialog>([&](platform::ui::CalculatorDialog *c) {
+            calculadora = true;
+            QTest::keyClick(c, Qt::Key_Escape);
+        });
+        QTest::keyClick(resposta, Qt::Key_F9);
+        QTest::keyClick(resposta, Qt::Key_Return);
+    });
+    EXPECT_EQ(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
+                                     QStringLiteral("05/10")),
+              QStringLiteral("04/10"));
+    EXPECT_TRUE(calculadora);
+    EXPECT_EQ(largura, 244);
 }
 
 TEST_F(JanelasFolhaTest, SaidaConfirmadaGravaACompetenciaCanceladaFica)
