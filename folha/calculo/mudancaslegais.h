@@ -47,7 +47,7 @@ std::optional<Moeda> DescontoSimplificadoIRRF(const QString &competencia, Moeda 
 
 /// A base do IRRF de um rendimento na competência: os `rendimentos` menos as
 /// `deducoes` legais (o INSS retido sobre ele e os dependentes) ou, desde 05/2023,
-/// menos o desconto simplificado, o que der a base menor (4.000,00 com 373,41 de INSS
+/// menos o desconto simplificado, o que der a base menor, nunca abaixo de zero (4.000,00 com 373,41 de INSS
 /// e a faixa isenta de 2.428,80: 3.392,80).
 Moeda BaseIRRFMensal(const QString &competencia, Moeda rendimentos, Moeda deducoes, Moeda limiteIsencao);
 
