@@ -286,7 +286,8 @@ QString ConferirDatasRazao(const QString &dataInicial, const QString &dataFinal,
 std::pair<QString, QString> FaixaContasCaixa(bool formatoCaixa, const QString &inicial, const QString &final)
 {
     const std::pair<QString, QString> geral{QStringLiteral("0"), QStringLiteral("899.999-9")};
-    const std::pair<QString, QString> caixa{QStringLiteral("100.030-8"), QStringLiteral("102.999-9")};
+    // As contas de caixa e bancos do plano geral entregue ("CAIXA E EQUIVALENTES DE CAIXA").
+    const std::pair<QString, QString> caixa{QStringLiteral("111.000-7"), QStringLiteral("111.999-9")};
     const std::pair<QString, QString> atual{inicial, final};
     if (formatoCaixa && atual == geral)
         return caixa;

@@ -16,6 +16,11 @@ using platform::Status;
 using platform::db::Table;
 using platform::text::Currency;
 
+QString ContaCaixaProposta()
+{
+    return QStringLiteral("111.101-5");
+}
+
 std::optional<QString> RecusaDiarioCaixa(const PedidoDiarioCaixa &p)
 {
     if (!p.inicial.isValid())

@@ -21,7 +21,7 @@ using platform::Result;
 
 struct PedidoDiarioCaixa {
     QDate inicial, final;
-    QString contaCaixa;  ///< como no plano, com a máscara ("100.040-7")
+    QString contaCaixa;  ///< como no plano, com a máscara ("111.101-5")
 };
 
 struct ResultadoDiarioCaixa {
@@ -30,6 +30,10 @@ struct ResultadoDiarioCaixa {
 
 /// A recusa do pedido, na ordem das conferências; nada quando pode seguir.
 std::optional<QString> RecusaDiarioCaixa(const PedidoDiarioCaixa &pedido);
+
+/// A conta caixa que a integração propõe: a analítica "CAIXA" do plano de contas
+/// geral entregue com o programa.
+QString ContaCaixaProposta();
 
 /// Copia as linhas. `lotes` (LotD) e `linhas` (Diario) são lidos por cursores
 /// próprios sobre os mesmos arquivos, sem a ligação mestre-detalhe; `caixa` recebe as

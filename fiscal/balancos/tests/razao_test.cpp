@@ -84,8 +84,8 @@ TEST(RazaoPedido, DatasFaixaDoCaixaELetras)
     EXPECT_TRUE(ConferirDatasRazao(QStringLiteral("01/02/2010"), QStringLiteral("31/01/2010"), 2010).isEmpty());
     using Faixa = std::pair<QString, QString>;
     EXPECT_EQ(FaixaContasCaixa(true, QStringLiteral("0"), QStringLiteral("899.999-9")),
-              Faixa(QStringLiteral("100.030-8"), QStringLiteral("102.999-9")));
-    EXPECT_EQ(FaixaContasCaixa(false, QStringLiteral("100.030-8"), QStringLiteral("102.999-9")),
+              Faixa(QStringLiteral("111.000-7"), QStringLiteral("111.999-9")));
+    EXPECT_EQ(FaixaContasCaixa(false, QStringLiteral("111.000-7"), QStringLiteral("111.999-9")),
               Faixa(QStringLiteral("0"), QStringLiteral("899.999-9")));
     EXPECT_EQ(FaixaContasCaixa(true, QStringLiteral("1"), QStringLiteral("2")),
               Faixa(QStringLiteral("1"), QStringLiteral("2")));

@@ -33,7 +33,7 @@ TFrmItgrDiarioCaixa::TFrmItgrDiarioCaixa(QWidget *parent, const QString &codigo,
     m_final = new QLineEdit(this);
     for (QLineEdit *d : {m_inicial, m_final})
         platform::ui::installTypingAid(d, AuxilioDigitacaoData());
-    m_conta = new QLineEdit(QStringLiteral("100.040-7"), this);
+    m_conta = new QLineEdit(caixa::ContaCaixaProposta(), this);
     form->addRow(QStringLiteral("Data Inicial"), m_inicial);
     form->addRow(QStringLiteral("Data Final"), m_final);
     form->addRow(QStringLiteral("Conta Caixa"), m_conta);

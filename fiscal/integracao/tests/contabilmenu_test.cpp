@@ -1,6 +1,8 @@
 // A contabilidade pelo menu: cada item abre a sua janela, e um lote lançado pela
 // partida dobrada aparece no diário, é conferido pelas ferramentas e desfeito.
 #include "programafiscalteste.h"
+#include "fiscal/balancos/razao.h"
+#include "fiscal/caixa/diarionocaixa.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
@@ -114,6 +116,17 @@ TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
     const qint64 gerais = geral.recordCount();
     ASSERT_GE(gerais, 100);
     EXPECT_TRUE(geral.locate(campos::CodCta, {QStringLiteral("595.000-7")}).valueOr(false));
+    // A conta caixa que a integração do diário no caixa propõe é a analítica de caixa do
+    // plano entregue, e a faixa do razão em formato caixa pega a ela e ao banco.
+    ASSERT_TRUE(geral.locate(campos::CodCta, {caixa::ContaCaixaProposta()}).valueOr(false));
+    EXPECT_EQ(geral.field(campos::DescrCta).asString(), QStringLiteral("CAIXA"));
+    EXPECT_EQ(geral.field(campos::GrauCta).asFloat(), 5);
+    const auto [deCaixa, ateCaixa] =
+        balancos::FaixaContasCaixa(true, QStringLiteral("0"), QStringLiteral("899.999-9"));
+    for (const QString &conta : {caixa::ContaCaixaProposta(), QStringLiteral("111.102-3")}) {
+        EXPECT_TRUE(geral.locate(campos::CodCta, {conta}).valueOr(false)) << conta.toStdString();
+        EXPECT_TRUE(deCaixa <= conta && conta <= ateCaixa) << conta.toStdString();
+    }
     geral.close();
     QString transporte;
     naJanela([&](QWidget *w) {

@@ -471,6 +471,7 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
     {
         auto psac = abrirTabela(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")), "PSAC0001.DB");
         linha(*psac, {{cf::Data, QDate(2010, 11, 30)}, {cf::Competencia_SemAcento, QStringLiteral("11/10")},
+                      {cf::SSegurados, 565.0}, {cf::SEmpresa, 1150.0}, {cf::STerceiros, 290.0},
                       {cf::STotal_Liquido, 2005.0}});
     }
     platform::ui::ScriptedDialogs dialogos;

@@ -133,7 +133,7 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
         whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *p) {
             pesquisou = true;
             p->codigo()->setFocus();
-            QTest::keyClicks(p->codigo(), QStringLiteral("0001"));
+            QTest::keyClicks(p->codigo(), QStringLiteral("0002"));
             p->accept();
         });
         pesquisa->setFocus();
@@ -150,8 +150,9 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
     programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(pesquisou);
-    EXPECT_TRUE(antes.startsWith(QStringLiteral("0002 - BIA"))) << antes.toStdString();
-    EXPECT_TRUE(depois.startsWith(QStringLiteral("0001 - ANA"))) << depois.toStdString();
+    // O adiantamento tira o filtro dos funcionários ao abrir e começa no primeiro.
+    EXPECT_TRUE(antes.startsWith(QStringLiteral("0001 - ANA"))) << antes.toStdString();
+    EXPECT_TRUE(depois.startsWith(QStringLiteral("0002 - BIA"))) << depois.toStdString();
     platform::db::Table &adiantamento = programa->dm2().Adiantamento;
     EXPECT_FALSE(adiantamento.isEditing());
     platform::db::Table pagn(&sessao);

@@ -46,8 +46,8 @@ TEST(DialogoRazao, ConfereDatasTrocaAFaixaDoCaixaEImprimeOPedido)
     EXPECT_EQ(d.dataFinal()->text(), QStringLiteral("31/01/2010"));
     EXPECT_EQ(d.folhaInicial()->value(), 2);
     d.formatoCaixa()->setChecked(true);
-    EXPECT_EQ(d.contaInicial()->text(), QStringLiteral("100.030-8"));
-    EXPECT_EQ(d.contaFinal()->text(), QStringLiteral("102.999-9"));
+    EXPECT_EQ(d.contaInicial()->text(), QStringLiteral("111.000-7"));
+    EXPECT_EQ(d.contaFinal()->text(), QStringLiteral("111.999-9"));
     d.formatoCaixa()->setChecked(false);
     EXPECT_EQ(d.contaFinal()->text(), QStringLiteral("899.999-9"));
 
