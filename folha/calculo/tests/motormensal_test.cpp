@@ -331,13 +331,7 @@ auto irrf2026(const char *rotina, double salario)
 {
     FolhaTeste f;
     f.funcionario({});
-    FolhaTeste::inserir(f.IRRF, {{cf::Competencia, QStringLiteral("11/26")},
-                                 {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-                                 {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-                                 {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-                                 {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-                                 {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-                                 {cf::Valor_por_dependente, 189.59}});
+    f.irrf2025(QStringLiteral("11/26"));
     f.janela.PanelCompetencia = QStringLiteral("11/26");
     f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("01"), {}, {}, {}, {}, false, true});
     f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), D, QString::fromLatin1(rotina)});

@@ -269,15 +269,7 @@ TEST_F(FolhaPessoasTest, ProLaboreComDescontoSimplificadoEReducaoDe2026)
         EmpresaMovimento::gravar(e.dm2->TabINSS, {{cf::Competencia, c}, {cf::INSS4, 8157.41}, {cf::Percentual1, onze},
                                                   {cf::Percentual2, onze}, {cf::Percentual3, onze},
                                                   {cf::Percentual4, onze}});
-        EmpresaMovimento::gravar(
-            e.dm2->TabIRRF,
-            {{cf::Competencia, c},
-             {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-             {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-             {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-             {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-             {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-             {cf::Valor_por_dependente, 189.59}});
+        e.irrf2025(c);
         EmpresaMovimento::gravar(e.dm2->TabSalMin, {{cf::Competencia, c}, {cf::Salario_Minimo, 1518.0}});
     }
     socio(QStringLiteral("ANA"), 5000);
