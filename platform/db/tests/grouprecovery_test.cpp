@@ -4,8 +4,7 @@
 // complete, and the user is told what stayed, even when the recovery itself stops.
 #include "platform/db/transactiongroup.h"
 
-#include "dbfixture.h"
-#include "stoppedwrite.h"
+#include "threetables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,51 +17,17 @@ using namespace platform::db::fixtures;
 
 namespace {
 
-const char *const kFiles[] = {"A.DB", "B.DB", "C.DB"};
-
-class GroupRecoveryTest : public DbFixture {
+class GroupRecoveryTest : public ThreeTablesFixture {
 protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        ASSERT_TRUE(m_told.isValid());
-        m_previous = setInterruptedWriteNotice([this](const QString &text) { m_notices << text; });
-    }
-    void TearDown() override { setInterruptedWriteNotice(m_previous); }
-
-    /// Three tables with a key and an index on the name, one row "antes" each.
-    void createTables()
-    {
-        TableDef def;
-        def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
-        def.indexes = {primary("ID"), secondary("PorNome", "Nome")};
-        for (const char *f : kFiles) {
-            create(f, def);
-            auto t = openTable(f);
-            add(*t, {{"Nome", "antes"}});
-        }
-    }
-
-    /// Runs `body` in a child process; its notices go to a file the test reads.
-    pid_t child(const std::function<int()> &body)
-    {
-        const pid_t pid = forkProcess();
-        if (pid == 0) {
-            sendNoticesTo(m_told.path() + QStringLiteral("/avisos"));
-            ::_exit(body());
-        }
-        return pid;
-    }
-
     /// One group write of a row "grupo" into A, B and C, stopped after `stopAfter` commits.
     pid_t stoppedGroup(int stopAfter)
     {
-        return child([this, stopAfter] {
+        return station([this, stopAfter] {
             Session own;
             own.setAlias(QStringLiteral("Dados"), folder());
             std::vector<std::unique_ptr<Table>> tables;
             TransactionGroup group;
-            for (const char *f : kFiles) {
+            for (const char *f : kThreeTables) {
                 tables.push_back(std::make_unique<Table>(&own));
                 tables.back()->setDatabaseName(QStringLiteral("Dados"));
                 tables.back()->setTableName(S(f));
@@ -75,33 +40,16 @@ protected:
         });
     }
 
-    /// Every notice: the children's, then this process's.
-    QStringList notices() { return readNotices(m_told.path() + QStringLiteral("/avisos")) + m_notices; }
-
-    /// The names in `file` as a fresh open of another station reads them.
-    QStringList names(const char *file)
-    {
-        Session other;
-        Table t(&other);
-        t.setDatabaseName(folder());
-        t.setTableName(S(file));
-        EXPECT_TRUE(t.open().ok());
-        return walk(t, "Nome");
-    }
-
     std::string integrity(const char *file) { return integrityCheck(folder() + u'/' + S(file)); }
 
     /// Nothing of the record or of a notice is left beside any file.
     void expectNothingLeft()
     {
-        for (const char *f : kFiles)
+        for (const char *f : kThreeTables)
             for (const char *suffix : {"-grupo", "-grupo-journal", "-grupo-aviso"})
                 EXPECT_FALSE(QFileInfo::exists(folder() + u'/' + S(f) + S(suffix))) << f << suffix;
     }
 
-    QTemporaryDir m_told;
-    QStringList m_notices;
-    InterruptedWriteNotice m_previous;
 };
 
 /// The other station's write: a new row, or an edit of the row "antes" (indexed field).
@@ -135,7 +83,7 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
     for (const int stopAfter : {1, 2, 3})
         for (const Write how : {Write::Insert, Write::Edit})
             for (const bool thirdFirst : {false, true})
-                for (const char *target : kFiles) {
+                for (const char *target : kThreeTables) {
                     SCOPED_TRACE(testing::Message() << "stopped after " << stopAfter << ", "
                                                     << (how == Write::Insert ? "insert" : "edit") << " into "
                                                     << target << (thirdFirst ? ", a third station first" : ""));
@@ -144,11 +92,11 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                     m_notices.clear();
                     QFile::remove(m_told.path() + QStringLiteral("/avisos"));
                     ProcessSignal ready, readAfter, go;
-                    const pid_t other = child([&]() -> int {
+                    const pid_t other = station([&]() -> int {
                         Session own;
                         own.setAlias(QStringLiteral("Dados"), folder());
                         std::vector<std::unique_ptr<Table>> tables;
-                        for (const char *f : kFiles) {
+                        for (const char *f : kThreeTables) {
                             tables.push_back(std::make_unique<Table>(&own));
                             tables.back()->setDatabaseName(QStringLiteral("Dados"));
                             tables.back()->setTableName(S(f));
@@ -175,11 +123,11 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                         ready.give();
                         if (!go.await())
                             return 4;
-                        Table &t = *tables[std::size_t(std::find_if(std::begin(kFiles), std::end(kFiles),
+                        Table &t = *tables[std::size_t(std::find_if(std::begin(kThreeTables), std::end(kThreeTables),
                                                                     [&](const char *f) {
                                                                         return S(f) == S(target);
                                                                     })
-                                                       - std::begin(kFiles))];
+                                                       - std::begin(kThreeTables))];
                         return writeOnce(t, how) ? 0 : 6;
                     });
                     ASSERT_TRUE(ready.await());
@@ -194,7 +142,7 @@ TEST_F(GroupRecoveryTest, AnotherStationsWriteAfterTheStopIsNeverLostAndTheGroup
                     ASSERT_EQ(childExitStatus(other), 0);
 
                     const int group = stopAfter == 3 ? 1 : 0;
-                    for (const char *f : kFiles) {
+                    for (const char *f : kThreeTables) {
                         EXPECT_EQ(integrity(f), "ok") << f;
                         const QStringList rows = names(f);
                         EXPECT_EQ(rows.count(S("grupo")), group) << f << ": " << rows.join(u',').toStdString();
@@ -224,7 +172,7 @@ TEST_F(GroupRecoveryTest, ARecoveryStoppedAtAnyStepStillTellsTheUserAtTheNextOpe
             m_notices.clear();
             QFile::remove(m_told.path() + QStringLiteral("/avisos"));
             ASSERT_EQ(childExitStatus(stoppedGroup(stopAfter)), kStoppedExitCode);
-            const pid_t recovering = child([this, step] {
+            const pid_t recovering = station([this, step] {
                 int steps = 0;
                 setRecoveryStepHook([&steps, step] {
                     if (++steps == step)
@@ -242,7 +190,7 @@ TEST_F(GroupRecoveryTest, ARecoveryStoppedAtAnyStepStillTellsTheUserAtTheNextOpe
 
             // The next opens: every file whole and the same, the user told.
             const int group = stopAfter == 3 ? 1 : 0;
-            for (const char *f : kFiles) {
+            for (const char *f : kThreeTables) {
                 EXPECT_EQ(names(f).count(S("grupo")), group) << f;
                 EXPECT_EQ(integrity(f), "ok") << f;
             }

@@ -7,8 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transactiongroup.h"
 
-#include "dbfixture.h"
-#include "stoppedwrite.h"
+#include "threetables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,53 +23,19 @@ using namespace platform::db::fixtures;
 
 namespace {
 
-const char *const kSharedTables[] = {"A.DB", "B.DB", "C.DB"};
-
-class SharedFolderTest : public DbFixture {
+class SharedFolderTest : public ThreeTablesFixture {
 protected:
-    void SetUp() override
-    {
-        DbFixture::SetUp();
-        ASSERT_TRUE(m_told.isValid());
-        m_previous = setInterruptedWriteNotice([this](const QString &text) { m_notices << text; });
-    }
-    void TearDown() override
-    {
-        TransactionGroup::setAfterCommitHook({});
-        setInterruptedWriteNotice(m_previous);
-    }
-
-    /// Three tables with a key and an index on the name, one row "antes" each; no
-    /// notice told yet.
-    void createTables()
+    /// The three tables made anew in an empty folder; no notice told yet.
+    void freshTables()
     {
         QDir(folder()).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder()));
         m_notices.clear();
         QFile::remove(noticesFile());
-        TableDef def;
-        def.fields = {kind("ID", FieldKind::AutoIncrement), text("Nome", 20)};
-        def.indexes = {primary("ID"), secondary("PorNome", "Nome")};
-        for (const char *f : kSharedTables) {
-            create(f, def);
-            auto t = openTable(f);
-            add(*t, {{"Nome", "antes"}});
-        }
+        createTables();
     }
 
     QString path(const char *file) const { return folder() + u'/' + S(file); }
-    QString noticesFile() const { return m_told.path() + QStringLiteral("/avisos"); }
-
-    /// Another workstation: `body` in a child process, its notices sent to a file.
-    pid_t station(const std::function<int()> &body)
-    {
-        const pid_t pid = forkProcess();
-        if (pid == 0) {
-            sendNoticesTo(noticesFile());
-            ::_exit(body());
-        }
-        return pid;
-    }
 
     /// In a station: a group write of a row "grupo" into A, B and C.
     int groupWrite()
@@ -78,7 +43,7 @@ protected:
         Session own;
         std::vector<std::unique_ptr<Table>> tables;
         TransactionGroup group;
-        for (const char *f : kSharedTables) {
+        for (const char *f : kThreeTables) {
             tables.push_back(std::make_unique<Table>(&own));
             Table &t = *tables.back();
             t.setDatabaseName(folder());
@@ -90,23 +55,6 @@ protected:
         return group.commit() ? 0 : 5;
     }
 
-    /// The names in `file` as a fresh open of this station reads them.
-    QStringList names(const char *file)
-    {
-        Session other;
-        Table t(&other);
-        t.setDatabaseName(folder());
-        t.setTableName(S(file));
-        EXPECT_TRUE(t.open().ok());
-        return walk(t, "Nome");
-    }
-
-    /// Every notice: the other stations', then this one's.
-    QStringList notices() { return readNotices(noticesFile()) + m_notices; }
-
-    QTemporaryDir m_told;
-    QStringList m_notices;
-    InterruptedWriteNotice m_previous;
 };
 
 /// True once `pid` has ended (without reaping it), waiting up to `ms`.
@@ -126,7 +74,7 @@ TEST_F(SharedFolderTest, ALocalSqlWriteWaitsForAGroupStillCommittingItsTableAndT
     // One station's group write has committed A and is still committing B and C
     // (its record beside the files) when another station updates A through local
     // SQL; then the group's program dies.
-    createTables();
+    freshTables();
     ProcessSignal committedA, die;
     const pid_t group = station([&] {
         TransactionGroup::setAfterCommitHook([&](int committed) {
@@ -159,7 +107,7 @@ TEST_F(SharedFolderTest, ALocalSqlWriteWaitsForAGroupStillCommittingItsTableAndT
     EXPECT_EQ(names("A.DB"), L({"sql"}));
     EXPECT_EQ(names("B.DB"), L({"antes"}));
     EXPECT_EQ(names("C.DB"), L({"antes"}));
-    for (const char *f : kSharedTables)
+    for (const char *f : kThreeTables)
         EXPECT_EQ(integrityCheck(path(f)), "ok") << f;
     const QStringList told = notices();
     ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
@@ -174,7 +122,7 @@ TEST_F(SharedFolderTest, ARecoveryNoticeIsKeptUntilTheStationThatQueuedItHasShow
     // after its box was shown, and the third writes into B.
     for (const bool shown : {false, true}) {
         SCOPED_TRACE(shown ? "shown before the station died" : "the station died with the box queued");
-        createTables();
+        freshTables();
         const pid_t stopped = station([this] {
             stopAfterCommit(1);
             return groupWrite();
@@ -219,7 +167,7 @@ TEST_F(SharedFolderTest, ARecoveryNoticeIsKeptUntilTheStationThatQueuedItHasShow
         const QStringList told = notices();
         ASSERT_EQ(told.size(), 1) << told.join(u'|').toStdString();
         EXPECT_TRUE(told[0].contains(S("foi desfeita: nada dela ficou gravado"))) << told[0].toStdString();
-        for (const char *f : kSharedTables)
+        for (const char *f : kThreeTables)
             EXPECT_FALSE(QFile::exists(path(f) + S("-grupo-aviso"))) << f;
     }
 }
