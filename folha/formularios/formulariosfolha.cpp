@@ -2,6 +2,7 @@
 #include "folha/formularios/formulariosfolha.h"
 
 #include "common/regras/calendario.h"
+#include "common/relatorios/paginarelatorio.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/dataset.h"
 #include "platform/db/field.h"
@@ -99,26 +100,18 @@ std::vector<Registro> LerRegistros(platform::db::Dataset &tabela)
     return r;
 }
 
-QString FormatarCNPJ(const QString &cgc)
-{
-    const QString c = cgc.trimmed();
-    if (c.size() != 14)
-        return c;
-    return c.mid(0, 2) + u'.' + c.mid(2, 3) + u'.' + c.mid(5, 3) + u'/' + c.mid(8, 4) + u'-' + c.mid(12, 2);
-}
-
 QString IdentificacaoPedido(const Registro &empresa)
 {
     if (empresa[cf::TipodeInscricaoResp].trimmed() == QStringLiteral("2"))
         return QStringLiteral("CEI: ") + empresa[cf::CEI_INSS];
-    return FormatarCNPJ(empresa[cf::CGC_MF]);
+    return comum::CnpjCpfImpresso(empresa[cf::CGC_MF]);
 }
 
 QString IdentificacaoQuadro(const Registro &empresa)
 {
     if (empresa[cf::CGC_MF].trimmed().isEmpty())
         return empresa[cf::CEI_INSS];
-    return FormatarCNPJ(empresa[cf::CGC_MF]);
+    return comum::CnpjCpfImpresso(empresa[cf::CGC_MF]);
 }
 
 QString IdentificacaoFicha(const Registro &empresa)

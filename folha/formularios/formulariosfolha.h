@@ -33,8 +33,6 @@ Registro LerRegistro(platform::db::Dataset &tabela);
 /// Todas as linhas de um cadastro, da primeira à última (a linha atual volta).
 std::vector<Registro> LerRegistros(platform::db::Dataset &tabela);
 
-/// O CNPJ de 14 algarismos como 99.999.999/9999-99; outro tamanho fica como está.
-QString FormatarCNPJ(const QString &cgc);
 /// A identificação do pedido de saldo: "CEI: " + CEI quando a inscrição é "2",
 /// senão o CNPJ formatado.
 QString IdentificacaoPedido(const Registro &empresa);

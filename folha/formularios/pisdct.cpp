@@ -1,6 +1,7 @@
 // O DCT do PIS.
 #include "folha/formularios/pisdct.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/report/report.h"
 
@@ -14,7 +15,7 @@ QString NumeroEmpregadorDct(const Registro &empresa, const QString &atual)
     const QString tipo = empresa[cf::TipodeInscricaoResp].trimmed();
     const QString cgc = empresa[cf::CGC_MF].trimmed();
     if (tipo == u"1")
-        return FormatarCNPJ(cgc);
+        return comum::CnpjCpfImpresso(cgc);
     if (tipo == u"2")
         return empresa[cf::CEI_INSS];
     if (tipo == u"3")

@@ -62,13 +62,9 @@ void ProgramaFolha::registrarJanelasDecimo()
             c.Func = &m_dm2->Func;
             c.Empresas = &m_dm1->Empresas;
             c.perguntarCompetencia = [this]() -> std::optional<QString> {
-                auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), QStringLiteral("Competência"),
-                                                QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ")
-                                                    + m_estado.ExemploCompetencia,
-                                                m_estado.CompetenciaAtual);
-                if (!r || !shell::VerComp(m_principal->interacao(), *r, m_estado.ExemploCompetencia))
-                    return std::nullopt;
-                return r;
+                return m_principal->FazerPergunta(QStringLiteral("Competência"),
+                                                  QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ")
+                                                      + m_estado.ExemploCompetencia);
             };
             c.competenciaMudou = [this, &filtro](const QString &nova) {
                 m_estado.CompetenciaAtual = nova;

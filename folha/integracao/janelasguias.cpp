@@ -279,11 +279,10 @@ void ProgramaFolha::registrarJanelasGuias()
                 return false;
             }
             // Cancelar a pergunta encerra a importação.
-            auto comp = janelas::FazerPergunta(m_principal->perguntaCompetencia(), QStringLiteral("Competência"),
-                                               QStringLiteral("Informe a competência (Ex.: ") + m_estado.ExemploCompetencia
-                                                   + QStringLiteral("):"),
-                                               m_estado.CompetenciaAtual);
-            if (!comp || !shell::VerComp(ui, *comp, m_estado.ExemploCompetencia))
+            const auto comp = m_principal->FazerPergunta(QStringLiteral("Competência"),
+                                                         QStringLiteral("Informe a competência (Ex.: ")
+                                                             + m_estado.ExemploCompetencia + QStringLiteral("):"));
+            if (!comp)
                 return false;
             auto soma = guias::SomaImportacaoDarf(m_sessao, m_pastas.dados, codigo, *comp, tipo);
             if (!soma) {

@@ -97,12 +97,7 @@ void ProgramaFolha::registrarJanelasMovimento()
         };
     };
     const auto perguntar = [this](const QString &titulo, const QString &pergunta) -> std::optional<QString> {
-        auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
-                                        pergunta + m_estado.ExemploCompetencia, m_estado.CompetenciaAtual);
-        if (!r || !shell::VerComp(m_principal->interacao(), *r, m_estado.ExemploCompetencia))
-            return std::nullopt;
-        m_estado.CompetenciaAtual = *r;
-        return r;
+        return m_principal->FazerPergunta(titulo, pergunta + m_estado.ExemploCompetencia);
     };
     const auto setup = [this]() -> platform::db::Table * {
         if (!m_setup) {

@@ -39,16 +39,16 @@ void ProgramaFolha::registrarJanelasPagamentos()
             if (comp.isEmpty() && m_principal->CkBxFixarCompetencia()->isChecked())
                 comp = m_estado.CompetenciaAtual;
             if (comp.isEmpty()) {
-                auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), QStringLiteral("Competência"),
-                                                QStringLiteral("Informe a competência (Ex.: ")
-                                                    + m_estado.ExemploCompetencia + u':',
-                                                m_estado.CompetenciaAtual);
+                const auto r = m_principal->FazerPergunta(QStringLiteral("Competência"),
+                                                          QStringLiteral("Informe a competência (Ex.: ")
+                                                              + m_estado.ExemploCompetencia + u':');
                 if (!r)
                     return {};
                 comp = *r;
-            }
-            if (platform::Status s = shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia); !s)
+            } else if (platform::Status s = shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia);
+                       !s) {
                 return s;
+            }
             m_estado.CompetenciaAtual = comp;
             if (!m_dm2->Func.isActive())
                 if (platform::Status s = m_dm2->Func.open(); !s)

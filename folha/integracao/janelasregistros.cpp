@@ -41,9 +41,8 @@ void ProgramaFolha::registrarJanelasRegistros()
         c.ui = &m_principal->interacao();
         c.PercVerdadeiro = m_ambiente.PercVerdadeiro;
         c.VerComp = m_ambiente.VerComp;
-        c.perguntarCompetencia = [this](const QString &titulo, const QString &pergunta, const QString &inicial) {
-            return janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
-                                          pergunta + m_estado.ExemploCompetencia, inicial);
+        c.perguntarCompetencia = [this](const QString &titulo, const QString &pergunta) {
+            return m_principal->FazerPergunta(titulo, pergunta + m_estado.ExemploCompetencia);
         };
         c.competenciaAtual = [this] { return m_estado.CompetenciaAtual; };
         c.definirCompetencia = [this](const QString &competencia) {

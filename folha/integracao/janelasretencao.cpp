@@ -100,20 +100,16 @@ void ProgramaFolha::registrarJanelasRetencao()
         };
         return c;
     };
-    // A competência do comando, ou a perguntada (a atual como proposta) e conferida.
+    // A competência do comando, ou a perguntada (a atual como proposta, conferida e
+    // guardada pela pergunta).
     const auto competenciaRetencao = [this](const QString &dada, const QString &titulo) -> std::optional<QString> {
         QString comp = dada;
         // Com a competência fixada na janela principal, nada é perguntado.
         if (comp.isEmpty() && m_principal->CkBxFixarCompetencia()->isChecked())
             comp = m_estado.CompetenciaAtual;
-        if (comp.isEmpty()) {
-            auto r = janelas::FazerPergunta(m_principal->perguntaCompetencia(), titulo,
-                                            QStringLiteral("Digite o mês e o ano.  Exemplo: ") + m_estado.ExemploCompetencia,
-                                            m_estado.CompetenciaAtual);
-            if (!r)
-                return std::nullopt;
-            comp = *r;
-        }
+        if (comp.isEmpty())
+            return m_principal->FazerPergunta(titulo, QStringLiteral("Digite o mês e o ano.  Exemplo: ")
+                                                          + m_estado.ExemploCompetencia);
         if (!shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia))
             return std::nullopt;
         m_estado.CompetenciaAtual = comp;

@@ -1,6 +1,7 @@
 // O cálculo e a gravação da guia de recolhimento rescisório do FGTS.
 #include "folha/rescisao/guiagrfc.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/rescisao/mediasvariaveis.h"
 #include "platform/db/field.h"
@@ -43,9 +44,7 @@ QString InscricaoGuia(const QString &tipoInscricao, const QString &cgc, const QS
     const QString tipo = tipoInscricao.trimmed();
     if (tipo == QLatin1String("2"))
         return cei;
-    if (tipo == QLatin1String("3"))
-        return cgc.mid(0, 3) + u'.' + cgc.mid(3, 3) + u'.' + cgc.mid(6, 3) + u'-' + cgc.mid(9, 2);
-    return cgc.mid(0, 2) + u'.' + cgc.mid(2, 3) + u'.' + cgc.mid(5, 3) + u'/' + cgc.mid(8, 4) + u'-' + cgc.mid(12, 2);
+    return comum::CnpjCpfImpresso(cgc);
 }
 
 double AliquotaFgtsGrrf(const QDate &competencia, bool optanteSimples)

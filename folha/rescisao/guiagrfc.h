@@ -19,8 +19,9 @@ struct GuiaGrfc {
     QString localData;
 };
 
-/// O registro da empresa na guia, pelo tipo de inscrição: "1" CGC/MF como
-/// "99.999.999/9999-99"; "2" o CEI como digitado; "3" CPF como "999.999.999-99".
+/// O registro da empresa na guia, pelo tipo de inscrição: "2" o CEI como digitado;
+/// senão o CNPJ como "99.999.999/9999-99" ou o CPF como "999.999.999-99" (a empresa
+/// sem inscrição fica em branco).
 QString InscricaoGuia(const QString &tipoInscricao, const QString &cgc, const QString &cei);
 
 /// Alíquota do FGTS da guia: 8,5 % de 10/2001 a 10/2006 fora do Simples; senão 8 %.

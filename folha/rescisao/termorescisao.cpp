@@ -1,6 +1,7 @@
 // As linhas e os dados do termo de rescisão.
 #include "folha/rescisao/termorescisao.h"
 
+#include "common/relatorios/paginarelatorio.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
 
@@ -141,7 +142,7 @@ QString InscricaoTermo(const QString &tipoInscricao, const QString &cgc, const Q
 {
     if (tipoInscricao.trimmed() == QLatin1String("2"))
         return QStringLiteral("CEI: ") + cei;
-    return cgc.mid(0, 2) + u'.' + cgc.mid(2, 3) + u'.' + cgc.mid(5, 3) + u'/' + cgc.mid(8, 4) + u'-' + cgc.mid(12, 2);
+    return comum::CnpjCpfImpresso(cgc);
 }
 
 DadosTermo LerDadosTermo(platform::db::Dataset &empresa, platform::db::Dataset &funcionario,

@@ -96,7 +96,8 @@ struct DadosTermo {
 };
 
 /// O registro da empresa no termo: "CEI: " + CEI quando a inscrição é do tipo "2";
-/// senão o CGC/MF como "99.999.999/9999-99".
+/// senão o CGC/MF como "99.999.999/9999-99" (o CPF com a sua máscara; sem inscrição,
+/// em branco).
 QString InscricaoTermo(const QString &tipoInscricao, const QString &cgc, const QString &cei);
 
 /// Lê os dados da empresa, do empregado, da rescisão e do tomador (`tomadores`

@@ -158,7 +158,7 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     // O botão da barra registra sem legenda (o registro o chama de atalho).
     if (m_registrarUso)
         m_registrarUso(doMenu ? item.legenda : QString(), m_estado.CompetenciaAtual);
-    if (doMenu)
+    if (doMenu && !c.semCaminhoDoMenu)
         CopiaPosicaoMenuParaAreaTransferencia(indice);
     if (!c.arquivoDados.isEmpty() && !m_existeArquivoDados(c.arquivoDados)) {
         if (doMenu)

@@ -133,7 +133,8 @@ MenuFolha construir()
     m.a(u"&Rais - Relação Anual", u"RaisExportaodarela1Click", P::Tabelas, u"TExportaRais").avisoAntes =
         MensagemRaisPeloExportador();
     m.a(u"&Caged", u"CagedClick", P::Tabelas, u"TExportaCaged");
-    m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador");
+    m.item(u"Executar --> Vorn Exportador", u"", u"ExecutarVornExportador1Click", Prologo::Nenhum, nada, u"Exportador")
+        .semCaminhoDoMenu = true;
     {
         ComandoFolha &grrf = m.a(u"Grrf (Guia Rescisória)", u"GRRFGuiaRescisria1Click", P::Empresa, u"TExportaGrrf");
         grrf.arquivoDados = PastaFixaGrrf() + T(u"\\GRFC_R00.db");
@@ -337,7 +338,8 @@ MenuFolha construir()
     m.item(u"Abrir Formulário/Documento do Microsoft Word", u"", u"AbrirFormulrioDocumentodoMicrosoftWord1Click",
            Prologo::Nenhum, nada, u"TFrmWord");
     m.item(u"Ca&lculadora", u"F9", u"Calculadora1Click", Prologo::Nenhum, nada, u"Calculadora");
-    m.b(u"Prompt do MS-DOS", u"PromptdoMSDOS1Click", u"Saída para o Prompt do MS-DOS", nada, u"PromptComando");
+    m.b(u"Prompt do MS-DOS", u"PromptdoMSDOS1Click", u"Saída para o Prompt do MS-DOS", nada, u"PromptComando")
+        .semCaminhoDoMenu = true;
     m.sep();
     m.item(u"Fixar Empresa", u"Ctrl+E", u"FixarEmpresa1Click", Prologo::Nenhum, nada, u"FixarEmpresa");
     m.item(u"Fixar Competência", u"Ctrl+T", u"FixarCompetncia1Click", Prologo::Nenhum, nada, u"FixarCompetencia");

@@ -53,6 +53,8 @@ struct ComandoFolha {
     QString mensagemSemArquivo;
     /// Mostrado (informação) antes de tudo, antes mesmo do prólogo.
     QString avisoAntes;
+    /// Os lançadores de outros programas não oferecem o caminho do menu.
+    bool semCaminhoDoMenu = false;
 
     bool vazio() const { return nome.isEmpty(); }
 };

@@ -289,6 +289,8 @@ TEST_F(GuiasFolhaTest, DarfsDaFolhaImprimemTodasAsLinhas)
 
 // A importação do PIS pela janela: cancelar a pergunta da competência encerra a
 // importação sem linha nova; com a competência, a linha traz 1 % das bases do INSS.
+// A pergunta mostra a competência atual, e a aceita passa a ser a atual; a inválida
+// é recusada com a mensagem e a atual fica.
 TEST_F(GuiasFolhaTest, ImportacaoDoPisCanceladaNaoGravaEConfirmadaGrava)
 {
     const QString dados = programa->pastas().dados;
@@ -324,10 +326,13 @@ TEST_F(GuiasFolhaTest, ImportacaoDoPisCanceladaNaoGravaEConfirmadaGrava)
         return darf.recordCount();
     };
     const qint64 antes = linhasDarf();
+    programa->estado().CompetenciaAtual = QStringLiteral("05/10");
+    QStringList propostas;
     const auto importar = [&](const QString &resposta) {
         whenModalShows<janelas::TDarf>([&, resposta](janelas::TDarf *janela) {
             whenModalShows<janelas::TPesquisaEmpresa>([&, resposta](janelas::TPesquisaEmpresa *seletor) {
-                whenModalShows<janelas::TFrmInputQueryVorn>([resposta](janelas::TFrmInputQueryVorn *pergunta) {
+                whenModalShows<janelas::TFrmInputQueryVorn>([&, resposta](janelas::TFrmInputQueryVorn *pergunta) {
+                    propostas << pergunta->EdtResposta()->text();
                     if (resposta.isEmpty()) {
                         pergunta->reject();
                         return;
@@ -345,8 +350,13 @@ TEST_F(GuiasFolhaTest, ImportacaoDoPisCanceladaNaoGravaEConfirmadaGrava)
     platform::ui::ScriptedDialogs dialogos;
     importar(QString());
     EXPECT_EQ(linhasDarf(), antes) << dialogos.texts().join(u'|').toStdString();
+    importar(QStringLiteral("13/10"));
+    EXPECT_EQ(linhasDarf(), antes) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("05/10"));
     importar(QStringLiteral("03/10"));
     ASSERT_EQ(linhasDarf(), antes + 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("03/10"));
+    EXPECT_EQ(propostas, (QStringList{QStringLiteral("05/10"), QStringLiteral("05/10"), QStringLiteral("05/10")}));
     ASSERT_TRUE(darf.last().ok());
     EXPECT_EQ(darf.field(cf::PRINCIPAL).asCurrency(), *platform::text::Currency::parse("22,2221"));
     EXPECT_EQ(darf.field(cf::TOTAL).asCurrency(), *platform::text::Currency::parse("22,22"));

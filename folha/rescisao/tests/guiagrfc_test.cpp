@@ -122,6 +122,9 @@ TEST(GuiaGrfc, InscricaoPeloTipo)
               QStringLiteral("12.345.67890/12"));
     EXPECT_EQ(InscricaoGuia(QStringLiteral("3"), QStringLiteral("12345678909"), QString()),
               QStringLiteral("123.456.789-09"));
+    // Sem inscrição: em branco, sem a pontuação da máscara.
+    EXPECT_EQ(InscricaoGuia(QStringLiteral("1"), QString(), QString()), QString());
+    EXPECT_EQ(InscricaoGuia(QStringLiteral("3"), QString(), QString()), QString());
 }
 
 TEST(GuiaGrfc, NomeDaImagemEMensagem)

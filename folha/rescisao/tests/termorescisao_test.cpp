@@ -177,6 +177,11 @@ TEST(TermoRescisao, InscricaoDaEmpresa)
               QStringLiteral("12.345.678/0001-95"));
     EXPECT_EQ(InscricaoTermo(QStringLiteral("2"), QStringLiteral("12345678000195"), QStringLiteral("123456789012")),
               QStringLiteral("CEI: 123456789012"));
+    // A empresa sem CNPJ: em branco, sem a pontuação da máscara.
+    EXPECT_EQ(InscricaoTermo(QStringLiteral("1"), QString(), QString()), QString());
+    EXPECT_EQ(InscricaoTermo(QString(), QStringLiteral("              "), QString()), QString());
+    EXPECT_EQ(InscricaoTermo(QStringLiteral("1"), QStringLiteral("12.345.678/0001-95"), QString()),
+              QStringLiteral("12.345.678/0001-95"));
 }
 
 TEST(TermoRescisao, DataDoAvisoIgualADemissaoSoSaiComACaixaMarcada)

@@ -6,6 +6,7 @@
 #include "common/janelas/janelatrocasenha.h"
 #include "common/regras/contatosuporte.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/janelas/sobre.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/programasexternos.h"
@@ -92,7 +93,7 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     m_comandos = std::make_unique<shell::PadraoComandoFolha>(
         m_menu, m_estado, m_senha, m_dados, *this, m_interacao,
         [this](const QString &titulo, const QString &pergunta, const QString &inicial) {
-            return FazerPergunta(*m_pergunta, titulo, pergunta, inicial);
+            return MostrarPergunta(*m_pergunta, titulo, pergunta, inicial);
         });
     montarMenus();
     montarBarra();
@@ -370,6 +371,15 @@ void TDPPrinc::ligarEmpresas(platform::db::Dataset *empresas)
         connect(m_fonteEmpresas, &platform::ui::DataSource::changed, this, [this] { atualizarCabecalho(); });
     }
     atualizarCabecalho();
+}
+
+std::optional<QString> TDPPrinc::FazerPergunta(const QString &titulo, const QString &pergunta)
+{
+    auto resposta = MostrarPergunta(*m_pergunta, titulo, pergunta, m_estado.CompetenciaAtual);
+    if (!resposta || !shell::VerComp(m_interacao, *resposta, m_estado.ExemploCompetencia))
+        return std::nullopt;
+    m_estado.CompetenciaAtual = *resposta;
+    return resposta;
 }
 
 void TDPPrinc::atualizarCabecalho()

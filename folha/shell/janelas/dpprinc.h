@@ -78,6 +78,10 @@ public:
     shell::PadraoComandoFolha &comandos() { return *m_comandos; }
     common::Interacao &interacao() { return m_interacao; }
     TFrmInputQueryVorn &perguntaCompetencia() { return *m_pergunta; }
+    /// A pergunta da competência das janelas: mostra a competência atual; OK com uma
+    /// competência válida a guarda como a atual e a devolve; Cancelar devolve nada, e
+    /// uma inválida mostra a mensagem de VerComp e devolve nada (a atual fica).
+    std::optional<QString> FazerPergunta(const QString &titulo, const QString &pergunta);
     shell::AtualizacaoRede *atualizacao() { return m_rede; }
 
     QAction *acao(int item) const;

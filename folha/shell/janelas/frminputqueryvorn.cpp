@@ -132,7 +132,7 @@ QAction *TFrmInputQueryVorn::acao(const QString &legenda) const
     return nullptr;
 }
 
-std::optional<QString> FazerPergunta(TFrmInputQueryVorn &janela, const QString &titulo, const QString &pergunta,
+std::optional<QString> MostrarPergunta(TFrmInputQueryVorn &janela, const QString &titulo, const QString &pergunta,
                                      const QString &inicial)
 {
     janela.preparar(titulo, pergunta, QStringLiteral("Comp"), inicial);

@@ -51,9 +51,10 @@ private:
     bool m_competencia = false;
 };
 
-/// FazerPergunta: mostra a pergunta modal; OK devolve o texto digitado (a conferência
-/// da competência fica com quem chama), Cancelar devolve nada.
-std::optional<QString> FazerPergunta(TFrmInputQueryVorn &janela, const QString &titulo, const QString &pergunta,
+/// Mostra a pergunta modal; OK devolve o texto digitado, Cancelar devolve nada. As
+/// janelas perguntam a competência pela janela principal (TDPPrinc::FazerPergunta),
+/// que confere a resposta e a guarda como a atual.
+std::optional<QString> MostrarPergunta(TFrmInputQueryVorn &janela, const QString &titulo, const QString &pergunta,
                                      const QString &inicial);
 
 } // namespace folha::janelas

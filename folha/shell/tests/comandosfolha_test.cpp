@@ -290,6 +290,26 @@ TEST_F(ComandosFolhaTest, CopiaDoCaminhoSoComShiftEPreferencia)
               QStringLiteral("O caminho para acessar esta opção é:  --> Arquivo --> Cadastro de Empresas"));
 }
 
+// Os lançadores do prompt de comando e do exportador não oferecem o caminho do menu,
+// nem com Shift; os outros itens, sim.
+TEST_F(ComandosFolhaTest, LancadoresNaoOferecemOCaminhoDoMenu)
+{
+    estado.MostrarDscrMenuShift = true;
+    ui.shift = true;
+    destinos.existentes = {QStringLiteral("PromptComando"), QStringLiteral("Exportador"), QStringLiteral("TCalendario")};
+    auto p = padrao();
+    const MenuFolha menu = MenuFolha::padrao();
+    for (const char16_t *nome : {u"PromptdoMSDOS1Click", u"ExecutarVornExportador1Click"}) {
+        ASSERT_TRUE(p.executar(menu.porComando(nome), true).ok()) << QString::fromUtf16(nome).toStdString();
+        EXPECT_TRUE(ui.areaTransferencia.isEmpty()) << QString::fromUtf16(nome).toStdString();
+        EXPECT_TRUE(ui.mensagens().isEmpty()) << QString::fromUtf16(nome).toStdString();
+    }
+    EXPECT_EQ(destinos.abertos, (QStringList{QStringLiteral("PromptComando@"), QStringLiteral("Exportador@")}));
+    ASSERT_TRUE(p.executar(menu.porComando(u"Calendrio1Click"), true).ok());
+    EXPECT_EQ(ui.areaTransferencia,
+              QStringLiteral("O caminho para acessar esta opção é:  --> Ferramentas --> Calendário"));
+}
+
 TEST_F(ComandosFolhaTest, PalavraNoMenu)
 {
     auto p = padrao();

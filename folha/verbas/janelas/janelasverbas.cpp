@@ -804,21 +804,17 @@ void TTabelaAliquota::repetir()
         if (Status s = t.post(); !s)
             return MostrarFalha(this, s);
     const bool classes = m_tabela == verbas::TabelaAliquota::ClasseINSS;
-    const QString inicial = m_ctx.competenciaAtual ? m_ctx.competenciaAtual() : QString();
     const auto resposta =
         m_ctx.perguntarCompetencia
             ? m_ctx.perguntarCompetencia(classes ? QStringLiteral("Competência") : QStringLiteral("Novo mês de competência"),
                                          classes ? QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ")
                                                  : QStringLiteral(" Digite um novo mês de competência,  no formato "
-                                                                  "Mês/Ano. Exemplo: "),
-                                         inicial)
+                                                                  "Mês/Ano. Exemplo: "))
             : std::nullopt;
     if (!resposta)
         return;
     if (!classes && m_ctx.definirCompetencia)
         m_ctx.definirCompetencia(*resposta);
-    if (m_ctx.VerComp && !m_ctx.VerComp(*resposta))
-        return;
     const Status s = verbas::RepetirLinhaAtual(t, m_tabela, *resposta, !classes);
     if (!s)
         m_ctx.ui->mensagem(s.error().message);

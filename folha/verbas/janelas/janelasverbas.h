@@ -44,8 +44,9 @@ struct ContextoVerbas {
     std::function<bool(const QString &)> PercVerdadeiro;
     /// Confere uma competência "MM/AA"; false depois da mensagem.
     std::function<bool(const QString &)> VerComp;
-    /// A pergunta da competência (título, texto, inicial); nada quando cancelada.
-    std::function<std::optional<QString>(const QString &, const QString &, const QString &)> perguntarCompetencia;
+    /// A pergunta da competência (título, texto), com a atual proposta; devolve a
+    /// competência conferida, já guardada como a atual; nada quando cancelada ou inválida.
+    std::function<std::optional<QString>(const QString &, const QString &)> perguntarCompetencia;
     /// A competência atual do programa e a que passa a ser a atual.
     std::function<QString()> competenciaAtual;
     std::function<void(const QString &)> definirCompetencia;

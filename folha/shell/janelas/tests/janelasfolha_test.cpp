@@ -212,11 +212,11 @@ TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaAndaEConfirma)
         pergunta.EdtResposta()->setText(QStringLiteral("08/10"));
         pergunta.accept();
     });
-    EXPECT_EQ(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
+    EXPECT_EQ(janelas::MostrarPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
                                      QStringLiteral("05/10")),
               QStringLiteral("08/10"));
     QTimer::singleShot(0, &pergunta, [&] { pergunta.reject(); });
-    EXPECT_FALSE(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
+    EXPECT_FALSE(janelas::MostrarPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
                                         QStringLiteral("05/10")));
 }
 
@@ -253,7 +253,7 @@ TEST_F(JanelasFolhaTest, PerguntaDaCompetenciaMenuDicasECalculadora)
         QTest::keyClick(resposta, Qt::Key_F9);
         QTest::keyClick(resposta, Qt::Key_Return);
     });
-    EXPECT_EQ(janelas::FazerPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
+    EXPECT_EQ(janelas::MostrarPergunta(pergunta, QStringLiteral("Competência"), QStringLiteral("Digite"),
                                      QStringLiteral("05/10")),
               QStringLiteral("04/10"));
     EXPECT_TRUE(calculadora);

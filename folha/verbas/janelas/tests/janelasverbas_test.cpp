@@ -42,7 +42,7 @@ protected:
         ctx.VerComp = ambiente.VerComp;
         ctx.competenciaAtual = [this] { return competencia; };
         ctx.definirCompetencia = [this](const QString &c) { competencia = c; };
-        ctx.perguntarCompetencia = [this](const QString &, const QString &texto, const QString &) -> std::optional<QString> {
+        ctx.perguntarCompetencia = [this](const QString &, const QString &texto) -> std::optional<QString> {
             perguntas << texto;
             if (respostas.isEmpty())
                 return std::nullopt;
