@@ -37,10 +37,6 @@ namespace {
 
 class PagamentosFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
-    // A janela do adiantamento mostra o funcionário em que o programa da primeira
-    // partida deixou o cadastro: estes testes partem de uma raiz vazia de verdade.
-    PagamentosFolhaTest() { partidaDoModelo = false; }
-
     void SetUp() override
     {
         ProgramaFolhaTeste::SetUp();
