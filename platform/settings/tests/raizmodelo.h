@@ -13,10 +13,10 @@
 namespace platform::settings::testes {
 
 /// Copia a pasta `de` inteira (arquivos e subpastas) para dentro de `para`, criada
-/// quando falta; os arquivos mantêm as permissões. Falso no primeiro que falha.
+/// quando falta; arquivos e pastas mantêm as permissões. Falso no primeiro que falha.
 inline bool copiarPasta(const QString &de, const QString &para)
 {
-    if (!QDir().mkpath(para))
+    if (!QDir().mkpath(para) || !QFile::setPermissions(para, QFileInfo(de).permissions()))
         return false;
     const QDir origem(de);
     for (const QFileInfo &i :
