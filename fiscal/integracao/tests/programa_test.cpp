@@ -73,6 +73,10 @@ using fiscal::testes::nativa;
 
 class ProgramaFiscalTest : public fiscal::testes::ProgramaFiscalTeste {
 protected:
+    // Os testes daqui partem o programa numa raiz vazia de verdade; os que conferem
+    // outra coisa partem da cópia da primeira partida.
+    ProgramaFiscalTest() { partidaDoModelo = false; }
+
     /// Monta o programa como a partida faz e mostra a janela principal.
     void partir()
     {
@@ -412,6 +416,7 @@ bool contem(const QStringList &textos, const QString &trecho)
 
 TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     usuario.clearRequests();
@@ -461,6 +466,7 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
 
 TEST_F(ProgramaFiscalTest, MascaraDoCfopNosQuatroLivrosPeloExercicio)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     auto &dm2 = dados->dm2();
     for (const char *mascara : {"9.99;1;_", ""}) {
@@ -473,6 +479,7 @@ TEST_F(ProgramaFiscalTest, MascaraDoCfopNosQuatroLivrosPeloExercicio)
 
 TEST_F(ProgramaFiscalTest, ConjuntosDosTresModulosPeloNome)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     dados::TDM2 &dm2 = dados->dm2();
     dados::TDM3 &dm3 = dados->dm3();
@@ -498,6 +505,7 @@ TEST_F(ProgramaFiscalTest, ConjuntosDosTresModulosPeloNome)
 
 TEST_F(ProgramaFiscalTest, TodaTabelaQueUmComandoAbreExisteNosModulos)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     int tabelas = 0;
     for (const shell::NoMenu &no : shell::ArvoreMenu::padrao().nos())
@@ -511,6 +519,7 @@ TEST_F(ProgramaFiscalTest, TodaTabelaQueUmComandoAbreExisteNosModulos)
 
 TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCadaTabela)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     dados::TDM2 &dm2 = dados->dm2();
     dados::TDM3 &dm3 = dados->dm3();
@@ -541,6 +550,7 @@ TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCada
 
 TEST_F(ProgramaFiscalTest, CloseAllFechaAsTabelasDosTresModulosEAsPreferencias)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     EXPECT_TRUE(dados->Preferencia().isActive()) << "as preferências abrem com as tabelas do sistema";
@@ -642,6 +652,7 @@ TEST_F(ProgramaFiscalTest, PaisesEMunicipiosEntreguesNoPrimeiroAcessoEAbertosCom
 
 TEST_F(ProgramaFiscalTest, CabecalhoMostraAEmpresaAtualEOExercicio)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     EXPECT_EQ(principal->nomeEmpresaExibido(), QString()) << "sem empresa, sem nome";
     EXPECT_EQ(principal->botaoExercicio()->text(), estado.ExercicioAtual);
@@ -720,6 +731,7 @@ INSTANTIATE_TEST_SUITE_P(Tipos, DisposicaoDadosImpressaoTest,
 
 TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDaVisualizacao)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     usuario.clearRequests();
     bool viuDialogo = false;
@@ -755,6 +767,7 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDaVisualizacao)
 
 TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     usuario.clearRequests();
     bool viuPreferencias = false;
@@ -782,6 +795,7 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
 
 TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     usuario.clearRequests();
     struct Caso {
@@ -816,6 +830,7 @@ TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)
 
 TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
 {
+    partidaDoModelo = true;  // parte de uma raiz já partida
     partir();
     cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
     {

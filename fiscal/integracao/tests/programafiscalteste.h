@@ -1,6 +1,8 @@
 // O programa fiscal montado numa raiz vazia, para os testes que abrem as janelas
 // pelos itens do menu: a sessão, os aliases, a configuração, os módulos de dados e a
-// janela principal mostrada (o aviso do orientador respondido "Sim").
+// janela principal mostrada (o aviso do orientador respondido "Sim"). A raiz que a
+// primeira partida deixa é feita uma vez por processo e copiada para cada teste que
+// monta o programa numa raiz ainda vazia; os testes da primeira partida a refazem.
 #pragma once
 
 #include "raizdeteste.h"
@@ -14,6 +16,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/session.h"
 #include "platform/settings/registry.h"
+#include "platform/settings/tests/raizmodelo.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -25,6 +28,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QStringView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -42,9 +46,13 @@ protected:
         qunsetenv("VORN_ROOT");
     }
 
-    /// Monta o programa como a partida faz, até as tabelas abertas.
+    /// Monta o programa como a partida faz, até as tabelas abertas. Numa raiz ainda
+    /// vazia, com `partidaDoModelo`, ela recebe antes a cópia do que a primeira partida
+    /// deixa, e a partida é a de uma raiz já usada.
     void montar()
     {
+        if (partidaDoModelo && platform::settings::testes::soPastasVazias(raiz.path()))
+            ASSERT_NO_FATAL_FAILURE(copiarPrimeiraPartida());
         shell::RegistrarAliases(sessao, aliases);
         estado = shell::EstadoPrincipal::criar(cfg, shell::DiretorioDados(aliases), shell::DiretorioDadosDP(aliases),
                                                QDateTime::currentDateTime());
@@ -81,6 +89,10 @@ protected:
         montar();
         mostrar();
     }
+
+    /// Copia para a raiz deste teste a raiz que a primeira partida deixa (o programa
+    /// partido, a janela mostrada e fechado), feita na primeira vez que um teste a pede.
+    void copiarPrimeiraPartida();
 
     /// A ação do item do menu que dispara `comando`.
     QAction *acao(const char16_t *comando)
@@ -188,6 +200,10 @@ protected:
         ASSERT_TRUE(viuJanela);
     }
 
+    /// Se a montagem numa raiz vazia começa da cópia da primeira partida (feita uma vez
+    /// pelo processo) em vez de refazê-la: os testes da própria primeira partida desligam.
+    bool partidaDoModelo = true;
+
     platform::db::Session sessao;
     shell::TabelaAliases aliases;
     platform::settings::RegistryIni cfg{platform::settings::Hive::CurrentUser,
@@ -201,5 +217,45 @@ protected:
     QStringList tabelasMostradas;
     std::vector<int> andamentosVisiveis;
 };
+
+/// A primeira partida de verdade, numa raiz sua, que o modelo copia.
+class PrimeiraPartida : public ProgramaFiscalTeste {
+public:
+    PrimeiraPartida() { partidaDoModelo = false; }
+    using ProgramaFiscalTeste::partir;
+    using ProgramaFiscalTeste::raiz;
+    using ProgramaFiscalTeste::SetUp;
+    using ProgramaFiscalTeste::TearDown;
+    void TestBody() override {}
+};
+
+inline void ProgramaFiscalTeste::copiarPrimeiraPartida()
+{
+    namespace t = platform::settings::testes;
+    static QTemporaryDir modelo;
+    static bool feito = false;
+    if (!feito) {
+        feito = true;
+        ASSERT_TRUE(modelo.isValid());
+        QString pasta;
+        {
+            // O programa partido e fechado, e a sessão destruída, antes da cópia.
+            PrimeiraPartida partida;
+            partida.SetUp();
+            ASSERT_FALSE(HasFatalFailure()) << "na raiz do modelo";
+            partida.raiz.setAutoRemove(false);
+            pasta = partida.raiz.path();
+            partida.partir();
+            partida.TearDown();
+        }
+        const bool copiado = !HasFatalFailure() && t::copiarPasta(pasta, modelo.path());
+        QDir(pasta).removeRecursively();
+        qputenv("VORN_ROOT", raiz.path().toUtf8());
+        platform::settings::Paths::setRoot({});
+        ASSERT_TRUE(copiado) << "a primeira partida do modelo falhou";
+    }
+    ASSERT_FALSE(t::soPastasVazias(modelo.path())) << "a primeira partida do modelo falhou";
+    ASSERT_TRUE(t::copiarPasta(modelo.path(), raiz.path()));
+}
 
 } // namespace fiscal::testes

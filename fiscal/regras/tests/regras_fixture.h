@@ -1,7 +1,8 @@
 // Ambiente de teste das regras de gravação: uma pasta temporária com as tabelas do
 // catálogo criadas vazias, as tabelas do primeiro módulo que as regras consultam
 // (empresa, fornecedores, unidades, modelos de nota, preferências) e o usuário
-// gravado, que anota os avisos e responde às perguntas de uma fila.
+// gravado, que anota os avisos e responde às perguntas de uma fila. As tabelas vazias
+// são criadas uma vez por processo numa pasta modelo e copiadas para cada teste.
 #pragma once
 
 #include "fiscal/regras/ambienteregras.h"
@@ -13,6 +14,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/tests/raizmodelo.h"
 
 #include <QMap>
 #include <QTemporaryDir>
@@ -36,14 +38,22 @@ public:
     int focosProduto = 0;
     QString exercicio = QStringLiteral("2010");
     QString codigo = QStringLiteral("0001");
+    /// Se a pasta já recebeu as tabelas vazias (a cópia do modelo): nada é criado.
+    bool tabelasCopiadas = false;
+
+    /// As tabelas do sistema que `iniciar` abre.
+    static constexpr const char *kTabelasSistema[] = {"EMPRESA2.DB", "FORNECED.DB", "UNDDMDDA.DB", "NFMOD.DB",
+                                                      "SETUP.DB"};
 
     /// Cria o arquivo da tabela `catalogo` ("ENTR.DB"): por empresa com o código atual.
     void criar(const char *catalogo) { tabelas::teste::CriarTabelaDoCatalogo(pasta.path(), catalogo, codigo); }
 
-    /// Abre `tabela` sobre o arquivo do sistema `catalogo`, criando-o.
+    /// Abre `tabela` sobre o arquivo do sistema `catalogo`, criando-o (quando a pasta
+    /// não veio do modelo).
     void abrirSistema(platform::db::Table &tabela, const char *catalogo)
     {
-        criar(catalogo);
+        if (!tabelasCopiadas)
+            criar(catalogo);
         tabela.setDatabaseName(pasta.path());
         tabela.setTableName(QString::fromUtf8(catalogo));
         ASSERT_TRUE(tabela.open().ok()) << catalogo;
@@ -122,15 +132,40 @@ class ModuloTeste : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(copiarModelo());
         amb.iniciar();
         dm2 = std::make_unique<dados::TDM2>(amb.ambiente(), &amb.sessao);
         dm2->LigarPrimeiroModulo(&amb.empresas, &amb.fornecedores);
-        for (const auto &r : dm2->Tabelas())
-            amb.criar(r.catalogo.toUtf8().constData());
         ASSERT_TRUE(dm2->ApontarEmpresa(amb.pasta.path(), amb.pasta.path(), amb.codigo).ok());
     }
 
     void TearDown() override { dm2.reset(); }
+
+    /// Copia para a pasta do teste as tabelas vazias do sistema e do segundo módulo,
+    /// criadas pelo catálogo na primeira vez numa pasta modelo.
+    void copiarModelo()
+    {
+        static QTemporaryDir modelo;
+        static bool feito = false;
+        if (!feito) {
+            feito = true;
+            AmbienteTeste m;
+            ASSERT_TRUE(m.pasta.isValid());
+            for (const char *catalogo : AmbienteTeste::kTabelasSistema)
+                m.criar(catalogo);
+            {
+                dados::TDM2 d(m.ambiente(), &m.sessao);
+                d.LigarPrimeiroModulo(&m.empresas, &m.fornecedores);
+                for (const auto &r : d.Tabelas())
+                    m.criar(r.catalogo.toUtf8().constData());
+            }
+            ASSERT_FALSE(HasFailure()) << "nas tabelas do modelo";
+            ASSERT_TRUE(modelo.isValid() && platform::settings::testes::copiarPasta(m.pasta.path(), modelo.path()));
+        }
+        ASSERT_FALSE(platform::settings::testes::soPastasVazias(modelo.path())) << "as tabelas do modelo falharam";
+        ASSERT_TRUE(platform::settings::testes::copiarPasta(modelo.path(), amb.pasta.path()));
+        amb.tabelasCopiadas = true;
+    }
 
     void abrir(std::initializer_list<platform::db::Table *> tabelas)
     {

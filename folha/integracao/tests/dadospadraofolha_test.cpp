@@ -342,7 +342,11 @@ TEST_F(DadosPadraoFolhaTest, RescisaoSemJustaCausaComOConjunto101)
                                   {"9997", 11416.67}, {"9998", 247.50}, {"9999", 11169.17}});
 }
 
-class PrimeiroAcessoFolhaTest : public folha::testes::ProgramaFolhaTeste {};
+// A primeira partida de verdade, numa raiz vazia.
+class PrimeiroAcessoFolhaTest : public folha::testes::ProgramaFolhaTeste {
+protected:
+    PrimeiroAcessoFolhaTest() { partidaDoModelo = false; }
+};
 
 TEST_F(PrimeiroAcessoFolhaTest, PrimeiroAcessoNumaRaizVaziaTrazVerbasConjuntosTabelasECbo)
 {

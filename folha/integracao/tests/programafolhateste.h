@@ -1,6 +1,9 @@
 // O programa da folha montado numa raiz vazia, para os testes que abrem as janelas
 // pelos itens do menu: a aplicação, a raiz temporária, as pastas e o programa com a
-// janela principal mostrada (a pergunta da partida respondida "Não").
+// janela principal mostrada (a pergunta da partida respondida "Não"). A raiz que a
+// primeira partida de cada data deixa é feita uma vez por processo e copiada para
+// cada teste que monta o programa numa raiz ainda vazia; os testes da primeira
+// partida a refazem.
 #pragma once
 
 #include "common/cadastros/janelas/seletorempresa.h"
@@ -11,6 +14,7 @@
 #include "folha/shell/janelas/dpprinc.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
+#include "platform/settings/tests/raizmodelo.h"
 #include "platform/ui/dialoghook.h"
 
 #include <QAction>
@@ -23,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,10 +55,14 @@ protected:
         platform::settings::Paths::setRoot({});
     }
 
-    /// Monta o programa como se hoje fosse `hoje`, às nove da manhã.
+    /// Monta o programa como se hoje fosse `hoje`, às nove da manhã. Numa raiz ainda
+    /// vazia, com `partidaDoModelo`, ela recebe antes a cópia do que a primeira partida
+    /// do mesmo dia deixa, e a partida é a de uma raiz já usada.
     void montar(const QDate &hoje)
     {
         ASSERT_TRUE(raiz.isValid());
+        if (partidaDoModelo && platform::settings::testes::soPastasVazias(raiz.path()))
+            ASSERT_NO_FATAL_FAILURE(copiarPrimeiraPartida(hoje));
         qputenv("VORN_ROOT", raiz.path().toUtf8());
         platform::settings::Paths::setRoot({});
         ASSERT_TRUE(platform::settings::Paths::ensureLayout().ok());
@@ -158,10 +169,54 @@ protected:
         QTimer::singleShot(0, [e = *espera] { e(); });
     }
 
+    /// Copia para a raiz deste teste a raiz que a primeira partida em `hoje` deixa (o
+    /// programa montado, a janela mostrada e fechado), feita na primeira vez que um
+    /// teste a pede.
+    void copiarPrimeiraPartida(const QDate &hoje);
+
+    /// Se a montagem numa raiz vazia começa da cópia da primeira partida (feita uma vez
+    /// pelo processo) em vez de refazê-la: os testes da própria primeira partida desligam.
+    bool partidaDoModelo = true;
+
     QTemporaryDir raiz;
     platform::db::Session sessao;
     shell::PastasWindows pastas;
     std::unique_ptr<integracao::ProgramaFolha> programa;
 };
+
+/// A primeira partida de verdade, numa raiz sua, que o modelo copia.
+class PrimeiraPartida : public ProgramaFolhaTeste {
+public:
+    PrimeiraPartida() { partidaDoModelo = false; }
+    using ProgramaFolhaTeste::montar;
+    using ProgramaFolhaTeste::raiz;
+    using ProgramaFolhaTeste::TearDown;
+    void TestBody() override {}
+};
+
+inline void ProgramaFolhaTeste::copiarPrimeiraPartida(const QDate &hoje)
+{
+    namespace t = platform::settings::testes;
+    static std::map<QDate, std::unique_ptr<QTemporaryDir>> modelos;
+    auto &modelo = modelos[hoje];
+    if (!modelo) {
+        modelo = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(modelo->isValid());
+        QString pasta;
+        {
+            // O programa montado e fechado, e a sessão destruída, antes da cópia.
+            PrimeiraPartida partida;
+            partida.raiz.setAutoRemove(false);
+            pasta = partida.raiz.path();
+            partida.montar(hoje);
+            partida.TearDown();
+        }
+        const bool copiado = !HasFatalFailure() && t::copiarPasta(pasta, modelo->path());
+        QDir(pasta).removeRecursively();
+        ASSERT_TRUE(copiado) << "a primeira partida do modelo falhou";
+    }
+    ASSERT_FALSE(t::soPastasVazias(modelo->path())) << "a primeira partida do modelo falhou";
+    ASSERT_TRUE(t::copiarPasta(modelo->path(), raiz.path()));
+}
 
 } // namespace folha::testes
