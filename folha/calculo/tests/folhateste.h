@@ -10,6 +10,7 @@
 #include "folha/tabelas/criacaotabelas.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/settings/tests/raizmodelo.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -107,7 +108,7 @@ public:
     FolhaTeste()
     {
         // As tabelas vazias são criadas pelo catálogo uma vez e copiadas para cada teste.
-        copiarPasta(modelo(), raiz.path());
+        platform::settings::testes::copiarPasta(modelo(), raiz.path());
         abrir(Verbas, pastas.dados, QStringLiteral("VERBAS.DB"));
         abrir(Func, pastas.dados, QStringLiteral("FUNC.DB"));
         abrir(Empresas, pastas.dados, QStringLiteral("EMPRESAS.DB"));
@@ -167,18 +168,6 @@ public:
                       QString::fromLatin1(p) + QStringLiteral("0001.DB"));
         }
         return dir.path();
-    }
-    static void copiarPasta(const QString &de, const QString &para)
-    {
-        QDir origem(de);
-        QDir().mkpath(para);
-        for (const QFileInfo &i : origem.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            const QString destino = QDir(para).filePath(i.fileName());
-            if (i.isDir())
-                copiarPasta(i.filePath(), destino);
-            else
-                QFile::copy(i.filePath(), destino);
-        }
     }
 
     QString empresa() const { return QDir(pastas.dados).filePath(QStringLiteral("0001")); }
