@@ -243,7 +243,7 @@ TEST_F(BalancosMenuTest, PlanoGeralImpressoComOCodigoReferencial)
         ASSERT_TRUE(geral.post().ok());
     }
     paginas.clear();
-    naJanela([this](QWidget *w) {
+    naJanela([](QWidget *w) {
         auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
         ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
         QAction *item = plano->itemPlano(QStringLiteral("Imprimir Plano de Contas Geral"));

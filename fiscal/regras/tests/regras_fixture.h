@@ -49,10 +49,10 @@ public:
     void criar(const char *catalogo) { tabelas::teste::CriarTabelaDoCatalogo(pasta.path(), catalogo, codigo); }
 
     /// Abre `tabela` sobre o arquivo do sistema `catalogo`, criando-o (quando a pasta
-    /// não veio do modelo).
+    /// não o recebeu do modelo).
     void abrirSistema(platform::db::Table &tabela, const char *catalogo)
     {
-        if (!tabelasCopiadas)
+        if (!tabelasCopiadas || !platform::db::TableFile(pasta.path(), QString::fromUtf8(catalogo)).exists())
             criar(catalogo);
         tabela.setDatabaseName(pasta.path());
         tabela.setTableName(QString::fromUtf8(catalogo));
