@@ -7,6 +7,7 @@
 #include "common/interacao/tests/interacaogravada.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/motorcalculo.h"
+#include "folha/calculo/tests/tabelairrf2025.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -300,16 +301,7 @@ public:
         return t;
     }
     /// A tabela do IRRF desde 05/2025 (a faixa isenta até 2.428,80) na competência.
-    void irrf2025(const QString &comp)
-    {
-        inserir(IRRF, {{cf::Competencia, comp},
-                       {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-                       {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-                       {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-                       {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-                       {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-                       {cf::Valor_por_dependente, 189.59}});
-    }
+    void irrf2025(const QString &comp) { inserir(IRRF, folha::testes::LinhaIRRF2025(comp)); }
 
     /// As linhas de `t` do funcionário atual: (verba, referência, valor, base).
     struct LinhaLida {

@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/calculo/tests/tabelairrf2025.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
 #include "folha/movimento/aberturafolha.h"
@@ -142,7 +143,7 @@ public:
                         .ok())
             << nome;
     }
-    static void gravar(platform::db::Table &t, std::initializer_list<std::pair<QString, QVariant>> valores)
+    static void gravar(platform::db::Table &t, const std::vector<std::pair<QString, QVariant>> &valores)
     {
         if (!t.isActive())
             ASSERT_TRUE(t.open().ok()) << t.name().toStdString() << ": " << t.lastError().text().toStdString();
@@ -278,16 +279,7 @@ public:
     }
 
     /// A tabela do IRRF desde 05/2025 (a faixa isenta até 2.428,80) na competência.
-    void irrf2025(const QString &comp)
-    {
-        gravar(dm2->TabIRRF, {{cf::Competencia, comp},
-                              {cf::Limite1, 2428.80}, {cf::Percentual1, QStringLiteral("0,00")}, {cf::Deducao1, 0.0},
-                              {cf::Limite2, 2826.65}, {cf::Percentual2, QStringLiteral("7,50")}, {cf::Deducao2, 182.16},
-                              {cf::Limite3, 3751.05}, {cf::Percentual3, QStringLiteral("15,00")}, {cf::Deducao3, 394.16},
-                              {cf::Limite4, 4664.68}, {cf::Percentual4, QStringLiteral("22,50")}, {cf::Deducao4, 675.49},
-                              {cf::Limite5, 4664.68}, {cf::Percentual5, QStringLiteral("27,50")}, {cf::Deducao5, 908.73},
-                              {cf::Valor_por_dependente, 189.59}});
-    }
+    void irrf2025(const QString &comp) { gravar(dm2->TabIRRF, folha::testes::LinhaIRRF2025(comp)); }
 
     calculo::TabelasCalculo tabelasMotor() { return TabelasDoMotor(*dm1, *dm2, &setup); }
 
