@@ -4,7 +4,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <array>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -24,16 +23,12 @@ namespace {
 constexpr double kMeasureDpi = TextMetrics::kResolution;
 constexpr double kScale = kPointsPerInch / kMeasureDpi;
 
-// The characters of amounts, dates, codes and balances ("1.234,56 D").
-constexpr char16_t kSimple[] = u"0123456789.,/-:() DC";
-constexpr int kSimpleCount = int(std::size(kSimple)) - 1;
-
 // The metrics of a font and the widths measured in it. Reports measure a few
 // kinds of text over and over, and shaping a text is what costs:
-// - a text made only of the simple characters above is the sum of their
-//   advances when no pair of them kerns in this face (checked once per face,
-//   pair by pair). Advances are whole 64ths of a dot, so the sum is the shaped
-//   width exactly;
+// - a text of Latin-1 letters, digits and signs is the sum of the advances of its
+//   characters when no two neighbours of it kern or join in this face (each
+//   character and each pair is shaped once per face, when first met). Advances are
+//   whole 64ths of a dot, so the sum is the shaped width exactly;
 // - any other text is shaped once and its width kept while it is in use
 //   (two generations of a bounded size, so that a long run of distinct texts
 //   neither grows the memory nor pushes out the captions that repeat).
@@ -42,45 +37,54 @@ struct Measured {
         : metrics(font, device), ascent(metrics.ascent()), descent(metrics.descent()),
           lineSpacing(metrics.lineSpacing())
     {
-        for (int i = 0; i < kSimpleCount; ++i)
-            advance[size_t(i)] = metrics.horizontalAdvance(QString(QChar(kSimple[i])));
-        for (int i = 0; i < kSimpleCount; ++i)
-            for (int j = 0; j < kSimpleCount; ++j) {
-                const QString pair = QString(QChar(kSimple[i])) + QChar(kSimple[j]);
-                additive[size_t(i)][size_t(j)] =
-                    metrics.horizontalAdvance(pair) == advance[size_t(i)] + advance[size_t(j)];
-            }
+        advance.fill(-1.0);
     }
 
-    static int simpleIndex(char16_t c)
+    // Printable Latin-1 (no controls, no soft hyphen): one script, one face, no marks.
+    static bool simple(char16_t c) { return (c >= 0x20 && c < 0x7f) || (c >= 0xa0 && c <= 0xff && c != 0xad); }
+
+    double advanceOf(char16_t c)
     {
-        for (int i = 0; i < kSimpleCount; ++i)
-            if (kSimple[i] == c)
-                return i;
-        return -1;
+        double &a = advance[c];
+        if (a < 0)
+            a = metrics.horizontalAdvance(QString(QChar(c)));
+        return a;
+    }
+
+    // Whether the pair `a` `b` is as wide as its two characters apart.
+    bool additive(char16_t a, char16_t b)
+    {
+        if (pairs.empty())
+            pairs.assign(size_t(kLatin1) * kLatin1, Pair::Unknown);
+        Pair &p = pairs[size_t(a) * kLatin1 + b];
+        if (p == Pair::Unknown) {
+            const QChar both[] = {QChar(a), QChar(b)};
+            p = metrics.horizontalAdvance(QString(both, 2)) == advanceOf(a) + advanceOf(b) ? Pair::Additive
+                                                                                             : Pair::Joined;
+        }
+        return p == Pair::Additive;
     }
 
     /// The width of a text of simple characters from their advances; none
     /// when a character is not simple or a pair kerns.
-    std::optional<double> simpleWidth(const QString &text) const
+    std::optional<double> simpleWidth(const QString &text)
     {
         double w = 0;
-        int before = -1;
-        for (QChar c : text) {
-            const int i = simpleIndex(c.unicode());
-            if (i < 0 || (before >= 0 && !additive[size_t(before)][size_t(i)]))
+        char16_t before = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (!simple(c) || (i > 0 && !additive(before, c)))
                 return std::nullopt;
-            w += advance[size_t(i)];
-            before = i;
+            w += advanceOf(c);
+            before = c;
         }
         return w;
     }
 
     double width(const QString &text)
     {
-        if (text.size() <= kSimpleMax)
-            if (const auto w = simpleWidth(text))
-                return *w;
+        if (const auto w = simpleWidth(text))
+            return *w;
         if (auto it = current.constFind(text); it != current.cend())
             return it.value();
         double w;
@@ -94,13 +98,14 @@ struct Measured {
         return w;
     }
 
-    static constexpr qsizetype kSimpleMax = 32;
+    enum class Pair : quint8 { Unknown, Additive, Joined };
+    static constexpr int kLatin1 = 256;
     static constexpr qsizetype kGeneration = 4096;
     QFontMetricsF metrics;
     // Asked for every line laid out: read from the face once.
     double ascent, descent, lineSpacing;
-    std::array<double, kSimpleCount> advance{};
-    std::array<std::array<bool, kSimpleCount>, kSimpleCount> additive{};
+    std::array<double, kLatin1> advance{};  ///< -1: not measured yet.
+    std::vector<Pair> pairs;                 ///< kLatin1 x kLatin1, made when first needed.
     QHash<QString, double> current, previous;
 };
 

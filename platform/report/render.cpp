@@ -40,6 +40,9 @@ constexpr double kTextUnits = TextMetrics::kResolution / kPointsPerInch;
 // glyphs and positions it would have received from drawText, item for item.
 // A text that could take another path there (more than one script item or
 // font, right-to-left, tabs or control characters) is drawn with drawText.
+// Shaping a text to keep it costs more than drawing it once, and most texts of a
+// long listing (codes, names, amounts) are printed once: a text is drawn with
+// drawText the first time it is met and shaped to be kept the next time.
 class ShapedTexts {
 public:
     /// The painter's font is the one texts are drawn in from now on.
@@ -54,7 +57,7 @@ public:
             if (f->dpi == dpi && f->font == font)
                 m_last = f.get();
         if (!m_last) {
-            m_fonts.push_back(std::make_unique<ForFont>(ForFont{font, dpi, {}}));
+            m_fonts.push_back(std::make_unique<ForFont>(ForFont{font, dpi, {}, m_fonts.size()}));
             m_last = m_fonts.back().get();
         }
     }
@@ -64,6 +67,12 @@ public:
     /// QPainter::drawText(origin, text) would.
     void draw(QPainter &painter, QPointF origin, const QString &text)
     {
+        if (!m_last)
+            useFont(painter);
+        if (firstTime(text)) {
+            painter.drawText(origin, text);
+            return;
+        }
         const Shaped &shaped = find(painter, text);
         if (!shaped.run) {
             painter.drawText(origin, text);
@@ -90,6 +99,7 @@ private:
         QFont font;
         int dpi = 0;
         QHash<QString, Shaped> texts;
+        size_t index = 0;  ///< Order of the font in the document.
     };
 
     static bool simpleText(const QString &text)
@@ -102,10 +112,24 @@ private:
         return true;
     }
 
+    // Whether `text`, in the current font, is met for the first time. A table of
+    // the hashes of the texts met, one per slot: a text whose slot holds its hash
+    // was met before. Another text may take the slot (the text is then drawn with
+    // drawText once more) or, rarely, have the same hash (a text met once is then
+    // shaped): either way the same glyphs are drawn at the same places.
+    bool firstTime(const QString &text)
+    {
+        const quint64 hash = qHash(text, m_last->index);
+        quint32 &slot = m_met[size_t(hash & (kMetSlots - 1))];
+        const quint32 tag = quint32(hash >> kMetBits) | 1u;
+        if (slot == tag)
+            return false;
+        slot = tag;
+        return true;
+    }
+
     const Shaped &find(QPainter &painter, const QString &text)
     {
-        if (!m_last)
-            useFont(painter);
         auto it = m_last->texts.find(text);
         if (it != m_last->texts.end())
             return it.value();
@@ -150,6 +174,9 @@ private:
     }
 
     static constexpr qsizetype kMaxTexts = 20000;
+    static constexpr int kMetBits = 14;
+    static constexpr quint64 kMetSlots = quint64(1) << kMetBits;
+    std::vector<quint32> m_met = std::vector<quint32>(kMetSlots, 0);
     std::vector<std::unique_ptr<ForFont>> m_fonts;
     ForFont *m_last = nullptr;
     QList<QPointF> m_positions;

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 using namespace platform::report;
 
@@ -114,15 +115,12 @@ void BM_DirectPdf(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
-BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(3)->Apply(vorn::bench::UmaVezNoPequeno);
-
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -134,11 +132,20 @@ int main(int argc, char **argv)
 {
     vorn::bench::PlataformaSemTela();
     QGuiApplication app(argc, argv);
+    // The rows both sides print are made before either is timed.
+    rows();
+    // VORN_ITERACOES=n: exactly n iterations (to count instructions with callgrind).
+    const int iterations = qEnvironmentVariableIntValue("VORN_ITERACOES");
+    for (auto [name, function] : {std::pair{"BM_ReportToPdf", &BM_ReportToPdf}, std::pair{"BM_DirectPdf", &BM_DirectPdf}})
+        benchmark::RegisterBenchmark(name, function)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterations > 0 ? iterations : 3)
+            ->Apply(vorn::bench::UmaVezNoPequeno);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto report = reporter.times.find("BM_ReportToPdf/iterations:3");
-    const auto direct = reporter.times.find("BM_DirectPdf/iterations:3");
+    const auto report = reporter.times.find("BM_ReportToPdf");
+    const auto direct = reporter.times.find("BM_DirectPdf");
     if (report != reporter.times.end() && direct != reporter.times.end() && direct->second > 0)
         std::printf("ratio report_pdf %.3f\n", report->second / direct->second);
     benchmark::Shutdown();

@@ -4,7 +4,10 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace platform::report;
 
@@ -38,6 +41,49 @@ TEST(TextMetrics, WidthsAreTheShapedWidthsForAmountsDatesAndWords)
             EXPECT_DOUBLE_EQ(TextMetrics::width(font, text), expected) << text.toStdString();
         }
     }
+}
+
+// Texts of letters, accents and signs are summed from their characters when no pair
+// of neighbours kerns or joins: names, captions and random runs of Latin-1 in plain,
+// bold, italic, serif and fixed faces measure as shaped, kerned pairs and ligatures
+// among them.
+TEST(TextMetrics, LatinTextsMeasureAsShapedInEveryFace)
+{
+    QFont bold = defaultFont(9);
+    bold.setBold(true);
+    QFont italic = defaultFont(8);
+    italic.setItalic(true);
+    QFont serif(QStringLiteral("Times New Roman"));
+    serif.setPointSizeF(10);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSizeF(9);
+    std::vector<QString> texts = {
+        QStringLiteral("Funcionário número 12345 da empresa"), QStringLiteral("RELATÓRIO DE TESTE"),
+        QStringLiteral("Página: 7"), QStringLiteral("Emitido em 16/12/2026"), QStringLiteral("AVATAR WAVE Ty yA LT P."),
+        QStringLiteral("office affine fjord ffi ffl"), QStringLiteral("Ação, Período: Março/2010 «ñ» ¿Qué? ©®°±²³µ¶·¹º»¼½¾"),
+        QStringLiteral("T,T.V,V.Y,Y.r,r.f'f\"L'L\""), QStringLiteral("  blanks  "), QStringLiteral("x")};
+    QRandomGenerator random(87);
+    const auto latin1 = [&] {
+        for (;;) {
+            const auto c = char16_t(random.bounded(0x20, 0x100));
+            if (c < 0x7f || (c >= 0xa0 && c != 0xad))
+                return QChar(c);
+        }
+    };
+    for (int i = 0; i < 3000; ++i) {
+        QString text;
+        for (int n = int(random.bounded(1, 40)); n > 0; --n)
+            text += latin1();
+        texts.push_back(text);
+    }
+    for (const QFont &font : {defaultFont(8), bold, italic, serif, fixed})
+        for (const QString &text : texts) {
+            const double expected = shapedWidth(font, text);
+            // Twice: measured, then remembered.
+            ASSERT_DOUBLE_EQ(TextMetrics::width(font, text), expected) << font.family().toStdString() << ": " << text.toStdString();
+            ASSERT_DOUBLE_EQ(TextMetrics::width(font, text), expected) << font.family().toStdString() << ": " << text.toStdString();
+        }
 }
 
 TEST(TextMetrics, ManyDistinctTextsKeepTheirWidths)
