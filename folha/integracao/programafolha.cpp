@@ -45,6 +45,10 @@ public:
     {
         return m_dm2.Func.isActive() ? shell::TirarFiltroFuncionarios(m_dm2.Func) : platform::Status();
     }
+    platform::Status restaurarFiltroFuncionarios() override
+    {
+        return m_dm2.Func.isActive() ? shell::CancelarFiltroFuncionarios(m_dm2.Func) : platform::Status();
+    }
     platform::Status abrirTabelas(const shell::ComandoFolha &c) override { return m_abrir(c); }
     platform::Status aplicarCompetencia(const shell::ComandoFolha &c, const QString &competencia) override
     {
