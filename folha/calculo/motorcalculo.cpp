@@ -2,6 +2,7 @@
 // reservatórios, o despacho de uma linha, o recálculo de todas, a gravação e o
 // texto do rastreamento.
 #include "folha/calculo/motorinterno.h"
+#include "folha/calculo/salariohistorico.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/connection.h"
@@ -144,19 +145,16 @@ const std::vector<QVariantList> &MotorCalculo::Estado::linhasDoFuncionario(PorFu
 
 double MotorCalculo::Estado::salarioBaseCompetencia(const QString &comp)
 {
-    const QDate ultimo = UltimoDiaCompetencia(comp);
-    const double cadastro = t.Func ? t.Func->field(campos::Salario_Base).asFloat() : 0.0;
-    // O histórico do funcionário, do último registro para trás.
+    const Moeda cadastro = t.Func ? t.Func->field(campos::Salario_Base).asCurrency() : Moeda();
+    // O histórico do funcionário nesta empresa.
     const auto &hist = linhasDoFuncionario(cacheSalarios, t.SalAltr, campos::CodgFunc,
                                            {campos::CodgEmpr, campos::Data, campos::SalarioBase}, func.codigo);
-    auto vale = [&](const QVariantList &v) { return v[0].toString() == func.empresa && v[1].toDate().isValid() && v[2].isValid(); };
-    for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (vale(*it) && (*it)[1].toDate() <= ultimo)
-            return (*it)[2].toDouble();
-    for (auto it = hist.rbegin(); it != hist.rend(); ++it)
-        if (vale(*it))
-            return (*it)[2].toDouble() != 0 ? (*it)[2].toDouble() : cadastro;
-    return cadastro;
+    std::vector<LinhaHistoricoSalario> linhas;
+    linhas.reserve(hist.size());
+    for (const QVariantList &v : hist)
+        if (v[0].toString() == func.empresa && v[2].isValid())
+            linhas.push_back({v[1].toDate(), MoedaDe(v[2].toDouble())});
+    return SalarioBaseNaData(linhas, cadastro, UltimoDiaCompetencia(comp)).toDouble();
 }
 
 int MotorCalculo::Estado::quantidadeDependentesSalarioFamilia()

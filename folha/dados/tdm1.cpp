@@ -248,6 +248,11 @@ QString TDM1::TextoCodigoRepetido()
     return QStringLiteral("Código já existente.");
 }
 
+QString TDM1::TextoCodigoGravado()
+{
+    return QStringLiteral("O código de uma empresa já gravada não pode ser alterado.");
+}
+
 bool TDM1::codigoEmUsoPorOutra(const QString &codigo)
 {
     // Outro objeto sobre o mesmo arquivo, para não mover Empresas nem Codigos.
@@ -286,6 +291,16 @@ Status TDM1::empresasAntesDeGravar(Dataset &ds)
     if (!common::tabelas::CodigoEmpresaValido(codigo)) {
         m_ui.mensagem(TextoCodigoInvalido());
         return platform::db::abortError();
+    }
+    // O código gravado nomeia a pasta da empresa, os seus arquivos e os seus
+    // funcionários: mudado, a empresa os perderia.
+    if (ds.state() == DatasetState::Edit) {
+        const QVariant antes = ds.field(campos::Codigo).oldValue();
+        const QString gravado = antes.isValid() ? antes.toString().trimmed() : QString();
+        if (!gravado.isEmpty() && gravado != codigo) {
+            m_ui.mensagem(TextoCodigoGravado());
+            return platform::db::abortError();
+        }
     }
     if (codigoEmUsoPorOutra(codigo)) {
         m_ui.mensagem(TextoCodigoRepetido());

@@ -78,6 +78,8 @@ public:
     static QString TextoCodigoObrigatorio();
     static QString TextoCodigoInvalido();
     static QString TextoCodigoRepetido();
+    /// O código de uma empresa gravada mudado: a gravação o recusa.
+    static QString TextoCodigoGravado();
 
 private:
     void configurar();

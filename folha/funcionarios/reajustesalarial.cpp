@@ -2,6 +2,7 @@
 #include "folha/funcionarios/reajustesalarial.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/calculo/salariohistorico.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
 #include "platform/db/field.h"
@@ -44,23 +45,15 @@ Currency SalarioReajustado(Currency salario, double percentual)
 
 Currency SalarioBaseUltimo(dados::TDM1 &dm1, dados::TDM2 &dm2)
 {
-    Currency ultimo = dm2.Func.field(campos::Salario_Base).asCurrency();
+    const Currency inicial = dm2.Func.field(campos::Salario_Base).asCurrency();
     Table &hist = dm1.SalAltr;
     if (!hist.isActive())
         if (!hist.open())
-            return ultimo;
-    QDate maior;
-    for (Status s = hist.first(); s && !hist.eof() && !hist.isEmpty(); s = hist.next()) {
-        const QDate data = hist.field(campos::Data).asDate();
-        const Currency salario = hist.field(campos::SalarioBase).asCurrency();
-        if (!data.isValid() || salario == Currency())
-            continue;
-        if (!maior.isValid() || data >= maior) {
-            maior = data;
-            ultimo = salario;
-        }
-    }
-    return ultimo;
+            return inicial;
+    std::vector<calculo::LinhaHistoricoSalario> linhas;
+    for (Status s = hist.first(); s && !hist.eof() && !hist.isEmpty(); s = hist.next())
+        linhas.push_back({hist.field(campos::Data).asDate(), hist.field(campos::SalarioBase).asCurrency()});
+    return calculo::SalarioBaseNaData(linhas, inicial, QDate());
 }
 
 platform::Result<int> ReajustarSalarios(dados::TDM1 &dm1, dados::TDM2 &dm2, const ParametrosReajuste &p,

@@ -133,7 +133,11 @@ void ProgramaFolha::registrarJanelasCadastros()
         };
         {
             janelas::TCadastraEmpresa janela(m_principal.get(), conjuntos, std::move(servicos));
+            // Enquanto aberta, o módulo de dados trava e libera o código por ela e mostra
+            // nela o andamento da exclusão.
+            m_janelasDados->definirCadastroEmpresa(&janela);
             janela.exec();
+            m_janelasDados->definirCadastroEmpresa(nullptr);
         }
         // O filtro das ativas volta, e com ele a empresa de antes.
         platform::Status filtrou = cadastros::LigarFiltroEmpresasAtivas(empresas);

@@ -195,11 +195,8 @@ void ProgramaFolha::registrarJanelasListas()
             if (!func.isActive())
                 if (platform::Status s = func.open(); !s)
                     return s;
-            platform::logFailure(shell::TirarFiltroFuncionarios(func), u"Provisão: filtro dos funcionários");
-            if (func.isEmpty()) {
-                m_principal->interacao().mensagem(QStringLiteral("Primeiramente, cadastre um funcionário."));
-                return platform::ui::silentAbort();
-            }
+            // O comando já tirou o filtro dos funcionários (também os demitidos) e o
+            // devolve quando a janela fecha.
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
             if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
                 const auto resposta = platform::ui::inputQuery(

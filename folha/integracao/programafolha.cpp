@@ -45,6 +45,10 @@ public:
     {
         return m_dm2.Func.isActive() ? shell::TirarFiltroFuncionarios(m_dm2.Func) : platform::Status();
     }
+    platform::Status restaurarFiltroFuncionarios() override
+    {
+        return m_dm2.Func.isActive() ? shell::CancelarFiltroFuncionarios(m_dm2.Func) : platform::Status();
+    }
     platform::Status abrirTabelas(const shell::ComandoFolha &c) override { return m_abrir(c); }
     platform::Status aplicarCompetencia(const shell::ComandoFolha &c, const QString &competencia) override
     {
@@ -138,7 +142,7 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
                                  QStringLiteral("dd/MM/yyyy"));
     };
     m_ambiente.agora = [] { return QDateTime::currentDateTime(); };
-    m_janelasDados = std::make_unique<dados::JanelasFolha>();
+    m_janelasDados = std::make_unique<JanelasDadosFolha>();
     m_dm1 = std::make_unique<dados::TDM1>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados);
     m_dm2 = std::make_unique<dados::TDM2>(m_sessao, *m_interacao, m_ambiente, *m_janelasDados, *m_dm1);
     m_dm1->LigarSegundoModulo(m_dm2.get());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "folha/dados/modulosdadosfolha.h"
+#include "folha/integracao/janelasdadosfolha.h"
 #include "folha/shell/comandosfolha.h"
 #include "folha/shell/estadofolha.h"
 #include "folha/shell/inicializacao.h"
@@ -103,7 +104,7 @@ private:
     std::unique_ptr<common::Interacao> m_interacao;
     std::unique_ptr<tabelas::CriacaoTabelas> m_criacao;
     dados::AmbienteFolha m_ambiente;
-    std::unique_ptr<dados::JanelasFolha> m_janelasDados;
+    std::unique_ptr<JanelasDadosFolha> m_janelasDados;
     std::unique_ptr<dados::TDM1> m_dm1;
     std::unique_ptr<dados::TDM2> m_dm2;
     std::unique_ptr<dados::ModulosDadosFolha> m_modulos;

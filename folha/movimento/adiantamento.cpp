@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/numeroscalculo.h"
+#include "folha/calculo/salariohistorico.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
@@ -57,30 +58,13 @@ Moeda SalarioBaseCompetencia(Table *salAltr, Table &func, const QString &compete
         return cadastro;
     const QString empresa = textoAdiant(func, cf::Codigo_da_empresa);
     const QString funcionario = textoAdiant(func, cf::Codigo_do_funcionario);
-    const QDate ultimo = calculo::UltimoDiaCompetencia(competencia);
-    std::optional<Moeda> ate, qualquer;
-    QDate dataAte, dataQualquer;
+    std::vector<calculo::LinhaHistoricoSalario> linhas;
     for (Status s = salAltr->first(); s && !salAltr->eof() && !salAltr->isEmpty(); s = salAltr->next()) {
         if (textoAdiant(*salAltr, cf::CodgEmpr) != empresa || textoAdiant(*salAltr, cf::CodgFunc) != funcionario)
             continue;
-        const QDate d = salAltr->field(cf::Data).asDate();
-        if (!d.isValid() || salAltr->field(cf::SalarioBase).isNull())
-            continue;
-        const Moeda v = salAltr->field(cf::SalarioBase).asCurrency();
-        if (d <= ultimo && (!ate || d >= dataAte)) {
-            ate = v;
-            dataAte = d;
-        }
-        if (!qualquer || d >= dataQualquer) {
-            qualquer = v;
-            dataQualquer = d;
-        }
+        linhas.push_back({salAltr->field(cf::Data).asDate(), salAltr->field(cf::SalarioBase).asCurrency()});
     }
-    if (ate)
-        return *ate;
-    if (qualquer && *qualquer != Moeda())
-        return *qualquer;
-    return cadastro;
+    return calculo::SalarioBaseNaData(linhas, cadastro, calculo::UltimoDiaCompetencia(competencia));
 }
 
 Status GerarAdiantamento(const TabelasAdiantamento &t, const QString &competencia, const QString &percentual,

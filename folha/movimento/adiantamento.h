@@ -30,9 +30,9 @@ struct FuncionarioAdiantamento {
 /// A base do adiantamento na competência (quatro casas): quantidade × unidade.
 Moeda BaseAdiantamento(const FuncionarioAdiantamento &f, const QString &competencia, Moeda salarioBaseCompetencia);
 
-/// O salário base do funcionário atual na competência: o último reajuste do
-/// histórico (`salAltr`, as linhas do funcionário) até o último dia dela; sem
-/// nenhum, o do cadastro.
+/// O salário base do funcionário atual na competência (calculo::SalarioBaseNaData):
+/// o último reajuste do histórico (`salAltr`, as linhas do funcionário) até o último
+/// dia dela; antes do primeiro, ou sem nenhum, o salário-base inicial do cadastro.
 Moeda SalarioBaseCompetencia(Table *salAltr, Table &func, const QString &competencia);
 
 struct TabelasAdiantamento {

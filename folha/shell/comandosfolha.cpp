@@ -4,6 +4,7 @@
 #include "common/tabelas/senhamenu.h"
 #include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
+#include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 
 #include <QDir>
@@ -179,9 +180,22 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
         m_estado.MenuClicado = c.tituloFixo;
         break;
     }
-    if (c.passos & PassoFolha::TodosFuncionarios)
+    // O comando que vê também os demitidos devolve o cadastro ao filtro de sempre ao
+    // terminar, por qualquer saída (desistência, erro ou janela fechada): as janelas
+    // seguintes oferecem só os funcionários em atividade.
+    struct FiltroDeVolta {
+        DadosComandoFolha *dados = nullptr;
+        ~FiltroDeVolta()
+        {
+            if (dados)
+                platform::logFailure(dados->restaurarFiltroFuncionarios(), u"Comando: filtro dos funcionários");
+        }
+    } filtroDeVolta;
+    if (c.passos & PassoFolha::TodosFuncionarios) {
+        filtroDeVolta.dados = &m_dados;
         if (auto s = m_dados.tirarFiltroFuncionarios(); !s)
             return s;
+    }
     if (c.passos & PassoFolha::Empresa && !m_dados.haEmpresas()) {
         m_ui.mensagem(MensagemSemEmpresa());
         return silentAbort();

@@ -37,6 +37,8 @@ public:
     virtual bool haFuncionarios() = 0;
     /// Tira o filtro do cadastro de funcionários: todos os da empresa, também os demitidos.
     virtual platform::Status tirarFiltroFuncionarios() = 0;
+    /// Volta ao filtro de sempre do cadastro de funcionários: só os em atividade.
+    virtual platform::Status restaurarFiltroFuncionarios() = 0;
     /// Abre as tabelas do comando para a empresa atual. Uma falha já falou com o usuário.
     virtual platform::Status abrirTabelas(const ComandoFolha &comando) = 0;
     /// Filtra as tabelas do comando pela competência escolhida.
@@ -50,6 +52,7 @@ public:
     bool escolherEmpresa() override { return false; }
     bool haFuncionarios() override { return false; }
     platform::Status tirarFiltroFuncionarios() override { return {}; }
+    platform::Status restaurarFiltroFuncionarios() override { return {}; }
     platform::Status abrirTabelas(const ComandoFolha &) override { return {}; }
     platform::Status aplicarCompetencia(const ComandoFolha &, const QString &) override { return {}; }
 };

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/regras/calendario.h"
+#include "folha/calculo/salariohistorico.h"
 #include "folha/dados/regrasgravacao.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/collation.h"
@@ -53,23 +54,17 @@ bool verdadeiro(Dataset &d, const QString &campo)
     return f.asBool() || t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || t == u"S";
 }
 
-// O histórico do fim para o começo: o primeiro salário com data e diferente de zero
-// que `aceita` a data. O percurso vai sempre até a primeira linha.
-platform::Result<Currency> ultimoSalario(Dataset &historico, const std::function<bool(const QDate &)> &aceita)
+// As linhas do histórico (data e salário-base), lidas do fim para o começo e
+// devolvidas na ordem do histórico. O percurso vai sempre até a primeira linha.
+platform::Result<std::vector<calculo::LinhaHistoricoSalario>> linhasDoHistorico(Dataset &historico)
 {
-    Currency achado;
-    bool temAchado = false;
+    std::vector<calculo::LinhaHistoricoSalario> linhas;
     if (!historico.isActive() || historico.isEmpty())
-        return achado;
+        return linhas;
     if (platform::Status s = historico.last(); !s)
         return s.error();
     while (true) {
-        const QDate data = dataDe(historico, folha::campos::Data);
-        const Currency salario = historico.field(folha::campos::SalarioBase).asCurrency();
-        if (!temAchado && data.isValid() && salario != Currency() && aceita(data)) {
-            achado = salario;
-            temAchado = true;
-        }
+        linhas.push_back({dataDe(historico, folha::campos::Data), historico.field(folha::campos::SalarioBase).asCurrency()});
         if (historico.bof())
             break;
         if (platform::Status s = historico.prior(); !s)
@@ -77,7 +72,8 @@ platform::Result<Currency> ultimoSalario(Dataset &historico, const std::function
         if (historico.bof())
             break;
     }
-    return achado;
+    std::reverse(linhas.begin(), linhas.end());
+    return linhas;
 }
 
 } // namespace
@@ -129,23 +125,20 @@ platform::Result<int> QtdeSalFamDependAtual(Dataset &dependentes, const QString 
 
 platform::Result<Currency> SalarioBaseUltimo(Dataset &historico, Dataset &func)
 {
-    const auto r = ultimoSalario(historico, [](const QDate &) { return true; });
-    if (!r)
-        return r;
-    if (*r != Currency())
-        return r;
-    return func.field(folha::campos::Salario_Base).asCurrency();
+    const auto linhas = linhasDoHistorico(historico);
+    if (!linhas)
+        return linhas.error();
+    return calculo::SalarioBaseNaData(*linhas, func.field(folha::campos::Salario_Base).asCurrency(), QDate());
 }
 
 platform::Result<Currency> SalarioBaseCompetencia(Dataset &historico, Dataset &func, const QString &competencia)
 {
     const QDate fim = QDate::fromString(DataUltimoDiaMes(competencia), QStringLiteral("dd/MM/yyyy"));
-    const auto r = ultimoSalario(historico, [&fim](const QDate &d) { return !fim.isValid() || d <= fim; });
-    if (!r)
-        return r;
-    if (*r != Currency())
-        return r;
-    return SalarioBaseUltimo(historico, func);
+    const auto linhas = linhasDoHistorico(historico);
+    if (!linhas)
+        return linhas.error();
+    return calculo::SalarioBaseNaData(*linhas, func.field(folha::campos::Salario_Base).asCurrency(),
+                                      fim.isValid() ? fim : QDate());
 }
 
 platform::Result<QHash<QString, Currency>> SalariosBaseCompetencia(platform::db::Table &historico, Dataset &func,
@@ -209,12 +202,8 @@ platform::Result<QHash<QString, Currency>> SalariosBaseCompetencia(platform::db:
     }
 
     // O histórico de cada empresa do cadastro, na ordem do índice (empresa, funcionário,
-    // data): a última linha com data e salário de cada funcionário vale, como no
-    // percurso do fim para o começo.
-    struct DoHistorico {
-        std::optional<Currency> naCompetencia, ultimo;
-    };
-    QHash<QString, DoHistorico> historicos;
+    // data), separado por funcionário.
+    QHash<QString, std::vector<calculo::LinhaHistoricoSalario>> historicos;
     for (const QString &empresa : empresas) {
         platform::db::Table t(&historico.session());
         t.setDatabaseName(historico.databaseName());
@@ -236,31 +225,22 @@ platform::Result<QHash<QString, Currency>> SalariosBaseCompetencia(platform::db:
                 return s.error();
             if (t.eof() || t.isEmpty())
                 break;
-            const QDate data = dataDe(t, cf::Data);
-            const Currency salario = t.field(cf::SalarioBase).asCurrency();
-            if (!data.isValid() || salario == Currency())
-                continue;
             const platform::db::Field &e = t.field(cf::CodgEmpr);
             const platform::db::Field &f = t.field(cf::CodgFunc);
             if (e.isNull() || f.isNull())
                 continue;  // a ligação com um código gravado não chega a ela
-            DoHistorico &h = historicos[chave(e.storedValue().toString(), f.storedValue().toString())];
-            h.ultimo = salario;
-            if (!fim.isValid() || data <= fim)
-                h.naCompetencia = salario;
+            historicos[chave(e.storedValue().toString(), f.storedValue().toString())].push_back(
+                {dataDe(t, cf::Data), t.field(cf::SalarioBase).asCurrency()});
         }
     }
 
+    static const std::vector<calculo::LinhaHistoricoSalario> semHistorico;
     QHash<QString, Currency> r;
     r.reserve(cadastro.size());
     for (auto it = cadastro.cbegin(); it != cadastro.cend(); ++it) {
         const auto h = historicos.constFind(it->chave);
-        if (h != historicos.cend() && h->naCompetencia)
-            r.insert(it.key(), *h->naCompetencia);
-        else if (h != historicos.cend() && h->ultimo)
-            r.insert(it.key(), *h->ultimo);
-        else
-            r.insert(it.key(), it->salario);
+        r.insert(it.key(), calculo::SalarioBaseNaData(h != historicos.cend() ? *h : semHistorico, it->salario,
+                                                      fim.isValid() ? fim : QDate()));
     }
     return r;
 }

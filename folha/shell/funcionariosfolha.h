@@ -37,7 +37,9 @@ platform::Result<int> QtdeSalFamDependAtual(platform::db::Dataset &dependentes, 
 /// funcionário quando não há. O histórico termina na primeira linha.
 platform::Result<platform::text::Currency> SalarioBaseUltimo(platform::db::Dataset &historico,
                                                              platform::db::Dataset &func);
-/// O mesmo só com as linhas até o último dia da competência; sem nenhuma, o último.
+/// O salário-base na competência (calculo::SalarioBaseNaData): o da última linha do
+/// histórico até o último dia dela; antes da primeira linha, ou sem histórico, o
+/// salário-base inicial do cadastro. O histórico termina na primeira linha.
 platform::Result<platform::text::Currency> SalarioBaseCompetencia(platform::db::Dataset &historico,
                                                                   platform::db::Dataset &func,
                                                                   const QString &competencia);

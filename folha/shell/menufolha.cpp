@@ -159,7 +159,7 @@ MenuFolha construir()
              kPerguntaFolha, true);
     // A folha semanal pede a senha do menu como as outras folhas de pagamento.
     pergunta(m.b(u"Pagto. semanal/quinzenal", u"Pagtosemanalquinzenal1Click",
-                 u"Cálculo da Folha de Pagamento Sem./Quinzenal", kRun, u"TFolhaPagamentoSemQuinz", u"F11"),
+                 u"Cálculo da Folha de Pagamento Sem./Quinzenal", kRunTodos, u"TFolhaPagamentoSemQuinz", u"F11"),
              kPerguntaFolha, true);
     m.b(u"Pagto. adiantamento salário empregados", u"PagtoAdiantamentoSalrioE1Click",
         u"Cálculo do Adiantamento de Salários", kRunTodos, u"TFolhaAdiantamento", u"F3");
@@ -210,7 +210,7 @@ MenuFolha construir()
     m.a(u"Resumo de Verbas por Período", u"ResumodeVerbasporPerodo1Click", kEmpSelTodos | P::Tabelas,
         u"TFrmResumoVerbasPorPeriodo");
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
-        u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSel | P::Tabelas, u"TRelaQuick4");
+        u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSelTodos | P::Tabelas, u"TRelaQuick4");
     pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
              kPerguntaFolha, true);
     pergunta(m.a(u"Folha de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
@@ -313,9 +313,10 @@ MenuFolha construir()
     m.item(u"Comunicado de Suspensão de Funcionário", u"", u"CartadeSuspensodeFuncionrio1Click", Prologo::Nenhum,
            nada, u"TFrmSuspensaoFuncionario");
     m.a(u"Pedido de Saldo de Fgts", u"PedidodeSaldodeFgts1Click", kEmpSelFun, u"TFormFolha");
-    pergunta(m.a(u"Quadro de Horários", u"QuadrodeHorrios1Click", kEmpSelFun, u"TFormFolha"),
+    pergunta(m.a(u"Quadro de Horários", u"QuadrodeHorrios1Click", kEmpSelTodos, u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
-    pergunta(m.a(u"Quadro de Horários de Menores de Idade", u"QuadrodeHorriosdeMenores1Click", kEmpSelFun, u"TFormFolha"),
+    pergunta(m.a(u"Quadro de Horários de Menores de Idade", u"QuadrodeHorriosdeMenores1Click", kEmpSelTodos,
+                 u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
     pergunta(m.a(u"Folha Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelTodos | P::Tabelas,
                  u"TFormFolha"),

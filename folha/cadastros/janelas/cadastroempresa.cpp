@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/copiaempresafiscal.h"
+#include "folha/cadastros/janelas/codigoregistro.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/abort.h"
@@ -26,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -373,6 +375,13 @@ void TCadastraEmpresa::montar()
     layout->addWidget(m_paginas, 1);
 
     auto *botoes = new QHBoxLayout;
+    // O andamento da exclusão de uma empresa (as tabelas apagadas uma a uma).
+    m_andamento = new QProgressBar(this);
+    m_andamento->setObjectName(QStringLiteral("ProgressBar1"));
+    m_andamento->setRange(0, 100);
+    m_andamento->setValue(0);
+    m_andamento->setTextVisible(false);
+    botoes->addWidget(m_andamento, 1);
     botoes->addStretch();
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOk"));
@@ -390,7 +399,22 @@ void TCadastraEmpresa::montar()
     // (a caixa de texto os tomaria como copiar e apagar).
     for (QLineEdit *campo : findChildren<QLineEdit *>())
         campo->installEventFilter(this);
+    // O código de uma empresa gravada não muda: só se digita numa inclusão.
+    connect(m_fonteEmpresas, &DataSource::changed, this,
+            [this](int, int) { liberarCodigo(m_c.empresas->state() == DatasetState::Insert); });
+    liberarCodigo(m_c.empresas->state() == DatasetState::Insert);
     resize(820, 640);
+}
+
+void TCadastraEmpresa::liberarCodigo(bool novo)
+{
+    LiberarCodigoRegistro(m_codigo, novo);
+}
+
+void TCadastraEmpresa::andamentoExclusao(int posicao)
+{
+    m_andamento->setValue(posicao);
+    m_andamento->repaint();
 }
 
 bool TCadastraEmpresa::eventFilter(QObject *objeto, QEvent *evento)

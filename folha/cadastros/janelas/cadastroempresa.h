@@ -16,6 +16,7 @@
 #include <functional>
 
 class QAction;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
@@ -66,11 +67,19 @@ public:
     platform::ui::DbLineEdit *DBEdit1() const { return m_codigo; }
     QWidget *controle(const QString &campo) const { return m_controles.value(campo); }
     QPushButton *BttnCadastrarVornEscrita() const { return m_vornEscrita; }
+    QProgressBar *ProgressBar1() const { return m_andamento; }
     QPushButton *BitBtnOk() const { return m_ok; }
     QPushButton *BitBtnCancelar() const { return m_cancelar; }
     platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
     platform::ui::ExitChecks *verificacoes() const { return m_verificacoes; }
     QAction *acao(const QString &legenda) const { return m_acoes.value(legenda); }
+
+    /// O código editável (numa empresa nova) ou só para leitura (numa empresa gravada:
+    /// ele nomeia a pasta e os arquivos da empresa). A janela o acerta sozinha a cada
+    /// mudança de linha ou de estado; o módulo de dados o pede ao incluir e ao gravar.
+    void liberarCodigo(bool novo);
+    /// A barra de andamento da exclusão de uma empresa (0 a 100).
+    void andamentoExclusao(int posicao);
 
     /// Os itens do menu de registro, na página atual.
     platform::Status navegar(int acao);
@@ -112,6 +121,7 @@ private:
     platform::ui::Navigator *m_navegador = nullptr;
     platform::ui::ExitChecks *m_verificacoes = nullptr;
     QPushButton *m_vornEscrita = nullptr;
+    QProgressBar *m_andamento = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancelar = nullptr;
     QHash<QString, QWidget *> m_controles;

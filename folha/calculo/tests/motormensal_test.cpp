@@ -937,3 +937,43 @@ TEST_F(MotorMensalTest, INSSDoMesComplementaAContribuicaoProgressivaDasFerias)
 }
 
 } // namespace
+
+namespace {
+
+// O salário do mês pelo histórico de salários: um reajuste datado depois da
+// competência (01/10) não a alcança, e antes do primeiro reajuste vale o salário-base
+// inicial do cadastro; entre dois reajustes vale o de antes; depois do último, o último.
+TEST(MotorMensalSalarioTest, ReajusteDatadoDepoisNaoAlcancaOMes)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<QDate, double>> reajustes;
+        double salario;
+    };
+    const Caso casos[] = {
+        {"sem histórico", {}, 3000},
+        {"reajuste datado depois", {{QDate(2010, 12, 1), 3150}}, 3000},
+        {"reajuste no meio do mês", {{QDate(2010, 1, 20), 3150}}, 3150},
+        {"entre dois reajustes", {{QDate(2009, 6, 1), 3100}, {QDate(2010, 3, 1), 3300}}, 3100},
+        {"depois do último", {{QDate(2009, 6, 1), 3100}, {QDate(2009, 12, 1), 3300}}, 3300},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        FolhaTeste f;
+        MotorCalculo motor{Motor::CalcVerb, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+        f.funcionario({});
+        for (const auto &[data, salario] : c.reajustes)
+            FolhaTeste::inserir(f.SalAltr, {{cf::CodgEmpr, QStringLiteral("0001")},
+                                            {cf::CodgFunc, QStringLiteral("0001")},
+                                            {cf::Data, data},
+                                            {cf::SalarioBase, salario}});
+        f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {1}, true, true,
+                 true, true});
+        f.linha(f.Paga, QStringLiteral("0001"), QString());
+        ASSERT_TRUE(f.Paga.first().ok());
+        ASSERT_TRUE(motor.RecalcularVerbas().ok());
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.Paga, QStringLiteral("0001")).valor, c.salario);
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/codigoregistro.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "folha/dados/tdm1.h"
 #include "folha/dados/tdm2.h"
@@ -1303,9 +1304,7 @@ void TFuncionarios::mostrarLinha()
     auto *codigo = qobject_cast<QLineEdit *>(controle(campos::Codigo_do_funcionario));
     if (!codigo)
         return;
-    const bool novo = m_ctx.verbas.dm2->Func.state() == DatasetState::Insert;
-    codigo->setReadOnly(!novo);
-    codigo->setStyleSheet(novo ? QString() : QStringLiteral("background-color: silver;"));
+    LiberarCodigoRegistro(codigo, m_ctx.verbas.dm2->Func.state() == DatasetState::Insert);
 }
 
 bool TFuncionarios::temAlteracoesPendentes() const

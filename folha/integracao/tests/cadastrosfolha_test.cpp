@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDir>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemView>
@@ -240,6 +241,90 @@ TEST_F(CadastrosFolhaTest, ItensDosCadastrosEDaManutencaoTemDestino)
     }
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("Vorn"), QStringLiteral("Seleção/Cadastro de Sindicatos"),
                                     QStringLiteral("Calendário")}));
+}
+
+// O código de uma empresa gravada (que tem funcionários) não muda pelo cadastro: o
+// campo fica só para leitura, o que se digita nele não entra, e a empresa continua com
+// o seu código, a sua pasta e os seus funcionários. Numa empresa nova o código é
+// digitado e, gravada, fica só para leitura; a exclusão dela mostra o andamento na
+// barra da janela. Nem por fora da janela a gravação aceita o código mudado.
+TEST_F(CadastrosFolhaTest, CodigoDaEmpresaGravadaNaoMuda)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                 QStringLiteral("MARIA SOUZA"), QStringLiteral("01"), QDate(2009, 3, 10)));
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false;
+    QList<int> andamento;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        QApplication::processEvents();
+        platform::ui::DbLineEdit *codigo = janela->DBEdit1();
+        EXPECT_EQ(codigo->text(), QStringLiteral("0001"));
+        EXPECT_TRUE(codigo->isReadOnly()) << "o código da empresa gravada";
+        codigo->setFocus();
+        QTest::keyClick(codigo, Qt::Key_End);
+        QTest::keyClick(codigo, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(codigo, QStringLiteral("0009"));
+        QTest::keyClick(codigo, Qt::Key_G, Qt::ControlModifier);  // "&Grava alterações"
+        EXPECT_EQ(codigo->text(), QStringLiteral("0001"));
+
+        // Uma empresa nova: o código aceita digitação; gravada, fica só para leitura.
+        QTest::keyClick(codigo, Qt::Key_Insert, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(codigo->isReadOnly()) << "a empresa nova";
+        QTest::keyClicks(codigo, QStringLiteral("0042"));
+        auto *razao = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social));
+        ASSERT_NE(razao, nullptr);
+        razao->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(razao, QStringLiteral("EMPRESA NOVA LTDA"));
+        QTest::keyClick(razao, Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(programa->dm1().Empresas.state(), platform::db::DatasetState::Browse)
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(codigo->isReadOnly()) << "a empresa nova, depois de gravada";
+
+        // A exclusão da empresa nova: as duas perguntas, e a barra anda até o fim e volta.
+        QObject::connect(janela->ProgressBar1(), &QProgressBar::valueChanged, janela,
+                         [&andamento](int v) { andamento << v; });
+        dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+        QTest::keyClick(razao, Qt::Key_Delete, Qt::ControlModifier);
+        QTest::keyClick(razao, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(abriu);
+    EXPECT_TRUE(andamento.contains(100)) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(andamento.value(andamento.size() - 1, -1), 0);
+
+    // O que ficou gravado: a empresa 0001 com o seu código, nenhuma 0009, e a 0042 apagada.
+    {
+        platform::db::Session outra;
+        platform::db::Table empresas(&outra);
+        empresas.setDatabaseName(programa->pastas().dados);
+        empresas.setTableName(QStringLiteral("EMPRESAS.DB"));
+        ASSERT_TRUE(empresas.open().ok());
+        QStringList codigos;
+        for (auto s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty(); s = empresas.next())
+            codigos << empresas.field(cf::Codigo).asString().trimmed();
+        EXPECT_EQ(codigos, QStringList{QStringLiteral("0001")});
+    }
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0001")}).value());
+    EXPECT_TRUE(programa->dm2().Func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0007")}).value())
+        << "a empresa ainda chega aos seus funcionários";
+
+    // Por fora da janela: a gravação recusa o código mudado.
+    dialogos.clearRequests();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(cf::Codigo).setAsString(QStringLiteral("0009"));
+    EXPECT_FALSE(empresas.post().ok());
+    EXPECT_TRUE(dialogos.texts().contains(dados::TDM1::TextoCodigoGravado())) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_TRUE(empresas.cancel().ok());
+    EXPECT_EQ(empresas.field(cf::Codigo).asString().trimmed(), QStringLiteral("0001"));
 }
 
 // O cadastro de empresas: o exame das referências abre as tabelas da empresa e olha

@@ -8,6 +8,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/shell/comandosfolha.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "platform/report/exports.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -50,6 +52,52 @@ protected:
         programa->principal().CkBxFixarEmpresa()->setChecked(true);
         programa->estado().CompetenciaAtual = QStringLiteral("02/10");
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    }
+    /// Enquanto `disparar` roda, cada janela modal que aparece passa por `aoVer`; o
+    /// vigia acaba quando ele volta, e nada fica armado para o teste seguinte.
+    static void vigiarModais(const std::function<void()> &disparar, const std::function<void(QDialog *)> &aoVer)
+    {
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&aoVer] {
+            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (janela && janela->isVisible())
+                aoVer(janela);
+        });
+        vigia.start(10);
+        disparar();
+    }
+    /// A janela que `disparar` abre ("nome|título"), com os seletores confirmados e ela
+    /// fechada; vazio quando nenhuma abriu.
+    static QString janelaDe(const std::function<void()> &disparar)
+    {
+        QString vista;
+        vigiarModais(
+            disparar,
+            [&vista](QDialog *janela) {
+                if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+                    || qobject_cast<janelas::TPesquisaFuncionario *>(janela)) {
+                    janela->accept();
+                    return;
+                }
+                if (vista.isEmpty())
+                    vista = janela->objectName() + u'|' + janela->windowTitle();
+                janela->reject();
+            });
+        return vista;
+    }
+    /// A janela que a tecla de atalho abre na janela principal.
+    QString janelaDaTecla(Qt::Key tecla)
+    {
+        return janelaDe([this, tecla] {
+            programa->principal().activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&programa->principal()));
+            QTest::keyClick(&programa->principal(), tecla);
+        });
+    }
+    /// A janela que o item do menu abre.
+    QString janelaDoItem(const char16_t *comando)
+    {
+        return janelaDe([this, comando] { programa->principal().acaoDoComando(comando)->trigger(); });
     }
     static QString texto(const platform::report::Document &doc)
     {
@@ -123,7 +171,8 @@ QStringList oferecidos(platform::db::Table &func)
 }
 
 // Uma empresa cujos funcionários estão todos demitidos: os resumos por verba e para a
-// Dirf abrem, e a rescisão abre de novo para corrigir ou reimprimir a última.
+// Dirf, a folha semanal/quinzenal (F11) e os quadros de horários abrem, e a rescisão
+// abre de novo para corrigir ou reimprimir a última.
 TEST_F(ListasRelacoesTest, EmpresaSoComDemitidosAbreOsResumosEARescisao)
 {
     platform::db::Table &func = programa->dm2().Func;
@@ -143,16 +192,90 @@ TEST_F(ListasRelacoesTest, EmpresaSoComDemitidosAbreOsResumosEARescisao)
         {u"ResumoparaDirf1Click", "Resumo para Dirf"},
         {u"Resumoporverba1Click", "|Resumo"},
         {u"Resciso1Click", "TDadosResc|Rescisão"},
+        {u"Pagtosemanalquinzenal1Click", "Folha de Pagto. Sem./Quinzenal"},
+        {u"QuadrodeHorrios1Click", "Quadro de Horários"},
+        {u"QuadrodeHorriosdeMenores1Click", "Quadro de Horários de Menores de Idade"},
     };
     for (const auto &c : casos) {
         platform::ui::ScriptedDialogs dialogos;
         dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
-        const QString vista = janelaDoComando(c.comando);
+        // F11 é a tecla da folha semanal/quinzenal; os outros, pelos itens do menu.
+        const bool f11 = c.comando == std::u16string_view(u"Pagtosemanalquinzenal1Click");
+        const QString vista = f11 ? janelaDaTecla(Qt::Key_F11) : janelaDoItem(c.comando);
         EXPECT_TRUE(vista.contains(QString::fromUtf8(c.janela)))
             << QString::fromUtf16(c.comando).toStdString() << ": " << vista.toStdString() << " | "
             << dialogos.texts().join(u'|').toStdString();
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemSemFuncionario())) << QString::fromUtf16(c.comando).toStdString();
     }
+}
+
+// Fechados os resumos (por verba, de verbas por período, para a Dirf), a provisão, a
+// folha semanal/quinzenal, os quadros de horários e a alocação de trabalhadores, o
+// cadastro volta a oferecer só os funcionários em atividade, não o demitido; também
+// quando o usuário desiste no seletor de empresa. E a advertência, numa empresa só
+// com o demitido, pede primeiro um funcionário em vez de oferecê-lo.
+TEST_F(ListasRelacoesTest, DepoisDosResumosEDaProvisaoSoOsEmAtividade)
+{
+    platform::db::Table &func = programa->dm2().Func;
+    ASSERT_TRUE(shell::CancelarFiltroFuncionarios(func).ok());
+    const char16_t *const comandos[] = {u"Resumoporverba1Click",
+                                        u"ResumodeVerbasporPerodo1Click",
+                                        u"ResumoparaDirf1Click",
+                                        u"RelatrioparaContabMensaldaProvisode13Frias1Click",
+                                        u"Pagtosemanalquinzenal1Click",
+                                        u"QuadrodeHorrios1Click",
+                                        u"QuadrodeHorriosdeMenores1Click",
+                                        u"AlocarTrabalhadoresTomadoresObras1Click"};
+    for (const char16_t *comando : comandos) {
+        const std::string nome = QString::fromUtf16(comando).toStdString();
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+        const QString vista = janelaDoItem(comando);
+        EXPECT_FALSE(vista.isEmpty()) << nome << " | " << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(func.isFiltered()) << nome;
+        EXPECT_EQ(oferecidos(func), QStringList{QStringLiteral("MARIA SOUZA")}) << nome;
+    }
+    // O seletor de empresa cancelado com Esc: o comando para, e o filtro volta.
+    programa->principal().CkBxFixarEmpresa()->setChecked(false);
+    for (const char16_t *comando : comandos) {
+        const std::string nome = QString::fromUtf16(comando).toStdString();
+        QStringList abertas;
+        platform::ui::ScriptedDialogs dialogos;
+        vigiarModais([&] { programa->principal().acaoDoComando(comando)->trigger(); },
+                     [&abertas](QDialog *janela) {
+                         abertas << QString::fromLatin1(janela->metaObject()->className());
+                         QTest::keyClick(janela, Qt::Key_Escape);
+                     });
+        EXPECT_EQ(abertas, QStringList{QStringLiteral("common::janelas::TPesquisaEmpresa")})
+            << nome << " | " << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(func.isFiltered()) << nome;
+        EXPECT_EQ(oferecidos(func), QStringList{QStringLiteral("MARIA SOUZA")}) << nome;
+    }
+    programa->principal().CkBxFixarEmpresa()->setChecked(true);
+
+    // Só o demitido na empresa: depois do resumo por verba, a advertência não o oferece.
+    ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0001")}).value());
+    ASSERT_TRUE(func.edit().ok());
+    func.field(cf::Situacao).setAsString(QStringLiteral("02"));
+    func.field(cf::Data_de_demissao).setValue(QDate(2010, 1, 31));
+    ASSERT_TRUE(func.post().ok());
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        EXPECT_FALSE(janelaDoItem(u"Resumoporverba1Click").isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    }
+    platform::ui::ScriptedDialogs dialogos;
+    QStringList abertas;
+    vigiarModais([this] { programa->principal().acaoDoComando(u"Advertncia1Click")->trigger(); },
+                 [&abertas](QDialog *janela) {
+                     if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                         janela->accept();
+                         return;
+                     }
+                     abertas << QString::fromLatin1(janela->metaObject()->className());
+                     janela->reject();
+                 });
+    EXPECT_TRUE(abertas.isEmpty()) << abertas.join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.texts().contains(shell::MensagemSemFuncionario())) << dialogos.texts().join(u'|').toStdString();
 }
 
 // Fechadas a integração contábil e os eventos fixos, o cadastro volta a oferecer só os

@@ -30,6 +30,11 @@ public:
         passos << QStringLiteral("sem filtro");
         return {};
     }
+    platform::Status restaurarFiltroFuncionarios() override
+    {
+        passos << QStringLiteral("filtro de volta");
+        return {};
+    }
     platform::Status abrirTabelas(const ComandoFolha &c) override
     {
         passos << QStringLiteral("tabelas:") + c.nome;
@@ -118,35 +123,50 @@ TEST_F(ComandosFolhaTest, FolhaMensalNaOrdemEGuardaACompetencia)
     EXPECT_EQ(dados.passos, (QStringList{QStringLiteral("sem filtro"), QStringLiteral("empresas"),
                                          QStringLiteral("seletor"), QStringLiteral("funcionarios"),
                                          QStringLiteral("tabelas:Pagtosalriosempregados1Click"),
-                                         QStringLiteral("filtro:06/10")}));
+                                         QStringLiteral("filtro:06/10"), QStringLiteral("filtro de volta")}));
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Digite o mês e o ano para folha.  Exemplo: 01/09|05/10")});
     EXPECT_EQ(estado.CompetenciaAtual, QStringLiteral("06/10"));
     EXPECT_EQ(estado.MenuClicado, QStringLiteral("Cálculo da Folha de Pagamento Mensal"));
     EXPECT_EQ(destinos.abertos, QStringList{QStringLiteral("TFolhaPagamentoMensal@06/10")});
 }
 
-// As folhas, os resumos por verba e para a Dirf, a ficha de registro, os eventos
-// fixos, a folha de ponto e a rescisão tiram o filtro dos funcionários antes das
-// verificações: uma empresa só com demitidos passa. As férias, não.
+// As folhas (a mensal, a semanal/quinzenal, as do 13º), os resumos por verba e para
+// a Dirf, a provisão, a ficha de registro, os quadros de horários, os eventos fixos,
+// a folha de ponto, a alocação de trabalhadores e a rescisão tiram o filtro dos
+// funcionários antes das verificações: uma empresa só com demitidos passa. E o
+// devolvem ao terminar, também quando o usuário desiste no seletor. As férias, não.
 TEST_F(ComandosFolhaTest, ComandosQueVeemOsDemitidosTiramOFiltroAntes)
 {
     estado.FixarCompetencia = true;
     estado.Competencia13Parcela2 = QStringLiteral("12/10");
     auto p = padrao();
-    for (const char16_t *nome :
-         {u"Pagtosalriosempregados1Click", u"PagtoAdiantamentoSalrioE1Click", u"ImportarDadosCartodePontoEletrnico1Click",
-          u"Resciso1Click", u"N1Parcela1Click", u"N2Parcela1Click", u"Resumoporverba1Click", u"ResumoparaDirf1Click",
-          u"ResumodeVerbasporPerodo1Click", u"FichadeRegistrodeEmpregados1Click", u"FolhaIndividualdePonto1Click"}) {
-        dados.passos.clear();
-        ASSERT_TRUE(p.executarComando(nome, false).ok()) << QString::fromUtf16(nome).toStdString();
-        ASSERT_GE(dados.passos.size(), 2) << QString::fromUtf16(nome).toStdString();
-        EXPECT_EQ(dados.passos.first(), QStringLiteral("sem filtro")) << QString::fromUtf16(nome).toStdString();
-        EXPECT_LT(dados.passos.indexOf(QStringLiteral("sem filtro")), dados.passos.indexOf(QStringLiteral("funcionarios")))
-            << QString::fromUtf16(nome).toStdString();
+    for (const bool escolhe : {true, false}) {
+        dados.escolhe = escolhe;
+        for (const char16_t *nome :
+             {u"Pagtosalriosempregados1Click", u"Pagtosemanalquinzenal1Click", u"PagtoAdiantamentoSalrioE1Click",
+              u"ImportarDadosCartodePontoEletrnico1Click", u"Resciso1Click", u"N1Parcela1Click", u"N2Parcela1Click",
+              u"Resumoporverba1Click", u"ResumoparaDirf1Click", u"ResumodeVerbasporPerodo1Click",
+              u"RelatrioparaContabMensaldaProvisode13Frias1Click", u"FichadeRegistrodeEmpregados1Click",
+              u"QuadrodeHorrios1Click", u"QuadrodeHorriosdeMenores1Click", u"FolhaIndividualdePonto1Click",
+              u"AlocarTrabalhadoresTomadoresObras1Click"}) {
+            const std::string caso = QString::fromUtf16(nome).toStdString() + (escolhe ? "" : " (seletor cancelado)");
+            dados.passos.clear();
+            EXPECT_EQ(p.executarComando(nome, false).ok(), escolhe) << caso;
+            ASSERT_GE(dados.passos.size(), 2) << caso;
+            EXPECT_EQ(dados.passos.first(), QStringLiteral("sem filtro")) << caso;
+            if (dados.passos.contains(QStringLiteral("funcionarios")))
+                EXPECT_LT(dados.passos.indexOf(QStringLiteral("sem filtro")),
+                          dados.passos.indexOf(QStringLiteral("funcionarios")))
+                    << caso;
+            EXPECT_EQ(dados.passos.last(), QStringLiteral("filtro de volta")) << caso;
+            EXPECT_EQ(dados.passos.count(QStringLiteral("filtro de volta")), 1) << caso;
+        }
     }
+    dados.escolhe = true;
     dados.passos.clear();
     ASSERT_TRUE(p.executarComando(u"Frias1Click", false).ok());
     EXPECT_FALSE(dados.passos.contains(QStringLiteral("sem filtro")));
+    EXPECT_FALSE(dados.passos.contains(QStringLiteral("filtro de volta")));
 }
 
 // A RAIS avisa, antes de tudo (antes do registro do uso e do caminho do menu), que

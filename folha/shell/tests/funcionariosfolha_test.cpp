@@ -39,6 +39,57 @@ TEST_F(FuncionariosFolhaTest, SalarioDaCompetenciaIgnoraReajusteDepoisDela)
     EXPECT_TRUE(historico->bof()) << "o percurso termina na primeira linha";
 }
 
+// O salário-base de uma competência pelo histórico: antes da primeira linha (um
+// reajuste datado depois não alcança o mês), o salário-base inicial do cadastro;
+// entre duas linhas, a de antes; depois da última, a última; sem histórico, o do
+// cadastro. O mesmo na leitura de todos de uma vez.
+TEST_F(FuncionariosFolhaTest, SalarioAntesDoPrimeiroReajusteEODoCadastro)
+{
+    ASSERT_TRUE(func->edit().ok());
+    func->field(cf::Salario_Base).setValue(4000.0);
+    ASSERT_TRUE(func->post().ok());
+    auto historico = tabela("SALALTR.DB");
+    ASSERT_TRUE(historico->setIndexName(QStringLiteral("INDEX_DATA")).ok());
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<QDate, double>> linhas;
+        const char *competencia;
+        double esperado;
+    };
+    const std::vector<std::pair<QDate, double>> reajuste5 = {{QDate(2026, 12, 1), 4200.0}};
+    const std::vector<std::pair<QDate, double>> dois = {{QDate(2026, 3, 10), 4200.0}, {QDate(2026, 9, 1), 4410.0}};
+    const Caso casos[] = {
+        {"sem histórico", {}, "01/26", 4000},
+        {"antes da única linha", reajuste5, "01/26", 4000},
+        {"no mês da única linha", reajuste5, "12/26", 4200},
+        {"depois da única linha", reajuste5, "03/27", 4200},
+        {"antes da primeira de duas", dois, "02/26", 4000},
+        {"no mês da primeira, depois do dia", dois, "03/26", 4200},
+        {"entre as duas", dois, "06/26", 4200},
+        {"depois da última", dois, "10/26", 4410},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        while (!historico->isEmpty())
+            ASSERT_TRUE(historico->deleteRecord().ok());
+        for (const auto &[data, salario] : c.linhas)
+            linha(*historico, {{cf::CodgEmpr, QStringLiteral("0001")},
+                               {cf::CodgFunc, QStringLiteral("0001")},
+                               {cf::Data, data},
+                               {cf::SalarioBase, salario}});
+        const QString competencia = QString::fromLatin1(c.competencia);
+        EXPECT_EQ(*SalarioBaseCompetencia(*historico, *func, competencia), Currency::fromDouble(c.esperado));
+        ASSERT_TRUE(historico
+                        ->setMasterSource(func.get(), cf::Codigo_da_empresa + QLatin1Char(';') + cf::Codigo_do_funcionario,
+                                          cf::CodgEmpr + QLatin1Char(';') + cf::CodgFunc)
+                        .ok());
+        const auto todos = SalariosBaseCompetencia(*historico, *func, competencia);
+        ASSERT_TRUE(todos.ok()) << todos.error().text().toStdString();
+        EXPECT_EQ(todos->value(QStringLiteral("0001")), Currency::fromDouble(c.esperado)) << "todos de uma vez";
+        ASSERT_TRUE(historico->setMasterSource(nullptr, {}, {}).ok());
+    }
+}
+
 TEST_F(FuncionariosFolhaTest, CotasSalarioFamiliaAte5110Dias)
 {
     auto dependentes = tabela("DEPEN.DB");
@@ -197,8 +248,8 @@ TEST_F(FuncionariosFolhaTest, FiltroDosFuncionariosDaCompetencia)
 
 // O salário de todos os funcionários lido de uma vez é o de cada um posicionado: o
 // reajuste no meio do mês vale na competência, o de depois não; dois reajustes no
-// mesmo dia, o último gravado; sem reajuste até a competência, o último; sem
-// histórico, o do cadastro; o histórico de outra empresa ou de outro funcionário
+// mesmo dia, o último gravado; antes do primeiro reajuste, o salário-base inicial do
+// cadastro; sem histórico, o do cadastro; o histórico de outra empresa ou de outro funcionário
 // nunca entra; um código fora do cadastro não tem salário.
 TEST_F(FuncionariosFolhaTest, SalariosDeTodosDeUmaVezIguaisAosDeCadaUm)
 {
@@ -237,11 +288,13 @@ TEST_F(FuncionariosFolhaTest, SalariosDeTodosDeUmaVezIguaisAosDeCadaUm)
         const char *competencia;
         double ana, bia, caio, eva;
     };
-    const Caso casos[] = {{"05/10", 1950, 2000, 1700, 1250},
-                          {"04/10", 1800, 2000, 1700, 1250},
-                          {"12/09", 2500, 2000, 1700, 1250},
-                          {"06/10", 2500, 2000, 1700, 1250},
-                          {"02/10", 1800, 2000, 1700, 1250}};
+    const Caso casos[] = {{"05/10", 1950, 1600, 1700, 1250},
+                          {"04/10", 1800, 1600, 1700, 1250},
+                          {"12/09", 1500, 1600, 1700, 1200},
+                          {"06/10", 2500, 1600, 1700, 1250},
+                          {"02/10", 1800, 1600, 1700, 1200},
+                          {"07/10", 2500, 2000, 1700, 1250},
+                          {"09/10", 2500, 2000, 1700, 1250}};
     for (const Caso &c : casos) {
         const QString competencia = QString::fromLatin1(c.competencia);
         SCOPED_TRACE(c.competencia);
