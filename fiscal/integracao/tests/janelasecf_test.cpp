@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -123,7 +124,16 @@ TEST_F(ImportacaoEcfMenuTest, EmpresaEscolhidaNaJanelaRecebeOArquivo)
             ASSERT_NE(grupo, nullptr) << "a janela não tem a empresa com o botão de pesquisa";
             EXPECT_EQ(grupo->codigo()->text(), QStringLiteral("0007"));
             dica = grupo->botaoPesquisa()->text() + u'|' + grupo->botaoPesquisa()->toolTip();
+            // Os números encadeados da empresa anterior não passam à escolhida.
+            auto *reducoes = qobject_cast<janelas::TFrmImportaECF *>(janela);
+            if (reducoes) {
+                reducoes->EdtUltmCOO()->setFocus();
+                reducoes->EdtUltmCOO()->selectAll();
+                QTest::keyClicks(reducoes->EdtUltmCOO(), QStringLiteral("000100"));
+            }
             escolherPeloTeclado(janela, "0008");
+            if (reducoes)
+                EXPECT_EQ(reducoes->EdtUltmCOO()->text(), QStringLiteral("000000"));
             codigoMostrado = grupo->codigo()->text();
             razaoMostrada = grupo->razaoSocial()->text();
             // O caminho do arquivo digitado e "&Importar" (Alt+I).
@@ -157,6 +167,39 @@ TEST_F(ImportacaoEcfMenuTest, EmpresaEscolhidaNaJanelaRecebeOArquivo)
         EXPECT_EQ(usuario.texts(), fim.isEmpty() ? QStringList() : QStringList{fim});
         EXPECT_EQ(linhasDaEmpresa(caso.tabela, "0008"), 1);
         EXPECT_EQ(linhasDaEmpresa(caso.tabela, "0007"), 0);
+    }
+}
+
+// A empresa escolhida sem as tabelas do exercício, e a criação recusada: a janela fecha,
+// em vez de ficar sobre as tabelas da empresa que estava aberta.
+TEST_F(ImportacaoEcfMenuTest, EmpresaEscolhidaSemTabelasFechaAJanela)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaPeloMenu("0009", "NOVE SEM TABELAS LTDA"));
+    for (const char16_t *item : {u"ImportarLanamentosECF1Click", u"ImportarLanamentosECFRegE14E151Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(item).toStdString());
+        ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        usuario.clearRequests();
+        bool viu = false, escolheu = false;
+        QPointer<QDialog> aberta;
+        naJanela([&](QWidget *w) {
+            aberta = qobject_cast<QDialog *>(w);
+            ASSERT_FALSE(aberta.isNull());
+            viu = true;
+            const auto fecha = ativarEFecharAoSair(aberta);
+            whenModalShows<janelas::TPesquisaEmpresa>([&escolheu](janelas::TPesquisaEmpresa *seletor) {
+                QTest::keyClicks(seletor->Edit2(), QStringLiteral("0009"));
+                escolheu = true;
+                QTest::keyClick(seletor->Edit2(), Qt::Key_Return);
+            });
+            usuario.press(platform::ui::Button::Cancel);  // não criar as tabelas agora
+            QTest::keyClick(aberta, Qt::Key_D, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&aberta] { return aberta.isNull() || !aberta->isVisible(); }));
+        });
+        acao(item)->trigger();
+        ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(escolheu);
+        EXPECT_TRUE(usuario.texts().join(u'|').contains(u"precisa criar algumas tabelas"))
+            << usuario.texts().join(u'|').toStdString();
     }
 }
 
