@@ -1,6 +1,7 @@
 // As janelas do emissor de cupom fiscal ligadas aos menus do programa fiscal.
 #include "fiscal/integracao/janelasecf.h"
 #include "fiscal/integracao/aberturaempresa.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/janelasestoque.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
@@ -33,16 +34,48 @@ bool abrirTabelaEcf(janelas::TEFPrinc &janela, ModulosFiscais &dados, const QStr
     return AbrirTabelaDaEmpresa(dados, janela.estado().PastaExercicio, conjunto, prefixo).ok();
 }
 
-QString empresaEcf(ModulosFiscais &dados)
-{
-    return dados.empresaAtual().codigoEmpresaAtual() + QStringLiteral(" - ") + dados.empresaAtual().razaoSocialAtual();
-}
-
 /// Um campo da empresa atual.
 QString campoEmpresaEcf(ModulosFiscais &dados, const QString &campo)
 {
     platform::db::Table &empresas = dados.dm1().Empresas();
     return empresas.isActive() && !empresas.isEmpty() ? empresas.field(campo).asString().trimmed() : QString();
+}
+
+/// O exercício, a UF e o anexo da empresa atual, para os cupons importados.
+ecf::OpcoesCuponsEcf cuponsDaEmpresaEcf(janelas::TEFPrinc &janela, ModulosFiscais &dados)
+{
+    ecf::OpcoesCuponsEcf empresa;
+    empresa.exercicio = janela.estado().ExercicioAtual.toInt();
+    empresa.uf = campoEmpresaEcf(dados, fiscal::campos::UF);
+    empresa.anexo = campoEmpresaEcf(dados, fiscal::campos::SN_AnexoPrincipal);
+    return empresa;
+}
+
+/// O botão "..." da empresa nas importações: sem empresa cadastrada, recusa; a
+/// empresa escolhida passa a ser a atual e as tabelas da janela (pares conjunto e
+/// prefixo) passam às dela. Quando uma delas não abre, a janela fecha, para que
+/// nada se grave nas tabelas da empresa anterior.
+janelas::GrupoEmpresa::Pesquisa pesquisaEmpresaEcf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                                   const QList<std::pair<QString, QString>> &tabelas)
+{
+    return [janela, &dados, tabelas](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        if (!janela)
+            return std::nullopt;
+        if (!dados.empresaAtual().haEmpresas()) {
+            common::InteracaoJanelas(dono).informar(QStringLiteral("Primeiramente, cadastre uma empresa."));
+            return std::nullopt;
+        }
+        if (!EscolherEmpresa(janela, dados, dono))
+            return std::nullopt;
+        janela->atualizarCabecalho();
+        for (const auto &[conjunto, prefixo] : tabelas)
+            if (!abrirTabelaEcf(*janela, dados, conjunto, prefixo)) {
+                if (auto *dialogo = qobject_cast<QDialog *>(dono))
+                    dialogo->reject();
+                return std::nullopt;
+            }
+        return std::make_pair(dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual());
+    };
 }
 
 /// A tabela do sistema aberta (o erro volta para o limite do comando).
@@ -138,8 +171,12 @@ void RegistrarJanelasEcf(janelas::TEFPrinc &principal, ModulosFiscais &dados)
             !abrirTabelaEcf(*janela, dados, QStringLiteral("DM2.TbECFA"), QStringLiteral("ECFA")))
             return platform::ui::silentAbort();
         common::InteracaoJanelas ui(janela.data());
-        janelas::TFrmImportaECF importacao(dados.dm2().TbECFM, dados.dm2().TbECFA, empresaEcf(dados), ui,
-                                           janela.data());
+        janelas::TFrmImportaECF importacao(dados.dm2().TbECFM, dados.dm2().TbECFA,
+                                           dados.empresaAtual().codigoEmpresaAtual(),
+                                           dados.empresaAtual().razaoSocialAtual(), ui, janela.data());
+        importacao.definirPesquisaEmpresa(pesquisaEmpresaEcf(
+            janela, dados, {{QStringLiteral("DM2.TbECFM"), QStringLiteral("ECFM")},
+                            {QStringLiteral("DM2.TbECFA"), QStringLiteral("ECFA")}}));
         importacao.exec();
         return {};
     });
@@ -150,20 +187,20 @@ void RegistrarJanelasEcf(janelas::TEFPrinc &principal, ModulosFiscais &dados)
             return platform::ui::silentAbort();
         if (platform::Status s = abrirTabelaSistemaEcf(dados.dm1().TbNFMod()); !s)
             return s;
-        ecf::OpcoesCuponsEcf empresa;
-        empresa.exercicio = janela->estado().ExercicioAtual.toInt();
-        empresa.uf = campoEmpresaEcf(dados, fiscal::campos::UF);
-        empresa.anexo = campoEmpresaEcf(dados, fiscal::campos::SN_AnexoPrincipal);
         platform::settings::RegistryIni &configuracao = dados.configuracao();
         common::InteracaoJanelas ui(janela.data());
         janelas::TFrmImportaECF2 importacao(
-            dados.dm2().Saidas, dados.dm1().TbNFMod(), empresa, empresaEcf(dados),
+            dados.dm2().Saidas, dados.dm1().TbNFMod(), cuponsDaEmpresaEcf(*janela, dados),
+            dados.empresaAtual().codigoEmpresaAtual(), dados.empresaAtual().razaoSocialAtual(),
             configuracao.readString(u"ECF", u"UltmPathArqvE14"), ui,
             [&configuracao](const QString &caminho) {
                 platform::logFailure(configuracao.writeString(u"ECF", u"UltmPathArqvE14", caminho),
                                      u"importação do ECF: guardar o último arquivo");
             },
             janela.data());
+        importacao.definirPesquisaEmpresa(
+            pesquisaEmpresaEcf(janela, dados, {{QStringLiteral("DM2.Saidas"), QStringLiteral("Said")}}),
+            [janela, &dados] { return janela ? cuponsDaEmpresaEcf(*janela, dados) : ecf::OpcoesCuponsEcf(); });
         importacao.exec();
         return {};
     });

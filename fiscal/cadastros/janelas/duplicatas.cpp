@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -212,6 +213,9 @@ TDuplicatas::TDuplicatas(QWidget *parent, platform::db::Table &duplicatas, const
     rodape->addWidget(new QLabel(nomeEmpresa, this), 1);
     rodape->addWidget(new QLabel(QStringLiteral("Duplo clique permite alteração no lançamento selecionado"), this));
     rodape->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
+    m_confirma = new QCheckBox(QStringLiteral("Confirma exclusão"), this);
+    m_confirma->setChecked(true);
+    rodape->addWidget(m_confirma);
     auto *lancamento = new QPushButton(QStringLiteral("&Lançamento"), this);
     lancamento->setAutoDefault(false);
     rodape->addWidget(lancamento);
@@ -221,6 +225,23 @@ TDuplicatas::TDuplicatas(QWidget *parent, platform::db::Table &duplicatas, const
         if (!m_duplicatas.isEmpty())
             abrirLancamento(false);
     });
+    // "Ctrl + Del    Apaga registro": o item escondido do menu não atende; a tecla
+    // exclui a duplicata atual como o botão do navegador.
+    auto *apagar = new QAction(this);
+    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    apagar->setShortcutContext(Qt::WindowShortcut);
+    addAction(apagar);
+    connect(apagar, &QAction::triggered, this, [this] {
+        if (const Status s = acaoRegistro(Action::Delete); !s && !platform::ui::isSilentAbort(s.error()))
+            platform::ui::showError(this, s.error());
+    });
+}
+
+Status TDuplicatas::DBNavigator1BeforeAction(Action acao)
+{
+    if (acao == Action::Delete && !m_confirma->isChecked())
+        return {};
+    return TModelForm::DBNavigator1BeforeAction(acao);
 }
 
 void TDuplicatas::abrirLancamento(bool inclusao, const std::function<void(TLancaDuplicata &)> &aoMostrar)

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QPushButton;
 
 namespace platform::db {
@@ -63,10 +64,17 @@ public:
     /// Abre o lançamento numa duplicata nova (`inclusao`) ou na atual. `aoMostrar`
     /// (para os testes) recebe a janela antes de ela ficar modal.
     void abrirLancamento(bool inclusao, const std::function<void(TLancaDuplicata &)> &aoMostrar = {});
+    QCheckBox *CheckConfirma() const { return m_confirma; }
+
+protected:
+    /// A exclusão (o botão do navegador ou Ctrl+Del) pergunta a questão da
+    /// janela-modelo só com "Confirma exclusão" marcada; desmarcada, exclui sem perguntar.
+    platform::Status DBNavigator1BeforeAction(Action acao) override;
 
 private:
     platform::db::Table &m_duplicatas;
     platform::ui::DbGrid *m_grade = nullptr;
+    QCheckBox *m_confirma = nullptr;
 };
 
 } // namespace fiscal::janelas

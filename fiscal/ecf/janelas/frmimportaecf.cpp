@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace fiscal::janelas {
@@ -28,17 +29,34 @@ QString ValorSemMilhar(platform::text::Currency valor)
         .arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
-TFrmImportaECF::TFrmImportaECF(platform::db::Dataset &ecfm, platform::db::Dataset &ecfa, const QString &empresa,
-                               common::Interacao &ui, QWidget *parent)
+namespace {
+
+const QString kGrupoArquivoEcf = QStringLiteral(" Arquivo ECF com registros E12 e E13 ");
+const QString kUltimoCooInicial = QStringLiteral("000000");
+const QString kGrandeTotalInicial = QStringLiteral("0,00");
+
+} // namespace
+
+GrupoEmpresa *GrupoEmpresaEcf(QWidget *dono, const QString &codigo, const QString &razaoSocial)
+{
+    auto *grupo = new GrupoEmpresa(QStringLiteral(" Selecione uma empresa "), dono);
+    grupo->mostrar(codigo, razaoSocial);
+    // Alt+D é do botão, não do rótulo do código.
+    grupo->rotuloCodigo()->setText(QStringLiteral("Código"));
+    grupo->botaoPesquisa()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    return grupo;
+}
+
+TFrmImportaECF::TFrmImportaECF(platform::db::Dataset &ecfm, platform::db::Dataset &ecfa, const QString &codigoEmpresa,
+                               const QString &razaoSocial, common::Interacao &ui, QWidget *parent)
     : QDialog(parent), m_ecfm(ecfm), m_ecfa(ecfa), m_ui(ui)
 {
     setWindowTitle(QStringLiteral("Importar Lançamentos arquivo ECF"));
     auto *l = new QVBoxLayout(this);
-    auto *rotuloEmpresa = new QLineEdit(empresa, this);
-    rotuloEmpresa->setReadOnly(true);
-    l->addWidget(rotuloEmpresa);
+    m_empresa = GrupoEmpresaEcf(this, codigoEmpresa, razaoSocial);
+    l->addWidget(m_empresa);
 
-    m_grupo = new QGroupBox(QStringLiteral(" Arquivo ECF com registros E12 e E13 "), this);
+    m_grupo = new QGroupBox(kGrupoArquivoEcf, this);
     auto *lg = new QHBoxLayout(m_grupo);
     m_caminho = new QLineEdit(m_grupo);
     m_procurar = new QPushButton(QStringLiteral("..."), m_grupo);
@@ -54,9 +72,9 @@ TFrmImportaECF::TFrmImportaECF(platform::db::Dataset &ecfm, platform::db::Datase
     m_trib->addItems({QStringLiteral("0 - Não tributada"), QStringLiteral("1 - Combustível"),
                       QStringLiteral("2 - Comércio")});
     m_trib->setCurrentIndex(2);
-    m_ultimoCoo = new QLineEdit(QStringLiteral("000000"), outras);
+    m_ultimoCoo = new QLineEdit(kUltimoCooInicial, outras);
     m_ultimoCoo->setMaxLength(6);
-    m_grandeTotal = new QLineEdit(QStringLiteral("0,00"), outras);
+    m_grandeTotal = new QLineEdit(kGrandeTotalInicial, outras);
     lo->addRow(QStringLiteral("Nº Máquina"), m_maquina);
     lo->addRow(QStringLiteral("Tributação"), m_trib);
     lo->addRow(QStringLiteral("Último COO"), m_ultimoCoo);
@@ -77,9 +95,23 @@ TFrmImportaECF::TFrmImportaECF(platform::db::Dataset &ecfm, platform::db::Datase
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TFrmImportaECF::definirPesquisaEmpresa(GrupoEmpresa::Pesquisa pesquisa)
+{
+    m_empresa->definirPesquisa(std::move(pesquisa));
+    connect(m_empresa, &GrupoEmpresa::empresaEscolhida, this, &TFrmImportaECF::voltarAoInicio, Qt::UniqueConnection);
+}
+
 void TFrmImportaECF::limparArquivo()
 {
     m_caminho->clear();
+}
+
+void TFrmImportaECF::voltarAoInicio()
+{
+    limparArquivo();
+    m_grupo->setTitle(kGrupoArquivoEcf);
+    m_ultimoCoo->setText(kUltimoCooInicial);
+    m_grandeTotal->setText(kGrandeTotalInicial);
 }
 
 void TFrmImportaECF::BttnProcurarClick()

@@ -1,5 +1,6 @@
 // A janela da importação dos cupons do arquivo do ECF para o livro de saídas.
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
+#include "fiscal/ecf/janelas/frmimportaecf.h"
 
 #include "fiscal/ecf/gravacaoimportada.h"
 
@@ -14,17 +15,16 @@
 namespace fiscal::janelas {
 
 TFrmImportaECF2::TFrmImportaECF2(platform::db::Dataset &saidas, platform::db::Dataset &nfmod,
-                                 ecf::OpcoesCuponsEcf empresa, const QString &rotuloEmpresa,
-                                 const QString &ultimoCaminho, common::Interacao &ui,
+                                 ecf::OpcoesCuponsEcf empresa, const QString &codigoEmpresa,
+                                 const QString &razaoSocial, const QString &ultimoCaminho, common::Interacao &ui,
                                  std::function<void(const QString &)> guardarCaminho, QWidget *parent)
     : QDialog(parent), m_saidas(saidas), m_nfmod(nfmod), m_empresa(std::move(empresa)), m_ui(ui),
       m_guardarCaminho(std::move(guardarCaminho))
 {
     setWindowTitle(QStringLiteral("Importar lançamentos ECF para Livro Reg. de Saídas."));
     auto *l = new QVBoxLayout(this);
-    auto *rotulo = new QLineEdit(rotuloEmpresa, this);
-    rotulo->setReadOnly(true);
-    l->addWidget(rotulo);
+    m_grupoEmpresa = GrupoEmpresaEcf(this, codigoEmpresa, razaoSocial);
+    l->addWidget(m_grupoEmpresa);
 
     auto *grupo = new QGroupBox(QStringLiteral(" Arquivo ECF com registros E14"), this);
     auto *lg = new QHBoxLayout(grupo);
@@ -57,6 +57,17 @@ TFrmImportaECF2::TFrmImportaECF2(platform::db::Dataset &saidas, platform::db::Da
     connect(procurar, &QPushButton::clicked, this, &TFrmImportaECF2::BttnProcurarClick);
     connect(m_importar, &QPushButton::clicked, this, &TFrmImportaECF2::BttnImportarClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFrmImportaECF2::definirPesquisaEmpresa(GrupoEmpresa::Pesquisa pesquisa,
+                                             std::function<ecf::OpcoesCuponsEcf()> dadosEmpresa)
+{
+    m_dadosEmpresa = std::move(dadosEmpresa);
+    m_grupoEmpresa->definirPesquisa(std::move(pesquisa));
+    connect(m_grupoEmpresa, &GrupoEmpresa::empresaEscolhida, this, [this] {
+        if (m_dadosEmpresa)
+            m_empresa = m_dadosEmpresa();
+    });
 }
 
 void TFrmImportaECF2::BttnProcurarClick()

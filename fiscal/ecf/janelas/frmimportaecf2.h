@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/interacao/interacao.h"
+#include "fiscal/cadastros/janelas/grupoempresa.h"
 #include "fiscal/ecf/importacaoecf.h"
 #include "platform/db/dataset.h"
 
@@ -23,9 +24,16 @@ public:
     /// `saidas` e `nfmod` abertas; `empresa` traz o exercício, a UF e o anexo da
     /// empresa atual; `guardarCaminho` recebe o último arquivo ao fechar.
     TFrmImportaECF2(platform::db::Dataset &saidas, platform::db::Dataset &nfmod, ecf::OpcoesCuponsEcf empresa,
-                    const QString &rotuloEmpresa, const QString &ultimoCaminho, common::Interacao &ui,
-                    std::function<void(const QString &)> guardarCaminho = {}, QWidget *parent = nullptr);
+                    const QString &codigoEmpresa, const QString &razaoSocial, const QString &ultimoCaminho,
+                    common::Interacao &ui, std::function<void(const QString &)> guardarCaminho = {},
+                    QWidget *parent = nullptr);
 
+    /// O botão "..." da empresa: `pesquisa` escolhe outra empresa e deixa `saidas`
+    /// aberta sobre o livro dela; `dadosEmpresa` dá então o exercício, a UF e o anexo
+    /// da empresa escolhida.
+    void definirPesquisaEmpresa(GrupoEmpresa::Pesquisa pesquisa, std::function<ecf::OpcoesCuponsEcf()> dadosEmpresa);
+
+    GrupoEmpresa *GrpBxEmpresa() const { return m_grupoEmpresa; }
     QLineEdit *EdtPath() const { return m_caminho; }
     QLineEdit *EdtCCA() const { return m_cca; }
     QLineEdit *EdtEspecie() const { return m_especie; }
@@ -42,6 +50,8 @@ private:
     ecf::OpcoesCuponsEcf m_empresa;
     common::Interacao &m_ui;
     std::function<void(const QString &)> m_guardarCaminho;
+    std::function<ecf::OpcoesCuponsEcf()> m_dadosEmpresa;
+    GrupoEmpresa *m_grupoEmpresa;
     QLineEdit *m_caminho, *m_cca, *m_especie, *m_cfop;
     QPushButton *m_importar;
 };

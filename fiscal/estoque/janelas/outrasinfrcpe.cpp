@@ -1,6 +1,7 @@
 // As informações de uma linha do RCPE para o SPED.
 #include "fiscal/estoque/janelas/lancarcpe.h"
 
+#include "fiscal/cadastros/janelas/comboprefixo.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -57,6 +58,28 @@ ui::DbComboBox *listaDeCodigos(QWidget *dono, ui::DataSource *fonte, const QStri
     c->addItems(linhas);
     c->bind(fonte, campo);
     return c;
+}
+
+// Os indicadores dos complementos: listas dos códigos do SPED; o campo guarda só o
+// código (um caractere).
+QStringList listaIndicador(QStringView campo)
+{
+    if (campo == cp::Ind_Med.vista())
+        return {QStringLiteral("0 - Base de cálculo referente ao preço tabelado ou preço máximo sugerido"),
+                QStringLiteral("1 - Base de cálculo - Margem de valor agregado"),
+                QStringLiteral("2 - Base de cálculo - referente à Lista Negativa"),
+                QStringLiteral("3 - Base de cálculo - referente à Lista Positiva"),
+                QStringLiteral("4 - Base de cálculo - referente à Lista Neutra")};
+    if (campo == cp::Tp_Prod.vista())
+        return {QStringLiteral("0 - Similar"), QStringLiteral("1 - Genérico"),
+                QStringLiteral("2 - Ético ou de marca")};
+    if (campo == cp::Ind_Arm.vista())
+        return {QStringLiteral("0 - Uso permitido"), QStringLiteral("1 - Uso restrito")};
+    if (campo == cp::Ind_Veic_Oper.vista())
+        return {QStringLiteral("0 - Venda para concessionária"), QStringLiteral("1 - Faturamento direto"),
+                QStringLiteral("2 - Venda direta"), QStringLiteral("3 - Venda da concessionária"),
+                QStringLiteral("4 - Outros")};
+    return {};
 }
 
 const char16_t *const kCamposValorSped[] = {cp::AliqIcmsST,    cp::BCPis,          cp::AliqPis,  cp::VlrPis,
@@ -136,18 +159,25 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
         {cp::VlrCofins, u"Valor Cofins"},       {cp::QuantBCCofins, u"Quantidade BC Cofins"},
         {cp::AliqCofinsReais, u"Alíq. Cofins em reais"}, {cp::CodCta, u"Cód. Conta Contábil"},
         {cp::VlRedBCIcms, u"Valor Red. BC Icms"}, {cp::QtdCanc, u"Quantidade cancelada ECF"},
-        {cp::VlrCanc, u"Valor cancelado em ECF"}, {cp::CodClass, u"Cód. de Classificação do Item de Energia Elétrica"}};
+        {cp::VlrCanc, u"Valor cancelado em ECF"}};
     for (const auto &[campo, rotulo] : outros)
         fg->addRow(QString::fromUtf16(rotulo), edit(geral, rcpe, QString::fromUtf16(campo), m_controles));
-    combo(cp::IndRec, QStringLiteral("Indicador do Tipo de Receita"),
-          {QStringLiteral("0 - Receita própria"), QStringLiteral("1 - Receita de terceiros")}, 1);
+    auto *energia = new QGroupBox(QStringLiteral(" Somente para Fornecedores de Energia Elétrica "), geral);
+    auto *fe = new QFormLayout(energia);
+    fe->addRow(QStringLiteral("Cód. de Classificação do Item de Energia Elétrica"),
+               edit(energia, rcpe, cp::CodClass, m_controles));
+    auto *receita = listaDeCodigos(energia, rcpe, cp::IndRec,
+                                   {QStringLiteral("0 - Receita própria"), QStringLiteral("1 - Receita de terceiros")}, 1);
+    m_controles.insert(cp::IndRec, receita);
+    fe->addRow(QStringLiteral("Indicador do Tipo de Receita"), receita);
+    fg->addRow(energia);
     m_paginas->addTab(geral, QStringLiteral("Geral"));
 
     struct Complemento {
         const char16_t *titulo;
         platform::db::Dataset *conjunto;
         std::vector<std::pair<const char16_t *, const char16_t *>> campos;
-        const char16_t *nota;
+        std::vector<const char16_t *> notas;
     };
     const Complemento complementos[] = {
         {u"Combustíveis", c.combustiveis,
@@ -155,34 +185,57 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
           {cp::Hora, u"Hora"}, {cp::Temper, u"Temperatura"}, {cp::Qtde_Vol, u"Quantidade"},
           {cp::Peso_Brt, u"Peso Bruto (em Kg)"}, {cp::Peso_Liq, u"Peso Líquido (em Kg)"},
           {cp::Nom_Mot, u"Nome do motorista"}, {cp::CPF_Mot, u"CPF do motorista"}},
-         u"Não preencher estes campos no caso de Postos de Combustíveis"},
+         {u"Este registro deve ser apresentado pelas empresas do segmento de combustíveis (distribuidoras, "
+          u"refinarias, revendedoras) em operações de saída. Postos de combustíveis não devem apresentar este registro. "
+          u"Não podem ser informados, para um mesmo documento fiscal, dois ou mais registros com a mesma combinação de "
+          u"conteúdo nos campos CNPJ e Placa de veículo.",
+          u"Não preencher estes campos no caso de Postos de Combustíveis"}},
         {u"Medicamentos", c.medicamentos,
          {{cp::Lote_Med, u"Número do Lote de fabricação do medicamento"}, {cp::Qtd_Item, u"Quantidade de item por lote"},
           {cp::Dt_Fab, u"Data fabricação"}, {cp::Dt_Val, u"Data validade"},
           {cp::Ind_Med, u"Indicador de tipo de referência da base de cálculo"}, {cp::Tp_Prod, u"Tipo de produto"},
           {cp::Vl_Tab_Max, u"Valor do preço tabelado ou valor do preço máximo"}},
-         u"Não podem ser informados, para um mesmo documento fiscal, dois ou mais registros com a mesma combinação de "
-         u"valores dos campos: Número do Lote e Quantidade de Item."},
+         {u"Este registro deve ser informado nas operações com os medicamentos de que trata o Ajuste SINIEF 07/04: "
+          u"os produtos classificados nos códigos 3002, 3003, 3004 e 3006.60 da NBM/SH.",
+          u"Não podem ser informados, para um mesmo documento fiscal, dois ou mais registros com a mesma combinação de "
+          u"valores dos campos: Número do Lote e Quantidade de Item."}},
         {u"Armas de Fogo", c.armas,
          {{cp::Ind_Arm, u"Indicador do tipo da arma de fogo"}, {cp::Numr_Arm, u"Numeração de série de fabricação da arma"},
-          {cp::Descr_Compl, u"Descrição da arma"}},
-         u"Este registro deve ser informado somente nas saídas."},
+          {cp::Descr_Compl, u"Descrição da arma (número do cano, calibre, marca, capacidade de cartuchos, tipo de "
+                            u"funcionamento, quantidade de canos"}},
+         {u"Este registro deve ser informado somente nas saídas.",
+          u"A descrição da arma compreende o número do cano, o calibre, a marca, a capacidade de cartuchos, o tipo "
+          u"de funcionamento e a quantidade de canos."}},
         {u"Veículos Novos", c.veiculos,
          {{cp::Ind_Veic_Oper, u"Indicador do tipo de operação com o veículo"}, {cp::CNPJFor, u"CNPJ da Concessionária"},
           {cp::UF, u"UF"}, {cp::Chassi_Veic, u"Chassi do veículo"}},
-         u"Este registro deve ser informado nas entradas e saídas, exceto nas exportações (Convênio ICMS nº 51/2000)."}};
+         {u"Este registro deve ser informado nas entradas e saídas, exceto nas exportações (Convênio ICMS nº "
+          u"51/2000)."}}};
     for (int i = 0; i < 4; ++i) {
         const Complemento &k = complementos[i];
         auto *pagina = new QWidget(m_paginas);
         auto *lp = new QVBoxLayout(pagina);
-        auto *nota = new QLabel(QString::fromUtf16(k.nota), pagina);
-        nota->setWordWrap(true);
-        lp->addWidget(nota);
+        for (const char16_t *texto : k.notas) {
+            auto *nota = new QLabel(QString::fromUtf16(texto), pagina);
+            nota->setWordWrap(true);
+            lp->addWidget(nota);
+        }
         if (k.conjunto) {
             auto *fonte = new ui::DataSource(k.conjunto, pagina);
             auto *fp = new QFormLayout;
-            for (const auto &[campo, rotulo] : k.campos)
-                fp->addRow(QString::fromUtf16(rotulo), edit(pagina, fonte, QString::fromUtf16(campo), m_complementos[i]));
+            for (const auto &[campo, rotulo] : k.campos) {
+                const QString nome = QString::fromUtf16(campo);
+                if (const QStringList linhas = listaIndicador(nome); !linhas.isEmpty()) {
+                    auto *lista = new fiscal::janelas::ComboPrefixo(pagina, 1);
+                    lista->setObjectName(nome);
+                    lista->addItems(linhas);
+                    lista->bind(fonte, nome);
+                    m_complementos[i].insert(nome, lista);
+                    fp->addRow(QString::fromUtf16(rotulo), lista);
+                } else {
+                    fp->addRow(QString::fromUtf16(rotulo), edit(pagina, fonte, nome, m_complementos[i]));
+                }
+            }
             lp->addLayout(fp);
             m_navegadores[i] = new ui::Navigator(pagina);
             m_navegadores[i]->setDataSource(fonte);
@@ -199,7 +252,30 @@ TFrmRCPE_OutrasInf::TFrmRCPE_OutrasInf(QWidget *parent, ui::DataSource *rcpe, co
     m_paginas->addTab(telecom, QStringLiteral("Telecomunicações/Comunicações"));
     m_paginas->setCurrentIndex(0);
 
+    const std::pair<QWidget *, const char16_t *> dicas[] = {
+        {m_complementos[0].value(cp::Temper),
+         u"Temperatura em graus Celsius utilizada para quantificação do volume de combustível"},
+        {m_controles.value(cp::QtdCanc), u"Quantidade cancelada acumulada, no caso de cancelamento parcial de item"},
+        {m_controles.value(cp::VlrCanc), u"Valor acumulado dos cancelamentos"},
+        {m_controles.value(cp::CodClass),
+         u"Cód. de Classificação do Item de Energia Elétrica, conforme a tabela 4.4.1"},
+        {m_controles.value(cp::CodigoServico),
+         u"Para efeito exclusivo de controle do tipo de receita relativa ao serviço prestado, utilizar a codificação "
+         u"determinada pela Anatel"},
+        {m_controles.value(cp::CodigoTerminal), u"Código que designa o usuário final na rede do informante"}};
+    for (const auto &[controle, dica] : dicas)
+        if (controle)
+            controle->setToolTip(QString::fromUtf16(dica));
+    // A saída de combustível nova começa pelo código de autorização.
+    if (m_navegadores[0])
+        connect(m_navegadores[0], &ui::Navigator::actionDone, this, [this](ui::Navigator::Action acao) {
+            if (acao == ui::Navigator::Action::Insert)
+                if (QWidget *w = m_complementos[0].value(cp::Cod_Aut))
+                    w->setFocus();
+        });
+
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    fechar->setToolTip(QStringLiteral("Fechar janela"));
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     l->addWidget(fechar, 0, Qt::AlignRight);
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) {

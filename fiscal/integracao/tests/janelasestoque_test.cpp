@@ -16,6 +16,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
+#include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/tablefile.h"
 #include "fiscal/shell/janelas/janelaprincipal.h"
 #include "common/interacao/janelas/interacaojanelas.h"
@@ -23,12 +24,14 @@
 #include "platform/report/exports.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QTimer>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -290,6 +294,152 @@ TEST_F(EstoqueMenuTest, InventarioPesquisarProdutoGravaAntesEMostraAEmpresa)
     ASSERT_TRUE(inve.open().ok());
     ASSERT_TRUE(inve.locate(fiscal::campos::Discriminacao, {QStringLiteral("PARAFUSO")}).valueOr(false));
     EXPECT_EQ(inve.field(fiscal::campos::Observacao).asString(), QStringLiteral("CONFERIDO"));
+}
+
+// As informações do RCPE para o SPED, pelo lançamento do RCPE do menu, numa linha do
+// livro que já tem os seus complementos de medicamento, arma e veículo: os quatro
+// indicadores são listas dos códigos com as suas descrições, escolhidos pelo teclado,
+// e o complemento grava só o código. A saída de combustível incluída pelo navegador
+// começa pelo código de autorização e grava a chave da linha do livro.
+TEST_F(EstoqueMenuTest, ComplementosDoRcpeListasDeCodigosESaidaDeCombustivel)
+{
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    namespace cp = fiscal::campos;
+    const auto abrirDaEmpresa = [this](platform::db::Table &t, const char *catalogo) {
+        const auto *def = tabelas::CarregarEstrutura(catalogo);
+        ASSERT_NE(def, nullptr);
+        const auto nome = tabelas::NomeArquivoEmpresa(tabelas::PrefixoTabela(*def), QStringLiteral("0007"));
+        ASSERT_TRUE(nome.ok());
+        t.setDatabaseName(dados->pastas().exercicio);
+        t.setTableName(*nome);
+        ASSERT_TRUE(t.open().ok()) << nome->toStdString();
+    };
+    // A linha do livro e os seus três complementos, com os indicadores vazios.
+    const QDate dia(estado.ExercicioAtual.toInt(), 3, 10);
+    qint64 id = 0;
+    {
+        platform::db::Table rcpe(&sessao);
+        ASSERT_NO_FATAL_FAILURE(abrirDaEmpresa(rcpe, "RCPE.DB"));
+        ASSERT_TRUE(rcpe.append().ok());
+        rcpe.field(cp::Data).setAsDate(dia);
+        rcpe.field(cp::Especie_SemAcento).setAsString(QStringLiteral("NF"));
+        rcpe.field(cp::Serie_SemAcento).setAsString(QStringLiteral("1"));
+        rcpe.field(cp::Nota).setAsString(QStringLiteral("000123"));
+        rcpe.field(cp::CNPJ).setAsString(QStringLiteral("11.222.333/0001-81"));
+        ASSERT_TRUE(rcpe.post().ok()) << rcpe.lastError().text().toStdString();
+        id = rcpe.field(cp::ID).asInteger();
+    }
+    for (const char *catalogo : {"OPMD.DB", "OPAF.DB", "OPVC.DB"}) {
+        platform::db::Table t(&sessao);
+        ASSERT_NO_FATAL_FAILURE(abrirDaEmpresa(t, catalogo));
+        ASSERT_TRUE(t.append().ok());
+        t.field(cp::ID).setAsInteger(id);
+        t.field(cp::Data).setAsDate(dia);
+        t.field(cp::Especie).setAsString(QStringLiteral("NF"));
+        t.field(cp::Serie).setAsString(QStringLiteral("1"));
+        t.field(cp::Nota).setAsString(QStringLiteral("000123"));
+        t.field(cp::CNPJ).setAsString(QStringLiteral("11.222.333/0001-81"));
+        ASSERT_TRUE(t.post().ok()) << catalogo << ": " << t.lastError().text().toStdString();
+    }
+
+    const struct {
+        int pagina;  // 2 medicamentos, 3 armas, 4 veículos
+        const char *catalogo;
+        const char16_t *campo;
+        QStringList linhas;
+        Qt::Key tecla;
+        const char *gravado;
+    } casos[] = {
+        {2, "OPMD.DB", cp::Ind_Med,
+         {QStringLiteral("0 - Base de cálculo referente ao preço tabelado ou preço máximo sugerido"),
+          QStringLiteral("1 - Base de cálculo - Margem de valor agregado"),
+          QStringLiteral("2 - Base de cálculo - referente à Lista Negativa"),
+          QStringLiteral("3 - Base de cálculo - referente à Lista Positiva"),
+          QStringLiteral("4 - Base de cálculo - referente à Lista Neutra")},
+         Qt::Key_3, "3"},
+        {2, "OPMD.DB", cp::Tp_Prod,
+         {QStringLiteral("0 - Similar"), QStringLiteral("1 - Genérico"), QStringLiteral("2 - Ético ou de marca")},
+         Qt::Key_2, "2"},
+        {3, "OPAF.DB", cp::Ind_Arm, {QStringLiteral("0 - Uso permitido"), QStringLiteral("1 - Uso restrito")},
+         Qt::Key_1, "1"},
+        {4, "OPVC.DB", cp::Ind_Veic_Oper,
+         {QStringLiteral("0 - Venda para concessionária"), QStringLiteral("1 - Faturamento direto"),
+          QStringLiteral("2 - Venda direta"), QStringLiteral("3 - Venda da concessionária"),
+          QStringLiteral("4 - Outros")},
+         Qt::Key_4, "4"},
+    };
+    usuario.clearRequests();
+    bool viuRcpe = false, viuOutras = false;
+    QList<QStringList> linhasVistas;
+    naJanela([&](QWidget *w) {
+        auto *lancamento = dynamic_cast<estoque::janelas::TLancaRCPE *>(w);
+        ASSERT_NE(lancamento, nullptr) << w->metaObject()->className();
+        viuRcpe = true;
+        const auto fechaRcpe = ativarEFecharAoSair(lancamento);
+        whenModalShows<estoque::janelas::TFrmRCPE_OutrasInf>([&](estoque::janelas::TFrmRCPE_OutrasInf *d) {
+            viuOutras = true;
+            const auto fecha = ativarEFecharAoSair(d);
+            // A saída de combustível nova: a inclusão do navegador leva ao código de autorização.
+            QTest::keyClick(d->Paginas(), Qt::Key_Tab, Qt::ControlModifier);
+            ASSERT_EQ(d->Paginas()->currentIndex(), 1);
+            QTest::mouseClick(d->Navegador(0)->button(platform::ui::Navigator::Action::Insert), Qt::LeftButton);
+            QWidget *autorizacao = d->controleComplemento(0, cp::Cod_Aut);
+            ASSERT_NE(autorizacao, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([autorizacao] { return autorizacao->hasFocus(); }));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AUT-1"));
+            QTest::mouseClick(d->Navegador(0)->button(platform::ui::Navigator::Action::Post), Qt::LeftButton);
+            for (const auto &caso : casos) {
+                SCOPED_TRACE(QString::fromUtf16(caso.campo).toStdString());
+                while (d->Paginas()->currentIndex() != caso.pagina)
+                    QTest::keyClick(d->Paginas(), Qt::Key_Tab, Qt::ControlModifier);
+                QWidget *pagina = d->Paginas()->currentWidget();
+                ASSERT_TRUE(QTest::qWaitFor([pagina] { return pagina->isAncestorOf(QApplication::focusWidget()); }));
+                QWidget *controle = d->controleComplemento(caso.pagina - 1, QString::fromUtf16(caso.campo));
+                ASSERT_NE(controle, nullptr);
+                for (int n = 0; n < 12 && !controle->hasFocus(); ++n)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                ASSERT_TRUE(controle->hasFocus());
+                auto *lista = qobject_cast<QComboBox *>(controle);
+                ASSERT_NE(lista, nullptr) << "o indicador não é uma lista";
+                EXPECT_FALSE(lista->isEditable());
+                QStringList linhas;
+                for (int i = 0; i < lista->count(); ++i)
+                    linhas << lista->itemText(i);
+                linhasVistas << linhas;
+                QTest::keyClick(lista, caso.tecla);
+                QTest::mouseClick(d->Navegador(caso.pagina - 1)->button(platform::ui::Navigator::Action::Post),
+                                  Qt::LeftButton);
+            }
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::keyClick(lancamento, Qt::Key_I, Qt::AltModifier);  // "Outras &Informações"
+        // O atalho aperta o botão, que clica (e abre a janela) um instante depois.
+        EXPECT_TRUE(QTest::qWaitFor([&viuOutras] { return viuOutras; }));
+        QTest::keyClick(lancamento, Qt::Key_Escape);
+    });
+    acao(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
+    ASSERT_TRUE(viuRcpe) << usuario.texts().join(u'|').toStdString();
+    ASSERT_TRUE(viuOutras);
+    EXPECT_TRUE(semResposta().isEmpty()) << semResposta().toStdString();
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(QString::fromUtf16(casos[i].campo).toStdString());
+        if (static_cast<qsizetype>(i) < linhasVistas.size())
+            EXPECT_EQ(linhasVistas[static_cast<qsizetype>(i)], casos[i].linhas);
+        platform::db::Table t(&sessao);
+        ASSERT_NO_FATAL_FAILURE(abrirDaEmpresa(t, casos[i].catalogo));
+        ASSERT_EQ(t.recordCount(), 1);
+        ASSERT_TRUE(t.first().ok());
+        EXPECT_EQ(t.field(QString::fromUtf16(casos[i].campo)).asString(), QString::fromLatin1(casos[i].gravado));
+    }
+    // A saída de combustível gravada com a chave da linha do livro.
+    platform::db::Table saidas(&sessao);
+    ASSERT_NO_FATAL_FAILURE(abrirDaEmpresa(saidas, "SDCB.DB"));
+    ASSERT_EQ(saidas.recordCount(), 1);
+    ASSERT_TRUE(saidas.first().ok());
+    EXPECT_EQ(saidas.field(cp::Cod_Aut).asString(), QStringLiteral("AUT-1"));
+    EXPECT_EQ(saidas.field(cp::ID).asInteger(), id);
+    EXPECT_EQ(saidas.field(cp::Nota).asString(), QStringLiteral("000123"));
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(FrmImportaEcf2Test, ImportaListaForaDoExercicioEGuardaOCaminho)
     InteracaoGravada ui;
     QString guardado;
     {
-        fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(),
+        fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(), QString(),
                                                 dadosEcf2("ecf_cupons.txt"), ui,
                                                 [&guardado](const QString &c) { guardado = c; });
         janela.BttnImportar()->click();
@@ -64,7 +64,7 @@ TEST_F(FrmImportaEcf2Test, ImportaListaForaDoExercicioEGuardaOCaminho)
 TEST_F(FrmImportaEcf2Test, EspecieInexistenteNaoGrava)
 {
     InteracaoGravada ui;
-    fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(),
+    fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(), QString(),
                                             dadosEcf2("ecf_cupons.txt"), ui);
     janela.EdtEspecie()->setText(QStringLiteral("XX"));
     janela.BttnImportar()->click();

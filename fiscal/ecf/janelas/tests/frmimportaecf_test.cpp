@@ -41,7 +41,8 @@ protected:
 TEST_F(FrmImportaEcfTest, EscolheImportaEContinuaDeOndeParou)
 {
     InteracaoGravada ui;
-    fiscal::janelas::TFrmImportaECF janela(*m_tabelas[0], *m_tabelas[1], QStringLiteral("0001 - EXEMPLO"), ui);
+    fiscal::janelas::TFrmImportaECF janela(*m_tabelas[0], *m_tabelas[1], QStringLiteral("0001"),
+                                           QStringLiteral("EXEMPLO"), ui);
     janela.BttnImportar()->click();
     EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Primeiramente, selecione um arquivo válido.")});
 
@@ -66,7 +67,7 @@ TEST_F(FrmImportaEcfTest, EscolheImportaEContinuaDeOndeParou)
 TEST_F(FrmImportaEcfTest, ArquivoQuebradoNaoGravaNada)
 {
     InteracaoGravada ui;
-    fiscal::janelas::TFrmImportaECF janela(*m_tabelas[0], *m_tabelas[1], QString(), ui);
+    fiscal::janelas::TFrmImportaECF janela(*m_tabelas[0], *m_tabelas[1], QString(), QString(), ui);
     janela.EdtPath()->setText(dados("ecf_reducoes_quebrado.txt"));
     janela.BttnImportar()->click();
     ASSERT_EQ(ui.mensagens().size(), 1);
