@@ -24,6 +24,7 @@
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 
@@ -121,6 +122,8 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     : QMainWindow(parent), m_estado(estado), m_dados(dados), m_cfg(configuracao), m_arvore(ArvoreMenu::padrao()),
       m_senha(configuracao), m_interacao(this)
 {
+    // Enter nunca aperta, sem ser escolhido, um botão que exclui, cancela ou desfaz.
+    platform::ui::guardDialogDefaultButtons();
     setObjectName(QStringLiteral("EFPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kLegendaJanelaPrincipal));
     setStatusTip(QStringLiteral("Pronto"));

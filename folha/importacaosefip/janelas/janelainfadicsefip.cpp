@@ -74,6 +74,10 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
 
     Button3 = new QPushButton(QStringLiteral("&Excluir"), this);
     BitBtn2 = new QPushButton(QStringLiteral("&Fechar"), this);
+    // A janela não tem botão padrão: Enter na grade só confirma a célula digitada;
+    // "&Excluir" e "&Fechar" vão pelo clique, pela tecla de atalho ou pelo espaço.
+    Button3->setAutoDefault(false);
+    BitBtn2->setAutoDefault(false);
     auto *botoes = new QHBoxLayout;
     botoes->addWidget(new QLabel(QStringLiteral("Dica:  Para atualizar estas Informações Adicionais basta imprimir o "
                                                 "resumo da folha\nde pagtº que o sistema automaticamente exportará os "

@@ -16,6 +16,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
       m_menu(shell::MenuFolha::padrao()), m_senha(configuracao), m_interacao(this)
 {
     qApp->installEventFilter(this);
+    platform::ui::guardDialogDefaultButtons();
     setObjectName(QStringLiteral("DPPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);

@@ -1,0 +1,64 @@
+// Enter não exclui nem cancela nada sem ser escolhido: cada janela dos menus do
+// programa fiscal, aberta pelo próprio item do menu numa empresa com tabelas, abre sem
+// um botão que exclui, cancela ou desfaz como padrão ou com o foco.
+#include "programafiscalteste.h"
+
+#include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/shell/arvoremenu.h"
+#include "platform/ui/tests/dialogsurvey.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace fiscal;
+
+namespace {
+
+class BotoesPadraoFiscalTest : public testes::ProgramaFiscalTeste {};
+
+// Os itens cujo destino é uma janela registrada (as classes "T..."); as ações da casca
+// (sair, outros programas, o prompt, a ajuda no navegador) ficam de fora. Os seletores
+// de empresa são vistos e confirmados, para que a janela seguinte também apareça; as
+// perguntas são respondidas como Esc.
+TEST_F(BotoesPadraoFiscalTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
+    const shell::ArvoreMenu &arvore = principal->arvore();
+    std::set<QString> vistos;
+    std::vector<int> itens;
+    for (int no = 0; no < static_cast<int>(arvore.nos().size()); ++no) {
+        const QString &destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
+        if (destino.startsWith(u'T') && principal->destinoRegistrado(destino) && vistos.insert(destino).second)
+            itens.push_back(no);
+    }
+    ASSERT_GT(itens.size(), 50u);
+
+    QStringList vistas, faltas;
+    for (int no : itens) {
+        const QString destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
+        QAction *acao = principal->acao(no);
+        if (!acao)
+            continue;
+        surveyDialogs([acao] { acao->trigger(); },
+                      [&](QDialog *janela) {
+                          vistas << destino + u'>' + dialogLabel(janela);
+                          if (const QString perigo = enterHazard(janela); !perigo.isEmpty())
+                              faltas << destino + u'>' + dialogLabel(janela) + u": " + perigo;
+                      },
+                      [](QDialog *janela) {
+                          if (qobject_cast<janelas::TPesquisaEmpresa *>(janela))
+                              janela->accept();
+                          else
+                              janela->reject();
+                      });
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
+}
+
+} // namespace

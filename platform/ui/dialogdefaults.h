@@ -1,0 +1,30 @@
+// The default button of the dialogs: Enter never deletes, cancels or undoes.
+//
+// Qt gives a dialog with no default button one on its own: when it shows, the first
+// push button after the focus in the tab order becomes the default, and a button that
+// takes the focus stays the default after leaving it. Enter in a field or in a grid
+// then presses that button, whatever it does. The guard below keeps every push button
+// whose caption deletes, cancels, clears or undoes ("&Excluir", "Cancelar", "Limpar",
+// "Zerar"...) out of that choice in every dialog of the application: such a button is
+// pressed by a click, by its Alt shortcut, by Space, or by Enter while it holds the
+// focus, never by an Enter meant for another control. The default a window names
+// (setDefault) stays as named.
+#pragma once
+
+#include <QString>
+
+namespace platform::ui {
+
+/// A caption whose first word deletes, cancels, clears or undoes: "&Excluir",
+/// "Exclui registro atual", "Apagar", "&Cancelar", "Cancela alterações", "Limpar",
+/// "&Zerar ...", "Remover", "Desfazer", "Desmarcar", "Estornar", "Anular", "Restaurar",
+/// "Reiniciar", "&Abortar"... ("&" marks and case ignored).
+bool isDestructiveCaption(const QString &caption);
+
+/// Installs the guard on the running application (once; later calls do nothing).
+/// Every push button of a dialog with such a caption loses its automatic default as it
+/// shows, and Enter while it holds the focus presses it rather than the dialog's
+/// default.
+void guardDialogDefaultButtons();
+
+} // namespace platform::ui
