@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 namespace fiscal::contabil {
 
 namespace cp = fiscal::campos;
@@ -167,6 +169,53 @@ platform::Result<int> CopiarCCA(platform::db::Dataset &hcca, platform::db::Datas
             if (Status s = d->refresh(); !s)
                 return s.error();
     return copiados;
+}
+
+namespace {
+
+const QString kOutroCCA = QStringLiteral("???? - Outro CCA");
+
+bool SoAlgarismos(const QString &texto)
+{
+    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+}
+
+} // namespace
+
+QStringList ListaIntegracaoCCA()
+{
+    return {QStringLiteral("00 - Valor Digitado"), QStringLiteral("01 - Valor Contábil"),
+            QStringLiteral("11 - BC. Icms"),        QStringLiteral("12 - BC. Dif. Alíq."),
+            QStringLiteral("13 - Icms"),            QStringLiteral("14 - Isentas Icms"),
+            QStringLiteral("15 - Outras Icms"),     QStringLiteral("16 - Icms Retido"),
+            QStringLiteral("31 - BC. Ipi"),         QStringLiteral("32 - Ipi"),
+            QStringLiteral("33 - Isentas Ipi"),     QStringLiteral("34 - Outras Ipi"),
+            QStringLiteral("35 - Ipi não aprov."),  QStringLiteral("51 - BC. Iss"),
+            QStringLiteral("52 - Iss"),             QStringLiteral("53 - Isentas Iss"),
+            QStringLiteral("54 - Ativ. Mista Iss"), QStringLiteral("55 - Subempreitada"),
+            QStringLiteral("56 - IR Fonte Serv."),  QStringLiteral("71 - (01 - 13)"),
+            QStringLiteral("72 - (01 - 32)"),       QStringLiteral("73 - (01 - 13 - 32)"),
+            kOutroCCA};
+}
+
+platform::Result<QString> IntegracaoDigitadaCCA(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return QStringLiteral("00");
+    // Outro CCA: os quatro algarismos, sozinhos ou no lugar de "????".
+    const QString resto = kOutroCCA.mid(4);
+    if (SoAlgarismos(t.left(4)) && (t.size() == 4 || t.mid(4) == resto))
+        return t.left(4);
+    for (const QString &item : ListaIntegracaoCCA())
+        if (item != kOutroCCA && (t == item || t == item.left(2)))
+            return item;
+    if (t.size() == 4)
+        return platform::makeError(QStringLiteral("CCA inválido."));
+    return platform::makeError(QStringLiteral("Código de integração inválido: escolha um item da lista ou troque ")
+                               + QStringLiteral("\"????\" pelo código (4 algarismos) do CCA a chamar."));
 }
 
 } // namespace fiscal::contabil

@@ -6,6 +6,7 @@
 #include "fiscal/dados/tdm2.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace fiscal::contabil {
 
@@ -20,5 +21,16 @@ platform::Result<QString> ConferirSequenciaCCA(platform::db::Dataset &hcca, plat
 /// códigos entraram.
 platform::Result<int> CopiarCCA(platform::db::Dataset &hcca, platform::db::Dataset &dcca,
                                 const QString &arquivoCabecalhos, const QString &arquivoLinhas);
+
+/// Os itens da lista do "Cód. Integração" de uma linha: o número do valor que a
+/// integração põe na linha e o nome dele; o último pede o código de outro CCA.
+QStringList ListaIntegracaoCCA();
+
+/// O que a linha guarda do "Cód. Integração" escolhido ou digitado: um item da lista,
+/// também quando só o número dele foi digitado ("13" guarda "13 - Icms"); ou os quatro
+/// algarismos de outro CCA, digitados sozinhos ou no lugar de "????" do último item
+/// (a linha chama aquele código). Vazio guarda "00". Outro texto é recusado, com a
+/// mensagem que diz o que a célula aceita.
+platform::Result<QString> IntegracaoDigitadaCCA(const QString &texto);
 
 } // namespace fiscal::contabil

@@ -59,6 +59,12 @@ public:
         /// Texts offered in a drop-down; the chosen text goes into the field as
         /// typed text does (a one-character field keeps the first letter of "S= Sim").
         QStringList pickList;
+        /// The pick list's drop-down also takes typed text: a choice fills the editor,
+        /// and what it holds goes into the field when the editor closes.
+        bool pickListTyped = false;
+        /// What the user typed or chose turned into the text the field takes, or an
+        /// error, shown, that keeps the editor open on the text. None: as it stands.
+        std::function<Result<QString>(const QString &)> accept;
         bool button = false;   ///< the cell editor shows an ellipsis button
         /// The text shown for the field's text ("112" shown "1.12"); the editor
         /// still takes and shows the field's own text. None: shown as it is.

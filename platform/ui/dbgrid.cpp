@@ -67,12 +67,26 @@ public:
         if (!column.pickList.isEmpty()) {
             auto *box = new QComboBox(parent);
             box->addItems(column.pickList);
-            // A choice is a whole value: it goes into the field at once.
-            connect(box, &QComboBox::activated, grid, [grid, box] {
-                box->setProperty(kChosen, true);
-                grid->editorTyped(box);
-                grid->commitData(box);
-            });
+            if (column.pickListTyped) {
+                // The text is the value: a choice only fills it, and it goes into the
+                // field when the editor closes, as a line edit's does.
+                box->setEditable(true);
+                box->setInsertPolicy(QComboBox::NoInsert);
+                box->setFrame(false);
+                const auto typed = [grid, box] {
+                    box->setProperty(kChosen, true);
+                    grid->editorTyped(box);
+                };
+                connect(box, &QComboBox::activated, grid, typed);
+                connect(box->lineEdit(), &QLineEdit::textEdited, grid, typed);
+            } else {
+                // A choice is a whole value: it goes into the field at once.
+                connect(box, &QComboBox::activated, grid, [grid, box] {
+                    box->setProperty(kChosen, true);
+                    grid->editorTyped(box);
+                    grid->commitData(box);
+                });
+            }
             editor = box;
         } else {
             auto *line = new QLineEdit(parent);
@@ -112,6 +126,14 @@ public:
             for (int i = 0; i < box->count() && at < 0; ++i) {
                 if (keptText(box->itemText(i), size) == text || box->itemText(i) == shown)
                     at = i;
+            }
+            if (box->isEditable()) {
+                // The value as it stands, selected: what is typed replaces it.
+                box->setCurrentIndex(at);
+                if (at < 0)
+                    box->setEditText(text);
+                box->lineEdit()->selectAll();
+                return;
             }
             // A value outside the list stays as it is until the user picks another.
             if (at < 0) {
@@ -401,7 +423,17 @@ bool DbGrid::storeEditor(QWidget *editor, const QString &text, const QModelIndex
         return true;
     }
     m_storing = true;
-    const Status s = m_model->setCell(index, text);
+    QString value = text;
+    Status s;
+    if (column.accept) {
+        Result<QString> accepted = column.accept(text);
+        if (accepted)
+            value = accepted.value();
+        else
+            s = Status(accepted.error());
+    }
+    if (s)
+        s = m_model->setCell(index, value);
     if (!s) {
         m_refused = editor;
         if (!isSilentAbort(s.error()))

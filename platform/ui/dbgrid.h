@@ -19,7 +19,9 @@
 //   - Ctrl+Delete deletes the current row after the navigator's question
 //     ("Confirma a exclusão destes dados ?"); a row being inserted is dropped;
 //   - read-only columns, read-only fields and calculated fields are never edited; a pick-list column
-//     edits in a drop-down; a button column shows an ellipsis in its editor (also
+//     edits in a drop-down (one that also takes typed text when the column says so);
+//     a column's accept turns the text into the field's or refuses it, shown as the
+//     field's refusals are; a button column shows an ellipsis in its editor (also
 //     Ctrl+Enter), reported by editButtonClicked().
 // With a model that reads around its current row, scrolling up to the first row read
 // (the scroll bar or Up on the first row) reads the rows above it.

@@ -1,7 +1,9 @@
 // A janela do livro razão.
 #include "fiscal/balancos/janelas/dialogorazao.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,8 +47,10 @@ DialogoRazao::DialogoRazao(QWidget *dono, bool segundoModelo, ServicosRazao serv
     m_contaFinal = new QLineEdit(QStringLiteral("899.999-9"), this);
     m_centro = new QLineEdit(this);
     m_centro->setMaxLength(4);
-    for (QLineEdit *e : {m_dataInicial, m_dataFinal})
+    for (QLineEdit *e : {m_dataInicial, m_dataFinal}) {
         e->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
+        platform::ui::installTypingAid(e, comum::BarraDaDataNoCampo);
+    }
     form->addRow(QStringLiteral("Data Inicial"), m_dataInicial);
     form->addRow(QStringLiteral("Data Final"), m_dataFinal);
     form->addRow(QStringLiteral("Conta Inicial"), m_contaInicial);

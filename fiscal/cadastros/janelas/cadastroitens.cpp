@@ -387,6 +387,8 @@ TAlteraCadItem::TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, pl
     inicio->bind(fonte, nomeCampoItem(c::Dt_Ini));
     auto *fim = new platform::ui::DbDateEdit(this);
     fim->bind(fonte, nomeCampoItem(c::Dt_Fin));
+    for (platform::ui::DbDateEdit *e : {inicio, fim})
+        e->setTypingAid(comum::BarraDaDataNoCampo);
     form->addRow(QStringLiteral("Descrição anterior do item"), descricao);
     form->addRow(QStringLiteral("Data inicial"), inicio);
     form->addRow(QStringLiteral("Data final"), fim);

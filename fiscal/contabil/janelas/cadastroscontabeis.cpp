@@ -233,18 +233,10 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     ColunaCadastro dc(cp::DebCred, QStringLiteral("D/C"));
     dc.pickList = {QStringLiteral("D  -  Débito"), QStringLiteral("C  -  Crédito")};
     ColunaCadastro variavel(cp::Variavel, QStringLiteral("Cód. Integração"));
-    variavel.pickList = {QStringLiteral("00 - Valor Digitado"), QStringLiteral("01 - Valor Contábil"),
-                         QStringLiteral("11 - BC. Icms"),        QStringLiteral("12 - BC. Dif. Alíq."),
-                         QStringLiteral("13 - Icms"),            QStringLiteral("14 - Isentas Icms"),
-                         QStringLiteral("15 - Outras Icms"),     QStringLiteral("16 - Icms Retido"),
-                         QStringLiteral("31 - BC. Ipi"),         QStringLiteral("32 - Ipi"),
-                         QStringLiteral("33 - Isentas Ipi"),     QStringLiteral("34 - Outras Ipi"),
-                         QStringLiteral("35 - Ipi não aprov."),  QStringLiteral("51 - BC. Iss"),
-                         QStringLiteral("52 - Iss"),             QStringLiteral("53 - Isentas Iss"),
-                         QStringLiteral("54 - Ativ. Mista Iss"), QStringLiteral("55 - Subempreitada"),
-                         QStringLiteral("56 - IR Fonte Serv."),  QStringLiteral("71 - (01 - 13)"),
-                         QStringLiteral("72 - (01 - 32)"),       QStringLiteral("73 - (01 - 13 - 32)"),
-                         QStringLiteral("???? - Outro CCA")};
+    // Um item da lista ou o código de outro CCA digitado no lugar de "????".
+    variavel.pickList = contabil::ListaIntegracaoCCA();
+    variavel.pickListTyped = true;
+    variavel.accept = contabil::IntegracaoDigitadaCCA;
     auto *gradeLinhas = m_gradeLinhas = GradeDoCadastro(this, fonteD,
                                   {{cp::CodCta, QStringLiteral("Conta")}, dc,
                                    {cp::Observacoes_SemAcento,

@@ -33,7 +33,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -344,12 +343,7 @@ void TLancaDiario::mostrarDiaSemana()
 
 void TLancaDiario::selecionarDia()
 {
-    // Depois de o campo tratar a entrada (que seleciona tudo ou põe o cursor): o dia da
-    // data proposta fica selecionado, e o que se digita a troca.
-    QTimer::singleShot(0, m_data, [data = m_data] {
-        if (data->hasFocus() && !data->text().isEmpty())
-            data->setSelection(0, 2);
-    });
+    SelecionarDiaDaData(m_data);
 }
 
 void TLancaDiario::atualizarFormula()

@@ -152,6 +152,8 @@ void TLancaDiario2::pesquisar(QWidget *campo)
 
 bool TLancaDiario2::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_data && evento->type() == QEvent::FocusIn)
+        SelecionarDiaDaData(m_data);
     if (evento->type() == QEvent::KeyPress && objeto == m_valor) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->text() == u".") {
@@ -192,6 +194,9 @@ bool TLancaDiario2::sairDoCampo(QObject *campo)
         return true;
     }
     if (campo == m_valor) {
+        // A volta à data não confere o valor.
+        if (QApplication::focusWidget() == m_data)
+            return true;
         const auto valor = platform::text::BrFormat::parseCurrency(m_valor->text());
         if (!valor) {
             platform::ui::showError(this, QStringLiteral("Valor inválido."));

@@ -8,7 +8,9 @@
 #include "platform/errors/logfailure.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace fiscal::janelas {
 
@@ -83,6 +85,16 @@ QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculado
         common::MostrarCalculadora(janela, ui);
     });
     return acao;
+}
+
+void SelecionarDiaDaData(QLineEdit *data)
+{
+    // Depois de o campo tratar a entrada (que seleciona tudo ou põe o cursor): o dia da
+    // data proposta fica selecionado, e o que se digita a troca.
+    QTimer::singleShot(0, data, [data] {
+        if (data->hasFocus() && !data->text().isEmpty())
+            data->setSelection(0, 2);
+    });
 }
 
 QString FiltroDemonstracao(Demonstracao d)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAction;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -30,6 +31,10 @@ QPushButton *BotaoPesquisa(QWidget *janela);
 /// O item "Calculadora" (F9) da janela: a calculadora dos programas, cujo valor vai
 /// para a área de transferência; `calculadora`, quando dada, a substitui.
 QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculadora = {});
+
+/// Ao entrar no campo de uma data proposta: o dia fica selecionado, e o que se digita
+/// o troca. Chamada na entrada do campo (o foco), age depois de o campo tratá-la.
+void SelecionarDiaDaData(QLineEdit *data);
 
 /// As demonstrações cujos itens a conta aponta.
 enum class Demonstracao { DRE, DLPA, DMPL };

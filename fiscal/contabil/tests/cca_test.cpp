@@ -70,5 +70,30 @@ TEST_F(CodigosContabilizacao, CopiaDoGeralMantemOsCodigosExistentes)
     EXPECT_EQ(dm2->DCCA.recordCount(), 1);
 }
 
+// O "Cód. Integração" escolhido ou digitado: o que a linha guarda, ou a recusa.
+TEST(IntegracaoDigitadaCCA, GuardaItemDaListaOuCodigoDeOutroCCA)
+{
+    struct Caso {
+        const char *digitado, *guardado, *mensagem;  // guardado nulo: recusado com a mensagem
+    };
+    for (const Caso &c : {Caso{"13 - Icms", "13 - Icms", nullptr}, Caso{"13", "13 - Icms", nullptr},
+                          Caso{" 01 ", "01 - Valor Contábil", nullptr}, Caso{"", "00", nullptr},
+                          Caso{"0100", "0100", nullptr}, Caso{"0100 - Outro CCA", "0100", nullptr},
+                          Caso{"99", nullptr, "Código de integração inválido"},
+                          Caso{"13 - ICMS", nullptr, "Código de integração inválido"},
+                          Caso{"???? - Outro CCA", nullptr, "Código de integração inválido"},
+                          Caso{"01AB", nullptr, "CCA inválido."}, Caso{"01000", nullptr, "Código de integração inválido"}}) {
+        SCOPED_TRACE(c.digitado);
+        const auto r = IntegracaoDigitadaCCA(QString::fromUtf8(c.digitado));
+        if (c.guardado) {
+            ASSERT_TRUE(r.ok()) << r.error().message.toStdString();
+            EXPECT_EQ(r.value(), QString::fromUtf8(c.guardado));
+        } else {
+            ASSERT_FALSE(r.ok()) << r.value().toStdString();
+            EXPECT_TRUE(r.error().message.startsWith(QString::fromUtf8(c.mensagem))) << r.error().message.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace fiscal::contabil

@@ -1,5 +1,6 @@
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/regraslancamento.h"
 #include "platform/errors/logfailure.h"
@@ -423,6 +424,7 @@ void TFrmOutrasInf::montarDetalhes(bool saidas)
                 }
                 case T::Data: {
                     auto *e = new ui::DbDateEdit(pagina);
+                    e->setTypingAid(comum::BarraDaDataNoCampo);
                     e->bind(fonte, nome);
                     w = e;
                     break;

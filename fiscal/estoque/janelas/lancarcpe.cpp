@@ -1,5 +1,6 @@
 #include "fiscal/estoque/janelas/lancarcpe.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/estoque/operacoesrcpe.h"
 #include "fiscal/regras/regrasitens.h"
 #include "fiscal/tabelas/campos.h"
@@ -116,6 +117,8 @@ TLancaRCPE::TLancaRCPE(QWidget *parent, ConjuntosRcpe conjuntos, ServicosRcpe se
 ui::DbLineEdit *TLancaRCPE::campo(const QString &nome, bool valor)
 {
     ui::DbLineEdit *e = nome == cp::Data ? new ui::DbDateEdit(this) : new ui::DbLineEdit(this);
+    if (nome == cp::Data)
+        e->setTypingAid(comum::BarraDaDataNoCampo);
     e->setObjectName(nome);
     e->bind(m_fonte, nome);
     if (valor)

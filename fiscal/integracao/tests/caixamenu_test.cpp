@@ -7,6 +7,7 @@
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
 #include "fiscal/titulos/janelas/contas.h"
 #include "platform/report/exports.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -143,6 +144,59 @@ TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
     acao(u"ContasaReceber1Click")->trigger();
     EXPECT_EQ(gravados, 1);
     EXPECT_TRUE(novoNoNf);
+}
+
+// As três datas do título (venda, vencimento e pagamento) digitadas só com os
+// algarismos: as barras entram sozinhas e o título é gravado com as datas digitadas.
+TEST_F(CaixaMenuTest, DatasDoTituloDigitadasSoComOsAlgarismos)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    // O cliente do título, no cadastro.
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Fornecedores(), {{campos::CGC, QStringLiteral("11.111.111/0001-11")},
+                                                                 {campos::Razao_Social, QStringLiteral("CLIENTE A")}}));
+    const int ano = estado.ExercicioAtual.toInt();
+    const QDate datas[] = {QDate(ano, 3, 10), QDate(ano, 4, 10), QDate(ano, 4, 15)};
+    QStringList mostradas;
+    naJanela([&](QWidget *w) {
+        auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
+        ASSERT_NE(contas, nullptr) << w->metaObject()->className();
+        contas->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        contas->IncluirTitulo();
+        QTest::keyClicks(contas->EdtNF(), QStringLiteral("123"));
+        const auto edits = contas->findChildren<platform::ui::DbDateEdit *>();
+        ASSERT_EQ(edits.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            edits[i]->setFocus(Qt::TabFocusReason);
+            edits[i]->selectAll();
+            QTest::keyClicks(edits[i], datas[i].toString(u"ddMMyyyy"));
+            mostradas << edits[i]->text();
+        }
+        contas->EdtValor()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClicks(contas->EdtValor(), QStringLiteral("150"));
+        contas->EdtDescricao()->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        usuario.press(platform::ui::Button::Yes);
+        QTest::keyClick(contas->EdtDescricao(), Qt::Key_Tab);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        (void)dados->dm2().CtasRcbr.cancel();
+        contas->reject();
+    });
+    acao(u"ContasaReceber1Click")->trigger();
+    EXPECT_EQ(mostradas, (QStringList{datas[0].toString(u"dd/MM/yyyy"), datas[1].toString(u"dd/MM/yyyy"),
+                                      datas[2].toString(u"dd/MM/yyyy")}));
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->dm2().CtasRcbr.databaseName());
+    t.setTableName(dados->dm2().CtasRcbr.tableName());
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.first().ok());
+    ASSERT_EQ(t.recordCount(), 1) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(t.field(campos::DTVNDA).asDate(), datas[0]);
+    EXPECT_EQ(t.field(campos::DTVCTO).asDate(), datas[1]);
+    EXPECT_EQ(t.field(campos::DTPGTO).asDate(), datas[2]);
 }
 
 // "Integração Contábil: Listar erros possíveis": com um título em digitação, pede

@@ -18,6 +18,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -490,6 +491,107 @@ TEST_F(DiarioPeloMenu, CadastroDeCCAFechadoComLinhaEmDigitacaoAbreDeNovo)
     EXPECT_EQ(gravadas, QStringList{QStringLiteral("0001 411.001-6 C")}) << usuario.texts().join(u'|').toStdString();
 }
 
+// O "Cód. Integração" de uma linha nova do cadastro dos códigos da empresa, pelo
+// teclado: um item da lista (também só o seu número), o código de outro CCA digitado
+// sozinho ou no lugar de "????" (a linha chama aquele código) ou, recusado com a
+// mensagem, um texto que não é nada disso.
+TEST_F(DiarioPeloMenu, CodigoDeIntegracaoDaLinhaChamaOutroCCA)
+{
+    {
+        auto cabecalhos = daEmpresa("HCCA");
+        for (const char *codigo : {"0001", "0100"}) {
+            ASSERT_TRUE(cabecalhos->append().ok());
+            cabecalhos->field(campos::CCA).setAsString(QString::fromLatin1(codigo));
+            cabecalhos->field(campos::DescrCCA).setAsString(QStringLiteral("VENDAS"));
+            ASSERT_TRUE(cabecalhos->post().ok());
+        }
+    }
+    struct Caso {
+        const char *conta, *lado;  // vazios numa chamada de outro CCA
+        bool escolherOutro;        // "???? - Outro CCA" escolhido na lista antes de digitar
+        const char *digitado;
+        const char *gravada;       // nullptr: recusado
+    };
+    const Caso casos[] = {
+        {"", "", false, "0100", "0100"},
+        {"4110016", "C", false, "13", "13 - Icms"},
+        {"", "", true, "0100", "0100"},
+        {"1110016", "D", false, "99", nullptr},
+        {"", "", true, "", nullptr},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(std::string(caso.digitado) + (caso.escolherOutro ? " sobre ????" : ""));
+        usuario.clearRequests();
+        bool viu = false;
+        QString celula;
+        bool ficouAberta = false;
+        naJanela([&](QWidget *w) {
+            auto *cca = dynamic_cast<janelas::TCriaCodContabAutom *>(w);
+            ASSERT_NE(cca, nullptr) << w->windowTitle().toStdString();
+            viu = true;
+            reativar(cca);
+            platform::ui::DbGrid *grade = cca->GradeLinhas();
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Down);  // uma linha nova
+            const auto alvo = [grade]() -> QWidget * { return grade->cellEditor() ? grade->cellEditor() : grade; };
+            // Cada tecla na célula aberta; a primeira, na grade, abre a célula com ela.
+            const auto teclas = [&alvo](const char *texto) {
+                for (const QChar c : QString::fromLatin1(texto))
+                    QTest::keyClicks(alvo(), QString(c));
+            };
+            teclas(caso.conta);
+            QTest::keyClick(alvo(), Qt::Key_Tab);
+            teclas(caso.lado);
+            QTest::keyClick(alvo(), Qt::Key_Tab);
+            QTest::keyClick(alvo(), Qt::Key_Tab);  // a dica fica vazia
+            QApplication::processEvents();
+            if (caso.escolherOutro) {
+                teclas("0");  // abre a célula
+                for (int i = 0; i < 30; ++i)
+                    QTest::keyClick(alvo(), Qt::Key_Down);  // até o último item da lista
+                auto *lista = qobject_cast<QComboBox *>(grade->cellEditor());
+                ASSERT_NE(lista, nullptr);
+                EXPECT_EQ(lista->currentText(), QStringLiteral("???? - Outro CCA"));
+                QTest::keyClick(alvo(), Qt::Key_Home);
+                for (int i = 0; i < 4; ++i)
+                    QTest::keyClick(alvo(), Qt::Key_Right, Qt::ShiftModifier);
+            }
+            teclas(caso.digitado);
+            QTest::keyClick(alvo(), Qt::Key_Return);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            ficouAberta = grade->cellEditor() != nullptr;
+            if (auto *lista = qobject_cast<QComboBox *>(grade->cellEditor()))
+                celula = lista->currentText();
+            if (caso.gravada)
+                alt(cca, Qt::Key_F);  // "&Fechar" grava a linha
+            // Fechar a janela descarta a linha (também a que "&Fechar" não gravou).
+            if (cca->isVisible())
+                cca->close();
+        });
+        acao(u"MenuCCAempresaClick")->trigger();
+        ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+        auto linhas = daEmpresa("DCCA");
+        QStringList gravadas;
+        for (auto s = linhas->first(); s && !linhas->eof(); s = linhas->next())
+            gravadas << linhas->field(campos::CCA).asString() + u' ' + linhas->field(campos::Variavel).asString();
+        const QString mensagens = usuario.texts().join(u'|');
+        if (caso.gravada) {
+            EXPECT_EQ(gravadas, QStringList{QStringLiteral("0001 ") + QString::fromUtf8(caso.gravada)})
+                << mensagens.toStdString();
+            EXPECT_FALSE(ficouAberta);
+        } else {
+            EXPECT_TRUE(gravadas.isEmpty()) << gravadas.join(u'|').toStdString();
+            EXPECT_TRUE(ficouAberta) << "o texto recusado fica na célula";
+            EXPECT_EQ(celula, caso.escolherOutro ? QStringLiteral("???? - Outro CCA") : QString::fromLatin1(caso.digitado));
+            EXPECT_TRUE(mensagens.contains(u"Código de integração inválido")) << mensagens.toStdString();
+        }
+        // A próxima volta começa sem linhas.
+        while (linhas->recordCount() > 0 && linhas->first() && linhas->deleteRecord()) {
+        }
+    }
+}
+
 // O desfazimento propõe datas do exercício aberto, mesmo quando o período lembrado é
 // de outro ano.
 TEST_F(DiarioPeloMenu, DesfazimentoProponDatasDoExercicio)
@@ -541,6 +643,54 @@ TEST_F(DiarioPeloMenu, PartidaDobradaComMascaraEAtalhos)
     EXPECT_EQ(linhasGravadas().mid(2),
               (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA")}))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// A partida dobrada rápida lançada volta à data com o dia selecionado: o dia digitado
+// logo em seguida troca a data do lote seguinte. Do valor ainda vazio, a volta à data
+// (Shift+Tab ou um clique) não confere o valor.
+TEST_F(DiarioPeloMenu, PartidaDobradaDiaDigitadoDepoisDeLancarTrocaAData)
+{
+    QStringList depoisDaVolta;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            const auto partida = [&r](const QString &valor, const QString &historico) {
+                digitar(r.Valor(), valor);
+                digitar(r.Conta(0), QStringLiteral("1110016"));
+                digitar(r.Conta(1), QStringLiteral("4110016"));
+                digitar(r.Historico(0), historico);
+                alt(&r, Qt::Key_L);
+            };
+            digitar(r.Data(), data(22, 3));
+            tab(r.Data());
+            ASSERT_EQ(QApplication::focusWidget(), r.Valor());
+            QTest::keyClick(r.Valor(), Qt::Key_Tab, Qt::ShiftModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), r.Data());
+            tab(r.Data());
+            QTest::mouseClick(r.Data(), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), r.Data());
+            depoisDaVolta = usuario.texts();
+            partida(QStringLiteral("70"), QStringLiteral("VENDA"));
+            // A data fica, com o foco e o dia selecionado.
+            EXPECT_TRUE(QTest::qWaitFor([&r] { return r.Data()->hasFocus() && r.Data()->selectedText() == u"22"; }, 2000))
+                << r.Data()->text().toStdString() << " [" << r.Data()->selectedText().toStdString() << "]";
+            QTest::keyClicks(r.Data(), QStringLiteral("26"));
+            tab(r.Data());
+            partida(QStringLiteral("30"), QStringLiteral("VENDA A PRAZO"));
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_FALSE(depoisDaVolta.contains(QStringLiteral("Valor inválido."))) << depoisDaVolta.join(u'|').toStdString();
+    EXPECT_EQ(linhasGravadas().mid(2),
+              (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA"),
+                           QStringLiteral("111.001-6 D 30 26/03 VENDA A PRAZO"),
+                           QStringLiteral("411.001-6 C 30 26/03 VENDA A PRAZO")}))
+        << linhasGravadas().join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
 }
 
 // A partida dobrada rápida: o botão de pesquisa de cada lado abre o plano e a conta

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -283,6 +284,44 @@ TEST_F(BalancosMenuTest, RazaoPeloMenuComSaldoCorrente)
     EXPECT_TRUE(texto().contains(u"1.000,00 D"));
 }
 
+
+// As datas do razão digitadas só com os algarismos, nos dois modelos: as barras entram
+// sozinhas e o razão sai do período digitado (o movimento de janeiro fica de fora).
+TEST_F(BalancosMenuTest, DatasDoRazaoDigitadasSoComOsAlgarismos)
+{
+    for (const char16_t *menu : {u"RazaoClick", u"Razao2Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(menu).toStdString());
+        usuario.clearRequests();
+        paginas.clear();
+        QStringList digitadas;
+        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+        whenModalShows<balancos::janelas::DialogoRazao>([&](balancos::janelas::DialogoRazao *d) {
+            QPointer<balancos::janelas::DialogoRazao> janela = d;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            for (const auto &[campo, texto] : {std::pair{d->dataInicial(), data(1, 2)}, std::pair{d->dataFinal(), data(31, 3)},
+                                               std::pair{d->contaInicial(), QStringLiteral("111.101-0")},
+                                               std::pair{d->contaFinal(), QStringLiteral("111.101-0")}}) {
+                campo->setFocus(Qt::TabFocusReason);
+                campo->selectAll();
+                QTest::keyClicks(campo, campo == d->dataInicial() || campo == d->dataFinal() ? QString(texto).remove(u'/')
+                                                                                            : texto);
+            }
+            digitadas << d->dataInicial()->text() << d->dataFinal()->text();
+            alt(d, Qt::Key_I);
+            if (janela && janela->isVisible())
+                janela->reject();
+        });
+        acao(menu)->trigger();
+        EXPECT_EQ(digitadas, (QStringList{data(1, 2), data(31, 3)}));
+        EXPECT_FALSE(usuario.texts().join(u'|').contains(u"Erro no intervalo de datas"))
+            << usuario.texts().join(u'|').toStdString();
+        ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+        EXPECT_TRUE(texto().contains(data(10, 2))) << texto().toStdString();
+        EXPECT_TRUE(texto().contains(data(10, 3))) << texto().toStdString();
+        EXPECT_FALSE(texto().contains(data(10, 1))) << texto().toStdString();
+    }
+}
 
 // Na janela do razão, F2 na conta abre a pesquisa do plano da empresa e a conta
 // escolhida vai para o campo; F9 abre a calculadora.

@@ -1,6 +1,7 @@
 #include "fiscal/titulos/janelas/contas.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -87,10 +88,14 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     m_data = edit(0, 1, receber ? QStringLiteral("Data Venda") : QStringLiteral("Data Compra"),
                   receber ? c::DTVNDA : c::DTCMPR, new platform::ui::DbDateEdit(this));
     edit(0, 2, QStringLiteral("Nº Doc./Duplicata"), c::NUMRDOC, new platform::ui::DbLineEdit(this));
-    edit(0, 3, QStringLiteral("Data Vencimento"), c::DTVCTO, new platform::ui::DbDateEdit(this));
+    platform::ui::DbLineEdit *vencimento =
+        edit(0, 3, QStringLiteral("Data Vencimento"), c::DTVCTO, new platform::ui::DbDateEdit(this));
     m_valor = new platform::ui::DbCurrencyEdit(this);
     edit(1, 0, QStringLiteral("Valor"), c::VALOR, m_valor);
-    edit(1, 1, QStringLiteral("Data Pagamento"), c::DTPGTO, new platform::ui::DbDateEdit(this));
+    platform::ui::DbLineEdit *pagamento =
+        edit(1, 1, QStringLiteral("Data Pagamento"), c::DTPGTO, new platform::ui::DbDateEdit(this));
+    for (platform::ui::DbLineEdit *data : {m_data, vencimento, pagamento})
+        data->setTypingAid(comum::BarraDaDataNoCampo);
     m_cca = edit(1, 2, QStringLiteral("CCA (F2)"), c::CCA, new platform::ui::DbLineEdit(this));
     if (!receber)
         edit(1, 3, QStringLiteral("Nº Cheque"), c::NUMRCHEQUE, new platform::ui::DbLineEdit(this));

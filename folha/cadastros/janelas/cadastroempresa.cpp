@@ -1,6 +1,7 @@
 // O cadastro de empresas da folha.
 #include "folha/cadastros/janelas/cadastroempresa.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/copiaempresafiscal.h"
 #include "folha/cadastros/janelas/codigoregistro.h"
@@ -527,6 +528,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         switch (d.tipo) {
         case Tipo::Data: {
             auto *e = new platform::ui::DbDateEdit(conteudo);
+            e->setTypingAid(comum::BarraDaDataNoCampo);
             controle = e;
             w = e;
             break;

@@ -446,6 +446,33 @@ TEST_F(CadastrosFolhaTest, TelefoneDaEmpresaNosJeitosDeSempre)
     EXPECT_EQ(empresas.field(cf::Telefone).asString(), QStringLiteral("1133334444"));
 }
 
+// A data de registro na junta comercial digitada só com os algarismos: as barras
+// entram sozinhas e a empresa é gravada com a data.
+TEST_F(CadastrosFolhaTest, DataDaJuntaDigitadaSoComOsAlgarismos)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    platform::ui::ScriptedDialogs dialogos;
+    QString mostrada;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        platform::db::Table &empresas = programa->dm1().Empresas;
+        auto *junta = qobject_cast<QLineEdit *>(janela->controle(cf::Data_de_reg_na_Junta));
+        ASSERT_NE(junta, nullptr);
+        ASSERT_TRUE(empresas.edit().ok());
+        junta->setFocus();
+        junta->selectAll();
+        QTest::keyClicks(junta, QStringLiteral("15032010"));
+        mostrada = junta->text();
+        janela->acao(QStringLiteral("&Grava alterações"))->trigger();
+        QTest::keyClick(junta, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(mostrada, QStringLiteral("15/03/2010")) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::Data_de_reg_na_Junta).asDate(), QDate(2010, 3, 15))
+        << dialogos.texts().join(u'|').toStdString();
+}
+
 // A importação do SEFIP.RE aberta pelo cadastro de empresas: "&Concluir" grava os
 // empregados pelos cadastros do programa, como se fossem digitados, com o nome
 // completo e as verbas padrão do conjunto 1 no arquivo da sua empresa.

@@ -285,6 +285,55 @@ TEST_F(EditableGridTest, PickListKeepsWhatTheFieldHoldsOfTheChoice)
     EXPECT_EQ(table->state(), db::DatasetState::Browse) << "opening and leaving a cell changes nothing";
 }
 
+// A pick list that also takes typed text: the first key opens the cell and writes over
+// the value; a choice only fills the editor; what the editor holds goes into the field
+// through the column's accept when the cell is left, and a refused text stays in the
+// open editor, with the message, until it is mended.
+TEST_F(EditableGridTest, TypedPickListTakesTextOrChoiceThroughItsAccept)
+{
+    DatasetModel::Column nome{QStringLiteral("Nome"), {}};
+    nome.pickList = {QStringLiteral("Ana Maria"), QStringLiteral("?? - Outro")};
+    nome.pickListTyped = true;
+    nome.accept = [](const QString &text) -> Result<QString> {
+        if (text.startsWith(u'?'))
+            return makeError(QStringLiteral("Troque ??."));
+        return text.toUpper();
+    };
+    grid->setDataSource(source.get(), {{QStringLiteral("Codigo"), {}}, nome});
+    grid->setFocus();
+    grid->setCurrentIndex(at(1, 1));
+    QTest::keyClick(grid.get(), 'z');
+    auto *box = qobject_cast<QComboBox *>(grid->cellEditor());
+    ASSERT_NE(box, nullptr) << "a key typed on the grid opens the cell";
+    QTest::keyClicks(box, QStringLiteral("eca"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("zeca")) << "the typed key replaced the old text";
+    EXPECT_EQ(table->state(), db::DatasetState::Edit) << "typing starts the edit";
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value("Nome"), QStringLiteral("ZECA"));
+
+    box = qobject_cast<QComboBox *>(openEditor(1, 1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("ZECA")) << "a value outside the list";
+    QTest::keyClick(box, Qt::Key_Down);
+    EXPECT_EQ(box->currentText(), QStringLiteral("Ana Maria"));
+    EXPECT_EQ(value("Nome"), QStringLiteral("ZECA")) << "a choice only fills the editor";
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    expectOneMessageEndingWith(QStringLiteral("Troque ??."));
+    EXPECT_EQ(value("Nome"), QStringLiteral("ZECA"));
+    ASSERT_EQ(grid->cellEditor(), box) << "the refused text stays in its editor";
+    EXPECT_EQ(box->currentText(), QStringLiteral("?? - Outro"));
+    box->lineEdit()->setSelection(0, 2);
+    QTest::keyClicks(box, QStringLiteral("77"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(value("Nome"), QStringLiteral("77 - OUTRO"));
+    ASSERT_TRUE(table->post().ok());
+    EXPECT_EQ(stored("0002", "Nome"), QStringLiteral("77 - OUTRO"));
+}
+
 TEST_F(EditableGridTest, EllipsisWritesTheTypedTextThenSignals)
 {
     QSignalSpy pressed(grid.get(), &DbGrid::editButtonClicked);
