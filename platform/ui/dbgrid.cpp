@@ -354,9 +354,16 @@ void DbGrid::userMoved(const QModelIndex &current)
             return s;
         return m_model->setCurrentRow(row);
     });
-    // A refused move leaves the dataset where it was: show that row again.
-    if (m_model->currentRow() != row)
+    // A refused move leaves the dataset where it was: show that row again, and once
+    // more after the view is done with the key or click (it selects the row it moved
+    // to after telling of the move).
+    if (m_model->currentRow() != row) {
         selectCurrent(m_model->currentRow());
+        QTimer::singleShot(0, this, [this] {
+            if (m_model)
+                selectCurrent(m_model->currentRow());
+        });
+    }
 }
 
 void DbGrid::editorOpened(QWidget *editor, const QModelIndex &index)

@@ -153,6 +153,8 @@ TEST_F(TributosPeloMenuTest, CadaSaidaDeUmMesAlteradoPerguntaAntesDeGravar)
             EXPECT_TRUE(meses.isEditing()) << "\"Não\" mantém o mês em edição";
             EXPECT_EQ(meses.field(QString(c::Mes)).asString(), QStringLiteral("02"));
             EXPECT_EQ(grade->currentIndex().row(), 1);
+            ASSERT_EQ(grade->selectionModel()->selectedRows().size(), 1) << "a linha marcada é fevereiro";
+            EXPECT_EQ(grade->selectionModel()->selectedRows().first().row(), 1);
             EXPECT_DOUBLE_EQ(ipiGravado("02"), antes) << "nada gravado com \"Não\"";
 
             usuario.clearRequests();

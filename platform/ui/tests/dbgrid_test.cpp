@@ -280,6 +280,8 @@ TEST_F(EditableGridTest, BeforeActionStepGuardsTheGridsOwnMoves)
         EXPECT_TRUE(table->isEditing()) << "refused: the row stays in edit";
         EXPECT_EQ(value("Codigo"), before);
         EXPECT_EQ(grid->currentIndex().row(), m.row);
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), m.row) << "the row shown selected";
         EXPECT_EQ(grid->model()->rowCount(), 3);
         EXPECT_NE(stored(before.toLatin1().constData(), "Nome"), typed);
         allow = true;
