@@ -226,7 +226,20 @@ void TDM1::definirMascaraCfop(const QString &mascara)
         m_contexto.definirMascaraCfop(mascara);
 }
 
-bool TDM1::haEmpresas() { return m_empresas.isActive() && !m_empresas.isEmpty(); }
+bool TDM1::haEmpresas()
+{
+    if (!m_empresas.isActive())
+        return false;
+    if (!m_empresas.isEmpty())
+        return true;
+    // Vazia como foi lida: outro programa (a folha, ao enviar uma empresa) pode ter
+    // gravado a primeira empresa depois. Só então a tabela é lida de novo, o que não
+    // pesa nos menus quando já há empresas; uma inclusão em curso fica como está.
+    if (m_empresas.isEditing())
+        return false;
+    platform::logFailure(m_empresas.refresh(), u"ler de novo o cadastro de empresas");
+    return !m_empresas.isEmpty();
+}
 
 bool TDM1::posicionarEmpresa(const QString &codigo)
 {

@@ -308,11 +308,8 @@ SaidaParticipante LancamentoLivro::SairParticipante()
             platform::logFailure(notas().edit(), u"lançamento: editar para o CNPJ");
         definir(cp::CGCCPF, r.texto);
     }
+    r.achado = localizarParticipante(r.texto);
     Dataset *f = m_c.fornecedores;
-    if (f && f->isActive()) {
-        const auto achou = f->locate(cp::CGC, {r.texto});
-        r.achado = achou && *achou;
-    }
     if (r.achado) {
         if (!emEdicao())
             platform::logFailure(notas().edit(), u"lançamento: editar para o participante");
@@ -337,6 +334,23 @@ SaidaParticipante LancamentoLivro::SairParticipante()
     r.pergunta = cabecalho + texto(cp::CGCCPF) + QStringLiteral("\rNF: ") + texto(cp::Nota)
                  + QStringLiteral("\rDeseja cadastrá-lo agora ?");
     return r;
+}
+
+bool LancamentoLivro::localizarParticipante(const QString &cnpj)
+{
+    Dataset *f = m_c.fornecedores;
+    if (!f || !f->isActive())
+        return false;
+    const auto achou = f->locate(cp::CGC, {cnpj});
+    return achou && *achou;
+}
+
+bool LancamentoLivro::LocalizarParticipante()
+{
+    const QString gravado = texto(cp::CGCCPF);
+    if (gravado.trimmed().isEmpty())
+        return false;
+    return localizarParticipante(FormatarCnpjCpf(gravado));
 }
 
 bool LancamentoLivro::PrepararNotaAcobertada()

@@ -130,6 +130,10 @@ public:
     void SairNota(const QString &campo);
     SaidaCfop SairCfop();
     SaidaParticipante SairParticipante();
+    /// Torna atual no cadastro de participantes o da nota, pelo CNPJ/CPF gravado nela,
+    /// como a saída do campo faz (as contas a receber ou a pagar abrem nele); true
+    /// quando achado. Sem CNPJ/CPF na nota, o cadastro fica onde estava.
+    bool LocalizarParticipante();
     /// Modelo de transporte: "Data" e a data da nota que acoberta; true quando o
     /// diálogo da nota que acoberta deve abrir.
     bool PrepararNotaAcobertada();
@@ -181,6 +185,8 @@ public:
 
 private:
     platform::db::Dataset &notas() const { return *m_c.notas; }
+    /// Procura `cnpj` (já formatado) no cadastro de participantes; true quando achado.
+    bool localizarParticipante(const QString &cnpj);
     QString texto(const QString &campo) const;
     Moeda valor(const QString &campo) const;
     void definir(const QString &campo, const QString &valor);

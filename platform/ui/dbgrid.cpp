@@ -371,10 +371,21 @@ void DbGrid::userMoved(const QModelIndex &current)
     if (m_following || m_modelRemoving > 0 || m_refused || !current.isValid() || current.row() == m_model->currentRow())
         return;
     const int row = current.row();
-    runCommand(this, [this, row] { return m_model->setCurrentRow(row); });
-    // A refused move leaves the dataset where it was: show that row again.
-    if (m_model->currentRow() != row)
+    runCommand(this, [this, row] {
+        if (Status s = before(row < m_model->currentRow() ? Navigator::Action::Prior : Navigator::Action::Next); !s)
+            return s;
+        return m_model->setCurrentRow(row);
+    });
+    // A refused move leaves the dataset where it was: show that row again, and once
+    // more after the view is done with the key or click (it selects the row it moved
+    // to after telling of the move).
+    if (m_model->currentRow() != row) {
         selectCurrent(m_model->currentRow());
+        QTimer::singleShot(0, this, [this] {
+            if (m_model)
+                selectCurrent(m_model->currentRow());
+        });
+    }
 }
 
 void DbGrid::editorOpened(QWidget *editor, const QModelIndex &index)
@@ -498,6 +509,8 @@ void DbGrid::pressButton(const QModelIndex &index)
         emit editButtonClicked(column.field);
 }
 
+Status DbGrid::before(Navigator::Action action) const { return m_before ? m_before(action) : Status{}; }
+
 Status DbGrid::deleteCurrent()
 {
     db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
@@ -528,7 +541,11 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             break;
         case Qt::Key_Insert:
             if (mods == Qt::NoModifier) {
-                runCommand(this, [this] { return m_model->insertRow(); });
+                runCommand(this, [this] {
+                    if (Status s = before(Navigator::Action::Insert); !s)
+                        return s;
+                    return m_model->insertRow();
+                });
                 event->accept();
                 return;
             }
@@ -543,7 +560,11 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Down:
             if (mods == Qt::NoModifier && m_model->isComplete()
                 && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
-                runCommand(this, [this] { return m_model->appendRow(); });
+                runCommand(this, [this] {
+                    if (Status s = before(Navigator::Action::Insert); !s)
+                        return s;
+                    return m_model->appendRow();
+                });
                 event->accept();
                 return;
             }

@@ -31,9 +31,13 @@
 // cell editor of a masked field takes only what the mask allows.
 // What is typed in an open editor goes into the field before the dataset posts,
 // whoever asks for the post (a navigator button, a menu shortcut).
+// A window may put its navigator's before-action step in front of the grid's own
+// record actions (setBeforeAction), so that the grid's keys and clicks ask what
+// the navigator asks.
 #pragma once
 
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/navigator.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -55,6 +59,12 @@ public:
     /// Read-only (the default): the grid only shows and moves.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
+
+    /// The step run before the grid's own record actions: Prior or Next before a move
+    /// of the user's to another row (a key, a click), Insert before Insert and before
+    /// the row Down appends. A failure (a silent abort: no message) keeps the grid
+    /// and the dataset where they were. None by default.
+    void setBeforeAction(Navigator::BeforeAction step) { m_before = std::move(step); }
 
     /// The editor open on a cell, or null.
     QWidget *cellEditor() const { return m_editor; }
@@ -98,6 +108,8 @@ private:
     void commitOpenEditor();
     void pressButton(const QModelIndex &index);
     Status deleteCurrent();
+    /// Runs the before-action step, when there is one.
+    Status before(Navigator::Action action) const;
 
     DatasetModel *m_model = nullptr;
     bool m_following = false;
@@ -111,6 +123,7 @@ private:
     QStringList m_fittedFields;  // the column set the widths were fitted for
     QTimer m_clickEdit;           // opens the current cell a double-click time after a click on it
     bool m_pressOnCurrent = false;
+    Navigator::BeforeAction m_before;
 };
 
 } // namespace platform::ui

@@ -9,9 +9,36 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace platform::ui {
+
+namespace {
+
+// Enter (or Return) on a focused OK or Cancel clicks it, as Space does. The buttons
+// are not auto-default, so that Enter in a search field searches and chooses nothing.
+class EnterClicks : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        auto *button = qobject_cast<QPushButton *>(watched);
+        if (!button || mods != Qt::NoModifier || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
 
 Status moveRecord(db::Dataset &dataset, RecordKey key)
 {
@@ -38,6 +65,9 @@ void LookupDialog::createButtons(const QString &okText, const QString &cancelTex
     m_cancel = new QPushButton(cancelText, this);
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
+    auto *enter = new EnterClicks(this);
+    m_ok->installEventFilter(enter);
+    m_cancel->installEventFilter(enter);
     connect(m_ok, &QPushButton::clicked, this, [this] { choose(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { reject(); });
 }

@@ -3,7 +3,8 @@
 // keys (Home, PgUp, PgDn, End) and the rule on leaving. OK (or a double click on
 // the grid, where the window wants it) asks the window to hand the current
 // record back (confirm()); Cancel, Esc and closing the window ask it to clear
-// what it hands back (cancelled()) and close rejected.
+// what it hands back (cancelled()) and close rejected. Enter on the focused OK or
+// Cancel presses it.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -54,7 +55,8 @@ public slots:
 protected:
     explicit LookupDialog(QWidget *parent);
 
-    /// Makes OK and Cancel (not auto-default). Called where the buttons come in the
+    /// Makes OK and Cancel (not auto-default: Enter in a search field does not choose;
+    /// Enter on the focused button clicks it, as Space does). Called where the buttons come in the
     /// window's tab order; the window places them, or takes buttonRow().
     void createButtons(const QString &okText, const QString &cancelText);
     /// Shows `dataset` in a new grid with `columns`. The dataset must outlive the

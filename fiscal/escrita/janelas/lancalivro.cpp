@@ -363,6 +363,8 @@ void TLancaLivro::showEvent(QShowEvent *evento)
     controle(cp::SN_CodAnexo)->setVisible(anexo);
     // A nota aberta da lista (ou a nova) já aparece conferida com os seus itens do RCPE.
     ConferirRcpe();
+    // A nota aberta da lista traz o seu participante, como se o CNPJ/CPF fosse digitado.
+    m_lancamento.LocalizarParticipante();
     controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -846,6 +848,8 @@ void TLancaLivro::ContasClick()
         ui::showError(this, s.error());
         return;
     }
+    // Os títulos são do participante desta nota, qualquer que seja o atual no cadastro.
+    m_lancamento.LocalizarParticipante();
     if (m_servicos.contas)
         m_servicos.contas(this);
 }

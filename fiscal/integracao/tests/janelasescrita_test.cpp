@@ -751,3 +751,98 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
     EXPECT_EQ(gravadas.field(cpe::CFOP).asString(), cfopEscolhida);
     EXPECT_EQ(gravadas.field(cpe::CODCONTA).asString(), QStringLiteral("0100"));
 }
+
+// A saída 000601 do cliente 73.295.416/0001-58, aberta da lista do livro com outro
+// cliente atual no cadastro (o último digitado): "Ctas. Receber" abre nos títulos do
+// cliente da nota, e o título fica gravado com o CNPJ dele.
+TEST_F(ProgramaEscritaTest, ContasAReceberDaSaidaAbertaDaListaSaoDoClienteDaNota)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    const QString cliente = QStringLiteral("73.295.416/0001-58");
+    const QString outro = QStringLiteral("11.222.333/0001-81");
+    platform::db::Table &participantes = dados->dm1().Fornecedores();
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(participantes.databaseName());
+        t.setTableName(participantes.tableName());
+        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString();
+        for (const auto &[cnpj, razao] : {std::pair{outro, "Outro Cliente Ltda"}, std::pair{cliente, "Cliente Da Nota Ltda"}}) {
+            ASSERT_TRUE(t.append().ok());
+            t.field(QString(cpe::CGC)).setAsString(cnpj);
+            t.field(QString(cpe::Razao_Social)).setAsString(QString::fromLatin1(razao));
+            t.field(QString(cpe::Estado)).setAsString(QStringLiteral("SP"));
+            ASSERT_TRUE(t.post().ok()) << t.lastError().text().toStdString();
+        }
+    }
+    const QString ano = estado.ExercicioAtual;
+    ASSERT_NO_FATAL_FAILURE(gravarLinha(
+        QStringLiteral("SAID0007.DB"),
+        {{cpe::Dia_Mes, QStringLiteral("15/03")}, {cpe::Emissao, QStringLiteral("15/03")},
+         {cpe::Data, QDate(ano.toInt(), 3, 15)}, {cpe::Especie, QStringLiteral("NF")}, {cpe::Serie, QStringLiteral("01")},
+         {cpe::Nota, QStringLiteral("000601")}, {cpe::UF, QStringLiteral("SP")}, {cpe::CFOP, QStringLiteral("5102")},
+         {cpe::CGCCPF, cliente}, {cpe::Razao_Social, QStringLiteral("Cliente Da Nota Ltda")},
+         {cpe::No_de_Ordem_do_Lancamento, QStringLiteral("1")}, {cpe::Valor_Contabil, 6000.0},
+         {cpe::Outras_ICMS, 6000.0}}));
+
+    QString participanteNasContas, cnpjDoTitulo;
+    bool viuLancamento = false, viuContas = false;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        auto fecharLista = ativarEFecharAoSair(lista);
+        whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
+            viuLancamento = true;
+            auto fecharNota = ativarEFecharAoSair(j);
+            // O último participante digitado noutra nota é o atual do cadastro.
+            ASSERT_TRUE(participantes.isActive());
+            ASSERT_TRUE(participantes.locate(cpe::CGC, {outro}).valueOr(false));
+            // A nota em edição pelo teclado: uma observação digitada.
+            QWidget *observacoes = j->controle(cpe::Observacoes);
+            observacoes->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([observacoes] { return observacoes->hasFocus(); }));
+            QTest::keyClicks(observacoes, QStringLiteral("X"));
+            ASSERT_TRUE(dados->dm2().Saidas.isEditing());
+            whenModalShows<fiscal::janelas::TFrmContas>([&](fiscal::janelas::TFrmContas *c) {
+                viuContas = true;
+                auto fecharContas = ativarEFecharAoSair(c);
+                participanteNasContas = participantes.field(QString(cpe::CGC)).asString();
+                cnpjDoTitulo = dados->dm2().CtasRcbr.field(QString(cpe::CNPJCPF)).asString();
+                // O valor do título (Tab o leva ao campo) e Esc: o título pendente é
+                // gravado ao fechar.
+                c->EdtValor()->setFocus(Qt::OtherFocusReason);
+                ASSERT_TRUE(QTest::qWaitFor([c] { return c->EdtValor()->hasFocus(); }));
+                QTest::keyClicks(c->EdtValor(), QStringLiteral("150,00"));
+                QTest::keyClick(c->EdtValor(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                if (c->isVisible())
+                    c->reject();
+            });
+            QPushButton *contas = j->BttnContas();
+            ASSERT_NE(contas, nullptr);
+            contas->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([contas] { return contas->hasFocus(); }));
+            QTest::keyClick(contas, Qt::Key_Space);
+            usuario.press(Button::Yes);  // o cancelamento da observação
+            j->reject();
+        });
+        platform::ui::DbGrid *grade = lista->DBGrid1();
+        const QRect celula = grade->visualRect(grade->model()->index(0, 0));
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        QTest::mouseDClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+        lista->reject();
+    });
+    acao(u"Lanamentos2Click")->trigger();
+    ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString();
+    ASSERT_TRUE(viuContas) << textosEscrita().toStdString();
+    EXPECT_EQ(participanteNasContas.toStdString(), cliente.toStdString());
+    EXPECT_EQ(cnpjDoTitulo.toStdString(), cliente.toStdString());
+    // O título gravado é do cliente da nota.
+    platform::db::Table &titulos = dados->dm2().CtasRcbr;
+    platform::db::Table gravados(&sessao);
+    gravados.setDatabaseName(titulos.databaseName());
+    gravados.setTableName(titulos.tableName());
+    ASSERT_TRUE(gravados.open().ok()) << titulos.tableName().toStdString();
+    QStringList cnpjs;
+    for (platform::Status s = gravados.first(); s.ok() && !gravados.eof(); s = gravados.next())
+        cnpjs << gravados.field(QString(cpe::CNPJCPF)).asString();
+    EXPECT_EQ(cnpjs.join(u'|').toStdString(), cliente.toStdString()) << textosEscrita().toStdString();
+}

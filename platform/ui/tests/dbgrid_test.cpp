@@ -231,6 +231,73 @@ TEST_F(EditableGridTest, TypingRightAfterAClickKeepsEveryKey)
     }
 }
 
+// The window's before-action step comes before the grid's own record actions: a key
+// or a click to another row asks Prior or Next, Insert and the Down that appends ask
+// Insert; a refusal keeps the grid and the dataset on the edited row.
+TEST_F(EditableGridTest, BeforeActionStepGuardsTheGridsOwnMoves)
+{
+    std::vector<Navigator::Action> asked;
+    bool allow = false;
+    grid->setBeforeAction([&](Navigator::Action a) -> Status {
+        asked.push_back(a);
+        return allow ? Status{} : silentAbort();
+    });
+    struct Move {
+        const char *name;
+        int row;  ///< the row edited
+        std::function<void()> leave;
+        Navigator::Action expected;
+        int landsOn;  ///< the row current after an allowed move
+    };
+    const Move moves[] = {
+        {"Down", 1, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, Navigator::Action::Next, 2},
+        {"Up", 1, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); }, Navigator::Action::Prior, 0},
+        {"CtrlEnd", 0, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); },
+         Navigator::Action::Next, 2},
+        {"Click", 2, [this] { clickRow(0); }, Navigator::Action::Prior, 0},
+        {"Insert", 1, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert); }, Navigator::Action::Insert,
+         -1},
+        {"DownOnTheLast", 2, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); },
+         Navigator::Action::Insert, -1},
+    };
+    for (const Move &m : moves) {
+        SCOPED_TRACE(m.name);
+        QLineEdit *editor = openLineEditor(m.row, Nome);
+        ASSERT_NE(editor, nullptr);
+        const QString before = grid->model()->index(m.row, Codigo).data().toString();
+        const QString typed = QString::fromLatin1(m.name);
+        QTest::keyClicks(editor, typed);
+        if (m.expected == Navigator::Action::Insert) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+        }
+        ASSERT_TRUE(table->isEditing());
+        asked.clear();
+        allow = false;
+        m.leave();
+        settle();
+        EXPECT_EQ(asked, std::vector<Navigator::Action>{m.expected});
+        EXPECT_TRUE(table->isEditing()) << "refused: the row stays in edit";
+        EXPECT_EQ(value("Codigo"), before);
+        EXPECT_EQ(grid->currentIndex().row(), m.row);
+        ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(grid->selectionModel()->selectedRows().first().row(), m.row) << "the row shown selected";
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_NE(stored(before.toLatin1().constData(), "Nome"), typed);
+        allow = true;
+        if (m.landsOn >= 0) {
+            m.leave();
+            settle();
+            EXPECT_EQ(grid->currentIndex().row(), m.landsOn);
+            EXPECT_EQ(stored(before.toLatin1().constData(), "Nome"), typed);
+        }
+        if (table->isEditing())
+            ASSERT_TRUE(table->cancel().ok());
+        ASSERT_TRUE(table->first().ok());
+    }
+    EXPECT_TRUE(user.requests().empty());
+}
+
 TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
 {
     QLineEdit *editor = openLineEditor(0, Valor);

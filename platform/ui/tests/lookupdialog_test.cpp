@@ -1,12 +1,14 @@
 // The look-up window frame: the record keys keep inside the dataset, OK asks the
-// window before closing, Cancel, Esc and closing clear what it hands back, and a
-// double click chooses only where the window asks for it.
+// window before closing, Cancel, Esc and closing clear what it hands back, Enter
+// presses the focused OK or Cancel (and nothing from a search field), and a double
+// click chooses only where the window asks for it.
 #include "platform/ui/lookupdialog.h"
 
 #include "platform/ui/dbgrid.h"
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -128,6 +130,53 @@ TEST_F(LookupDialogTest, CancelEscAndCloseClearTheChoice)
     EXPECT_EQ(window.cancellations, 3);
     EXPECT_EQ(window.confirmations, 0);
 }
+
+struct EnterCaseLookupdialog {
+    const char *name;
+    const char *focus;  ///< "ok", "cancel" or "search"
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int confirmations, cancellations;
+    bool visible;
+};
+
+void PrintTo(const EnterCaseLookupdialog &c, std::ostream *os) { *os << c.name; }
+
+class EnterKeyTest : public LookupDialogTest, public testing::WithParamInterface<EnterCaseLookupdialog> {};
+
+TEST_P(EnterKeyTest, EnterPressesTheFocusedButtonOnly)
+{
+    const EnterCaseLookupdialog &c = GetParam();
+    Lookup window(*table, false);
+    auto *search = new QLineEdit(&window);
+    window.layout()->addWidget(search);
+    showActive(&window);
+    ASSERT_TRUE(table->next().ok());
+    const std::string focus = c.focus;
+    QWidget *target = focus == "ok" ? static_cast<QWidget *>(window.okButton())
+                      : focus == "cancel" ? static_cast<QWidget *>(window.cancelButton())
+                                          : search;
+    target->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([target] { return target->hasFocus(); }));
+    QTest::keyClick(target, c.key, c.modifiers);
+    EXPECT_EQ(window.confirmations, c.confirmations);
+    EXPECT_EQ(window.cancellations, c.cancellations);
+    EXPECT_EQ(window.isVisible(), c.visible);
+    if (!c.visible)
+        EXPECT_EQ(window.result(), c.confirmations ? QDialog::Accepted : QDialog::Rejected);
+    // The record chosen is the current one: the key did not move the dataset.
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0002"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EnterKeyTest,
+    testing::Values(EnterCaseLookupdialog{"ReturnOnOkChooses", "ok", Qt::Key_Return, {}, 1, 0, false},
+                    EnterCaseLookupdialog{"KeypadEnterOnOkChooses", "ok", Qt::Key_Enter, Qt::KeypadModifier, 1, 0,
+                                          false},
+                    EnterCaseLookupdialog{"ReturnOnCancelCancels", "cancel", Qt::Key_Return, {}, 0, 1, false},
+                    EnterCaseLookupdialog{"ReturnInTheSearchFieldChoosesNothing", "search", Qt::Key_Return, {}, 0, 0,
+                                          true}),
+    [](const testing::TestParamInfo<EnterCaseLookupdialog> &info) { return std::string(info.param.name); });
 
 TEST_F(LookupDialogTest, DoubleClickChoosesOnlyWhereAsked)
 {
