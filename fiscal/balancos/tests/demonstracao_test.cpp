@@ -478,7 +478,8 @@ TEST(Demonstracao, ContasDaLinhaENaoConfiguradasComOsSaldosApurados)
     // As sintéticas com o que as filhas somaram: o grau 4 entra quando pedido.
     auto grau4 = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dre, 4, &*saldos);
     ASSERT_TRUE(grau4.ok());
-    EXPECT_TRUE(grau4->join(u'\n').contains(QStringLiteral("Conta: 411.100-0 VENDAS DE SERVICOS (Grau 4) - Possui SALDO FINAL")))
+    EXPECT_TRUE(grau4->join(u'\n').contains(
+        QStringLiteral("Conta: 411.100-0 VENDAS DE SERVICOS (Grau 4) - Possui SALDO FINAL")))
         << grau4->join(u'\n').toStdString();
 
     // Desfeito o lançamento, a apuração nova zera o cliente, que o plano ainda dá com 250,00.
@@ -491,7 +492,8 @@ TEST(Demonstracao, ContasDaLinhaENaoConfiguradasComOsSaldosApurados)
     ASSERT_TRUE(depois.ok());
     const auto semCliente = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dre, 5, &*depois);
     ASSERT_TRUE(semCliente.ok());
-    EXPECT_FALSE(semCliente->join(u'\n').contains(QStringLiteral("114.101-5"))) << semCliente->join(u'\n').toStdString();
+    EXPECT_FALSE(semCliente->join(u'\n').contains(QStringLiteral("114.101-5")))
+        << semCliente->join(u'\n').toStdString();
     auto contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dre, QStringLiteral("0010"), &*depois);
     ASSERT_TRUE(contas.ok());
     ASSERT_EQ(contas->size(), 1u);

@@ -768,7 +768,8 @@ protected:
             };
             QTimer::singleShot(0, escolher);
             w->contas()->setFocus();
-            QContextMenuEvent tecla(QContextMenuEvent::Keyboard, QPoint(10, 10), w->contas()->mapToGlobal(QPoint(10, 10)));
+            const QPoint ponto(10, 10);
+            QContextMenuEvent tecla(QContextMenuEvent::Keyboard, ponto, w->contas()->mapToGlobal(ponto));
             QApplication::sendEvent(w->contas(), &tecla);
             EXPECT_TRUE(QTest::qWaitFor([&escolheu] { return escolheu; }));
             QApplication::processEvents();
@@ -865,9 +866,9 @@ TEST_F(SaldosNasDemonstracoes, DesfazimentoDaContabilizacaoAutomatica)
     });
     acao(u"DesfazerLanctosAutomaticosClick")->trigger();
     ASSERT_TRUE(desfez);
-    ASSERT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
-                                             QStringLiteral("311.001-6 D 1000 02/03"),
-                                             QStringLiteral("211.001-6 C 1000 02/03")}))
+    ASSERT_EQ(linhasGravadas(),
+              (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
+                           QStringLiteral("311.001-6 D 1000 02/03"), QStringLiteral("211.001-6 C 1000 02/03")}))
         << usuario.texts().join(u'|').toStdString();
 
     const Demonstracoes d = abrirDemonstracoes();

@@ -565,7 +565,8 @@ TEST(TDemoContab, ContasDaLinhaCorrenteAdicionarExcluirERelacaoDasNaoConfigurada
         return platform::Status();
     };
     s.perguntarGrau = [&] { return grau; };
-    s.contasNaoConfiguradas = [&](const TipoDemonstracao &, int g, const SaldosPlano *) -> platform::Result<QStringList> {
+    s.contasNaoConfiguradas = [&](const TipoDemonstracao &, int g,
+                                  const SaldosPlano *) -> platform::Result<QStringList> {
         EXPECT_EQ(g, 4);
         return naoConfiguradas;
     };
