@@ -520,9 +520,24 @@ rpt::Document ImprimirConfiguracaoDemonstracao(const std::vector<LinhaConfigurac
     return r.run();
 }
 
+namespace {
+
+/// O saldo inicial e o atual da conta da linha corrente de `q` (código na coluna 0):
+/// os da apuração quando ela tem a conta; senão os gravados no plano, nas colunas
+/// `coluna` e `coluna` + 1.
+std::pair<Currency, Currency> SaldosDaConta(platform::db::Query &q, int coluna, const SaldosPlano *saldos)
+{
+    if (saldos)
+        if (const SaldoConta *c = saldos->conta(q.field(0).asString()))
+            return {c->SaldoInicial, c->SaldoAtual};
+    return {q.field(coluna).asCurrency(), q.field(coluna + 1).asCurrency()};
+}
+
+} // namespace
+
 platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
                                                              const QString &arquivoPlano, const TipoDemonstracao &tipo,
-                                                             const QString &codigoLinha)
+                                                             const QString &codigoLinha, const SaldosPlano *saldos)
 {
     const auto coluna = ColunaDeVinculo(tipo);
     if (!coluna)
@@ -540,8 +555,9 @@ platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Sessi
     for (auto s = q.first(); !q.eof(); s = q.next()) {
         if (!s)
             return s.error();
-        r.push_back({q.field(0).asString(), q.field(1).asString(), static_cast<int>(q.field(2).asFloat()),
-                     q.field(3).asCurrency(), q.field(4).asCurrency()});
+        const auto [inicial, atual] = SaldosDaConta(q, 3, saldos);
+        r.push_back({q.field(0).asString(), q.field(1).asString(), static_cast<int>(q.field(2).asFloat()), inicial,
+                     atual});
     }
     return r;
 }
@@ -576,7 +592,7 @@ QString MensagemGrauInvalido() { return QStringLiteral("Grau inválido. Valor in
 
 platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
                                                     const QString &arquivoPlano, const TipoDemonstracao &tipo,
-                                                    int grauMinimo)
+                                                    int grauMinimo, const SaldosPlano *saldos)
 {
     const auto coluna = ColunaDeVinculo(tipo);
     if (!coluna)
@@ -598,9 +614,10 @@ platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessa
             continue;
         const QString conta = QStringLiteral("Conta: ") + q.field(0).asString() + u' ' + q.field(1).asString()
                               + QStringLiteral(" (Grau ") + QString::number(grau) + u')';
-        if (q.field(3).asCurrency() > Currency())
+        const auto [inicial, atual] = SaldosDaConta(q, 3, saldos);
+        if (inicial > Currency())
             r << conta + QStringLiteral(" - Possui SALDO INICIAL - ") + *coluna + QStringLiteral(" não configurado.");
-        if (q.field(4).asCurrency() > Currency())
+        if (atual > Currency())
             r << conta + QStringLiteral(" - Possui SALDO FINAL - ") + *coluna + QStringLiteral(" não configurado.");
     }
     return r;

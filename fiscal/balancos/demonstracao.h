@@ -144,10 +144,12 @@ struct ContaDaLinha {
 };
 
 /// As contas de `arquivoPlano` cuja coluna de vínculo do tipo tem `codigoLinha`, por
-/// código e grau.
+/// código e grau. Os saldos são os da apuração `saldos`; sem ela (o plano geral, que
+/// não tem diário), os gravados no plano.
 platform::Result<std::vector<ContaDaLinha>> LerContasDaLinha(platform::db::Session *sessao, const QString &pasta,
                                                              const QString &arquivoPlano, const TipoDemonstracao &tipo,
-                                                             const QString &codigoLinha);
+                                                             const QString &codigoLinha,
+                                                             const SaldosPlano *saldos = nullptr);
 
 /// Grava `codigoLinha` na coluna de vínculo do tipo da conta `codCta` de `plano`;
 /// vazio desfaz o vínculo.
@@ -160,10 +162,10 @@ QString MensagemGrauInvalido();
 
 /// As contas de grau igual ou maior que `grauMinimo` sem vínculo na coluna do tipo e
 /// com saldo inicial ou atual positivo, uma linha por saldo: o aviso das contas ainda
-/// não configuradas.
+/// não configuradas. Os saldos são os da apuração `saldos`; sem ela, os gravados no plano.
 platform::Result<QStringList> ContasNaoConfiguradas(platform::db::Session *sessao, const QString &pasta,
                                                     const QString &arquivoPlano, const TipoDemonstracao &tipo,
-                                                    int grauMinimo);
+                                                    int grauMinimo, const SaldosPlano *saldos = nullptr);
 QString MensagemContasNaoConfiguradas();
 QString MensagemTodasConfiguradas();
 

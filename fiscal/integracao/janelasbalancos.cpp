@@ -603,19 +603,23 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         }
         return bal::janelas::ImportacaoDemonstracao{inicio, fim, v.EdtCodgCentroCusto.trimmed()};
     };
-    s.contas = [janela, &dados, &dm2](const QString &coluna, const bal::janelas::ImportacaoDemonstracao &importacao,
-                                      bool) -> platform::Result<std::vector<bal::ContaVinculada>> {
+    if (!geral) {
         // A importação deixa de fora os lançamentos de encerramento do resultado. O
         // plano não guarda saldos entre execuções: os valores são sempre apurados.
-        auto pedido = pedidoSaldos(janela, dados, importacao.centroCusto);
-        pedido.apurarSaldoCompleto = false;
-        auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
-            return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
-                .BalanceteVerificacao(pedido, importacao.inicio, importacao.fim, c);
-        });
-        if (!saldos)
-            return saldos.error();
-        return bal::ContasVinculadas(dm2.PlanCont, coluna, *saldos);
+        s.apurar = [janela, &dados](const bal::janelas::ImportacaoDemonstracao &importacao)
+            -> platform::Result<bal::SaldosPlano> {
+            auto pedido = pedidoSaldos(janela, dados, importacao.centroCusto);
+            pedido.apurarSaldoCompleto = false;
+            // Sobre a janela das demonstrações, quando aberta, para que "&Cancelar" atenda.
+            QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : janela.data();
+            return comFechamento(dono, [&](const bal::Continuar &c) {
+                return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
+                    .BalanceteVerificacao(pedido, importacao.inicio, importacao.fim, c);
+            });
+        };
+    }
+    s.contas = [&dm2](const QString &coluna, const bal::SaldosPlano &saldos) {
+        return bal::ContasVinculadas(dm2.PlanCont, coluna, saldos);
     };
     s.informar = [janela](const QString &t) {
         common::InteracaoJanelas(janela.data()).mostrar(common::Interacao::Tipo::Informacao, t);
@@ -666,12 +670,13 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
                                     *demo, *plano};
     };
     platform::db::Session &sessao = dados.dm1().Empresas().session();
-    s.contasDaLinha = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &codigoLinha)
+    s.contasDaLinha = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, const QString &codigoLinha,
+                                          const bal::SaldosPlano *saldos)
         -> platform::Result<std::vector<bal::ContaDaLinha>> {
         const auto a = arquivos();
         if (!a)
             return a.error();
-        return bal::LerContasDaLinha(&sessao, a->pasta, a->plano, tipo, codigoLinha);
+        return bal::LerContasDaLinha(&sessao, a->pasta, a->plano, tipo, codigoLinha, saldos);
     };
     s.escolherConta = [&dm2, &w]() -> std::optional<QString> {
         const auto conta = janelas::PesquisarContaPlano(w, dm2, false);
@@ -694,12 +699,12 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
                                         QStringLiteral("Considerar somente contas com grau igual ou superior a:"),
                                         QStringLiteral("5"));
     };
-    s.contasNaoConfiguradas = [arquivos, &sessao](const bal::TipoDemonstracao &tipo,
-                                                  int grau) -> platform::Result<QStringList> {
+    s.contasNaoConfiguradas = [arquivos, &sessao](const bal::TipoDemonstracao &tipo, int grau,
+                                                  const bal::SaldosPlano *saldos) -> platform::Result<QStringList> {
         const auto a = arquivos();
         if (!a)
             return a.error();
-        return bal::ContasNaoConfiguradas(&sessao, a->pasta, a->plano, tipo, grau);
+        return bal::ContasNaoConfiguradas(&sessao, a->pasta, a->plano, tipo, grau, saldos);
     };
     s.copiarParaAreaTransferencia = [&w](const QString &texto) {
         common::InteracaoJanelas(w).copiarParaAreaTransferencia(texto);

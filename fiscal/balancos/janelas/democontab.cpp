@@ -257,6 +257,9 @@ void TDemoContab::mudouDemonstracao()
     if (m_servicos.demo && m_servicos.demo->isEditing())
         if (auto s = m_servicos.demo->post(); !s.ok())
             return mostrarErro(s);
+    // Os saldos do período antes das linhas dele: a grade das contas os mostra. Só a
+    // abertura e a troca do período apuram, nunca a digitação das linhas.
+    mostrarErro(apurarSaldosDoPeriodo());
     if (m_servicos.selecionar)
         mostrarErro(m_servicos.selecionar(tipo->codigo, periodo().codigo));
 }
@@ -279,20 +282,44 @@ platform::Status TDemoContab::importarDadosContas()
             return platform::ui::silentAbort();
         importacao = *pedida;
     }
-    auto contas = m_servicos.contas(tipo->colunaPlano, importacao, m_refazer->isChecked());
-    if (!contas) {
-        if (!platform::ui::isSilentAbort(contas.error()))
-            return contas.error();
+    // O plano não guarda saldos entre as apurações: a importação apura sempre, e a
+    // grade das contas e a relação das não configuradas passam a mostrar estes saldos.
+    auto apurados = m_servicos.apurar ? m_servicos.apurar(importacao) : platform::Result<SaldosPlano>(SaldosPlano());
+    if (!apurados) {
+        if (!platform::ui::isSilentAbort(apurados.error()))
+            return apurados.error();
         // Apuração cancelada: nada é importado.
         m_servicos.informar(QStringLiteral("A apuração do saldo atualizado foi cancelada."));
-        return contas.error();
+        return apurados.error();
     }
+    m_saldos = std::move(*apurados);
+    m_periodoDosSaldos = p.codigo;
+    auto contas = m_servicos.contas(tipo->colunaPlano, *m_saldos);
+    if (!contas)
+        return contas.error();
     auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
     if (!linhas)
         return linhas.error();
     ImportarSaldosDemonstracao(*linhas, *contas);
-    return GravarValoresDemonstracao(*m_servicos.demo, *linhas);
+    if (platform::Status s = GravarValoresDemonstracao(*m_servicos.demo, *linhas); !s.ok())
+        return s;
+    return atualizarContas();
 }
+
+platform::Status TDemoContab::apurarSaldosDoPeriodo()
+{
+    const PeriodoDemonstracao p = periodo();
+    if (m_servicos.geral || !m_servicos.apurar || (m_saldos && m_periodoDosSaldos == p.codigo))
+        return {};
+    auto apurados = m_servicos.apurar({p.inicio, p.fim, {}});
+    // Cancelada ou com erro, a apuração não se repete a cada linha: valem os saldos
+    // do plano até a troca do período ou a importação.
+    m_saldos = apurados ? std::move(*apurados) : SaldosPlano();
+    m_periodoDosSaldos = p.codigo;
+    return apurados ? platform::Status() : platform::Status(apurados.error());
+}
+
+const SaldosPlano *TDemoContab::saldos() const { return m_saldos ? &*m_saldos : nullptr; }
 
 platform::Status TDemoContab::recalcularDemonstracao()
 {
@@ -394,7 +421,7 @@ platform::Status TDemoContab::atualizarContas()
     m_contas->setRowCount(0);
     if (!tipo || codigo.isEmpty() || !m_servicos.contasDaLinha)
         return {};
-    auto contas = m_servicos.contasDaLinha(*tipo, codigo);
+    auto contas = m_servicos.contasDaLinha(*tipo, codigo, saldos());
     if (!contas)
         return contas.error();
     m_contas->setRowCount(static_cast<int>(contas->size()));
@@ -450,7 +477,7 @@ platform::Status TDemoContab::relacionarNaoConfiguradas()
     const std::optional<int> grau = GrauMinimoDigitado(*texto);
     if (!grau)
         return platform::makeError(MensagemGrauInvalido());
-    auto linhas = m_servicos.contasNaoConfiguradas(*tipo, *grau);
+    auto linhas = m_servicos.contasNaoConfiguradas(*tipo, *grau, saldos());
     if (!linhas)
         return linhas.error();
     if (linhas->isEmpty()) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fiscal/balancos/demonstracao.h"
+#include "fiscal/balancos/fechamentobalanco.h"
 #include "fiscal/cadastros/janelas/modelform.h"
 
 #include <QDate>
@@ -45,11 +46,12 @@ struct ServicosDemonstracao {
     /// O diálogo da importação: as datas (propostas as do período) e o centro de
     /// custo; nada quando cancelado. Vazio: o período, sem centro de custo.
     std::function<std::optional<ImportacaoDemonstracao>(const PeriodoDemonstracao &periodo)> pedirImportacao;
-    /// As contas vinculadas pela coluna, com os saldos das datas e do centro de custo
-    /// pedidos (apurados de novo quando `refazer`); o cancelamento da apuração volta
-    /// como aborto silencioso.
-    std::function<platform::Result<std::vector<ContaVinculada>>(const QString &coluna,
-                                                                const ImportacaoDemonstracao &importacao, bool refazer)>
+    /// Apura os saldos do plano nas datas e no centro de custo pedidos, com o movimento
+    /// do período sem os lançamentos de encerramento; o cancelamento volta como aborto
+    /// silencioso. Vazio: os saldos gravados no plano.
+    std::function<platform::Result<SaldosPlano>(const ImportacaoDemonstracao &importacao)> apurar;
+    /// As contas vinculadas pela coluna, com os saldos apurados.
+    std::function<platform::Result<std::vector<ContaVinculada>>(const QString &coluna, const SaldosPlano &saldos)>
         contas;
     /// Imprime as linhas da demonstração.
     std::function<platform::Status(const std::vector<LinhaDemonstracao> &linhas, const TipoDemonstracao &tipo)> imprimir;
@@ -64,8 +66,10 @@ struct ServicosDemonstracao {
     /// (com o exercício); desistir volta como aborto silencioso.
     std::function<platform::Result<std::vector<LinhaDemonstracao>>(const QString &codDemo, const QString &periodo)>
         linhasOutraEmpresa;
-    /// As contas do plano vinculadas à linha de código `codigoLinha`.
-    std::function<platform::Result<std::vector<ContaDaLinha>>(const TipoDemonstracao &tipo, const QString &codigoLinha)>
+    /// As contas do plano vinculadas à linha de código `codigoLinha`, com os saldos de
+    /// `saldos` (nulo: os gravados no plano).
+    std::function<platform::Result<std::vector<ContaDaLinha>>(const TipoDemonstracao &tipo, const QString &codigoLinha,
+                                                              const SaldosPlano *saldos)>
         contasDaLinha;
     /// A pesquisa do plano de contas: o código escolhido, ou nada.
     std::function<std::optional<QString>()> escolherConta;
@@ -74,7 +78,9 @@ struct ServicosDemonstracao {
         vincular;
     /// "Informe o grau mínimo:"; nada quando cancelado.
     std::function<std::optional<QString>()> perguntarGrau;
-    std::function<platform::Result<QStringList>(const TipoDemonstracao &tipo, int grauMinimo)> contasNaoConfiguradas;
+    std::function<platform::Result<QStringList>(const TipoDemonstracao &tipo, int grauMinimo,
+                                                const SaldosPlano *saldos)>
+        contasNaoConfiguradas;
     std::function<void(const QString &texto)> copiarParaAreaTransferencia;
     /// "Exportar Excel": as linhas do conjunto para a área de transferência, com o aviso.
     std::function<platform::Status()> exportarPlanilha;
@@ -130,8 +136,17 @@ private:
     /// Grava o vínculo com a ampulheta e mostra as contas da linha de novo.
     platform::Status vincular(const TipoDemonstracao &tipo, const QString &conta, const QString &codigoLinha);
     void mostrarErro(const platform::Status &s);
+    /// Apura os saldos do período escolhido quando a janela ainda não os tem (ao abrir
+    /// e na troca do período).
+    platform::Status apurarSaldosDoPeriodo();
+    /// Os saldos que a grade das contas e a relação das não configuradas mostram: os da
+    /// última importação ou os do período; nulo no modelo geral ou sem a apuração
+    /// (valem os gravados no plano).
+    const SaldosPlano *saldos() const;
 
     ServicosDemonstracao m_servicos;
+    std::optional<SaldosPlano> m_saldos;
+    QString m_periodoDosSaldos;  ///< o código do período de `m_saldos`
     QComboBox *m_tipo = nullptr, *m_periodo = nullptr;
     QCheckBox *m_refazer = nullptr;
     QGroupBox *m_calculo = nullptr, *m_grupoPeriodo = nullptr;

@@ -1,4 +1,5 @@
 #include "fiscal/balancos/demonstracao.h"
+#include "fiscal/balancos/fechamentobalanco.h"
 #include "fiscal/balancos/tests/contabil_fixture.h"
 #include "fiscal/balancos/tests/paginas.h"
 
@@ -422,6 +423,81 @@ TEST(Demonstracao, VinculoDeContasEContasAindaNaoConfiguradas)
     auto naDre = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, *TipoDemonstracaoPorCodigo(QStringLiteral("01")), 5);
     ASSERT_TRUE(naDre.ok());
     EXPECT_TRUE(naDre->join(u'\n').contains(QStringLiteral("211.102-0 CAPITAL SOCIAL")));
+}
+
+// A grade das contas de uma linha e a relação das não configuradas mostram os saldos
+// apurados do diário, não os que ficaram gravados no plano: depois de um lançamento
+// (ou de um desfazimento) as colunas do plano guardam os saldos de antes.
+TEST(Demonstracao, ContasDaLinhaENaoConfiguradasComOsSaldosApurados)
+{
+    ExercicioContabil ex;
+    ex.iniciar();
+    ex.conta({"114.101-5", "CLIENTES", 5, "D", "111.100-0"});
+    ex.conta({"412.101-5", "VENDAS DE MERCADORIAS", 5, "C", "411.100-0"});
+    const TipoDemonstracao &dre = *TipoDemonstracaoPorCodigo(QStringLiteral("01"));
+    const auto plano = QStringLiteral("Cont0001.DB");
+    ASSERT_TRUE(VincularConta(ex.plano, dre, QStringLiteral("412.101-5"), QStringLiteral("0010")).ok());
+    ASSERT_TRUE(VincularConta(ex.plano, dre, QStringLiteral("411.000-0"), QStringLiteral("0020")).ok());
+    // O plano ainda diz 250,00 de saldo atual no cliente (uma contabilização desfeita).
+    ASSERT_TRUE(*ex.plano.locate(QStringLiteral("CodCta"), {QStringLiteral("114.101-5")}));
+    ASSERT_TRUE(ex.plano.edit().ok());
+    ex.plano.field(QStringLiteral("SaldoAtual")).setAsCurrency(V("250"));
+    ASSERT_TRUE(ex.plano.post().ok());
+    ex.lote(QDate(ex.ano, 3, 5), {{"114.101-5", 'D', 100}, {"412.101-5", 'C', 100}});
+    ex.lote(QDate(ex.ano, 3, 6), {{"111.101-0", 'D', 40}, {"411.101-0", 'C', 40}});
+    auto pedido = ex.pedido();
+    pedido.apurarSaldoCompleto = false;
+    const auto saldos = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(pedido, QDate(ex.ano, 1, 1),
+                                                                           QDate(ex.ano, 12, 31));
+    ASSERT_TRUE(saldos.ok()) << saldos.error().text().toStdString();
+
+    struct Caso {
+        const char *linha, *conta;
+        const char *inicial, *atual;  ///< como a grade das contas os mostra
+    };
+    // A sintética soma as suas analíticas: as vendas de mercadorias e os serviços.
+    for (const Caso &c : {Caso{"0010", "412.101-5", "0", "100"}, Caso{"0020", "411.000-0", "0", "140"}}) {
+        auto contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dre, QString::fromLatin1(c.linha), &*saldos);
+        ASSERT_TRUE(contas.ok()) << contas.error().text().toStdString();
+        ASSERT_EQ(contas->size(), 1u) << c.linha;
+        EXPECT_EQ(contas->front().CodCta, QString::fromLatin1(c.conta));
+        EXPECT_EQ(contas->front().SaldoInicial, V(c.inicial)) << c.linha;
+        EXPECT_EQ(contas->front().SaldoAtual, V(c.atual)) << c.linha;
+    }
+
+    const auto faltam = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dre, 5, &*saldos);
+    ASSERT_TRUE(faltam.ok()) << faltam.error().text().toStdString();
+    const QString texto = faltam->join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conta: 114.101-5 CLIENTES (Grau 5) - Possui SALDO FINAL - CodDRE")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conta: 111.101-0 CAIXA (Grau 5) - Possui SALDO FINAL")))
+        << texto.toStdString();
+    // Vinculadas à DRE, ou sem saldo, as contas não entram.
+    EXPECT_FALSE(texto.contains(QStringLiteral("412.101-5"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("311.101-0"))) << texto.toStdString();
+    // As sintéticas com o que as filhas somaram: o grau 4 entra quando pedido.
+    auto grau4 = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dre, 4, &*saldos);
+    ASSERT_TRUE(grau4.ok());
+    EXPECT_TRUE(grau4->join(u'\n').contains(
+        QStringLiteral("Conta: 411.100-0 VENDAS DE SERVICOS (Grau 4) - Possui SALDO FINAL")))
+        << grau4->join(u'\n').toStdString();
+
+    // Desfeito o lançamento, a apuração nova zera o cliente, que o plano ainda dá com 250,00.
+    ASSERT_TRUE(*ex.diario.locate(QStringLiteral("CodCta"), {QStringLiteral("114.101-5")}));
+    ASSERT_TRUE(ex.diario.deleteRecord().ok());
+    ASSERT_TRUE(*ex.diario.locate(QStringLiteral("CodCta"), {QStringLiteral("412.101-5")}));
+    ASSERT_TRUE(ex.diario.deleteRecord().ok());
+    const auto depois = FechamentoBalanco(&ex.sessao).BalanceteVerificacao(pedido, QDate(ex.ano, 1, 1),
+                                                                           QDate(ex.ano, 12, 31));
+    ASSERT_TRUE(depois.ok());
+    const auto semCliente = ContasNaoConfiguradas(&ex.sessao, ex.pasta.path(), plano, dre, 5, &*depois);
+    ASSERT_TRUE(semCliente.ok());
+    EXPECT_FALSE(semCliente->join(u'\n').contains(QStringLiteral("114.101-5")))
+        << semCliente->join(u'\n').toStdString();
+    auto contas = LerContasDaLinha(&ex.sessao, ex.pasta.path(), plano, dre, QStringLiteral("0010"), &*depois);
+    ASSERT_TRUE(contas.ok());
+    ASSERT_EQ(contas->size(), 1u);
+    EXPECT_EQ(contas->front().SaldoAtual, Currency());
 }
 
 TEST(Demonstracao, GrauMinimoDeUmACinco)

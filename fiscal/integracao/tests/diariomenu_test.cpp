@@ -4,7 +4,9 @@
 // linhas, o histórico do lote chega às linhas, uma linha só fica numa conta analítica
 // do plano e o código de contabilização propõe os créditos que equilibram o lote.
 #include "programafiscalteste.h"
+#include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/lancadiario.h"
@@ -12,13 +14,17 @@
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "fiscal/contabil/janelas/tests/quandoabrir.h"
+#include "fiscal/integracao/janelasbalancos.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/nomearquivo.h"
+#include "platform/report/exports.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,8 +84,8 @@ protected:
         const char *conta, *lado;
         double valor;
     };
-    /// Um lote já lançado, com as suas linhas.
-    void gravarLote(const QDate &data, std::initializer_list<Linha> linhas)
+    /// Um lote já lançado, com as suas linhas (da operação `operacao`).
+    void gravarLote(const QDate &data, std::initializer_list<Linha> linhas, const char *operacao = "01")
     {
         auto lotes = daEmpresa("LotD");
         ASSERT_TRUE(lotes->append().ok());
@@ -105,8 +111,9 @@ protected:
             diario->field(campos::DebCred).setAsString(QString::fromLatin1(l.lado));
             diario->field(debito ? campos::ValorDeb : campos::ValorCred).setAsFloat(l.valor);
             diario->field(debito ? campos::ValorCred : campos::ValorDeb).setAsFloat(0);
-            diario->field(campos::CodOperacao).setAsString(QStringLiteral("01"));
-            diario->field(campos::Usuario).setAsString(QStringLiteral("Cliente"));
+            diario->field(campos::CodOperacao).setAsString(QString::fromLatin1(operacao));
+            diario->field(campos::Usuario).setAsString(QByteArray(operacao) == "01" ? QStringLiteral("Cliente")
+                                                                                    : QStringLiteral("Sistema"));
             ASSERT_TRUE(diario->post().ok()) << diario->lastError().text().toStdString();
         }
     }
@@ -806,6 +813,222 @@ TEST_F(DiarioPeloMenu, RazaoPorContaMostraUsuarioDataHoraEHistoricos)
     EXPECT_EQ(linha.mid(8, 9), (QStringList{QStringLiteral("Cliente"), data(2, 3), QStringLiteral("09:30:00"), QString(),
                                             QStringLiteral("VENDA"), QStringLiteral("NF 123"), QString(), QString(),
                                             QStringLiteral("FIM")}));
+}
+
+// As demonstrações contábeis mostram os saldos do diário: a conta vinculada a uma
+// linha traz na grade o saldo apurado, e a relação das contas ainda não configuradas
+// (pelo menu da grade das contas, grau 5) lista as que têm saldo, também as de um
+// lançamento recém-feito, depois do balancete impresso.
+class SaldosNasDemonstracoes : public DiarioPeloMenu {
+protected:
+    void SetUp() override
+    {
+        DiarioPeloMenu::SetUp();
+        if (HasFatalFailure())
+            return;
+        integracao::DefinirDestinoDosBalancos([this](platform::report::Document d) {
+            for (const auto &p : d.pages)
+                for (const QString &l : platform::report::pageTextLines(p))
+                    paginas << l.simplified();
+        });
+    }
+    void TearDown() override
+    {
+        integracao::DefinirDestinoDosBalancos({});
+        DiarioPeloMenu::TearDown();
+    }
+
+    /// A linha 0010 da DRE anual ("F" na coluna total), com a conta `conta` vinculada.
+    void linhaDaDre(const char *conta)
+    {
+        auto demo = daEmpresa("Demo");
+        ASSERT_TRUE(demo->append().ok());
+        demo->field(campos::CodDemo).setAsString(QStringLiteral("01"));
+        demo->field(campos::Operacao).setAsString(QStringLiteral("01"));
+        demo->field(campos::Codigo_SemAcento).setAsString(QStringLiteral("0010"));
+        demo->field(campos::Descricao_SemAcento).setAsString(QStringLiteral("RESULTADO"));
+        demo->field(campos::TipoValor).setAsString(QStringLiteral("T"));
+        demo->field(campos::VlrConta).setAsString(QStringLiteral("F"));
+        ASSERT_TRUE(demo->post().ok()) << demo->lastError().text().toStdString();
+        auto plano = daEmpresa("Cont");
+        ASSERT_TRUE(plano->locate(campos::CodCta, {QString::fromLatin1(conta)}).valueOr(false)) << conta;
+        ASSERT_TRUE(plano->edit().ok());
+        plano->field(campos::CodDRE).setAsString(QStringLiteral("0010"));
+        ASSERT_TRUE(plano->post().ok());
+    }
+
+    /// O balancete de verificação do ano pelo menu, com as datas digitadas no diálogo.
+    void imprimirBalancete()
+    {
+        paginas.clear();
+        naJanela([&](QWidget *w) {
+            auto *d = dynamic_cast<janelas::TDadosImpressao *>(w);
+            ASSERT_NE(d, nullptr) << w->windowTitle().toStdString();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            digitar(d->DataInicial(), QStringLiteral("0101") + QString::number(ano));
+            digitar(d->DataFinal(), QStringLiteral("3112") + QString::number(ano));
+            alt(d, Qt::Key_O);
+        });
+        acao(u"BalancetedeVerificao1Click")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !paginas.isEmpty(); })) << semResposta().toStdString();
+    }
+
+    /// O que as demonstrações por empresa mostram depois de "I&mportar Dados das Contas"
+    /// (as datas propostas, do ano): a grade das contas da linha 0010 ("conta saldo
+    /// inicial saldo atual") e a relação das contas ainda não configuradas de grau 5.
+    struct Demonstracoes {
+        QStringList contasDaLinha;
+        QStringList naoConfiguradas;
+        QString valorDaLinha;
+    };
+    Demonstracoes abrirDemonstracoes()
+    {
+        Demonstracoes r;
+        QApplication::clipboard()->clear();
+        naJanela([&](QWidget *janela) {
+            auto *w = dynamic_cast<balancos::janelas::TDemoContab *>(janela);
+            ASSERT_NE(w, nullptr) << janela->windowTitle().toStdString();
+            reativar(w);
+            bool importou = false;
+            QuandoAbrir<janelas::TDadosImpressao>([&importou](janelas::TDadosImpressao &d) {
+                importou = true;
+                alt(&d, Qt::Key_O);
+            });
+            alt(w, Qt::Key_M);
+            EXPECT_TRUE(QTest::qWaitFor([&importou] { return importou; }));
+            reativar(w);
+            r.valorDaLinha = dados->dm2().Demo.field(campos::ValorTotal).displayText();
+            for (int i = 0; i < w->contas()->rowCount(); ++i)
+                r.contasDaLinha << w->contas()->item(i, 0)->text() + u' ' + w->contas()->item(i, 3)->text() + u' '
+                                       + w->contas()->item(i, 4)->text();
+
+            // A tecla de menu na grade das contas (o sistema de janelas a entrega como o
+            // pedido do menu pelo teclado), a seta para o item e o Enter; o grau 5.
+            usuario.type(QStringLiteral("5"));
+            bool escolheu = false;
+            std::function<void()> escolher = [&escolheu, &escolher] {
+                if (QWidget *menu = QApplication::activePopupWidget()) {
+                    QTest::keyClick(menu, Qt::Key_Down);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    escolheu = true;
+                    return;
+                }
+                QTimer::singleShot(10, escolher);
+            };
+            QTimer::singleShot(0, escolher);
+            w->contas()->setFocus();
+            const QPoint ponto(10, 10);
+            QContextMenuEvent tecla(QContextMenuEvent::Keyboard, ponto, w->contas()->mapToGlobal(ponto));
+            QApplication::sendEvent(w->contas(), &tecla);
+            EXPECT_TRUE(QTest::qWaitFor([&escolheu] { return escolheu; }));
+            QApplication::processEvents();
+            r.naoConfiguradas = QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            reativar(w);
+            alt(w, Qt::Key_F);
+        });
+        acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+        return r;
+    }
+
+    static QString naoConfigurada(const char *conta, const char *saldo)
+    {
+        return QStringLiteral("Conta: ") + QString::fromLatin1(conta) + QStringLiteral(" (Grau 5) - Possui SALDO ")
+               + QString::fromLatin1(saldo) + QStringLiteral(" - CodDRE não configurado.");
+    }
+
+    QStringList paginas;
+};
+
+// Um lançamento feito pela partida dobrada e o balancete impresso: a conta vinculada
+// mostra o saldo dele e a relação traz as duas contas do lançamento.
+TEST_F(SaldosNasDemonstracoes, LancamentoDepoisDoBalanceteNaGradeENaRelacao)
+{
+    gravarContas("0007", {{"114.101-5", "CLIENTES"}, {"412.101-5", "VENDAS DE MERCADORIAS", 5, "C"},
+                          {"311.001-6", "ALUGUEL"}});
+    ASSERT_NO_FATAL_FAILURE(linhaDaDre("411.001-6"));
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            digitar(r.Data(), data(5, 3));
+            digitar(r.Valor(), QStringLiteral("100"));
+            digitar(r.Conta(0), QStringLiteral("1141015"));
+            digitar(r.Conta(1), QStringLiteral("4121015"));
+            digitar(r.Historico(0), QStringLiteral("VENDA A PRAZO"));
+            tab(r.Historico(0));
+            tab(r.Historico(1));
+            QTest::keyClick(r.Lancar(), Qt::Key_Space);
+            QApplication::processEvents();
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
+    ASSERT_EQ(linhasGravadas().mid(2), (QStringList{QStringLiteral("114.101-5 D 100 05/03 VENDA A PRAZO"),
+                                                    QStringLiteral("412.101-5 C 100 05/03 VENDA A PRAZO")}))
+        << usuario.texts().join(u'|').toStdString();
+    imprimirBalancete();
+    EXPECT_TRUE(paginas.join(u'\n').contains(u"114.101-5")) << paginas.join(u'\n').toStdString();
+
+    const Demonstracoes d = abrirDemonstracoes();
+    EXPECT_EQ(d.valorDaLinha, QStringLiteral("300,00")) << semResposta().toStdString();
+    EXPECT_EQ(d.contasDaLinha, QStringList{QStringLiteral("411.001-6 0,00 300,00")})
+        << d.contasDaLinha.join(u'|').toStdString();
+    EXPECT_EQ(d.naoConfiguradas,
+              (QStringList{naoConfigurada("111.001-6 CAIXA", "FINAL"), naoConfigurada("114.101-5 CLIENTES", "FINAL"),
+                           naoConfigurada("412.101-5 VENDAS DE MERCADORIAS", "FINAL")}))
+        << d.naoConfiguradas.join(u'\n').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
+}
+
+// O pagamento lançado pela contabilização automática deixou no plano o saldo do
+// fornecedor já baixado; desfeito o pagamento pelo menu, as demonstrações mostram o
+// saldo em aberto de novo, e o caixa sem a saída.
+TEST_F(SaldosNasDemonstracoes, DesfazimentoDaContabilizacaoAutomatica)
+{
+    gravarContas("0007", {{"211.001-6", "FORNECEDOR", 5, "C"}, {"311.001-6", "COMPRAS"}});
+    ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 2), {{"311.001-6", "D", 1000}, {"211.001-6", "C", 1000}}));
+    ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 10), {{"211.001-6", "D", 400}, {"111.001-6", "C", 400}}, "02"));
+    {
+        // O plano como a contabilização automática o deixou: 1.000,00 menos o pago.
+        auto plano = daEmpresa("Cont");
+        ASSERT_TRUE(plano->locate(campos::CodCta, {QStringLiteral("211.001-6")}).valueOr(false));
+        ASSERT_TRUE(plano->edit().ok());
+        plano->field(campos::ContabPagtoAutom).setAsString(QStringLiteral("S"));
+        plano->field(campos::SaldoAtual).setAsFloat(600);
+        ASSERT_TRUE(plano->post().ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(linhaDaDre("211.001-6"));
+
+    bool desfez = false;
+    naJanela([&](QWidget *w) {
+        auto *desfazer = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        ASSERT_NE(desfazer, nullptr) << w->windowTitle().toStdString();
+        reativar(desfazer);
+        digitar(desfazer->Inicio(), QDate(ano, 3, 1).toString(u"ddMMyyyy"));
+        digitar(desfazer->Termino(), QDate(ano, 3, 31).toString(u"ddMMyyyy"));
+        desfazer->Codigo(QStringLiteral("02"))->setFocus();
+        QTest::keyClick(desfazer->Codigo(QStringLiteral("02")), Qt::Key_Space);
+        usuario.press(Button::Yes);  // "Confirma a exclusão dos lançamentos automáticos ..."
+        alt(desfazer, Qt::Key_D);
+        desfez = true;
+        alt(desfazer, Qt::Key_F);
+    });
+    acao(u"DesfazerLanctosAutomaticosClick")->trigger();
+    ASSERT_TRUE(desfez);
+    ASSERT_EQ(linhasGravadas(),
+              (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03"),
+                           QStringLiteral("311.001-6 D 1000 02/03"), QStringLiteral("211.001-6 C 1000 02/03")}))
+        << usuario.texts().join(u'|').toStdString();
+
+    const Demonstracoes d = abrirDemonstracoes();
+    EXPECT_EQ(d.contasDaLinha, QStringList{QStringLiteral("211.001-6 0,00 1.000,00")})
+        << d.contasDaLinha.join(u'|').toStdString() << "\n" << semResposta().toStdString();
+    EXPECT_EQ(d.valorDaLinha, QStringLiteral("1.000,00"));
+    EXPECT_EQ(d.naoConfiguradas,
+              (QStringList{naoConfigurada("111.001-6 CAIXA", "FINAL"), naoConfigurada("311.001-6 COMPRAS", "FINAL"),
+                           naoConfigurada("411.001-6 VENDAS", "FINAL")}))
+        << d.naoConfiguradas.join(u'\n').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -302,12 +302,15 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
         filtros << cod + u'/' + periodo;
         return FiltrarDemonstracao(demo, cod, periodo);
     };
-    s.contas = [&](const QString &coluna, const ImportacaoDemonstracao &p,
-                   bool) -> platform::Result<std::vector<ContaVinculada>> {
+    QList<QDate> apuracoes;  // o último dia de cada apuração pedida
+    s.apurar = [&](const ImportacaoDemonstracao &p) -> platform::Result<SaldosPlano> {
+        apuracoes << p.fim;
         if (cancelar)
             return platform::ui::silentAbort();
+        return SaldosPlano();
+    };
+    s.contas = [&](const QString &coluna, const SaldosPlano &) -> platform::Result<std::vector<ContaVinculada>> {
         EXPECT_EQ(coluna, QStringLiteral("CodDRE"));
-        EXPECT_EQ(p.fim, QDate(2012, 2, 29));
         return std::vector<ContaVinculada>{{QStringLiteral("0010"), QStringLiteral("411.000-0"), QStringLiteral("C"), 3,
                                             {}, *Currency::parse("2500"), {}, {}}};
     };
@@ -342,6 +345,9 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     EXPECT_EQ(demo.recordCount(), 0);
     w.cmbBxPeriodo()->setCurrentText(QStringLiteral("AN-   Anual"));
     EXPECT_EQ(filtros.last(), QStringLiteral("01/"));
+    // A janela apura os saldos do período ao abrir e a cada troca do período, não a
+    // cada troca da demonstração.
+    EXPECT_EQ(apuracoes, (QList<QDate>{QDate(2012, 12, 31), QDate(2012, 2, 29), QDate(2012, 12, 31)}));
 
     // Apuração cancelada: a mensagem e nada importado.
     cancelar = true;
@@ -354,6 +360,7 @@ TEST(TDemoContab, RecalculaImportaEImprimeADemonstracaoEscolhida)
     cancelar = false;
     ASSERT_TRUE(w.importarDadosContas().ok());
     EXPECT_EQ(valor("0010", "ValorTotal"), *Currency::parse("2500"));
+    EXPECT_EQ(apuracoes.mid(3), (QList<QDate>{QDate(2012, 2, 29), QDate(2012, 2, 29)}));
 
     ASSERT_TRUE(w.imprimir().ok());
     ASSERT_EQ(impressas.size(), 1u);
@@ -543,8 +550,8 @@ TEST(TDemoContab, ContasDaLinhaCorrenteAdicionarExcluirERelacaoDasNaoConfigurada
     s.exercicio = 2012;
     s.demo = &demo;
     s.informar = [&](const QString &t) { mensagens << t; };
-    s.contasDaLinha = [&](const TipoDemonstracao &t, const QString &linha)
-        -> platform::Result<std::vector<ContaDaLinha>> {
+    s.contasDaLinha = [&](const TipoDemonstracao &t, const QString &linha,
+                          const SaldosPlano *) -> platform::Result<std::vector<ContaDaLinha>> {
         EXPECT_EQ(t.colunaPlano, QStringLiteral("CodDRE"));
         std::vector<ContaDaLinha> r;
         for (const auto &[conta, l] : vinculos)
@@ -558,7 +565,8 @@ TEST(TDemoContab, ContasDaLinhaCorrenteAdicionarExcluirERelacaoDasNaoConfigurada
         return platform::Status();
     };
     s.perguntarGrau = [&] { return grau; };
-    s.contasNaoConfiguradas = [&](const TipoDemonstracao &, int g) -> platform::Result<QStringList> {
+    s.contasNaoConfiguradas = [&](const TipoDemonstracao &, int g,
+                                  const SaldosPlano *) -> platform::Result<QStringList> {
         EXPECT_EQ(g, 4);
         return naoConfiguradas;
     };
