@@ -122,7 +122,7 @@ TEST_F(CaixaMenuTest, DescricaoDeixadaGravaOTituloEComecaOutro)
         auto *contas = dynamic_cast<janelas::TFrmContas *>(w);
         ASSERT_NE(contas, nullptr) << w->metaObject()->className();
         contas->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas, windowtest::waitLimitMs()));
         contas->IncluirTitulo();
         QTest::keyClicks(contas->EdtNF(), QStringLiteral("123"));
         contas->EdtValor()->setFocus(Qt::OtherFocusReason);
@@ -219,7 +219,7 @@ TEST_F(CaixaMenuTest, ErrosDaIntegracaoContabilNaAreaDeTransferencia)
         ASSERT_NE(contas, nullptr) << w->metaObject()->className();
         viu = true;
         contas->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas, windowtest::waitLimitMs()));
         platform::db::Table &clientes = dados->dm1().Fornecedores();
         platform::db::Table &titulos = dados->dm2().CtasRcbr;
         gravar(clientes, {{campos::CGC, QStringLiteral("11.111.111/0001-11")},
@@ -395,7 +395,7 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
         contas->EdtNF()->setFocus();
         QTest::keyClick(contas->EdtNF(), Qt::Key_F2);
         contas->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(contas));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(contas, windowtest::waitLimitMs()));
         QTest::keyClick(contas, Qt::Key_C, Qt::AltModifier);  // "&Cancela alterações"
         QTest::keyClick(contas, Qt::Key_Escape);
         EXPECT_FALSE(contas->isVisible());

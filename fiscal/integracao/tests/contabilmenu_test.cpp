@@ -133,10 +133,9 @@ TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
         auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
         ASSERT_NE(plano, nullptr) << w->windowTitle().toStdString();
         plano->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(plano));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(plano, windowtest::waitLimitMs()));
         usuario.press(Button::Yes);  // "Deseja copiar o plano de contas geral ?"
-        QTest::keyClick(plano->Grade(), 'g', Qt::AltModifier);
-        QTest::qWait(300);
+        windowtest::pressKey(plano->Grade(), Qt::Key_G);
         whenModalShows([&transporte](QWidget *t) {
             transporte = t->windowTitle();
             static_cast<QDialog *>(t)->reject();

@@ -422,7 +422,8 @@ TEST_F(DiarioPeloMenu, ContaDaGradePeloBotaoDePesquisa)
                     // O clique na célula atual a abre; o "..." fica nela.
                     const QRect celula = l.Linhas()->visualRect(l.Linhas()->currentIndex());
                     QTest::mouseClick(l.Linhas()->viewport(), Qt::LeftButton, {}, celula.center());
-                    QTest::qWait(QApplication::doubleClickInterval() + 100);
+                    // A célula abre passado o intervalo do clique duplo.
+                    windowtest::waitFor([&l] { return l.Linhas()->cellEditor() != nullptr; }, "a célula clicada abrir");
                     QWidget *editor = l.Linhas()->cellEditor();
                     ASSERT_NE(editor, nullptr);
                     auto *reticencias = editor->findChild<QToolButton *>();

@@ -133,7 +133,7 @@ protected:
     static void naGrade(balancos::janelas::TDemoContab *w)
     {
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, windowtest::waitLimitMs()));
         w->grade()->setFocus();
         QApplication::processEvents();
     }
@@ -333,7 +333,7 @@ TEST_F(BalancosMenuTest, RazaoPesquisaContaNoF2ECalculadoraNoF9)
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
     whenModalShows<balancos::janelas::DialogoRazao>([&](balancos::janelas::DialogoRazao *d) {
         d->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
         whenModalShows<janelas::TPesquisaIncremental>([this](janelas::TPesquisaIncremental *p) {
             EXPECT_TRUE(dados->dm2().PesqPlanCont.locate(campos::CodCta, {QStringLiteral("211.101-0")}).valueOr(false));
             p->accept();
@@ -344,7 +344,7 @@ TEST_F(BalancosMenuTest, RazaoPesquisaContaNoF2ECalculadoraNoF9)
         const auto antes = usuario.requests().size();
         usuario.calculate(12);
         d->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
         d->contaInicial()->setFocus();
         QTest::keyClick(d->contaInicial(), Qt::Key_F9);
         calculadoras = int(usuario.requests().size() - antes);

@@ -177,7 +177,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
             saidas.field(cpe::Dia_Mes).setAsString(QStringLiteral("15/03"));
             saidas.field(cpe::Especie).setAsString(QStringLiteral("NF"));
             j->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
             for (const QString &campo : {QString(cpe::CODCONTA), QString(cpe::Especie)}) {
                 whenModalShows<fiscal::janelas::TPesquisaIncremental>([&pesquisas](fiscal::janelas::TPesquisaIncremental *p) {
                     pesquisas << p->windowTitle();
@@ -222,7 +222,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
             });
             auto *cnpj = qobject_cast<QLineEdit *>(j->controle(cpe::CGCCPF));
             j->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
             cnpj->setFocus(Qt::OtherFocusReason);
             QApplication::processEvents();
             QTest::keyClicks(cnpj, QStringLiteral("12345678909"));
@@ -421,13 +421,13 @@ void ProgramaEscritaTest::itemDigitadoNoRcpeDaNota(const NotaComItem &nota)
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, texto);
         QTest::keyClick(e, Qt::Key_Tab);
-        QTest::qWait(20);
+        QApplication::processEvents();
         (void)janela;
     };
     const auto passar = [] {
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::qWait(20);
+        QApplication::processEvents();
     };
     qint64 item = -1;
     bool viuLancamento = false;
@@ -436,11 +436,16 @@ void ProgramaEscritaTest::itemDigitadoNoRcpeDaNota(const NotaComItem &nota)
     // A janela do RCPE aberta pela nota, ativa: a pesquisa de itens que a linha nova
     // abre ao ganhar o foco é fechada, e a janela volta a ser a ativa.
     const auto abrirSemPesquisa = [](QWidget *r) {
-        whenModalShows<fiscal::janelas::TPesquisaItens>([](fiscal::janelas::TPesquisaItens *p) { p->reject(); });
+        auto fechada = std::make_shared<bool>(false);
+        whenModalShows<fiscal::janelas::TPesquisaItens>([fechada](fiscal::janelas::TPesquisaItens *p) {
+            p->reject();
+            *fechada = true;
+        });
         r->activateWindow();
-        QTest::qWait(200);
+        windowtest::waitFor([fechada, r] { return *fechada && QApplication::activeModalWidget() == r; },
+                            "a pesquisa de itens aberta pela linha nova, fechada");
         r->activateWindow();
-        (void)QTest::qWaitForWindowActive(r);
+        (void)QTest::qWaitForWindowActive(r, windowtest::waitLimitMs());
     };
     // Uma falha no meio não deixa janela modal aberta.
     const auto fechaSempre = [](QDialog *d) {
@@ -466,7 +471,7 @@ void ProgramaEscritaTest::itemDigitadoNoRcpeDaNota(const NotaComItem &nota)
             const auto guarda = fechaSempre(j);
             viuLancamento = true;
             j->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(j));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
             // A nota digitada na ordem dos campos; um passo sem campo só passa adiante.
             for (const PassoNota &passo : nota.passos) {
                 if (passo.campo) {
@@ -603,7 +608,7 @@ void ProgramaEscritaTest::notaAbertaDaListaSemItens(const char16_t *comando, con
             j->reject();
         });
         lista->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(lista));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(lista, windowtest::waitLimitMs()));
         platform::ui::DbGrid *grade = lista->DBGrid1();
         const QRect celula = grade->visualRect(grade->model()->index(0, 0));
         QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
@@ -655,7 +660,7 @@ TEST_F(ProgramaEscritaTest, VendaAConsumidorComAsPesquisasDosDadosFixos)
         // A janela de volta ativa depois de uma pesquisa.
         const auto reativar = [j] {
             j->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
         };
         // O CCA 0100 no cadastro que o comando abriu.
         platform::db::Table &hcca = dados->dm2().HCCA;

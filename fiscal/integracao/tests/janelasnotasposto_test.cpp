@@ -152,7 +152,7 @@ TEST_F(ImpressosPeloMenuTest, CadastroDeTanquesFechaPeloCancelarEPeloEsc)
             ASSERT_NE(janela, nullptr) << w->metaObject()->className();
             viu = true;
             janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
             if (pelaTecla)
                 QTest::keyClick(janela, Qt::Key_Escape);
             else

@@ -177,7 +177,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
         whenModalShows<janelas::TApuraDados>([&](janelas::TApuraDados *a) {
             viuApuracao = true;
             a->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
             janelas::GrupoEmpresa *g = a->grupoEmpresa();
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
             escolherNoSeletor(k.escolhida);
@@ -194,11 +194,8 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
                 usuario.press(Button::Ok);
             // O seletor fechou: o diálogo volta a ser a janela ativa.
             a->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
-            QTest::keyClick(a, Qt::Key_I, Qt::AltModifier);  // "&Iniciar"
-            // O atalho do botão clica depois de um instante.
-            for (int i = 0; i < 250 && !viuLivro && usuario.texts().isEmpty(); ++i)
-                QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
+            windowtest::pressKey(a, Qt::Key_I);  // "&Iniciar": o atalho do botão clica depois de um instante
             botao = a->botao()->text();
             a->reject();
         });
@@ -242,7 +239,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
         whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
             viuDialogo = true;
             d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
             janelas::GrupoEmpresa *g = d->grupoEmpresa();
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
             escolherNoSeletor(k.escolhida);
@@ -258,11 +255,8 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             else
                 usuario.press(Button::Ok);
             d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            QTest::keyClick(d, Qt::Key_O, Qt::AltModifier);  // "&OK"
-            // O atalho do botão clica depois de um instante.
-            for (int i = 0; i < 100 && d->isVisible(); ++i)
-                QTest::qWait(20);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
+            windowtest::pressKey(d, Qt::Key_O);  // "&OK": o atalho do botão clica depois de um instante
             EXPECT_FALSE(d->isVisible());
             // O diálogo volta para outro mês: a segunda vez, cancelado.
             whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });

@@ -74,7 +74,7 @@ protected:
                 auto *edicao = dynamic_cast<janelas::TEditaConta *>(e);
                 ASSERT_NE(edicao, nullptr) << e->windowTitle().toStdString();
                 edicao->activateWindow();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(edicao));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(edicao, windowtest::waitLimitMs()));
                 editar(edicao);
                 if (edicao->isVisible())
                     static_cast<QDialog *>(edicao)->reject();
@@ -84,15 +84,16 @@ protected:
         });
         acao(u"MenuPlanoContasEmpresaClick")->trigger();
     }
-    /// Alt+`tecla` na janela ativa; com `fecha`, espera a janela fechar (até 5 s).
+    /// Alt+`tecla` na janela ativa, até o botão do atalho soltar; com `fecha`, espera
+    /// também a janela fechar.
     static void alt(QWidget *janela, Qt::Key tecla, bool fecha = false)
     {
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        QTest::keyClick(janela, tecla, Qt::AltModifier);
-        QTest::qWait(150);
-        for (int i = 0; fecha && i < 50 && janela->isVisible(); ++i)
-            QTest::qWait(100);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        QPointer<QWidget> aberta = janela;
+        windowtest::pressKey(janela, tecla);
+        if (fecha)
+            windowtest::waitFor([aberta] { return !aberta || !aberta->isVisible(); }, "a janela fechar");
     }
 };
 
@@ -207,7 +208,7 @@ TEST_F(PlanoContasMenuTest, OrcamentoECodigoReferencialDigitadosNaGrade)
         auto *janela = dynamic_cast<janelas::TPlanoContas *>(w);
         ASSERT_NE(janela, nullptr) << w->windowTitle().toStdString();
         janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         ASSERT_TRUE(dados->dm2().PlanCont.locate(campos::CodCta, {QStringLiteral("411.001-5")}).valueOr(false));
         platform::ui::DbGrid *grade = janela->Grade();
         const auto coluna = [grade](const QString &campo) {

@@ -255,7 +255,7 @@ TEST_F(ProgramaFiscalTest, RaizVaziaTemEspeciesCfopEMunicipiosParaOUsuarioNovo)
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
         viuJanela = true;
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
         janela->DBEdit1()->setFocus();
         QTest::keyClicks(janela->DBEdit1(), QStringLiteral("0001"));
@@ -862,7 +862,7 @@ TEST_F(ProgramaFiscalTest, CentroDeCustoPesquisadoNoDialogoDoBalancete)
             pesquisa->BitBtnOk()->click();
         });
         dialogo->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialogo, windowtest::waitLimitMs()));
         dialogo->EdtCodgCentroCusto()->setFocus();
         dialogo->PesquisaCampoAtualClick();
         codigoNoCampo = dialogo->EdtCodgCentroCusto()->text();

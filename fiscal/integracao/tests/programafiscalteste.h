@@ -154,7 +154,7 @@ protected:
     [[nodiscard]] static auto ativarEFecharAoSair(QDialog *janela)
     {
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         return qScopeGuard([p = QPointer<QDialog>(janela)] {
             if (p && p->isVisible())
                 p->done(QDialog::Rejected);
@@ -181,7 +181,7 @@ protected:
         whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
             viuJanela = true;
             janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
             QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
             EXPECT_EQ(dados->dm1().Empresas().state(), platform::db::DatasetState::Insert);
             janela->DBEdit1()->setFocus();

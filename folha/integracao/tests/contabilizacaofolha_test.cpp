@@ -596,7 +596,7 @@ TEST_F(ContabilizacaoFolhaTest, DatasEValoresDigitadosNoCaixa)
     QString focoDepoisDoErro;
     abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         // Só os salários: as outras marcas desligadas pela barra de espaço.
         for (size_t t = 0; t < janela->tipos.size(); ++t)
             if (t != contabilizacao::Salarios)
@@ -621,8 +621,7 @@ TEST_F(ContabilizacaoFolhaTest, DatasEValoresDigitadosNoCaixa)
         valorDigitado = salarios.valores->text();
         QTest::keyClick(salarios.valores, Qt::Key_Tab);
         QApplication::processEvents();
-        QTest::keyClick(janela, Qt::Key_I, Qt::AltModifier);
-        QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+        windowtest::pressKey(janela, Qt::Key_I);  // o clique do atalho roda até o botão soltar
     });
     EXPECT_EQ(dataDigitada, QStringLiteral("06/12/2010"));
     EXPECT_EQ(irrf, QStringLiteral("08/12/2010"));

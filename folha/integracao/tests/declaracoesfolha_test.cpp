@@ -80,7 +80,7 @@ TEST_F(DeclaracoesFolhaTest, AcumuloSindicalPeloSeletorDeEmpresasEPelaPesquisaDe
     bool pesquisou = false;
     whenModalShows<janelas::TFrmAcumularContribSindic>([&](janelas::TFrmAcumularContribSindic *janela) {
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) {
             QTest::keyClicks(seletor->Edit2(), QStringLiteral("0002"));
             seletor->Button1()->click();
@@ -88,7 +88,7 @@ TEST_F(DeclaracoesFolhaTest, AcumuloSindicalPeloSeletorDeEmpresasEPelaPesquisaDe
         janela->BttnEmpresa()->click();
         // Fora da tela, a janela de baixo não volta sozinha a ser a ativa.
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         for (QLabel *l : janela->findChildren<QLabel *>())
             if (l->text().startsWith(QStringLiteral("Código: ")))
                 empresaMostrada = l->text();
@@ -101,11 +101,10 @@ TEST_F(DeclaracoesFolhaTest, AcumuloSindicalPeloSeletorDeEmpresasEPelaPesquisaDe
         QTest::keyClick(janela->Verba(1), Qt::Key_F2);
         verbaEscolhida = janela->Verba(1)->text();
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        QTest::keyClick(janela, Qt::Key_A, Qt::AltModifier);
-        QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        windowtest::pressKey(janela, Qt::Key_A);  // o clique do atalho roda até o botão soltar
         janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         QTest::keyClick(janela, Qt::Key_Escape);
     });
     programa->principal().acaoDoComando(u"AcumularContribSindicalAssistConfederativaparaRais1Click")->trigger();

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
@@ -70,9 +71,10 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
     QDate feriasDepois;
     // As janelas modais em ordem: o seletor de empresa, a pesquisa de funcionários e
     // os dados de férias.
-    auto tentativas = std::make_shared<int>(0);
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
     auto passo = std::make_shared<std::function<void()>>();
-    *passo = [&, tentativas, passo] {
+    *passo = [&, relogio, passo] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
             seletor->accept();
@@ -132,7 +134,7 @@ TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
             *passo = nullptr;
             return;
         }
-        if (++*tentativas < 1000) {
+        if (relogio->elapsed() < windowtest::waitLimitMs()) {
             auto outro = *passo;
             QTimer::singleShot(10, [outro] { outro(); });
         }

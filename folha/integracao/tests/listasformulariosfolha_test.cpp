@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -48,7 +49,7 @@ QString textoDocumento(const platform::report::Document &doc)
 struct EstadoOlhadas {
     QStringList previas;
     QList<QDialog *> tratadas;
-    int tentativas = 0;
+    QElapsedTimer relogio;  // desde o comando: as olhadas param no limite de espera
     bool fim = false;
     std::function<bool(QDialog *)> reagir;
 };
@@ -60,7 +61,7 @@ void olharJanelas(const std::shared_ptr<EstadoOlhadas> &estado)
     if (estado->fim)
         return;
     // A próxima olhada fica marcada antes: a reação pode abrir outra janela modal.
-    if (++estado->tentativas < 1500)
+    if (estado->relogio.elapsed() < windowtest::waitLimitMs())
         QTimer::singleShot(10, [estado] { olharJanelas(estado); });
     auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (janela && (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
@@ -118,6 +119,7 @@ protected:
     QStringList previasDoComando(const char16_t *comando, std::function<bool(QDialog *)> reagir = {})
     {
         auto estado = std::make_shared<EstadoOlhadas>();
+        estado->relogio.start();
         estado->reagir = std::move(reagir);
         QTimer::singleShot(0, [estado] { olharJanelas(estado); });
         QAction *acao = programa->principal().acaoDoComando(comando);

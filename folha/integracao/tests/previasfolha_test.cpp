@@ -24,6 +24,7 @@
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -125,10 +126,11 @@ protected:
         QStringList previas;
         auto conduzidas = std::make_shared<std::set<QDialog *>>();
         auto fim = std::make_shared<bool>(false);
-        auto tentativas = std::make_shared<int>(0);
+        auto relogio = std::make_shared<QElapsedTimer>();
+        relogio->start();
         auto espera = std::make_shared<std::function<void()>>();
-        *espera = [&previas, conduzir, conduzidas, fim, tentativas, espera] {
-            if (*fim || ++*tentativas > 3000) {
+        *espera = [&previas, conduzir, conduzidas, fim, relogio, espera] {
+            if (*fim || relogio->elapsed() > windowtest::waitLimitMs()) {
                 *espera = nullptr;
                 return;
             }

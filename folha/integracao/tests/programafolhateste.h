@@ -16,6 +16,7 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/tests/raizmodelo.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/windowtestguard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -148,25 +149,18 @@ protected:
         return vista;
     }
 
-    /// A cada 10 ms (por até 30 s), passa a janela modal ativa, quando há uma, a
-    /// `aoVer`, até que ela diga que terminou (true). Arma-se antes do comando que
-    /// abre a janela, já que o comando só volta quando ela fecha.
+    /// A cada 10 ms (até o fim do teste, ou passado o limite de espera da guarda dos
+    /// testes de janelas), passa a janela modal ativa, quando há uma, a `aoVer`, até
+    /// que ela diga que terminou (true). Arma-se antes do comando que abre a janela, já
+    /// que o comando só volta quando ela fecha.
     static void esperarModal(std::function<bool(QDialog *)> aoVer)
     {
-        auto tentativas = std::make_shared<int>(0);
-        auto espera = std::make_shared<std::function<void()>>();
-        *espera = [aoVer = std::move(aoVer), tentativas, espera] {
-            auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (janela && aoVer(janela)) {
-                *espera = nullptr;
-                return;
-            }
-            if (++*tentativas < 3000) {
-                auto outra = *espera;
-                QTimer::singleShot(10, [outra] { outra(); });
-            }
-        };
-        QTimer::singleShot(0, [e = *espera] { e(); });
+        windowtest::poll(
+            [aoVer = std::move(aoVer)] {
+                auto *janela = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                return janela && aoVer(janela);
+            },
+            windowtest::waitLimitMs());
     }
 
     /// Copia para a raiz deste teste a raiz que a primeira partida em `hoje` deixa (o

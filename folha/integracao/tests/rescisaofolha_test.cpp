@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -70,9 +71,10 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
     QList<bool> gradeDuranteCorrida;
     QString imagensTermo, dicaSaldoMulta;
     bool caixaDoAviso = true;
-    auto tentativas = std::make_shared<int>(0);
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
     auto passo = std::make_shared<std::function<void()>>();
-    *passo = [&, tentativas, passo] {
+    *passo = [&, relogio, passo] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
             vistas << QStringLiteral("empresa");
@@ -163,7 +165,7 @@ TEST_F(RescisaoFolhaTest, MenuAbreODialogoEAFolhaDaRescisao)
             *passo = nullptr;
             return;
         }
-        if (++*tentativas < 3000) {
+        if (relogio->elapsed() < windowtest::waitLimitMs()) {
             auto outro = *passo;
             QTimer::singleShot(10, [outro] { outro(); });
         }
@@ -213,9 +215,10 @@ TEST_F(RescisaoFolhaTest, AfastamentoAntesDaAdmissaoERecusado)
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
     bool folhaAberta = false, viuDados = false;
-    auto tentativas = std::make_shared<int>(0);
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
     auto passo = std::make_shared<std::function<void()>>();
-    *passo = [&, tentativas, passo] {
+    *passo = [&, relogio, passo] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *seletor = qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)) {
             seletor->accept();
@@ -239,7 +242,7 @@ TEST_F(RescisaoFolhaTest, AfastamentoAntesDaAdmissaoERecusado)
             *passo = nullptr;
             return;
         }
-        if (++*tentativas < 3000) {
+        if (relogio->elapsed() < windowtest::waitLimitMs()) {
             auto outro = *passo;
             QTimer::singleShot(10, [outro] { outro(); });
         }

@@ -427,7 +427,7 @@ TEST_F(DemonstrativoRetencaoTest, ConfereEmpresaPerguntaEGuardaACompetencia)
             j->reject();
         });
         p->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(p));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(p, windowtest::waitLimitMs()));
         const QString antes = p->EdtResposta()->text();
         QTest::keyClick(p->EdtResposta(), Qt::Key_PageDown);
         EXPECT_EQ(p->EdtResposta()->text(), QStringLiteral("04/10")) << antes.toStdString();

@@ -1,8 +1,15 @@
 // Drives a modal window that a call under test opens: once the window is up, the
-// given action runs on it (clicks a button, types, presses Esc).
+// given action runs on it (clicks a button, types, presses Esc). The waits here wait
+// on a condition, with the limits of the window test guard (windowtestguard.h).
 #pragma once
 
+#include "platform/ui/tests/windowtestguard.h"
+
+#include <QAbstractButton>
 #include <QApplication>
+#include <QList>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,24 +17,19 @@
 #include <memory>
 
 /// Runs `action` on the next modal window that shows, from inside its event loop.
-/// Polls, since the window comes up only once the call under test runs.
+/// Polls, since the window comes up only once the call under test runs; it gives up
+/// when the test ends, or once the wait limit passes.
 inline void whenModalShows(std::function<void(QWidget *)> action)
 {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, tries, poll] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
+    windowtest::poll(
+        [action = std::move(action)] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return false;
             action(modal);
-            *poll = nullptr;  // breaks the self-reference
-            return;
-        }
-        if (++*tries < 200) {
-            auto again = *poll;
-            QTimer::singleShot(10, [again] { again(); });
-        }
-    };
-    QTimer::singleShot(0, [p = *poll] { p(); });
+            return true;
+        },
+        windowtest::waitLimitMs());
 }
 
 /// Runs `action` on the next modal window of class `T` (a Q_OBJECT class) that
@@ -36,18 +38,57 @@ inline void whenModalShows(std::function<void(QWidget *)> action)
 template <class T>
 void whenModalShows(std::function<void(T *)> action)
 {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, tries, poll] {
-        if (auto *modal = qobject_cast<T *>(QApplication::activeModalWidget())) {
+    windowtest::poll(
+        [action = std::move(action)] {
+            auto *modal = qobject_cast<T *>(QApplication::activeModalWidget());
+            if (!modal)
+                return false;
             action(modal);
-            *poll = nullptr;  // breaks the self-reference
-            return;
-        }
-        if (++*tries < 300) {
-            auto again = *poll;
-            QTimer::singleShot(10, [again] { again(); });
-        }
-    };
-    QTimer::singleShot(0, [p = *poll] { p(); });
+            return true;
+        },
+        windowtest::waitLimitMs());
 }
+
+namespace windowtest {
+
+/// Waits (with the event loop running) until `condition` holds; a wait that runs out
+/// fails the step with `what` and abandons the test.
+inline bool waitFor(const std::function<bool()> &condition, const char *what, int limitMs = 0)
+{
+    if (QTest::qWaitFor(condition, limitMs > 0 ? limitMs : waitLimitMs()))
+        return true;
+    ADD_FAILURE() << "waited in vain for " << what;
+    abandonTest();
+    return false;
+}
+
+/// Presses `key` on `window` as the user does and waits until each button the key
+/// pressed is released: a button's shortcut presses it and clicks it a moment later,
+/// so what the click does (a window it opens included) runs within this call.
+inline bool pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::AltModifier)
+{
+    QList<QPointer<QAbstractButton>> downBefore;
+    QPointer<QWidget> top = window ? window->window() : nullptr;
+    if (top)
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+            if (b->isDown())
+                downBefore << b;
+    QTest::keyClick(window, key, modifiers);
+    QList<QPointer<QAbstractButton>> pressed;
+    if (top)
+        for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
+            if (b->isDown() && !downBefore.contains(b))
+                pressed << b;
+    const bool released = waitFor(
+        [&pressed] {
+            for (const auto &b : pressed)
+                if (b && b->isDown())
+                    return false;
+            return true;
+        },
+        "a button pressed by its shortcut to be released");
+    QApplication::processEvents();
+    return released;
+}
+
+} // namespace windowtest

@@ -1,6 +1,9 @@
 // Tests of windows, painting and printing need one application object, on the
-// offscreen platform; including this header registers it once per test program.
+// offscreen platform; including this header registers it once per test program,
+// with the guard that keeps a window test from hanging.
 #pragma once
+
+#include "platform/ui/tests/windowtestguard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

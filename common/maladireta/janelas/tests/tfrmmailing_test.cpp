@@ -131,8 +131,8 @@ TEST_F(TFrmMailingTest, EnvioNaoPrendeAJanelaEOCancelamentoParaEntreDoisEmails)
     // Enquanto o servidor segura o primeiro e-mail, a janela atende os eventos.
     bool timerDisparou = false;
     QTimer::singleShot(0, [&] { timerDisparou = true; });
-    for (int i = 0; i < 500 && !(timerDisparou && janela.linhaProgresso()->text().startsWith(u"Enviando 1 de 3")); ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return timerDisparou && janela.linhaProgresso()->text().startsWith(u"Enviando 1 de 3"); },
+                    windowtest::waitLimitMs());
     EXPECT_TRUE(timerDisparou);
     EXPECT_EQ(janela.linhaProgresso()->text(), u"Enviando 1 de 3 - Ana");
     ASSERT_TRUE(!janela.botaoCancelar()->isHidden() && janela.botaoCancelar()->isEnabled());

@@ -9,6 +9,7 @@
 #include "fiscal/balancos/janelas/transportesaldo.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <map>
@@ -167,8 +168,8 @@ TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
         if (esc)
             QTest::keyClick(&janela, Qt::Key_Escape);
         else
-            QTest::keyClick(&janela, Qt::Key_F, Qt::AltModifier);
-        QTest::qWait(150);
+            windowtest::pressKey(&janela, Qt::Key_F);
+        QApplication::processEvents();
         EXPECT_FALSE(janela.isVisible());
         ASSERT_EQ(gravadas.size(), 1u);
         EXPECT_EQ(gravadas[0].DataBaixa, QDate(2010, 3, 31));

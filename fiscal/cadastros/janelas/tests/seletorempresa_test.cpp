@@ -6,6 +6,7 @@
 
 #include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/windowtestguard.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -83,7 +84,7 @@ TEST_F(SeletorEmpresaTest, ColunasInteirasNaJanela)
 TEST_F(SeletorEmpresaTest, EmpresaFixadaConfirmaSozinho)
 {
     TPesquisaEmpresa seletor(nullptr, *empresas, [] { return true; });
-    QTimer::singleShot(5000, &seletor, [&] { seletor.reject(); });  // rede de segurança
+    QTimer::singleShot(windowtest::waitLimitMs(), &seletor, [&] { seletor.reject(); });  // rede de segurança
     EXPECT_EQ(seletor.exec(), QDialog::Accepted);
     EXPECT_FALSE(seletor.TimerCursor()->isActive());
 }

@@ -32,7 +32,7 @@ protected:
     {
         janela.show();
         janela.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela, windowtest::waitLimitMs()));
     }
     /// Vai à coluna da linha atual e digita o texto: a primeira tecla abre o editor
     /// da célula; Enter o fecha (o texto vai para o campo).

@@ -170,8 +170,7 @@ protected:
     }
     void alt(Qt::Key tecla)
     {
-        QTest::keyClick(janela.get(), tecla, Qt::AltModifier);
-        QTest::qWait(150);
+        windowtest::pressKey(janela.get(), tecla);
     }
     /// A conta gravada no plano: "descrição grau superior DRE"; vazio quando não está lá.
     QString gravada(const QString &cod)

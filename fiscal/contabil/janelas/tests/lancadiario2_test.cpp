@@ -30,7 +30,7 @@ TEST_F(PartidaDobrada, ContaDesconhecidaAvisaUmaVezEOFocoFicaNela)
     janela.Valor()->setText(QStringLiteral("10,00"));
     janela.show();
     janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela, windowtest::waitLimitMs()));
     for (int lado : {0, 1}) {
         SCOPED_TRACE(lado);
         QLineEdit *conta = janela.Conta(lado);

@@ -6,6 +6,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ TEST_F(LinhasDoLote, PeloTecladoAContaConfereOLadoEOCreditoEquilibraOLote)
     TLancaContasDiario janela(nullptr, ambiente(), {});
     janela.show();
     janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela, windowtest::waitLimitMs()));
     const auto tab = [](QWidget *w) {
         QTest::keyClick(w, Qt::Key_Tab);
         QApplication::processEvents();
@@ -127,13 +128,11 @@ TEST_F(LinhasDoLote, PeloTecladoAContaConfereOLadoEOCreditoEquilibraOLote)
     EXPECT_FALSE(janela.ValorDeb()->isEnabled());
     // As linhas anteriores, só para ver.
     EXPECT_EQ(janela.Visualizar()->text(), QStringLiteral("&Visualizar lançamentos anteriores"));
-    QTest::keyClick(&janela, Qt::Key_V, Qt::AltModifier);
-    QTest::qWait(150);
+    windowtest::pressKey(&janela, Qt::Key_V);
     EXPECT_TRUE(janela.Anteriores()->isVisible());
     EXPECT_GE(janela.Anteriores()->model()->rowCount(), 2);
     EXPECT_EQ(QApplication::focusWidget(), janela.ValorCred()) << "ver as linhas não tira o foco do valor";
-    QTest::keyClick(&janela, Qt::Key_L, Qt::AltModifier);
-    QTest::qWait(150);
+    windowtest::pressKey(&janela, Qt::Key_L);
     janela.reject();
     EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 15/03 150/150 CORRETO 3")});

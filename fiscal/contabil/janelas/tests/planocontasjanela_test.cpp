@@ -5,6 +5,7 @@
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
@@ -56,14 +57,13 @@ TEST_F(JanelaPlanoContas, CopiaDoPlanoGeralVazioAvisa)
     QPointer<TPlanoContas> janela = new TPlanoContas(nullptr, ambiente());
     janela->show();
     janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
     const auto geral = [&] {
         caixas.press(platform::ui::Button::Yes);
         janela->Grade()->setFocus();
         QApplication::processEvents();
-        QTest::keyClick(janela->Grade(), 'g', Qt::AltModifier);
-        // O atalho do botão o aperta com a animação do clique.
-        QTest::qWait(300);
+        // O atalho do botão o aperta com a animação do clique: espera-se que ele solte.
+        windowtest::pressKey(janela->Grade(), Qt::Key_G);
     };
     geral();
     EXPECT_TRUE(caixas.texts().contains(MensagemPlanoGeralVazio())) << caixas.texts().join(u'|').toStdString();

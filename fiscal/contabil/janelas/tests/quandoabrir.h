@@ -1,7 +1,10 @@
 // Para os testes que dirigem as janelas do diário pelo teclado: a próxima janela modal
 // de uma classe (que não precisa declarar Q_OBJECT), dirigida de dentro do laço dela, e
-// as teclas que o usuário digita nelas.
+// as teclas que o usuário digita nelas. As esperas são por uma condição, nos limites
+// da guarda dos testes de janelas (platform/ui/tests/windowtestguard.h).
 #pragma once
+
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -33,11 +36,12 @@ inline void tab(QWidget *campo)
     QApplication::processEvents();
 }
 
-/// Alt+`tecla` na janela; o atalho de um botão aperta-o e solta-o um instante depois.
+/// Alt+`tecla` na janela; o atalho de um botão aperta-o e solta-o um instante depois:
+/// espera-se que ele solte (o que o clique faz, uma janela que ele abre inclusive,
+/// roda dentro desta chamada).
 inline void alt(QWidget *janela, Qt::Key tecla)
 {
-    QTest::keyClick(janela, tecla, Qt::AltModifier);
-    QTest::qWait(150);
+    windowtest::pressKey(janela, tecla, Qt::AltModifier);
 }
 
 /// A janela de baixo volta a ser a ativa quando a de cima fecha (fora da tela isso
@@ -45,48 +49,49 @@ inline void alt(QWidget *janela, Qt::Key tecla)
 inline void reativar(QWidget *janela)
 {
     janela->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()))
+        << "a janela não voltou a ser a ativa: " << janela->windowTitle().toStdString();
 }
 
-/// Roda `acao` na próxima janela modal da classe `T` que aparecer, de dentro do laço dela;
-/// a janela que `acao` deixou aberta é fechada (e conta como falha).
+/// Roda `acao` na próxima janela modal da classe `T` que aparecer, de dentro do laço dela.
+/// Um passo que falha encerra o teste: a janela que `acao` deixou aberta é fechada
+/// (e conta como falha), como toda janela modal que se abrir até o fim do teste.
 template <class T>
 void QuandoAbrir(std::function<void(T &)> acao)
 {
-    auto tentativas = std::make_shared<int>(0);
-    auto sondar = std::make_shared<std::function<void()>>();
-    *sondar = [acao, tentativas, sondar] {
-        if (auto *janela = dynamic_cast<T *>(QApplication::activeModalWidget()); janela && janela->isVisible()) {
+    windowtest::poll(
+        [acao] {
+            auto *janela = dynamic_cast<T *>(QApplication::activeModalWidget());
+            if (!janela || !janela->isVisible())
+                return false;
+            QPointer<QDialog> dialogo = dynamic_cast<QDialog *>(janela);
             // Uma janela modal sobre outra conta como ativa para o Qt (QWindow::isActive)
             // enquanto a de baixo está: espera-se que ela tenha o foco da aplicação.
             janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }))
-                << "a janela não ficou com o foco: " << janela->windowTitle().toStdString();
-            QPointer<QDialog> dialogo = dynamic_cast<QDialog *>(janela);
-            acao(*janela);
+            if (!QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, windowtest::waitLimitMs())) {
+                ADD_FAILURE() << "a janela não ficou com o foco: " << janela->windowTitle().toStdString();
+                windowtest::abandonTest();
+            } else {
+                acao(*janela);
+            }
             // Uma janela que os passos não fecharam (um passo falhou) não prende o teste.
             if (dialogo && dialogo->isVisible()) {
                 ADD_FAILURE() << "a janela ficou aberta: " << dialogo->windowTitle().toStdString();
                 dialogo->done(QDialog::Rejected);
+                windowtest::abandonTest();
             }
-            *sondar = nullptr;
-            return;
-        }
-        if (++*tentativas < 500) {
-            auto denovo = *sondar;
-            QTimer::singleShot(10, [denovo] { denovo(); });
-        } else {
+            return true;
+        },
+        windowtest::waitLimitMs(),
+        [] {
             QWidget *aberta = QApplication::activeModalWidget();
             ADD_FAILURE() << "a janela esperada não abriu; aberta: "
                           << (aberta ? aberta->windowTitle().toStdString() : std::string("nenhuma"))
                           << "; foco: "
                           << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nenhum");
             // Não deixa o teste preso na janela que ficou aberta.
-            if (auto *d = qobject_cast<QDialog *>(aberta))
-                d->done(QDialog::Rejected);
-        }
-    };
-    QTimer::singleShot(0, [p = *sondar] { p(); });
+            windowtest::abandonTest();
+        });
 }
 
 } // namespace fiscal::janelas::testes

@@ -5,6 +5,7 @@
 #include "fiscal/damef/janelas/janeladamef.h"
 
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QLineEdit>
@@ -191,10 +192,8 @@ TEST_F(JanelaDamefTest, BarraAndaEnquantoGera)
         }
     };
     dialogos.press(platform::ui::Button::Ok);  // "Processo concluído."
-    QTest::keyClick(&janela, Qt::Key_G, Qt::AltModifier);  // "&Gerar Período"
-    // O atalho do botão clica depois de um instante.
-    for (int i = 0; i < 100 && periodos.isEmpty(); ++i)
-        QTest::qWait(20);
+    // "&Gerar Período": o atalho do botão clica depois de um instante.
+    windowtest::pressKey(&janela, Qt::Key_G);
     ASSERT_EQ(periodos, QStringList{QStringLiteral("01/01/2026-31/03/2026")}) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(barra, (std::vector<std::pair<int, int>>{{3, 0}, {3, 1}, {3, 2}, {3, 3}}));
     EXPECT_EQ(atendidos, 3);

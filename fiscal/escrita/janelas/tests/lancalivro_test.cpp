@@ -282,8 +282,10 @@ TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
         edit(cp::Base_de_Calculo_do_ICMS)->selectAll();
         QTest::keyClicks(edit(cp::Base_de_Calculo_do_ICMS), QStringLiteral("1000"));
         QTest::mouseClick(edit(cp::Aliquota_do_ICMS), Qt::LeftButton);
-        QTest::qWait(50);  // a conferência da saída e o foco que ela manda
-        EXPECT_EQ(foco(), janela->controle(caso.diferencial ? cp::BC_Dif_de_Aliquotas : cp::Aliquota_do_ICMS))
+        // A conferência da saída e o foco que ela manda.
+        QWidget *esperado = janela->controle(caso.diferencial ? cp::BC_Dif_de_Aliquotas : cp::Aliquota_do_ICMS);
+        QTest::qWaitFor([&] { return foco() == esperado; }, windowtest::waitLimitMs());
+        EXPECT_EQ(foco(), esperado)
             << (foco() ? foco()->objectName().toStdString() : "nenhum");
         EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
         ASSERT_TRUE(saidas().cancel().ok());

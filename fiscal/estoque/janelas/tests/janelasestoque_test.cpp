@@ -188,8 +188,8 @@ TEST_F(LancaRcpeTest, PesquisaDeItemAbreUmaVezPorLinhaNova)
     };
     // Aberta por uma nota, a janela começa uma linha nova com o foco no "ID Item".
     abrir(std::move(servicos), true);
-    QTest::qWait(300);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+    QTest::qWaitFor([&aberturas] { return aberturas >= 1; }, windowtest::waitLimitMs());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
     EXPECT_EQ(aberturas, 1);
     // "+" com o foco em outro campo: o foco volta ao "ID Item" da linha nova.
     const auto incluirDeOutroCampo = [this] {
@@ -202,7 +202,8 @@ TEST_F(LancaRcpeTest, PesquisaDeItemAbreUmaVezPorLinhaNova)
         aberturas = 0;
         resposta = escolha;
         incluirDeOutroCampo();
-        QTest::qWait(300);
+        QTest::qWaitFor([&aberturas] { return aberturas >= 1; }, windowtest::waitLimitMs());
+        QApplication::processEvents();
         EXPECT_EQ(aberturas, 1);
         EXPECT_EQ(QApplication::focusWidget(), janela->controle(cp::IDItem));
         if (escolha)
@@ -211,9 +212,10 @@ TEST_F(LancaRcpeTest, PesquisaDeItemAbreUmaVezPorLinhaNova)
     // F2 no campo ainda abre a pesquisa quando o usuário pede.
     aberturas = 0;
     incluirDeOutroCampo();
-    QTest::qWait(100);
+    QTest::qWaitFor([&aberturas] { return aberturas >= 1; }, windowtest::waitLimitMs());
     QTest::keyClick(janela->controle(cp::IDItem), Qt::Key_F2);
-    QTest::qWait(100);
+    QTest::qWaitFor([&aberturas] { return aberturas >= 2; }, windowtest::waitLimitMs());
+    QApplication::processEvents();
     EXPECT_EQ(aberturas, 2);
     ASSERT_TRUE(ex.dm2->RCPE.cancel().ok());
 }

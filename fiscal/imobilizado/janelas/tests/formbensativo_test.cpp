@@ -8,6 +8,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -187,8 +188,7 @@ TEST_F(FormBensAtivoTest, ContabilizarECancelarPorLetrasDiferentes)
     campo->setFocus();
     QApplication::processEvents();
     // A tecla de acesso aperta o botão e o solta um instante depois.
-    QTest::keyClick(campo, 'n', Qt::AltModifier);
-    QTest::qWait(300);
+    windowtest::pressKey(campo, Qt::Key_N);
     // Sem as contas, a contabilização diz qual falta.
     EXPECT_EQ(roteiro.texts().size(), 1) << roteiro.texts().join(u'|').toStdString();
     EXPECT_TRUE(janela->isVisible());
@@ -196,8 +196,7 @@ TEST_F(FormBensAtivoTest, ContabilizarECancelarPorLetrasDiferentes)
 
     campo->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(campo, 'c', Qt::AltModifier);
-    QTest::qWait(300);
+    windowtest::pressKey(campo, Qt::Key_C);
     EXPECT_FALSE(janela->isVisible());
     EXPECT_FALSE(dm2->BensAtivo.isEditing());
     EXPECT_EQ(dm2->BensAtivo.field(c::VlrDeprLegal03).asFloat(), 0.0);

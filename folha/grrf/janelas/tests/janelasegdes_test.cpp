@@ -5,6 +5,7 @@
 
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -212,8 +213,7 @@ TEST_F(JanelaSegDesTest, LocalizarProximaPeloDialogo)
             linhas << i;
     ASSERT_GE(linhas.size(), 2);
 
-    QTest::keyClick(&janela, Qt::Key_L, Qt::AltModifier);
-    QTest::qWait(150);  // o atalho de um botão aperta-o e solta-o um instante depois
+    windowtest::pressKey(&janela, Qt::Key_L);  // o atalho de um botão aperta-o e solta-o um instante depois
     ASSERT_NE(janela.FindDialog1, nullptr);
     ASSERT_TRUE(janela.FindDialog1->isVisible());
     QTest::keyClicks(janela.EdtLocalizar, u"000506"_qs);
