@@ -527,6 +527,16 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 {
     // A key opens the cell with what it types; the click's edit is not needed.
     m_clickEdit.stop();
+    // Tab and Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the
+    // grid for the next or the previous control, or the keyboard could never reach the
+    // rest of the window (a second grid, the buttons without a shortcut).
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back);
+        event->accept();
+        return;
+    }
     db::Dataset *ds = m_model && m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
     const bool editable = !m_readOnly && ds && ds->isActive();
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

@@ -16,6 +16,8 @@
 //     row's changes;
 //   - Insert inserts a row before the current one; Down on the last row (or on an
 //     empty grid) appends one, unless the row being inserted was not changed;
+//   - Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control
+//     (Tab and Shift+Tab move between the cells);
 //   - Ctrl+Delete deletes the current row after the navigator's question
 //     ("Confirma a exclusão destes dados ?"); a row being inserted is dropped;
 //   - read-only columns, read-only fields and calculated fields are never edited; a pick-list column

@@ -210,6 +210,30 @@ TEST_F(EditableGridTest, TypingEditsTheRowAndMovingPostsIt)
     EXPECT_TRUE(user.requests().empty());
 }
 
+// Tab moves between the cells; Ctrl+Tab and Ctrl+Shift+Tab take the keyboard out of
+// the grid to the controls around it, as from any other control of a window.
+TEST_F(EditableGridTest, CtrlTabLeavesTheGridForTheNextOrPreviousControl)
+{
+    QWidget janela;
+    auto *antes = new QLineEdit(&janela);
+    grid->setParent(&janela);
+    auto *depois = new QLineEdit(&janela);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    grid->setFocus();
+    grid->setCurrentIndex(at(0, Codigo));
+    QTest::keyClick(grid.get(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), grid.get());
+    EXPECT_EQ(grid->currentIndex().column(), int(Nome)) << "Tab moves to the next cell";
+    QTest::keyClick(grid.get(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), depois);
+    grid->setFocus();
+    QTest::keyClick(grid.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), antes);
+    EXPECT_EQ(table->state(), db::DatasetState::Browse) << "leaving the grid edits nothing";
+    grid->setParent(nullptr);
+}
+
 // Keys typed right after a click on a cell (another row's, or the current cell, whose
 // click also opens the editor a moment later) all reach the cell, the first ones too.
 TEST_F(EditableGridTest, TypingRightAfterAClickKeepsEveryKey)
