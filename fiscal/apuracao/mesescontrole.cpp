@@ -68,6 +68,13 @@ Result<MesesControle> MesesControle::Ler(platform::db::Table &tabela, const QStr
     bool completa = tabela.eof() && linhas == 12;
     for (bool v : visto)
         completa = completa && v;
+    // Sem linha nenhuma a tabela só ainda não foi preenchida: é a totalização do mês
+    // que cria os doze meses.
+    if (linhas == 0)
+        return platform::makeError(
+            QStringLiteral("Os meses desta tabela ainda não foram criados. Rode \"Totalização das Notas Fiscais: "
+                           "apurar impostos\" (menu Controle de Tributos) para esta empresa."),
+            tabela.tableName());
     if (!completa)
         return platform::makeError(
             QStringLiteral("A tabela não tem exatamente uma linha para cada mês, de 01 a 12 (há mês "

@@ -171,5 +171,17 @@ TEST_F(CalculosTabelaTest, TabelaSemOsDozeMesesERecusada)
     EXPECT_FALSE(CalcularPISAcumulado(tabela).ok());
 }
 
+// Uma tabela ainda vazia (empresa sem totalização) diz o que rodar, sem falar em
+// meses repetidos.
+TEST_F(CalculosTabelaTest, TabelaVaziaPedeATotalizacao)
+{
+    CriarTabelaMensal(pasta.path(), tabela, "COFI.DB", {});
+    const Status s = CalcularCofinsARecolher(tabela);
+    ASSERT_FALSE(s.ok());
+    EXPECT_TRUE(s.error().message.contains(QStringLiteral("Totalização das Notas Fiscais"))) << s.error().text().toStdString();
+    EXPECT_FALSE(s.error().message.contains(QStringLiteral("repetido")));
+    EXPECT_EQ(tabela.recordCount(), 0);
+}
+
 } // namespace
 } // namespace fiscal::apuracao::testes
