@@ -370,6 +370,7 @@ void menuRelatoriosFiscal(Construtor &b)
 {
     b.abre(u"&Relatórios", M::EscritaFiscal);
     b.abre(u"&Livros Fiscais (Impressão)");
+    b.ultimo().dica = QStringLiteral("Impressão dos Livros Fiscais");
     b.item(u"Livro Reg. &Entradas", u"Ctrl+F5", M::Ambos, u"Impresso2Click", kCL, u"TApuraDadosEntradas");
     b.item(u"Livro Reg. &Saídas", u"Ctrl+F6", M::Ambos, u"Impresso3Click", kCL, u"TApuraDadosSaidas");
     b.item(u"Livro Reg. &Prest. Serv.", u"Ctrl+F7", M::Ambos, u"Impresso4Click", kCL, u"TApuraDadosServicos");
@@ -394,6 +395,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.item(u"&Mês", u"", M::Ambos, u"Ms1Click", kCL, u"TImpostoSimples");
     b.sep();
     b.item(u"&Avulso", u"", M::Ambos, u"Avulso1Click", kCL, u"TDARFSimplesAlteracao");
+    b.ultimo().dica = QStringLiteral("Impressão do DARF Simples preenchido pelo próprio usuário");
     b.fecha();
     b.abre(u"Darf &Normal");
     b.item(u"&IRPJ", u"", M::Ambos, u"IRPJ1Click", Passo::Legenda, u"TImpostoIRPJ");
@@ -408,6 +410,7 @@ void menuRelatoriosFiscal(Construtor &b)
     b.abre(u"Estaduais");
     b.abre(u"&SP");
     b.item(u"&Gare", u"", M::Ambos, u"GARE1Click", kCL, u"TGARE");
+    b.ultimo().dica = QStringLiteral("Guia de Arrecadação Estadual - SP");
     b.fecha();
     b.abre(u"&MG");
     b.item(u"DAE", u"", M::Ambos, u"DAE1Click", kCL, u"TFrmMG_DAE");
@@ -430,9 +433,11 @@ void menuRelatoriosFiscal(Construtor &b)
     b.fecha();
     b.item(u"Cálculo do Dif. de Alíquotas", u"", M::Ambos, u"RelatorioClculodoDifdeAlquotas1Click", kCLEP,
            u"TFrmDifAliqIcms");
+    b.ultimo().dica = QStringLiteral("Relação de NF's com cálculo do diferencial de alíquotas");
     b.item(u"Cálculo do Dif. de Alíquotas por Estado", u"", M::Ambos, u"ClculodoDifdeAlquotasporEstado1Click", kCLEP,
            u"TFrmDifAliqIcms");
     b.item(u"Mapa Fiscal NFs de Saídas", u"", M::Ambos, u"MapaFiscalNFsdeSadas1Click", kCLEP, u"TImprimeLalur");
+    b.ultimo().dica = QStringLiteral("Mapa fiscal das notas fiscais de saídas");
     b.item(u"Mapa Controle de Retenção de Impostos Federais", u"", M::Ambos,
            u"MapaControledeRetenodeImpostosFederais1Click", kCLEP, u"TImprimeLalur");
     b.item(u"Relação de &Faturamento Mensal", u"", M::Ambos, u"RelaoFaturamento1Click", kCLEP, u"TRelFatu");
@@ -541,8 +546,10 @@ void menuFerramentas(Construtor &b)
     b.sep();
     b.abre(u"Manutenção no Banco de Dados");
     b.item(u"Criar/Reindexar tabelas (sistema)", u"", M::Ambos, u"RdxrTbSstmClick", kCL, u"RdxrTbSstm");
+    b.ultimo().dica = QStringLiteral("Reindexação das tabelas do sistema");
     b.item(u"Criar/Reindexar tabelas (por empresa)", u"", M::Ambos, u"ReorganizacaoBancoDados1Click", kCL,
            u"ReorganizacaoBancoDados");
+    b.ultimo().dica = QStringLiteral("Reindexa tabelas da empresa");
     b.sep();
     b.item(u"Sobrescrever tabela (Exige Senha Temporária gerada pela Vorn)", u"", M::Ambos,
            u"SobrescrevertabelaExigeSenhaTemporriageradapelaVorn1Click", kCL, u"MnTb_ForcarCriacaoTabela");

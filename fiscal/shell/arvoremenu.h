@@ -107,6 +107,7 @@ struct NoMenu {
     Modulo modulo = Modulo::Ambos;
     QString uf;            ///< visível só quando o escritório é deste estado; vazio: sempre
     bool marcavel = false; ///< item de marcar ("Mostrar notícias ao iniciar", os módulos)
+    QString dica;          ///< texto da barra de estado; vazio: a legenda sem o "&"
     std::vector<int> filhos;
     Comando comando;       ///< vazio (nome vazio) em submenus e separadores
 

@@ -224,13 +224,14 @@ void TEFPrinc::montarMenu(QMenu *menu, int pai)
         } else if (no.submenu()) {
             QMenu *sub = menu->addMenu(no.legenda);
             a = sub->menuAction();
+            a->setStatusTip(no.dica.isEmpty() ? SemAcelerador(no.legenda) : no.dica);
             montarMenu(sub, filho);
         } else {
             a = menu->addAction(no.legenda);
             if (!no.atalho.isEmpty())
                 a->setShortcut(QKeySequence::fromString(no.atalho, QKeySequence::PortableText));
             a->setCheckable(no.marcavel);
-            a->setStatusTip(SemAcelerador(no.legenda));
+            a->setStatusTip(no.dica.isEmpty() ? SemAcelerador(no.legenda) : no.dica);
             connect(a, &QAction::triggered, this, [this, filho] { executarItem(filho, true); });
         }
         m_acoes[static_cast<size_t>(filho)] = a;

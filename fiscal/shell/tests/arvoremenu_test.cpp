@@ -261,3 +261,22 @@ TEST(ArvoreMenu, RelatoriosSemDialogoNaoOPedem)
         EXPECT_FALSE(arvore().no(porComando(nome)).comando.passos & Passo::Dialogo)
             << QString::fromUtf16(nome).toStdString();
 }
+
+// A barra de estado mostra a dica própria do item quando ele tem uma; os demais
+// mostram a legenda.
+TEST(ArvoreMenu, ItensComDicaPropria)
+{
+    const std::vector<std::pair<const char16_t *, const char16_t *>> casos = {
+        {u"RdxrTbSstmClick", u"Reindexação das tabelas do sistema"},
+        {u"ReorganizacaoBancoDados1Click", u"Reindexa tabelas da empresa"},
+        {u"Avulso1Click", u"Impressão do DARF Simples preenchido pelo próprio usuário"},
+        {u"GARE1Click", u"Guia de Arrecadação Estadual - SP"},
+        {u"RelatorioClculodoDifdeAlquotas1Click", u"Relação de NF's com cálculo do diferencial de alíquotas"},
+        {u"MapaFiscalNFsdeSadas1Click", u"Mapa fiscal das notas fiscais de saídas"},
+        {u"Avulso2Click", u""},
+    };
+    for (const auto &[comando, dica] : casos)
+        EXPECT_EQ(arvore().no(porComando(comando)).dica, QString::fromUtf16(dica)) << QString::fromUtf16(comando).toStdString();
+    const NoMenu &livros = arvore().no(arvore().no(porComando(u"Impresso2Click")).pai);
+    EXPECT_EQ(livros.dica, QStringLiteral("Impressão dos Livros Fiscais"));
+}
