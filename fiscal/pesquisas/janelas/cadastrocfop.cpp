@@ -31,6 +31,8 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     m_fonteNovo = new platform::ui::DataSource(&m_novoCfop, this);
     m_fonteAntigo = new platform::ui::DataSource(&m_cfop, this);
 
+    // As duas grades ocupam o corpo inteiro: a área de rolagem herdada fica escondida.
+    ScrollBox1()->hide();
     corpo()->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
 
     auto *novos = new QGroupBox(QStringLiteral("Novo CFOP (utilização a partir de 01/01/2003)"), this);

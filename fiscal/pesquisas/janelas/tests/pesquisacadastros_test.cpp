@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -172,6 +173,8 @@ TEST_F(CadastroCfopTeste, LocalizarCanceladoOuComPontoNaoMove)
 TEST_F(CadastroCfopTeste, NavegadorSegueAGradeComFoco)
 {
     TFormCFOP janela(nullptr, *novo, *antigo, estado);
+    // Só as duas grades no corpo: nenhuma área vazia tira delas o espaço.
+    EXPECT_TRUE(janela.ScrollBox1()->isHidden());
     EXPECT_EQ(janela.conjunto(), novo.get());
     janela.DBGrid2Enter();
     EXPECT_EQ(janela.conjunto(), antigo.get());
