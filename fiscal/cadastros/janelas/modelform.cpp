@@ -70,6 +70,15 @@ bool chaveEmBranco(platform::db::Dataset &conjunto)
 
 } // namespace
 
+void TModelForm::showEvent(QShowEvent *evento)
+{
+    // A janela que não pôs nada na área de rolagem põe os seus controles direto no
+    // corpo: a área vazia só tiraria deles o espaço.
+    if (!m_area->widget())
+        m_area->hide();
+    QDialog::showEvent(evento);
+}
+
 void TModelForm::definirOrientador(std::function<void()> f) { orientador() = std::move(f); }
 
 void TModelForm::definirAjuda(std::function<void(QWidget *)> f) { ajuda() = std::move(f); }

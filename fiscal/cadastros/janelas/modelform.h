@@ -87,6 +87,9 @@ public slots:
     void reject() override;
 
 protected:
+    /// Ao mostrar: a área de rolagem sem conteúdo fica escondida, para os controles
+    /// que a janela pôs no corpo ocuparem o espaço.
+    void showEvent(QShowEvent *evento) override;
     /// O passo antes de cada ação do navegador; o padrão são as confirmações das
     /// janelas de registro.
     virtual platform::Status DBNavigator1BeforeAction(Action acao);

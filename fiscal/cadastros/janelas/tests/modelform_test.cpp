@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPointer>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 
 // Janelas precisam de um objeto de aplicação; os testes rodam na plataforma offscreen.
@@ -204,6 +207,20 @@ TEST_F(ModelFormTest, CopiaTodosOsRegistrosEVoltaAoAtual)
     EXPECT_TRUE(linhas[0].contains(QStringLiteral("\t0001\tAlfa\t")));
     EXPECT_EQ(valor("Código"), QStringLiteral("0002"));
     EXPECT_EQ(usuario.texts(), QStringList{fiscal::cadastros::MensagemDadosCopiados()});
+}
+
+// A janela que põe os seus controles direto no corpo não fica com uma área de
+// rolagem vazia tomando o espaço deles; a que usa a área a mantém.
+TEST_F(ModelFormTest, AreaDeRolagemVaziaNaoTomaOCorpo)
+{
+    janela->corpo()->addWidget(new QLabel(QStringLiteral("grade"), janela));
+    mostrar();
+    EXPECT_TRUE(janela->ScrollBox1()->isHidden());
+
+    TModelForm comArea;
+    comArea.ScrollBox1()->setWidget(new QLabel(QStringLiteral("campos")));
+    comArea.show();
+    EXPECT_TRUE(comArea.ScrollBox1()->isVisible());
 }
 
 } // namespace
