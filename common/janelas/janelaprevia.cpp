@@ -279,7 +279,8 @@ void JanelaPrevia::btnPrintClick()
     if (totalPaginas() == 0)
         return;
     QPrinter impressora(QPrinter::HighResolution);
-    impressora.setDocName(m_documento.title);
+    // O nome do documento é o arquivo proposto na impressão em arquivo.
+    impressora.setDocName(platform::print::documentNameForFile(m_documento.title));
     impressora.setFromTo(0, 0);
     if (!m_configurador(impressora, totalPaginas(), this))
         return;

@@ -64,14 +64,16 @@ std::unique_ptr<Report> ListagemOpcoesMenu(platform::report::DataSource &textos,
     r->printIfEmpty = false;
 
     Band &cabecalho = r->pageHeader();
-    cabecalho.height = platform::report::mm(20);
+    cabecalho.height = platform::report::mm(26);
     auto &titulo = cabecalho.addLabel(mmRect(0, 0, kLargura, 8), kTitulo, Align::Center);
     titulo.font = platform::report::defaultFont(14);
     titulo.font.setBold(true);
-    cabecalho.addLabel(mmRect(0, 10, 110, 5), sistema);
-    cabecalho.addSystem(mmRect(110, 10, 50, 5), SystemField::DateTime, {}, Align::Right);
+    cabecalho.addLabel(mmRect(0, 10, 100, 5), sistema);
+    cabecalho.addSystem(mmRect(100, 10, 60, 5), SystemField::DateTime, QStringLiteral("Data/Hora: "), Align::Right);
     cabecalho.addSystem(mmRect(160, 10, 30, 5), SystemField::PageNumber, QStringLiteral("Página: "), Align::Right);
-    cabecalho.addLine(mmRect(0, 17, kLargura, 0));
+    // A referência a preencher à mão.
+    cabecalho.addLabel(mmRect(0, 16, kLargura, 5), QStringLiteral("Ref.: ______________________________________________"));
+    cabecalho.addLine(mmRect(0, 23, kLargura, 0));
 
     Band &detalhe = r->detail();
     detalhe.height = platform::report::mm(5);

@@ -104,12 +104,14 @@ void ComposicaoCarta::paragrafo(const QString &texto, bool justificado)
 
 void ComposicaoCarta::espaco(double mm) { m_y += mm; }
 
-void ComposicaoCarta::assinaturas(const QStringList &nomes, double espacoAntesMm)
+void ComposicaoCarta::assinaturas(const QStringList &nomes, double espacoAntesMm, const QStringList &acima)
 {
     m_y += espacoAntesMm;
     const double cada = m_largura / static_cast<double>(nomes.size());
     for (int i = 0; i < nomes.size(); ++i) {
         const double x = cada * i + 5;
+        if (i < acima.size() && !acima.at(i).isEmpty())
+            rotulo(x, cada - 10, acima.at(i), Align::Center).rect.translate(0, -mm(kLinhaMm + 0.5));
         m_faixa.addLine(mmRect(x, m_y, cada - 10, 0), 0.5);
         rotulo(x, cada - 10, nomes.at(i), Align::Center, 9).rect.translate(0, mm(0.5));
     }

@@ -33,8 +33,9 @@ public:
     void paragrafo(const QString &texto, bool justificado = true);
     void espaco(double mm);
     /// Linhas de assinatura lado a lado, cada nome centrado sob a sua linha
-    /// (um nome vazio deixa a posição livre).
-    void assinaturas(const QStringList &nomes, double espacoAntesMm = 10);
+    /// (um nome vazio deixa a posição livre); `acima`, quando dado, o texto de cada
+    /// posição escrito logo acima da sua linha (o local e a data de um contrato).
+    void assinaturas(const QStringList &nomes, double espacoAntesMm = 10, const QStringList &acima = {});
     /// Só na metade direita: a linha de assinatura e o nome.
     void assinaturaDireita(const QString &nome, double espacoAntesMm = 10);
     /// Uma linha pequena com os textos nas posições das assinaturas.

@@ -156,7 +156,8 @@ Document ContratoExperiencia(const Registro &e, const Registro &f, const Valores
     c.linhaPequena(QStringLiteral("MUNHAS."));
     c.espaco(2);
     c.linha(QStringLiteral("CONTRATO"));
-    c.linha(campos.value(QStringLiteral("EditData")));
+    // O local e a data sobre a linha de "DATA"; ao lado, a linha do responsável.
+    c.assinaturas({QString(), QString()}, 7, {campos.value(QStringLiteral("EditData")), QString()});
     c.rodapeAssinaturas({QStringLiteral("DATA"), QStringLiteral("ASSINATURA DO RESPONSÁVEL QUANDO MENOR")});
     c.assinaturas({QString(), QString()}, 8);
     c.rodapeAssinaturas({QStringLiteral("EMPREGADORA"), QStringLiteral("EMPREGADO (A)")});

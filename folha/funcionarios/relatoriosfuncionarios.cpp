@@ -103,7 +103,7 @@ platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDat
                        textoRel(t, campos::Telefone), textoRel(t, campos::Celular),
                        textoRel(t, campos::Correio_Eletronico), endereco, textoRel(t, campos::Inscricao_Estadual)});
     }
-    auto l = verbas::MontarListagem(QStringLiteral("Relação de Empresas p/ Controle do Processamento"), {},
+    auto l = verbas::MontarListagem(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)"), {},
                                     {{QStringLiteral("Cód."), QStringLiteral("codigo"), 10},
                                      {QStringLiteral("Razão Social/Endereço"), QStringLiteral("razao"), 80},
                                      {QStringLiteral("CNPJ/CEI/IE"), QStringLiteral("cnpj"), 30},
@@ -177,7 +177,9 @@ platform::Result<Listagem> DemonstrativoRetencaoAutonomos(const Table &folhaServ
         double x, w;
     } colunas[] = {{u"SERVIÇOS", u"servicos", 85, 21}, {u"INSS", u"inss", 106, 21}, {u"IRRF", u"irrf", 127, 21},
                    {u"Desc.", u"descontos", 148, 21},  {u"Líquido", u"liquido", 169, 21}};
+    // Cada autônomo (CPF) em página própria.
     Group &g = r.addGroup(QStringLiteral("cpf"));
+    g.newPage = true;
     g.repeatHeader = true;
     g.header.height = mm(17);
     g.header.addLabel(mmRect(0, 1, 12, 5), QStringLiteral("CPF:"));
@@ -199,11 +201,12 @@ platform::Result<Listagem> DemonstrativoRetencaoAutonomos(const Table &folhaServ
     for (const auto &c : colunas)
         det.addField(mmRect(c.x, 0, c.w - 1, 5), QString::fromUtf16(c.campo), dinheiro, Align::Right);
 
-    g.footer.height = mm(7);
+    g.footer.height = mm(14);
     g.footer.addLine(mmRect(85, 0.5, 105, 0));
     g.footer.addLabel(mmRect(60, 1, 24, 5), QStringLiteral("TOTAIS:"), Align::Right);
     for (const auto &c : colunas)
         g.footer.addSum(mmRect(c.x, 1, c.w - 1, 5), QString::fromUtf16(c.campo), dinheiro);
+    g.footer.addLabel(mmRect(0, 8, 190, 5), QStringLiteral("Atenção: observar o limite de contribuição fixado pelo Inss"));
     return l;
 }
 

@@ -70,19 +70,11 @@ void ProgramaFolha::registrarJanelasEventos()
                     return std::nullopt;
                 return std::make_pair(verba->codigo, verba->descricao);
             };
-            c.perguntarCompetencia = [this](QWidget *dono, const QString &titulo,
-                                            const QString &inicial) -> std::optional<QString> {
-                const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
-                const auto resposta = platform::ui::inputQuery(
-                    dono, titulo, QStringLiteral("Digite o mês e o ano.  Exemplo: ") + exemplo, inicial);
-                if (!resposta)
-                    return std::nullopt;
-                if (const auto erro = shell::ErroCompetencia(*resposta, exemplo)) {
-                    m_principal->interacao().mensagem(*erro);
-                    return std::nullopt;
-                }
-                m_estado.CompetenciaAtual = *resposta;
-                return *resposta;
+            // A pergunta da competência da janela principal: confere a resposta e a
+            // guarda como a atual.
+            c.perguntarCompetencia = [this](QWidget *, const QString &titulo, const QString &) -> std::optional<QString> {
+                return m_principal->FazerPergunta(titulo, QStringLiteral("Digite o mês e o ano.  Exemplo: ")
+                                                              + QString::fromUtf16(shell::kExemploCompetencia));
             };
             c.escolherArquivo = [](QWidget *dono) {
                 return QFileDialog::getOpenFileName(dono, QStringLiteral("Importação de dados do Ponto Eletrônico"),

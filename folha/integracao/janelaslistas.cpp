@@ -130,12 +130,13 @@ void ProgramaFolha::registrarJanelasListas()
                 const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
                 QString competencia = m_estado.CompetenciaAtual;
                 if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
-                    const auto resposta = platform::ui::inputQuery(
-                        pai, QStringLiteral("Competência"),
-                        QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo, competencia);
+                    // A pergunta da competência da janela principal confere a resposta
+                    // e a guarda como a atual.
+                    const auto resposta = m_principal->FazerPergunta(
+                        QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo);
                     if (!resposta)
                         return std::nullopt;
-                    competencia = resposta->trimmed();
+                    competencia = *resposta;
                 }
                 if (!shell::VerComp(m_principal->interacao(), competencia, exemplo))
                     return std::nullopt;
@@ -169,9 +170,9 @@ void ProgramaFolha::registrarJanelasListas()
     m_principal->registrarJanela(
         QStringLiteral("TRelaQuick"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
-            const auto competencia = platform::ui::inputQuery(
-                m_principal.get(), QStringLiteral("Competência"),
-                QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ") + exemplo, m_estado.CompetenciaAtual);
+            // Perguntada mesmo com a competência fixa.
+            const auto competencia = m_principal->FazerPergunta(
+                QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Exemplo: ") + exemplo);
             if (!competencia)
                 return platform::ui::silentAbort();
             if (platform::Status s = shell::VerComp(m_principal->interacao(), *competencia, exemplo); !s)
@@ -199,10 +200,8 @@ void ProgramaFolha::registrarJanelasListas()
             // devolve quando a janela fecha.
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
             if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
-                const auto resposta = platform::ui::inputQuery(
-                    m_principal.get(), QStringLiteral("Competência"),
-                    QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo,
-                    competenciaProvisao->isEmpty() ? m_estado.CompetenciaAtual : *competenciaProvisao);
+                const auto resposta = m_principal->FazerPergunta(
+                    QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para o relatório.  Exemplo: ") + exemplo);
                 if (!resposta)
                     return platform::ui::silentAbort();
                 *competenciaProvisao = *resposta;
@@ -256,12 +255,11 @@ void ProgramaFolha::registrarJanelasListas()
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
             QString competencia = m_estado.CompetenciaAtual;
             if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
-                const auto resposta = platform::ui::inputQuery(
-                    m_principal.get(), QStringLiteral("Competência"),
-                    QStringLiteral("Digite o mês e o ano para impressão.  Exemplo: ") + exemplo, competencia);
+                const auto resposta = m_principal->FazerPergunta(
+                    QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para impressão.  Exemplo: ") + exemplo);
                 if (!resposta)
                     return platform::ui::silentAbort();
-                competencia = resposta->trimmed();
+                competencia = *resposta;
             }
             if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
                 return s;
@@ -315,12 +313,11 @@ void ProgramaFolha::registrarJanelasListas()
             const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
             QString competencia = m_estado.CompetenciaAtual;
             if (!m_principal->CkBxFixarCompetencia()->isChecked()) {
-                const auto resposta = platform::ui::inputQuery(
-                    m_principal.get(), QStringLiteral("Competência - RPA"),
-                    QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo, competencia);
+                const auto resposta = m_principal->FazerPergunta(
+                    QStringLiteral("Competência - RPA"), QStringLiteral("Digite o mês e o ano para impressão. Exemplo: ") + exemplo);
                 if (!resposta)
                     return platform::ui::silentAbort();
-                competencia = resposta->trimmed();
+                competencia = *resposta;
             }
             if (platform::Status s = shell::VerComp(ui, competencia, exemplo); !s)
                 return s;

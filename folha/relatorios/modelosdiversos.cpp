@@ -426,7 +426,9 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
         const bool encargos = modelo == ModeloDiverso::EncargosFamilia;
         Group &g = r.addGroup(QStringLiteral("codigo"));
         g.newPage = true;
-        g.header.height = mm(encargos ? 52 : 30);
+        // A declaração de encargos traz também o endereço da empresa.
+        const double d = encargos ? 12 : 0;
+        g.header.height = mm(encargos ? 52 + d : 30);
         g.header.addLabel(mmRect(0, 0, 190, 7),
                           encargos ? QStringLiteral("DECLARAÇÃO DE ENCARGOS DE FAMÍLIA PARA FINS DE IMPOSTO DE RENDA")
                                    : QStringLiteral("RELAÇÃO DE DEPENDENTES POR FUNCIONÁRIO"),
@@ -434,27 +436,41 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
             .font = negritoModelo(11);
         g.header.addLabel(mmRect(0, 9, 18, 5), QStringLiteral("Empresa:"));
         g.header.addField(mmRect(18, 9, 110, 5), QStringLiteral("razao"));
-        g.header.addLabel(mmRect(0, 14, 24, 5), QStringLiteral("C.N.P.J.:"));
-        g.header.addField(mmRect(24, 14, 50, 5), QStringLiteral("cgc"));
-        g.header.addLabel(mmRect(80, 14, 28, 5), QStringLiteral("Inscr. Estadual:"));
-        g.header.addField(mmRect(108, 14, 50, 5), QStringLiteral("ie"));
-        g.header.addLabel(mmRect(0, 20, 28, 5), encargos ? QStringLiteral("Funcionário:") : QStringLiteral("FUNCIONÁRIO"));
-        g.header.addField(mmRect(28, 20, 12, 5), QStringLiteral("codigo"));
-        g.header.addField(mmRect(40, 20, 100, 5), QStringLiteral("nome"));
-        g.header.addLabel(mmRect(140, 20, 18, 5), QStringLiteral("Admissão:"));
-        g.header.addField(mmRect(158, 20, 30, 5), QStringLiteral("admissao"));
         if (encargos) {
-            paragrafo(g.header, 27,
+            const struct {
+                double x, y, w;
+                const char16_t *rotulo, *campo;
+            } endereco[] = {{0, 14, 110, u"Endereço:", u"empendereco"}, {130, 14, 60, u"Número:", u"empnumero"},
+                            {0, 19, 70, u"Bairro:", u"empbairro"},      {75, 19, 60, u"Cidade:", u"empmunicipio"},
+                            {140, 19, 15, u"UF:", u"empuf"},            {160, 19, 30, u"CEP:", u"empcep"}};
+            for (const auto &e : endereco) {
+                g.header.addLabel(mmRect(e.x, e.y, 20, 5), QString::fromUtf16(e.rotulo));
+                g.header.addField(mmRect(e.x + (e.x == 140 ? 8 : 18), e.y, e.w - 18, 5), QString::fromUtf16(e.campo));
+            }
+        }
+        g.header.addLabel(mmRect(0, 14 + d, 30, 5), encargos ? QStringLiteral("C.N.P.J.:") : QStringLiteral("C.N.P.J. (MF):"));
+        g.header.addField(mmRect(30, 14 + d, 50, 5), QStringLiteral("cgc"));
+        g.header.addLabel(mmRect(80, 14 + d, 28, 5), QStringLiteral("Inscr. Estadual:"));
+        g.header.addField(mmRect(108, 14 + d, 50, 5), QStringLiteral("ie"));
+        if (!encargos) {
+            g.header.addLabel(mmRect(0, 20, 28, 5), QStringLiteral("FUNCIONÁRIO"));
+            g.header.addField(mmRect(28, 20, 12, 5), QStringLiteral("codigo"));
+            g.header.addField(mmRect(40, 20, 100, 5), QStringLiteral("nome"));
+            g.header.addLabel(mmRect(140, 20, 18, 5), QStringLiteral("Admissão:"));
+            g.header.addField(mmRect(158, 20, 30, 5), QStringLiteral("admissao"));
+        }
+        if (encargos) {
+            paragrafo(g.header, 27 + d,
                       QStringLiteral("Em obediência  à legislação  do Imposto de Renda, venho  pelo  presente "
                                      "informar-lhes  que  tenho  como encargo de família as pessoas relacionadas abaixo:"));
-            g.header.addLabel(mmRect(0, 39, 190, 5), QStringLiteral("Dependentes considerados como Encargo de Família"))
+            g.header.addLabel(mmRect(0, 39 + d, 190, 5), QStringLiteral("Dependentes considerados como Encargo de Família"))
                 .font = negritoModelo(9);
-            g.header.addLabel(mmRect(0, 45, 120, 5), QStringLiteral("Nome completo dos dependentes"));
-            g.header.addLabel(mmRect(130, 45, 50, 5), QStringLiteral("Data de Nascimento"));
+            g.header.addLabel(mmRect(0, 45 + d, 120, 5), QStringLiteral("Nome completo dos dependentes"));
+            g.header.addLabel(mmRect(130, 45 + d, 50, 5), QStringLiteral("Data de Nascimento"));
             det.height = mm(5);
             det.addField(mmRect(0, 0, 120, 5), QStringLiteral("depnome"));
             det.addField(mmRect(130, 0, 50, 5), QStringLiteral("depnascimento"));
-            g.footer.height = mm(70);
+            g.footer.height = mm(80);
             double y = paragrafo(g.footer, 4,
                                  QStringLiteral("Declaro  sob  as  penas da  lei,  que as  informações  aqui  prestadas "
                                                 "são  verdadeiras e  de minha inteira responsabilidade,não cabendo a "
@@ -474,12 +490,19 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
             g.footer.addField(mmRect(150, y + 25, 30, 5), QStringLiteral("nascimento"));
             g.footer.addLabel(mmRect(0, y + 30, 20, 5), QStringLiteral("Endereço:"));
             g.footer.addField(mmRect(20, y + 30, 110, 5), QStringLiteral("endereco"));
-            g.footer.addLabel(mmRect(0, y + 35, 26, 5), QStringLiteral("Nº C.P.F.:"));
-            g.footer.addField(mmRect(26, y + 35, 40, 5), QStringLiteral("cpf"));
-            g.footer.addLabel(mmRect(70, y + 35, 20, 5), QStringLiteral("Nº R.G.:"));
-            g.footer.addField(mmRect(90, y + 35, 40, 5), QStringLiteral("rg"));
-            g.footer.addLabel(mmRect(130, y + 35, 26, 5), QStringLiteral("Estado Civil:"));
-            g.footer.addField(mmRect(156, y + 35, 34, 5), QStringLiteral("estadocivil"));
+            // O endereço completo e os documentos do empregado.
+            const struct {
+                double x, dy, wr, w;
+                const char16_t *rotulo, *campo;
+            } empregado[] = {{0, 35, 16, 70, u"Bairro:", u"bairro"},        {75, 35, 16, 60, u"Cidade:", u"cidade"},
+                             {140, 35, 8, 15, u"UF:", u"uf"},               {160, 35, 10, 30, u"CEP:", u"cep"},
+                             {0, 40, 26, 40, u"Nº C.T.P.S.:", u"ctps"},    {70, 40, 12, 30, u"Série:", u"seriectps"},
+                             {110, 40, 8, 15, u"UF:", u"ufctps"},           {0, 45, 26, 40, u"Nº C.P.F.:", u"cpf"},
+                             {70, 45, 20, 40, u"Nº R.G.:", u"rg"},          {130, 45, 26, 34, u"Estado Civil:", u"estadocivil"}};
+            for (const auto &e : empregado) {
+                g.footer.addLabel(mmRect(e.x, y + e.dy, e.wr, 5), QString::fromUtf16(e.rotulo));
+                g.footer.addField(mmRect(e.x + e.wr, y + e.dy, e.w, 5), QString::fromUtf16(e.campo));
+            }
         } else {
             det.height = mm(22);
             det.addLabel(mmRect(0, 1, 34, 5), QStringLiteral("Nome Dependente:"));

@@ -15,4 +15,11 @@ namespace platform::print {
 /// the whole paper addressable (the layout holds the margins).
 Status printDocument(const report::Document &doc, QPrinter &printer, int from = 1, int to = 0);
 
+/// The document name a printer gets for `title`: the print dialog proposes it as
+/// the file name when printing to a file, so every character a file name cannot
+/// hold on any system (path separators, ":*?"<>|", control characters) becomes
+/// "-", runs of blanks shrink to one and the ends are trimmed. An empty result
+/// becomes "relatorio".
+QString documentNameForFile(const QString &title);
+
 } // namespace platform::print

@@ -85,6 +85,8 @@ TEST_F(ListagemMenuTest, RelatorioComTituloSistemaETresNiveisRecuados)
     const QString texto = linhas.join(u'\n');
     EXPECT_TRUE(texto.contains(QStringLiteral("LISTAGEM DE OPÇÕES DO MENU")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Sistema: VornEscrita")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Data/Hora: ")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Ref.: ______________________________________________")));
 
     // Cada nível começa mais à direita que o de cima.
     const auto coluna = [&](const QString &procurado) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace folha::cartas;
 namespace cf = folha::campos;
 
@@ -141,6 +143,59 @@ TEST(ContratoExperiencia, PaginaComCorpoEAssinaturas)
     EXPECT_TRUE(t.contains(QStringLiteral("NA PRESENÇA DE DUA TESTE-")));
     EXPECT_TRUE(t.contains(QStringLiteral("QUE  DEVERIA  VENCER  NESTA  DATA,"))) << t.toStdString();
     EXPECT_LT(t.indexOf(QStringLiteral("7. Vencido")), t.indexOf(QStringLiteral("TERMO DE PRORROGAÇÃO")));
+}
+
+// Cada rótulo de assinatura do fecho sai sob uma linha para assinar; o local e a data
+// ficam sobre a linha de "DATA" do contrato.
+TEST(ContratoExperiencia, RotulosDoFechoSobLinhasDeAssinatura)
+{
+    const Registro f = empregada();
+    const auto doc = ContratoExperiencia(empresaContrato(), f, CamposContratoExperiencia(empresaContrato(), f),
+                                         QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    std::vector<platform::report::TextItem> textos;
+    std::vector<QLineF> linhas;
+    for (const auto &item : doc.pages[0].items) {
+        if (const auto *t = std::get_if<platform::report::TextItem>(&item))
+            textos.push_back(*t);
+        else if (const auto *l = std::get_if<platform::report::LineItem>(&item))
+            linhas.push_back(l->line);
+    }
+    // A linha horizontal logo acima (até 6 mm) do texto, sob o seu centro.
+    const auto linhaAcima = [&linhas](const QRectF &caixa) -> const QLineF * {
+        for (const QLineF &l : linhas)
+            if (qAbs(l.y1() - l.y2()) < 0.1 && l.y1() <= caixa.top() + 1 && l.y1() >= caixa.top() - 18
+                && std::min(l.x1(), l.x2()) <= caixa.center().x() && std::max(l.x1(), l.x2()) >= caixa.center().x())
+                return &l;
+        return nullptr;
+    };
+    struct Caso {
+        const char16_t *rotulo;
+        int vezes;  ///< quantas vezes o rótulo sai no fecho
+    };
+    const Caso casos[] = {{u"DATA", 2},           {u"ASSINATURA DO RESPONSÁVEL QUANDO MENOR", 1},
+                          {u"EMPREGADORA", 2},    {u"EMPREGADO (A)", 2},
+                          {u"NOME", 2},           {u"ENDEREÇO", 2}};
+    double linhaDaData = -1;
+    for (const Caso &caso : casos) {
+        const QString rotulo = QString::fromUtf16(caso.rotulo);
+        int achados = 0;
+        for (const auto &t : textos) {
+            if (t.text.trimmed() != rotulo)
+                continue;
+            ++achados;
+            const QLineF *l = linhaAcima(t.box);
+            EXPECT_NE(l, nullptr) << rotulo.toStdString() << " sem linha acima, em y " << t.box.top();
+            if (l && rotulo == u"DATA" && linhaDaData < 0)
+                linhaDaData = l->y1();
+        }
+        EXPECT_EQ(achados, caso.vezes) << rotulo.toStdString();
+    }
+    const auto data = std::find_if(textos.begin(), textos.end(),
+                                   [](const auto &t) { return t.text.trimmed() == u"SANTOS, 10/03/2024"; });
+    ASSERT_NE(data, textos.end());
+    EXPECT_LE(data->box.bottom(), linhaDaData + 1);
+    EXPECT_GE(data->box.bottom(), linhaDaData - 15);
 }
 
 TEST(TContratoExperiencia, TipoDesconhecidoAbreEOutroEmpregadoLimpaOIntervalo)

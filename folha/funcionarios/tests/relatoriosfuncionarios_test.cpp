@@ -50,7 +50,13 @@ TEST_F(RelatoriosFuncionariosTest, RetencaoDosAutonomosTotalizaPorCpf)
     auto l = DemonstrativoRetencaoAutonomos(fs, dm1->Empresas, QStringLiteral("11/26"), kAgoraRel);
     ASSERT_TRUE(l.ok());
     EXPECT_EQ(l->dados->rowCount(), 3);
-    const QString texto = platform::report::exportText(l->relatorio->run());
+    const platform::report::Document doc = l->relatorio->run();
+    // Um autônomo por página, cada uma com o aviso do limite de contribuição.
+    ASSERT_EQ(doc.pageCount(), 2) << platform::report::exportText(doc).toStdString();
+    for (const auto &pagina : doc.pages)
+        EXPECT_TRUE(platform::report::pageTextLines(pagina).join(u'\n').contains(
+            QStringLiteral("Atenção: observar o limite de contribuição fixado pelo Inss")));
+    const QString texto = platform::report::exportText(doc);
     EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("165,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("300,00")));
@@ -82,6 +88,9 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     const QString t2 = platform::report::exportText(cnpj->relatorio->run());
     EXPECT_TRUE(t2.contains(QStringLiteral("Rua A, 10 - Campinas/SP - Cep:"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("12345678000199")));
+    // Cada relação com o seu título.
+    EXPECT_TRUE(t2.contains(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)")));
+    EXPECT_FALSE(t2.contains(QStringLiteral("p/ Controle do Processamento")));
     // Uma empresa sem endereço não ganha uma linha de separadores.
     EXPECT_FALSE(t2.contains(QStringLiteral(", ")+QStringLiteral(" - /")));
 }

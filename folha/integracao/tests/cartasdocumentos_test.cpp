@@ -12,6 +12,7 @@
 #include "folha/dados/tests/arquivosteste.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/report/exports.h"
 #include "platform/ui/dialoghook.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
                                                      QStringLiteral("MARIA SOUZA"), QStringLiteral("01"),
                                                      QDate(2009, 3, 10)));
+    }
+    /// Responde à próxima pergunta da competência pelo teclado: apaga a proposta,
+    /// digita `teclas` e Enter. Anota "título|proposta" em `vistas`.
+    static void responderCompetencia(const QString &teclas, QStringList *vistas = nullptr)
+    {
+        whenModalShows<janelas::TFrmInputQueryVorn>([teclas, vistas](janelas::TFrmInputQueryVorn *p) {
+            QLineEdit *r = p->EdtResposta();
+            if (vistas)
+                *vistas << p->windowTitle() + u'|' + r->text();
+            QTest::keyClick(r, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(r, Qt::Key_Backspace);
+            QTest::keyClicks(r, teclas);
+            QTest::keyClick(r, Qt::Key_Return);
+        });
     }
 };
 
@@ -91,7 +107,7 @@ TEST_F(CartasDocumentosTest, ProvisaoPeloMenuChegaAVisualizacao)
         p->reject();
     });
     platform::ui::ScriptedDialogs dialogos;
-    dialogos.type(QStringLiteral("07/10"));
+    responderCompetencia(QStringLiteral("0710"));
     programa->principal().acaoDoComando(u"RelatrioparaContabMensaldaProvisode13Frias1Click")->trigger();
     const QString tudo = texto.join(u'\n');
     EXPECT_TRUE(tudo.contains(QStringLiteral("RELATÓRIO PARA CONTABILIZAÇÃO MENSAL DA PROVISÃO DE 13º SALÁRIO E FÉRIAS")))
@@ -134,7 +150,8 @@ TEST_F(CartasDocumentosTest, ComunicadoDoSalarioFamiliaPeloMenu)
     });
     {
         platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::Yes).type(QStringLiteral("07/10"));
+        dialogos.press(platform::ui::Button::Yes);
+        responderCompetencia(QStringLiteral("0710"));
         programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
         const QString tudo = texto.join(u'\n');
         EXPECT_TRUE(tudo.contains(QStringLiteral("COMUNICADO DE EXPIRAÇÃO DO DIREITO À PERCEPÇÃO DO SALÁRIO FAMÍLIA")))
@@ -145,7 +162,8 @@ TEST_F(CartasDocumentosTest, ComunicadoDoSalarioFamiliaPeloMenu)
     }
     {
         platform::ui::ScriptedDialogs dialogos;
-        dialogos.press(platform::ui::Button::Yes).type(QStringLiteral("08/10"));
+        dialogos.press(platform::ui::Button::Yes);
+        responderCompetencia(QStringLiteral("0810"));
         programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
         EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Nenhum comunicado a ser impresso neste mês.")))
             << dialogos.texts().join(u'|').toStdString();
@@ -203,13 +221,42 @@ TEST_F(CartasDocumentosTest, ReciboDeAutonomoPeloMenu)
         p->reject();
     });
     platform::ui::ScriptedDialogs dialogos;
-    dialogos.type(QStringLiteral("03/10"));
+    responderCompetencia(QStringLiteral("0310"));
     programa->principal().acaoDoComando(u"RecibodePagamentodeAutonmoRPA1Click")->trigger();
     const QString tudo = texto.join(u'\n');
     EXPECT_EQ(tudo.count(QStringLiteral("RECIBO DE PAGAMENTO DE")), 2) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(tudo.count(QStringLiteral("JOSE PINTOR")), 4);
     EXPECT_TRUE(tudo.contains(QStringLiteral("Recebí de PADARIA MODELO LTDA")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("712,00")));
+}
+
+// Os relatórios da provisão, o comunicado do salário-família e os recibos de autônomo
+// perguntam pela pergunta da competência da janela principal: parte da competência
+// atual, "0410" ganha a barra e a resposta passa a ser a competência atual.
+TEST_F(CartasDocumentosTest, RelatoriosPerguntamACompetenciaDaJanelaPrincipal)
+{
+    struct Caso {
+        const char16_t *comando;
+        const char *titulo;
+    };
+    const Caso casos[] = {
+        {u"RelatrioparaContabMensaldaProvisode13Frias1Click", "Competência"},
+        {u"SalrioFamliaComunicaodeTrmino1Click", "Competência"},
+        {u"RecibodePagamentodeAutonmoRPA1Click", "Competência - RPA"},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.comando).toStdString());
+        programa->estado().CompetenciaAtual = QStringLiteral("05/10");
+        whenModalShows<comum::JanelaPrevia>([](comum::JanelaPrevia *p) { p->reject(); });
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);  // a confirmação do salário-família
+        QStringList vistas;
+        responderCompetencia(QStringLiteral("0410"), &vistas);
+        programa->principal().acaoDoComando(caso.comando)->trigger();
+        EXPECT_EQ(vistas, QStringList{QString::fromUtf8(caso.titulo) + QStringLiteral("|05/10")})
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("04/10"));
+    }
 }
 
 TEST_F(CartasDocumentosTest, OpcaoFgtsPeloMenuParaOEmpregadoEscolhido)

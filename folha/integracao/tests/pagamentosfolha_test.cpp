@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -160,6 +161,69 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
     pagn.setTableName(QStringLiteral("PagN0003.DB"));
     ASSERT_TRUE(pagn.open().ok());
     EXPECT_TRUE(pagn.isEmpty());
+}
+
+// A competência da relação bancária, pelo teclado: a barra entra enquanto se digita,
+// a inválida é recusada ao sair da caixa (o foco fica nela) e a válida passa a ser a
+// competência atual.
+TEST_F(PagamentosFolhaTest, CompetenciaDaRelacaoBancariaConferidaAoSair)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    QString digitada, recusada;
+    bool ficou = false, saiu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        auto *banco = qobject_cast<janelas::TFrmRelBanc *>(janela);
+        if (!banco)
+            return false;
+        QLineEdit *comp = banco->Edit1();
+        janela->activateWindow();
+        if (!QTest::qWaitFor([janela] {
+                return janela->isActiveWindow() && QApplication::focusWidget()
+                       && QApplication::focusWidget()->window() == janela;
+            })) {
+            ADD_FAILURE() << "a janela não recebeu o foco";
+            janela->reject();
+            return true;
+        }
+        for (int i = 0; i < 12 && QApplication::focusWidget() != comp; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() != comp) {
+            ADD_FAILURE() << "o Tab não chega à competência";
+            janela->reject();
+            return true;
+        }
+        const auto digitar = [comp](const QString &teclas) {
+            QTest::keyClick(comp, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(comp, Qt::Key_Backspace);
+            QTest::keyClicks(comp, teclas);
+        };
+        digitar(QStringLiteral("1326"));
+        recusada = comp->text();
+        QTest::keyClick(comp, Qt::Key_Tab);
+        QApplication::processEvents();
+        ficou = QApplication::focusWidget() == comp;
+        digitar(QStringLiteral("1026"));
+        digitada = comp->text();
+        QTest::keyClick(comp, Qt::Key_Tab);
+        QApplication::processEvents();
+        saiu = QApplication::focusWidget() != comp;
+        janela->reject();
+        return true;
+    });
+    programa->principal().CkBxFixarCompetencia()->setChecked(false);
+    programa->principal().acaoDoComando(u"RelaoBancria1Click")->trigger();
+    EXPECT_EQ(recusada, QStringLiteral("13/26"));
+    EXPECT_TRUE(ficou);
+    EXPECT_TRUE(dialogos.texts().join(u'|').contains(QStringLiteral("Mês inválido"))) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(digitada, QStringLiteral("10/26"));
+    EXPECT_TRUE(saiu);
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("10/26"));
 }
 
 } // namespace

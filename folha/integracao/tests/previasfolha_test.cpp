@@ -16,6 +16,7 @@
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
 #include "folha/shell/estadofolha.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/table.h"
 #include "platform/mail/tests/testsmtpserver.h"
 #include "platform/settings/paths.h"
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -274,7 +276,10 @@ TEST_F(PreviasFolhaTest, CompetenciaDaProvisaoFicaComoAtual)
 {
     programa->principal().CkBxFixarCompetencia()->setChecked(false);
     platform::ui::ScriptedDialogs dialogos;
-    dialogos.type(QStringLiteral("02/24"));
+    whenModalShows<janelas::TFrmInputQueryVorn>([](janelas::TFrmInputQueryVorn *p) {
+        p->EdtResposta()->setText(QStringLiteral("02/24"));
+        QTest::keyClick(p->EdtResposta(), Qt::Key_Return);
+    });
     EXPECT_EQ(visualizar(u"RelatrioparaContabMensaldaProvisode13Frias1Click").size(), 1)
         << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("02/24"));

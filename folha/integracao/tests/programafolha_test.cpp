@@ -25,7 +25,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -99,6 +101,31 @@ TEST_F(ProgramaFolhaTest, PrimeiraPartidaNumaRaizVazia)
     dialogos.clearRequests();
     principal.FormShow({});
     EXPECT_TRUE(dialogos.requests().empty());
+}
+
+// No menu Arquivo, "E" leva primeiro ao "Cadastro de &Empresas" (o primeiro item da
+// tecla) e, pressionada de novo, à "&Exportação".
+TEST_F(ProgramaFolhaTest, TeclaDeAcessoRepetidaComecaPeloPrimeiroItem)
+{
+    platform::db::Session sessao;
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(programa.ok()) << programa.error().text().toStdString();
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    QMenu *arquivo = principal.menuBar()->actions().value(0) ? principal.menuBar()->actions().value(0)->menu() : nullptr;
+    ASSERT_NE(arquivo, nullptr);
+    ASSERT_EQ(arquivo->title(), QStringLiteral("&Arquivo"));
+    arquivo->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([arquivo] { return arquivo->isVisible(); }));
+    arquivo->setActiveAction(arquivo->actions().value(0));  // como abre pelo teclado: no primeiro item
+    QStringList escolhidos;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(arquivo, Qt::Key_E);
+        escolhidos << (arquivo->activeAction() ? arquivo->activeAction()->text() : QString());
+    }
+    arquivo->hide();
+    EXPECT_EQ(escolhidos, (QStringList{QStringLiteral("Cadastro de &Empresas"), QStringLiteral("&Exportação"),
+                                       QStringLiteral("Cadastro de &Empresas")}));
 }
 
 // "Criar/Reindexar tabelas (sistema)" fecha as tabelas para verificá-las e as reabre:

@@ -8,6 +8,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
 #include "folha/retencao/alocacao.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -356,6 +358,68 @@ TEST_F(RetencaoRelatoriosTest, AlocacaoEFichaFinanceiraPeloMenu)
     programa->principal().acaoDoComando(u"Cpiadoresumoporfuncionrio1Click")->trigger();
     EXPECT_TRUE(ficha) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(previa) << dialogos.texts().join(u'|').toStdString();
+}
+
+// Os valores da Sefip que só o usuário conhece (a contribuição descontada da
+// competência 13, a compensação) são digitados na janela da alocação e gravados no
+// tomador pelo "Salvar Informações".
+TEST_F(RetencaoRelatoriosTest, ValoresDigitadosDoTomadorSaoGravados)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    }
+    {
+        retencao::AlocacaoTrabalhadores alocacao(sessao, programa->pastas().dados, QStringLiteral("0001"),
+                                                 QStringLiteral("03/10"));
+        ASSERT_TRUE(alocacao.abrir().ok());
+        retencao::TomadorServico tomador;
+        tomador.codigo = QStringLiteral("T001");
+        ASSERT_TRUE(alocacao.alocarTomador(tomador).ok());
+    }
+    programa->estado().CompetenciaAtual = QStringLiteral("03/10");
+    programa->principal().CkBxFixarCompetencia()->setChecked(true);
+    QStringList faltando;
+    whenModalShows<janelas::TFrmAlocTrab>([&](janelas::TFrmAlocTrab *janela) {
+        janela->activateWindow();
+        if (!QTest::qWaitFor([janela] { return janela->isActiveWindow(); })) {
+            faltando << QStringLiteral("janela ativa");
+            janela->reject();
+            return;
+        }
+        const auto digitar = [&](const char *campo, const QString &texto) {
+            auto *e = janela->findChild<QLineEdit *>(QString::fromLatin1(campo));
+            if (!e) {
+                faltando << QString::fromLatin1(campo);
+                return;
+            }
+            QTest::mouseClick(e, Qt::LeftButton);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e, texto);
+        };
+        digitar("TomaContribDescEmpreg", QStringLiteral("150,25"));
+        digitar("TomaVlrDevidoInss13", QStringLiteral("80,00"));
+        digitar("TomaCompensacaoVlrCorrigido", QStringLiteral("12,50"));
+        digitar("TomaCompensacaoPerInic", QStringLiteral("01/10"));
+        if (QPushButton *salvar = janela->botao(QStringLiteral("Salvar Informações")))
+            QTest::mouseClick(salvar, Qt::LeftButton);
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);
+    programa->principal().acaoDoComando(u"AlocarTrabalhadoresTomadoresObras1Click")->trigger();
+    EXPECT_TRUE(faltando.isEmpty()) << faltando.join(u' ').toStdString();
+
+    platform::db::Table toma(&sessao);
+    toma.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")));
+    toma.setTableName(*common::tabelas::NomeArquivoEmpresa(QStringLiteral("Toma"), QStringLiteral("0001")));
+    ASSERT_TRUE(toma.open().ok());
+    ASSERT_EQ(toma.recordCount(), 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(toma.field(folha::campos::ContribDescEmpreg).asFloat(), 150.25) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(toma.field(folha::campos::VlrDevidoInss13).asFloat(), 80.0);
+    EXPECT_EQ(toma.field(folha::campos::CompensacaoVlrCorrigido).asFloat(), 12.5);
+    EXPECT_EQ(toma.field(folha::campos::CompensacaoPerInic).asString(), QStringLiteral("01/10"));
 }
 
 // Um funcionário cujo cadastro aponta outro tomador só é alocado com a confirmação,

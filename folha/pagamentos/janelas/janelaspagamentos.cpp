@@ -1,9 +1,12 @@
 // A planilha de pagamento e a relação bancária.
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/exitchecks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -298,6 +301,25 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     connect(lote, &QPushButton::clicked, this, &TFrmRelBanc::BttnImprimirLoteClick);
     connect(m_exportar, &QPushButton::clicked, this, &TFrmRelBanc::BttnRelBancTXTClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // A competência ganha a barra enquanto é digitada ("1026" vira "10/26") e é
+    // conferida ao sair da caixa (salvo para "&Fechar"): a válida passa a ser a atual.
+    connect(m_competencia, &QLineEdit::textEdited, this, [this](const QString &t) {
+        const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({t, m_competencia->cursorPosition()});
+        if (novo.texto != t) {
+            m_competencia->setText(novo.texto);
+            m_competencia->setCursorPosition(static_cast<int>(novo.cursor));
+        }
+    });
+    auto *checks = new platform::ui::ExitChecks(this);
+    checks->addSkipTarget(fechar);
+    checks->attach(m_competencia, [this](platform::ui::FieldExit &) -> platform::Status {
+        const QString comp = m_competencia->text().trimmed();
+        if (m_c.conferirCompetencia && !m_c.conferirCompetencia(comp))
+            return platform::ui::silentAbort();
+        if (m_c.competenciaMudou)
+            m_c.competenciaMudou(comp);
+        return {};
+    });
     // Ao sair das caixas de valores, o texto é conferido e reescrito com a máscara.
     connect(m_fator, &QLineEdit::editingFinished, this, [this] {
         if (auto v = LerValorDigitado(m_fator->text()))

@@ -159,6 +159,11 @@ TEST_F(ModelosDiversos, ModelosImpressosComOsSeusTextos)
     } casos[] = {
         {ModeloDiverso::DeclaracaoValeTransporte, u"Decreto  nº 95.247"},
         {ModeloDiverso::EncargosFamilia, u"Dependentes considerados como Encargo de Família"},
+        {ModeloDiverso::EncargosFamilia, u"Número:"},
+        {ModeloDiverso::EncargosFamilia, u"CEP:"},
+        {ModeloDiverso::EncargosFamilia, u"Nº C.T.P.S.:"},
+        {ModeloDiverso::EncargosFamilia, u"Série:"},
+        {ModeloDiverso::DependentesPorFuncionario, u"C.N.P.J. (MF):"},
         {ModeloDiverso::Aniversariantes, u"RELAÇÃO DE ANIVERSARIANTES"},
         {ModeloDiverso::MapaValeTransporte, u"TOTAIS:"},
         {ModeloDiverso::DesistenciaValeTransporte, u"OPÇÃO DE DESISTÊNCIA DE VALE-TRANSPORTE"},

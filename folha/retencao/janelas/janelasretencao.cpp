@@ -10,7 +10,9 @@
 #include "platform/errors/logfailure.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,28 @@ std::optional<Moeda> moedaDoCampo(platform::db::Dataset &d, const QString &campo
 }
 
 QString textoRet(platform::db::Dataset &d, const QString &campo) { return d.field(campo).asString(); }
+
+/// Um quadro com os campos digitados da linha atual de `fonte`: cada par é a legenda
+/// e o campo; um campo de competência ("MM/AA") vai numa caixa de texto, os demais
+/// são valores. Cada caixa se chama `prefixo` + o nome do campo.
+QGroupBox *QuadroDeCampos(const QString &titulo, const QString &prefixo, platform::ui::DataSource *fonte,
+                          std::initializer_list<std::pair<const char16_t *, common::tabelas::NomeCampo>> campos, QWidget *dono,
+                          std::initializer_list<const char *> competencias = {})
+{
+    auto *g = new QGroupBox(titulo, dono);
+    auto *f = new QFormLayout(g);
+    for (const auto &[legenda, campo] : campos) {
+        bool texto = false;
+        for (const char *c : competencias)
+            texto = texto || campo.texto() == QLatin1String(c);
+        platform::ui::DbLineEdit *e =
+            texto ? new platform::ui::DbLineEdit(g) : new platform::ui::DbCurrencyEdit(g);
+        e->setObjectName(prefixo + campo.texto());
+        e->bind(fonte, campo.texto());
+        f->addRow(QString::fromUtf16(legenda), e);
+    }
+    return g;
+}
 
 bool editando(platform::db::Dataset &d)
 {
@@ -256,6 +280,40 @@ TFrmAlocTrab::TFrmAlocTrab(ContextoRetencao contexto, retencao::AlocacaoTrabalha
                                Coluna(cf::SalFam, QStringLiteral("Salário Família")),
                                Coluna(cf::VlrRetencao, QStringLiteral("Retenção 11%"))});
     lt->addWidget(m_gridToma, 1);
+    // Os valores que o usuário digita para a Sefip do tomador da linha atual.
+    auto *quadrosToma = new QHBoxLayout;
+    auto *colunaToma = new QVBoxLayout;
+    colunaToma->addWidget(QuadroDeCampos(QStringLiteral(" Deduções "), QStringLiteral("Toma"), m_fonteToma,
+                                         {{u"Salário Família", cf::SalFam}, {u"Retenção 11%", cf::VlrRetencao}},
+                                         tomadores));
+    colunaToma->addWidget(QuadroDeCampos(QStringLiteral(" Declaração para o INSS - Competência 13 "), QStringLiteral("Toma"), m_fonteToma,
+                                         {{u"Contrib. Descontada Segurados", cf::ContribDescEmpreg},
+                                          {u"Valor Devido à Prev. Social", cf::VlrDevidoInss13}},
+                                         tomadores));
+    colunaToma->addWidget(QuadroDeCampos(QStringLiteral(" Cooperativas de Trabalho "), QStringLiteral("Toma"), m_fonteToma,
+                                         {{u"Faturas Emitidas", cf::FaturasEmitidasTom}}, tomadores));
+    quadrosToma->addLayout(colunaToma);
+    auto *adicionais =
+        new QGroupBox(QStringLiteral(" Dados Adicionais do Tomador de Serviços/Obra de Construção Civil "), tomadores);
+    auto *la21 = new QVBoxLayout(adicionais);
+    auto *naoExportar = new platform::ui::DbCheckBox(QStringLiteral("Não exportar estes dados adicionais"), adicionais);
+    naoExportar->setObjectName(QStringLiteral("Toma") + cf::ExportarRegistro21.texto());
+    naoExportar->setTextValues(QStringLiteral("N"), QStringLiteral("S"));
+    naoExportar->bind(m_fonteToma, cf::ExportarRegistro21.texto());
+    la21->addWidget(naoExportar);
+    la21->addWidget(QuadroDeCampos(
+        QStringLiteral(" Compensação de valores não recolhidos anteriormente por não terem atingido R$ 29,00 "),
+        QStringLiteral("Toma"), m_fonteToma, {{u"Valor Inss", cf::RecCompAntVlrInss}, {u"Outras Entidades", cf::RecCompAntVlrTerceiros}},
+        adicionais));
+    la21->addWidget(QuadroDeCampos(
+        QStringLiteral(" Compensação de valores recolhidos indevidamente ou a maior em competências anteriores "),
+        QStringLiteral("Toma"), m_fonteToma,
+        {{u"Valor Corrigido", cf::CompensacaoVlrCorrigido},
+         {u"Comp. Inicial", cf::CompensacaoPerInic},
+         {u"Comp. Final", cf::CompensacaoPerFinl}},
+        adicionais, {"CompensacaoPerInic", "CompensacaoPerFinl"}));
+    quadrosToma->addWidget(adicionais, 1);
+    lt->addLayout(quadrosToma);
     auto *bt = new QHBoxLayout;
     botao(tomadores, bt, QStringLiteral("Alocar Tomador"), [this] { alocarTomador(); });
     botao(tomadores, bt, QStringLiteral("Buscar Informações"), [this] {
@@ -287,6 +345,24 @@ TFrmAlocTrab::TFrmAlocTrab(ContextoRetencao contexto, retencao::AlocacaoTrabalha
                                             Coluna(cf::BCInssEmpregAfastado, QStringLiteral("Afastamentos")),
                                             Coluna(cf::CmplFgts, QStringLiteral("Compl. Fgts"))});
     la->addWidget(m_gridAloc, 1);
+    // Os valores do trabalhador da linha atual, digitados ou buscados do fechamento.
+    auto *quadrosAloc = new QHBoxLayout;
+    quadrosAloc->addWidget(QuadroDeCampos(QStringLiteral(" Remunerações "), QStringLiteral("Aloc"), m_fonteAloc,
+                                          {{u"Remuneração Sem 13o.", cf::RemunSem13},
+                                           {u"13o. Salário", cf::Remun13},
+                                           {u"Salário Família", cf::SalFam},
+                                           {u"Compl. Fgts", cf::CmplFgts}},
+                                          trabalhadores));
+    quadrosAloc->addWidget(QuadroDeCampos(QStringLiteral(" Previdência Social  - Afastamentos "), QStringLiteral("Aloc"), m_fonteAloc,
+                                          {{u"Base de Cálculo", cf::BCInssEmpregAfastado}}, trabalhadores));
+    quadrosAloc->addWidget(QuadroDeCampos(QStringLiteral(" Previdência Social "), QStringLiteral("Aloc"), m_fonteAloc,
+                                          {{u"Contrib. Descontada Segurado", cf::ContribDescEmpreg}}, trabalhadores));
+    quadrosAloc->addWidget(QuadroDeCampos(QStringLiteral(" Base de Cálculo 13o. Salário Previdência Social "),
+                                          QStringLiteral("Aloc"), m_fonteAloc,
+                                          {{u"Competência do Movimento", cf::BCInss13Mov},
+                                           {u"Gps da Competência 13", cf::BCInss13Gps}},
+                                          trabalhadores));
+    la->addLayout(quadrosAloc);
     auto *ba = new QHBoxLayout;
     botao(trabalhadores, ba, QStringLiteral("Alocar Trabalhador"), [this] { alocarTrabalhador(); })
         ->setToolTip(QStringLiteral("Aloca um Trabalhador em específico"));

@@ -113,13 +113,74 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
         acao(noticias)->setChecked(m_estado.MostrarNoticias);
 }
 
+namespace {
+
+/// A tecla de acesso da legenda (o caractere depois de um "&" sozinho), em maiúscula.
+QChar TeclaDeAcesso(const QString &legenda)
+{
+    for (qsizetype i = 0; i + 1 < legenda.size(); ++i) {
+        if (legenda.at(i) != u'&')
+            continue;
+        if (legenda.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return legenda.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+/// Num menu com itens de mesma tecla de acesso ("Cadastro de &Empresas" e
+/// "&Exportação"), a primeira vez que a tecla é pressionada leva ao primeiro deles, de
+/// cima para baixo; as seguintes passam ao próximo e Enter executa o escolhido.
+class TeclaDeAcessoRepetida : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *menu = qobject_cast<QMenu *>(objeto);
+        if (!menu)
+            return false;
+        if (evento->type() == QEvent::Show)
+            menu->setProperty(kUltima, QVariant());
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        const QString texto = tecla->text().toUpper();
+        if (texto.size() != 1 || !texto.at(0).isLetterOrNumber())
+            return false;
+        QList<QAction *> iguais;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && a->isEnabled() && !a->isSeparator() && TeclaDeAcesso(a->text()) == texto.at(0))
+                iguais << a;
+        if (iguais.size() < 2)
+            return false;
+        const qsizetype atual = iguais.indexOf(menu->activeAction());
+        const bool repetida = menu->property(kUltima).toString() == texto && atual >= 0;
+        menu->setProperty(kUltima, texto);
+        menu->setActiveAction(repetida ? iguais.at((atual + 1) % iguais.size()) : iguais.first());
+        return true;
+    }
+
+private:
+    static constexpr const char *kUltima = "teclaDeAcessoUltima";
+};
+
+} // namespace
+
 TDPPrinc::~TDPPrinc() = default;
 
 void TDPPrinc::montarMenus()
 {
     m_acoes.assign(m_menu.itens().size(), nullptr);
+    m_teclaRepetida = new TeclaDeAcessoRepetida(this);
     for (int topo : m_menu.menusTopo()) {
         QMenu *menu = menuBar()->addMenu(m_menu.item(topo).legenda);
+        menu->installEventFilter(m_teclaRepetida);
         m_acoes[static_cast<std::size_t>(topo)] = menu->menuAction();
         montarMenu(menu, topo);
     }
@@ -134,6 +195,7 @@ void TDPPrinc::montarMenu(QMenu *menu, int pai)
             acao = menu->addSeparator();
         } else if (item.submenu()) {
             QMenu *sub = menu->addMenu(item.legenda);
+            sub->installEventFilter(m_teclaRepetida);
             acao = sub->menuAction();
             montarMenu(sub, filho);
         } else {

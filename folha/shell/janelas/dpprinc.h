@@ -125,6 +125,8 @@ private:
 
     void montarMenus();
     void montarMenu(class QMenu *menu, int pai);
+    /// O filtro dos menus para as teclas de acesso repetidas.
+    QObject *m_teclaRepetida = nullptr;
     void montarBarra();
     void montarCentro();
     void registrarAcoesDaCasca();

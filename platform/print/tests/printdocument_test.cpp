@@ -71,3 +71,35 @@ TEST_F(PrintFixture, WholeDocumentAndEmptyDocument)
 }
 
 } // namespace
+
+namespace {
+
+// The document name is the file name the print dialog proposes: a report title with a
+// path separator or another character no file name holds still gives a name under
+// which the PDF is written.
+TEST(DocumentNameForFile, TitlesBecomeFileNames)
+{
+    struct Case {
+        const char16_t *title;
+        const char16_t *name;
+    };
+    const Case cases[] = {
+        {u"Relação de Empresas p/ Controle do Processamento", u"Relação de Empresas p- Controle do Processamento"},
+        {u"GPS: 03/2024", u"GPS- 03-2024"},
+        {u"A\\B*C?D\"E<F>G|H", u"A-B-C-D-E-F-G-H"},
+        {u"  Folha\tMensal  ", u"Folha-Mensal"},
+        {u"Recibo...", u"Recibo"},
+        {u"", u"relatorio"},
+        {u"Holerite", u"Holerite"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const Case &c : cases) {
+        const QString name = platform::print::documentNameForFile(QString::fromUtf16(c.title));
+        EXPECT_EQ(name, QString::fromUtf16(c.name)) << QString::fromUtf16(c.title).toStdString();
+        QFile file(dir.filePath(name + QStringLiteral(".pdf")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    }
+}
+
+} // namespace
