@@ -169,7 +169,15 @@ void TDM2::ligarItens()
     };
     Rescisao.events().afterInsert = [this](Dataset &ds) {
         definirMov(ds, campos::Codigo_do_Funcionario, textoMov(Func, campos::Codigo_do_funcionario));
-        if (m_ambiente.SalarioBaseUltimo)
+        // A maior remuneração proposta é a do salário que vale na demissão (ou no fim do
+        // aviso): um reajuste gravado depois dela não entra.
+        QDate desligamento;
+        for (const QString &c : {QString(campos::Data_de_demissao), QString(campos::Data_final_Aviso_Previo)})
+            if (auto *f = campoMov(Func, c); !desligamento.isValid() && f && !f->isNull())
+                desligamento = f->asDate();
+        if (desligamento.isValid() && m_ambiente.SalarioBaseNaData)
+            definirMov(ds, campos::Maior_Remuneracao, m_ambiente.SalarioBaseNaData(desligamento).toDouble());
+        else if (m_ambiente.SalarioBaseUltimo)
             definirMov(ds, campos::Maior_Remuneracao, m_ambiente.SalarioBaseUltimo().toDouble());
         definirMov(ds, campos::Faltas_p_Ferias_Vencidas, 0);
         definirMov(ds, campos::Faltas_p_Ferias_Proporc, 0);
