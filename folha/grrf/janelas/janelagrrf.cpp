@@ -161,7 +161,7 @@ constexpr CaixaGrrf kCaixas40[] = {
     {u"Vlr. Pensão", cf::VlrPensao},
     {u"CPF", cf::CPF},
     {u"Saldo p/ Fins Rescisórios", cf::SaldoFinsRescisorios},
-    {u"Banco", cf::BancoTrab},
+    {u"Dados Conta Trabalhador --->  Banco", cf::BancoTrab},
     {u"Agência", cf::AgenciaTrab},
     {u"Conta Corrente", cf::ContaTrab},
 };
