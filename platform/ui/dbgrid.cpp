@@ -405,18 +405,19 @@ void DbGrid::editorTyped(QWidget *editor)
     if (!ds || ds->isEditing())
         return;
     // A message box shown as the dataset refuses takes the focus from the editor, which
-    // would store the typed text and be refused (and told) a second time; losing the
-    // focus may also close the editor.
+    // would store the typed text and be refused (and told) a second time, and close
+    // the editor under the key being typed: meanwhile it neither stores nor closes.
     QPointer<QWidget> aberto(editor);
     const bool storing = std::exchange(m_storing, true);
+    m_refused = editor;
     const Status s = m_model->beginEdit(m_editorIndex.row());
     if (!s && !isSilentAbort(s.error()))
         showError(this, s.error());
     m_storing = storing;
+    m_refused = nullptr;
     if (s)
         return;
     // The dataset refused the edit: what was typed is dropped.
-    m_refused = nullptr;
     if (aberto && aberto == m_editor)
         closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }

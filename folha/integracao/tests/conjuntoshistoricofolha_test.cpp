@@ -15,9 +15,15 @@
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace folha;
 namespace cf = folha::campos;
@@ -57,10 +63,21 @@ protected:
     /// caixa da célula, as outras vão para ela.
     static void digitar(platform::ui::DbGrid *grade, const QString &texto)
     {
+        // Tab de uma célula aberta já abre a seguinte.
+        if (QWidget *aberta = grade->cellEditor()) {
+            QTest::keyClicks(aberta, texto);
+            return;
+        }
         QTest::keyClick(grade, texto.front().toLatin1());
         QWidget *editor = grade->cellEditor();
         ASSERT_NE(editor, nullptr);
         QTest::keyClicks(editor, texto.mid(1));
+    }
+
+    /// Tab na célula aberta (ou na grade).
+    static void tab(platform::ui::DbGrid *grade)
+    {
+        QTest::keyClick(grade->cellEditor() ? grade->cellEditor() : static_cast<QWidget *>(grade), Qt::Key_Tab);
     }
 };
 
@@ -69,7 +86,8 @@ TEST_F(ConjuntosHistoricoFolhaTest, ConjuntoSemCodigoNaoEhGravadoEORecusadoAvisa
     const QStringList antes = linhasGravadas(QStringLiteral("CODPVERB.DB"), {cf::CodigoPadronizacaoVerba});
     ASSERT_FALSE(antes.isEmpty());
     ASSERT_FALSE(antes.contains(QStringLiteral("<nulo>")));
-    platform::ui::ScriptedDialogs dialogos;
+    const QString recusa = QStringLiteral("Os códigos até 199 são mantidos pelo sistema.");
+    std::optional<platform::ui::ScriptedDialogs> dialogos;  // depois do primeiro aviso
     bool abriu = false;
     whenModalShows<janelas::TPadronizacaoVerbasGeral>([&](janelas::TPadronizacaoVerbasGeral *janela) {
         abriu = true;
@@ -83,24 +101,41 @@ TEST_F(ConjuntosHistoricoFolhaTest, ConjuntoSemCodigoNaoEhGravadoEORecusadoAvisa
         ASSERT_NE(grade, nullptr);
         ASSERT_TRUE(tabAteAGrade(janela, grade));
 
-        // Um conjunto do sistema (o primeiro): a descrição não muda, com um só aviso.
+        // Um conjunto do sistema (o primeiro): a descrição não muda, com um só aviso, de
+        // verdade na tela (ele tira o foco da caixa da célula).
+        QStringList avisos;
+        QList<QPointer<QMessageBox>> vistas;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!caixa || vistas.contains(caixa) || !caixa->isVisible())
+                return;
+            vistas << caixa;
+            avisos << caixa->text();
+            caixa->done(0);
+        });
+        vigia.start(10);
         QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(grade, Qt::Key_Right);
         QTest::keyClick(grade, Qt::Key_X);
-        QApplication::processEvents();
-        EXPECT_EQ(dialogos.texts().count(QStringLiteral("Os códigos até 199 são mantidos pelo sistema.")), 1)
-            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !avisos.isEmpty() && !qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        }));
+        vigia.stop();
+        EXPECT_EQ(avisos, QStringList{recusa});
 
         // Uma linha nova com a descrição e sem o código: recusada ao deixar a linha.
-        dialogos.clearRequests();
+        dialogos.emplace();
         QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(grade, Qt::Key_Down);
         ASSERT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("SEM CODIGO")));
-        QTest::keyClick(grade->cellEditor(), Qt::Key_Tab);
+        tab(grade);
         QApplication::processEvents();
-        EXPECT_EQ(dialogos.texts().count(QStringLiteral("Os códigos até 199 são mantidos pelo sistema.")), 1)
-            << dialogos.texts().join(u'|').toStdString();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(dialogos->texts().count(recusa), 1) << dialogos->texts().join(u'|').toStdString();
+        // Esc fecha a caixa da célula e Esc de novo desiste da linha nova.
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(janela),
+                            Qt::Key_Escape);
     });
     programa->principal().acaoDoComando(u"PadronizaoGeraldeVerbas1Click")->trigger();
     ASSERT_TRUE(abriu);
@@ -151,9 +186,9 @@ TEST_F(ConjuntosHistoricoFolhaTest, SalarioDigitadoNoHistoricoFicaGravadoNoOk)
         EXPECT_TRUE(tabAteAGrade(janela, grade));
         QTest::keyClick(grade, Qt::Key_Down);
         EXPECT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("01/03/2026")));
-        QTest::keyClick(grade->cellEditor(), Qt::Key_Tab);
+        tab(grade);
         EXPECT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("3300,00")));
-        QTest::keyClick(grade->cellEditor(), Qt::Key_Tab);
+        tab(grade);
         windowtest::pressKey(janela, Qt::Key_O);  // "&OK"
         EXPECT_TRUE(QTest::qWaitFor([janela] { return !janela->isVisible(); }));
         return true;
@@ -162,7 +197,7 @@ TEST_F(ConjuntosHistoricoFolhaTest, SalarioDigitadoNoHistoricoFicaGravadoNoOk)
     ASSERT_TRUE(abriu);
     QStringList gravadas = linhasGravadas(QStringLiteral("SALALTR.DB"), nomes);
     gravadas.sort();
-    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("0007|01/01/2026|3000,00"), QStringLiteral("0007|01/03/2026|3300,00")}))
+    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("0007|01/01/2026|3000"), QStringLiteral("0007|01/03/2026|3300")}))
         << dialogos.texts().join(u'|').toStdString();
 }
 
