@@ -279,7 +279,7 @@ TEST_F(RescisaoFolhaTest, MaiorRemuneracaoPropostaEhADaDemissao)
                                        {cf::Data, data}, {cf::SalarioBase, salario}});
     platform::ui::ScriptedDialogs dialogos;
     dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
-    double proposta = -1;
+    double proposta = -1, ultimo = -1, peloAfastamento = -1;
     esperarModal([&](QDialog *modal) {
         if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
             || qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
@@ -292,12 +292,25 @@ TEST_F(RescisaoFolhaTest, MaiorRemuneracaoPropostaEhADaDemissao)
         platform::db::Table &resc = programa->dm2().Rescisao;
         EXPECT_TRUE(resc.append().ok());
         proposta = resc.field(cf::Maior_Remuneracao).asFloat();
+        // Sem demissão no cadastro, a data do afastamento digitada refaz a proposta.
+        platform::db::Table &func = programa->dm2().Func;
+        EXPECT_TRUE(func.edit().ok());
+        func.field(cf::Data_de_demissao).clear();
         EXPECT_TRUE(resc.cancel().ok());
+        EXPECT_TRUE(resc.append().ok());
+        ultimo = resc.field(cf::Maior_Remuneracao).asFloat();
+        resc.field(cf::Data_do_Afastamento).setValue(QDate(2026, 11, 30));
+        dados->DBAfastExit();
+        peloAfastamento = resc.field(cf::Maior_Remuneracao).asFloat();
+        EXPECT_TRUE(resc.cancel().ok());
+        EXPECT_TRUE(func.cancel().ok());
         dados->reject();
         return true;
     });
     programa->principal().acaoDoComando(u"Resciso1Click")->trigger();
     EXPECT_DOUBLE_EQ(proposta, 4200.0) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(ultimo, 4620.0);
+    EXPECT_DOUBLE_EQ(peloAfastamento, 4200.0);
 }
 
 } // namespace

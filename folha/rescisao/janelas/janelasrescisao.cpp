@@ -538,6 +538,7 @@ void TDadosResc::DBAfastExit()
     platform::ui::runCommand(this, [this]() -> Status {
         if (Status s = conferirAfastamento(); !s)
             return s;
+        m_c.dm2->ProporMaiorRemuneracaoPeloAfastamento();
         return rescisao::CompetenciaPeloAfastamento(m_c.dm2->Rescisao);
     });
 }
