@@ -30,6 +30,9 @@ struct AmbienteFolha {
     std::function<bool(const QString &)> PercVerdadeiro;
     /// O último salário base do funcionário atual.
     std::function<platform::text::Currency()> SalarioBaseUltimo;
+    /// O salário base do funcionário atual que vale na data (o da última linha do
+    /// histórico até ela).
+    std::function<platform::text::Currency(const QDate &)> SalarioBaseNaData;
     /// A data de hoje (os testes a fixam).
     std::function<QDate()> hoje;
     /// O primeiro dia da competência atual (a idade dos dependentes); data inválida ou

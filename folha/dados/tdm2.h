@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace folha::dados {
@@ -82,6 +83,10 @@ public:
     /// rescisão, verbas padrão), tudo ou nada. É o evento antes de apagar de Func.
     Status ApagarDadosFuncionario();
 
+    /// Na rescisão que está sendo incluída, a maior remuneração ainda como foi proposta
+    /// passa a ser o salário que vale na data do afastamento digitada.
+    void ProporMaiorRemuneracaoPeloAfastamento();
+
     // Métodos publicados.
     Status SomarTotalLotD();
     int FormulaDoLancamento();
@@ -94,6 +99,11 @@ public:
     static QString TextoListagemEmUso();
 
 private:
+    /// A maior remuneração proposta: o salário que vale em `desligamento` (sem data,
+    /// o último); nada sem o ambiente.
+    std::optional<double> maiorRemuneracaoProposta(const QDate &desligamento) const;
+    /// A demissão do funcionário atual, ou o fim do aviso prévio, ou nada.
+    QDate desligamentoDoCadastro();
     void configurar();
     void ligarCadastros();
     void ligarVerbasEAliquotas();

@@ -39,11 +39,16 @@ Status paraSemMensagem()
     return platform::db::abortError();
 }
 
-/// O conjunto padrão com código abaixo de 200 é do sistema.
-bool conjuntoDoSistema(Dataset &codPVerb)
+/// O conjunto padrão com código abaixo de 200 é do sistema. Ao gravar, um conjunto sem
+/// código conta como 0; um que ficou gravado sem código pode ser corrigido ou apagado.
+bool conjuntoDoSistema(Dataset &codPVerb, bool semCodigoConta)
 {
     auto *f = codPVerb.findField(campos::CodigoPadronizacaoVerba);
-    return f && !f->isNull() && f->asInteger() < 200;
+    if (!f)
+        return false;
+    if (f->isNull() || f->asString().trimmed().isEmpty())
+        return semCodigoConta;
+    return f->asInteger() < 200;
 }
 
 } // namespace
@@ -340,17 +345,21 @@ void TDM2::ligarVerbasEAliquotas()
         m_dm1.ZerarCampos(ds);
         return Status();
     };
-    const auto conjuntoDoSistemaRecusado = [this](Dataset &ds) {
-        if (conjuntoDoSistema(ds)) {
+    const auto conjuntoDoSistemaRecusado = [this](Dataset &ds, bool semCodigoConta) {
+        if (conjuntoDoSistema(ds, semCodigoConta)) {
             m_ui.mensagem(QStringLiteral("Os códigos até 199 são mantidos pelo sistema."));
             return paraSemMensagem();
         }
         return Status();
     };
-    CodPVerb.events().beforeEdit = conjuntoDoSistemaRecusado;
-    CodPVerb.events().beforePost = conjuntoDoSistemaRecusado;
+    CodPVerb.events().beforeEdit = [conjuntoDoSistemaRecusado](Dataset &ds) {
+        return conjuntoDoSistemaRecusado(ds, false);
+    };
+    CodPVerb.events().beforePost = [conjuntoDoSistemaRecusado](Dataset &ds) {
+        return conjuntoDoSistemaRecusado(ds, true);
+    };
     CodPVerb.events().beforeDelete = [this, conjuntoDoSistemaRecusado](Dataset &ds) {
-        if (Status s = conjuntoDoSistemaRecusado(ds); !s)
+        if (Status s = conjuntoDoSistemaRecusado(ds, false); !s)
             return s;
         // As verbas do conjunto saem com ele, numa transação.
         Status s;

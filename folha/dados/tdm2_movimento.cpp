@@ -169,8 +169,10 @@ void TDM2::ligarItens()
     };
     Rescisao.events().afterInsert = [this](Dataset &ds) {
         definirMov(ds, campos::Codigo_do_Funcionario, textoMov(Func, campos::Codigo_do_funcionario));
-        if (m_ambiente.SalarioBaseUltimo)
-            definirMov(ds, campos::Maior_Remuneracao, m_ambiente.SalarioBaseUltimo().toDouble());
+        // A maior remuneração proposta é a do salário que vale na demissão (ou no fim do
+        // aviso): um reajuste gravado depois dela não entra.
+        if (const auto proposta = maiorRemuneracaoProposta(desligamentoDoCadastro()))
+            definirMov(ds, campos::Maior_Remuneracao, *proposta);
         definirMov(ds, campos::Faltas_p_Ferias_Vencidas, 0);
         definirMov(ds, campos::Faltas_p_Ferias_Proporc, 0);
         if (auto *f = campoMov(Func, campos::Data_inicial_Aviso_Previo))
@@ -194,6 +196,38 @@ void TDM2::ligarItens()
     Rescisao.events().beforeDelete = [this](Dataset &ds) {
         return apagarItensDoRegistro(FechPGR, ds, campos::Codigo_do_Funcionario);
     };
+}
+
+std::optional<double> TDM2::maiorRemuneracaoProposta(const QDate &desligamento) const
+{
+    if (desligamento.isValid() && m_ambiente.SalarioBaseNaData)
+        return m_ambiente.SalarioBaseNaData(desligamento).toDouble();
+    if (m_ambiente.SalarioBaseUltimo)
+        return m_ambiente.SalarioBaseUltimo().toDouble();
+    return std::nullopt;
+}
+
+QDate TDM2::desligamentoDoCadastro()
+{
+    for (const QString &c : {QString(campos::Data_de_demissao), QString(campos::Data_final_Aviso_Previo)})
+        if (auto *f = campoMov(Func, c); f && !f->isNull() && f->asDate().isValid())
+            return f->asDate();
+    return {};
+}
+
+void TDM2::ProporMaiorRemuneracaoPeloAfastamento()
+{
+    if (Rescisao.state() != DatasetState::Insert)
+        return;
+    auto *afastamento = campoMov(Rescisao, campos::Data_do_Afastamento);
+    auto *maior = campoMov(Rescisao, campos::Maior_Remuneracao);
+    if (!afastamento || !maior || afastamento->isNull() || !afastamento->asDate().isValid())
+        return;
+    const auto proposta = maiorRemuneracaoProposta(desligamentoDoCadastro());
+    if (!proposta || maior->asFloat() != *proposta)
+        return;  // o usuário já informou a sua
+    if (const auto naData = maiorRemuneracaoProposta(afastamento->asDate()))
+        maior->setAsFloat(*naData);
 }
 
 Status TDM2::apagarItensDoRegistro(Table &itens, Dataset &registro, const QString &campoFuncionario)

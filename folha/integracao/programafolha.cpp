@@ -136,6 +136,9 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     m_ambiente.SalarioBaseUltimo = [this] {
         return shell::SalarioBaseUltimo(m_dm1->SalAltr, m_dm2->Func).valueOr(platform::text::Currency());
     };
+    m_ambiente.SalarioBaseNaData = [this](const QDate &ate) {
+        return shell::SalarioBaseNaData(m_dm1->SalAltr, m_dm2->Func, ate).valueOr(platform::text::Currency());
+    };
     m_ambiente.hoje = [] { return QDate::currentDate(); };
     m_ambiente.inicioCompetencia = [this] {
         return QDate::fromString(QStringLiteral("01/") + shell::CompAno4(m_estado.CompetenciaAtual),

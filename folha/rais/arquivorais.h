@@ -63,7 +63,7 @@ struct EmpregadoRais {
     QString qttvBancoHoras, qttvDissidio, qttvOutrasGratif;
     QDate nascimento, admissao, demissao;
     bool sexoMasculino = false;
-    Moeda salarioContratual;  ///< o último salário-base do histórico, ou o do cadastro
+    Moeda salarioContratual;  ///< o salário-base que vale no fim do ano-base (ou na demissão)
     std::optional<Moeda> feriasIndenizadas, bancoHoras, dissidio, outrasGratif;
     Contribuicoes contribuicoes;
     std::vector<FechRais> fech;

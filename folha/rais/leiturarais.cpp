@@ -3,6 +3,7 @@
 #include "common/regras/textos.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/calculo/salariohistorico.h"
 #include "folha/sefip/percursotabela.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -14,6 +15,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 namespace folha::rais {
 
@@ -195,15 +197,23 @@ platform::Result<DadosRais> LerDadosRais(platform::db::Session &sessao, const QS
         return it == porCodigo.end() ? nullptr : it->second;
     };
 
-    // O último salário-base do histórico que tem data e valor.
+    // O salário contratual declarado é o que vale no fim do ano-base (ou na demissão,
+    // quando ela vem antes): um reajuste gravado depois, como o de janeiro seguinte,
+    // não entra na declaração do ano.
+    std::map<EmpregadoRais *, std::vector<calculo::LinhaHistoricoSalario>> historicos;
     s = sefip::PercorrerArquivo(sessao, pastaDados, QStringLiteral("SALALTR.DB"), cf::CodgEmpr, codigoEmpresa,
                   sefip::CampoT(cf::Data) + QStringLiteral(", ") + sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
-                      EmpregadoRais *e = doEmpregado(q, cf::CodgFunc);
-                      if (e && q.field(cf::Data).asDate().isValid() && !q.field(cf::SalarioBase).isNull())
-                          e->salarioContratual = q.field(cf::SalarioBase).asCurrency();
+                      if (EmpregadoRais *e = doEmpregado(q, cf::CodgFunc); e && !q.field(cf::SalarioBase).isNull())
+                          historicos[e].push_back({q.field(cf::Data).asDate(), q.field(cf::SalarioBase).asCurrency()});
                   });
     if (!s)
         return s.error();
+    for (auto &[e, linhas] : historicos) {
+        QDate fim(anoBase, 12, 31);
+        if (e->demissao.isValid() && e->demissao < fim)
+            fim = e->demissao;
+        e->salarioContratual = calculo::SalarioBaseNaData(linhas, e->salarioContratual, fim);
+    }
     s = sefip::PercorrerArquivo(sessao, pastaEmpresa, arquivo("Fech"), {}, {}, sefip::CampoT(cf::ID), [&](platform::db::Dataset &q) {
         if (EmpregadoRais *e = doEmpregado(q, cf::Codigo_do_funcionario_SemAcento))
             e->fech.push_back({sefip::Texto(q, cf::Competencia_SemAcento), q.field(cf::BC_RAIS).asCurrency(),

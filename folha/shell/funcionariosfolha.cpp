@@ -131,6 +131,14 @@ platform::Result<Currency> SalarioBaseUltimo(Dataset &historico, Dataset &func)
     return calculo::SalarioBaseNaData(*linhas, func.field(folha::campos::Salario_Base).asCurrency(), QDate());
 }
 
+platform::Result<Currency> SalarioBaseNaData(Dataset &historico, Dataset &func, const QDate &ate)
+{
+    const auto linhas = linhasDoHistorico(historico);
+    if (!linhas)
+        return linhas.error();
+    return calculo::SalarioBaseNaData(*linhas, func.field(folha::campos::Salario_Base).asCurrency(), ate);
+}
+
 platform::Result<Currency> SalarioBaseCompetencia(Dataset &historico, Dataset &func, const QString &competencia)
 {
     const QDate fim = QDate::fromString(DataUltimoDiaMes(competencia), QStringLiteral("dd/MM/yyyy"));

@@ -37,6 +37,10 @@ platform::Result<int> QtdeSalFamDependAtual(platform::db::Dataset &dependentes, 
 /// funcionário quando não há. O histórico termina na primeira linha.
 platform::Result<platform::text::Currency> SalarioBaseUltimo(platform::db::Dataset &historico,
                                                              platform::db::Dataset &func);
+/// O salário-base que vale na data (calculo::SalarioBaseNaData): o da última linha do
+/// histórico até ela, ou o salário-base inicial do cadastro.
+platform::Result<platform::text::Currency> SalarioBaseNaData(platform::db::Dataset &historico,
+                                                             platform::db::Dataset &func, const QDate &ate);
 /// O salário-base na competência (calculo::SalarioBaseNaData): o da última linha do
 /// histórico até o último dia dela; antes da primeira linha, ou sem histórico, o
 /// salário-base inicial do cadastro. O histórico termina na primeira linha.

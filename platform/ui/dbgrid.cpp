@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
@@ -402,14 +404,22 @@ void DbGrid::editorTyped(QWidget *editor)
     db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
     if (!ds || ds->isEditing())
         return;
+    // A message box shown as the dataset refuses takes the focus from the editor, which
+    // would store the typed text and be refused (and told) a second time, and close
+    // the editor under the key being typed: meanwhile it neither stores nor closes.
+    QPointer<QWidget> aberto(editor);
+    const bool storing = std::exchange(m_storing, true);
+    m_refused = editor;
     const Status s = m_model->beginEdit(m_editorIndex.row());
+    if (!s && !isSilentAbort(s.error()))
+        showError(this, s.error());
+    m_storing = storing;
+    m_refused = nullptr;
     if (s)
         return;
     // The dataset refused the edit: what was typed is dropped.
-    if (!isSilentAbort(s.error()))
-        showError(this, s.error());
-    m_refused = nullptr;
-    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    if (aberto && aberto == m_editor)
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 bool DbGrid::storeEditor(QWidget *editor, const QString &text, const QModelIndex &index)

@@ -801,8 +801,9 @@ TFuncionarios::~TFuncionarios()
 
 std::vector<platform::db::Dataset *> TFuncionarios::conjuntosEditaveis() const
 {
+    // Os históricos de salários e de afastamentos também se digitam aqui: o OK os grava.
     dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
-    return {&dm2.Func, &dm2.Dependentes, &dm2.FunV};
+    return {&dm2.Func, &dm2.Dependentes, &dm2.FunV, &m_ctx.dm1->SalAltr, &m_ctx.dm1->Afastam};
 }
 
 QLabel *TFuncionarios::descricao(const QString &campo) const
@@ -1059,7 +1060,14 @@ void TFuncionarios::montarPaginas()
     // 10: férias.
     auto *gradeFer = new DbGrid(m_paginas);
     if (dm2.CFerias.isActive())
-        gradeFer->setDataSource(&m_fonteFerias);
+        gradeFer->setDataSource(&m_fonteFerias, {{campos::Competencia_SemAcento, QStringLiteral("Comp. 1")},
+                                                 {campos::Competencia2, QStringLiteral("Comp. 2")},
+                                                 {campos::PADE, QStringLiteral("Referência - Início")},
+                                                 {campos::PAA, QStringLiteral("Referência - Término")},
+                                                 {campos::PGDE, QStringLiteral("Férias - De")},
+                                                 {campos::PGA, QStringLiteral("Férias - A")},
+                                                 {campos::Maior_Remuneracao, QStringLiteral("Maior Remun.")},
+                                                 {campos::Numero_de_Faltas, QStringLiteral("Faltas")}});
     m_paginas->addTab(gradeFer, QStringLiteral("10- &Férias"));
 
     // Conferências ao sair dos campos.
@@ -1310,7 +1318,8 @@ void TFuncionarios::mostrarLinha()
 bool TFuncionarios::temAlteracoesPendentes() const
 {
     dados::TDM2 &d = *m_ctx.verbas.dm2;
-    return d.Func.isEditing() || d.Dependentes.isEditing() || d.FunV.isEditing();
+    return d.Func.isEditing() || d.Dependentes.isEditing() || d.FunV.isEditing() || m_ctx.dm1->SalAltr.isEditing()
+           || m_ctx.dm1->Afastam.isEditing();
 }
 
 void TFuncionarios::pesquisarNome()

@@ -161,7 +161,7 @@ constexpr CaixaGrrf kCaixas40[] = {
     {u"Vlr. Pensão", cf::VlrPensao},
     {u"CPF", cf::CPF},
     {u"Saldo p/ Fins Rescisórios", cf::SaldoFinsRescisorios},
-    {u"Banco", cf::BancoTrab},
+    {u"Dados Conta Trabalhador --->  Banco", cf::BancoTrab},
     {u"Agência", cf::AgenciaTrab},
     {u"Conta Corrente", cf::ContaTrab},
 };
@@ -211,6 +211,20 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
     topo->addRow(QStringLiteral("Período: Dt. Final"), EdtDtFinl);
     topo->addRow(QStringLiteral("Data Recolhimento GRRF"), EdtDtRecGRRF);
     topo->addRow(QStringLiteral("Tipo de Remessa"), CmbBxTipoRemessa);
+    // A empresa atual do programa.
+    auto *empresa = new QHBoxLayout;
+    for (const auto &[rotulo, campo, nome] : {std::tuple{u"Código", cf::Codigo, u"LabelCodigo"},
+                                              std::tuple{u"Razão Social", cf::Razao_Social, u"LabelRazaoSocial"}}) {
+        auto *valor = new QLabel(this);
+        valor->setObjectName(QString::fromUtf16(nome));
+        if (m_c.empresas && m_c.empresas->isActive() && !m_c.empresas->isEmpty())
+            valor->setText(m_c.empresas->field(campo).asString());
+        valor->setFrameShape(QFrame::Panel);
+        valor->setFrameShadow(QFrame::Sunken);
+        empresa->addWidget(new QLabel(QString::fromUtf16(rotulo), this));
+        empresa->addWidget(valor, campo == cf::Razao_Social ? 1 : 0);
+    }
+    topo->addRow(empresa);
 
     Exportar = new QPushButton(QStringLiteral("&Exportar"), this);
     ConectividadeBtn = new QPushButton(QStringLiteral("&Conectiv."), this);

@@ -15,6 +15,7 @@
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 #include "folha/contabilizacao/janelas/janelaintegracaocontabil.h"
 #include "folha/contabilizacao/janelas/pesquisacodigo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
@@ -408,6 +409,25 @@ TEST_F(ContabilizacaoFolhaTest, ApagarVerbaConfirmada)
         EXPECT_EQ(configuracao("0001", "0001", cf::CodgVerb), QStringLiteral("0001"));
         EXPECT_EQ(configuracao("0002", "0100", cf::CodgVerb), QStringLiteral("0100"));
     }
+}
+
+// Uma empresa que outro programa acabou de gravar no cadastro (a cópia do fiscal) chega
+// à integração com o código que ela tem no fiscal.
+TEST_F(ContabilizacaoFolhaTest, EmpresaGravadaPorOutroProgramaChegaComOCodigoDoFiscal)
+{
+    testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("EMPRESAS.DB"),
+                           {{cf::Codigo, QStringLiteral("0002")}, {cf::Razao_Social, QStringLiteral("MERCADO NOVO LTDA")},
+                            {cf::CodgEmprVNEF, QStringLiteral("0007")}});
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0002")).ok());
+    }
+    ASSERT_TRUE(programa->dm1().Empresas.locate(cf::Codigo, {QStringLiteral("0002")}).value());
+    QString codigo = QStringLiteral("<não abriu>");
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click",
+                        [&](TFrmItgrCtbl *janela) { codigo = janela->DBEdtCodgEmprVNEF->text(); });
+    EXPECT_EQ(codigo, QStringLiteral("0007"));
 }
 
 // Fechar com Esc grava o que foi digitado nos campos da empresa.

@@ -117,4 +117,22 @@ TEST_F(DeclaracoesFolhaTest, AcumuloSindicalPeloSeletorDeEmpresasEPelaPesquisaDe
     EXPECT_DOUBLE_EQ(campoDoFuncionario(QStringLiteral("0002"), QStringLiteral("0001"), cf::VlrSind).toDouble(), 31.5);
 }
 
+// A exportação da GRRF mostra no alto a empresa atual do programa.
+TEST_F(DeclaracoesFolhaTest, GrrfMostraAEmpresaAtual)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA BOM PAO LTDA")));
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0002"), QStringLiteral("MERCADO BOA VISTA LTDA")));
+    ASSERT_TRUE(programa->dm1().Empresas.locate(cf::Codigo, {QStringLiteral("0002")}).value());
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+    QStringList vistos;
+    const QString janela = janelaDoComando(u"GRRFGuiaRescisria1Click", [&](QDialog *grrf) {
+        for (const char *nome : {"LabelCodigo", "LabelRazaoSocial"})
+            if (auto *l = grrf->findChild<QLabel *>(QString::fromLatin1(nome)))
+                vistos << l->text();
+    });
+    ASSERT_TRUE(janela.startsWith(u"TExportaGrrf")) << janela.toStdString() << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("0002"), QStringLiteral("MERCADO BOA VISTA LTDA")}));
+}
+
 } // namespace

@@ -260,4 +260,57 @@ TEST_F(RescisaoFolhaTest, AfastamentoAntesDaAdmissaoERecusado)
     EXPECT_EQ(func.field(cf::Situacao).asString(), QStringLiteral("01"));
 }
 
+// A maior remuneração proposta numa rescisão nova é o salário que vale na demissão: o
+// reajuste gravado depois dela fica fora.
+TEST_F(RescisaoFolhaTest, MaiorRemuneracaoPropostaEhADaDemissao)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                  QStringLiteral("JOSE PADEIRO"), QStringLiteral("02"),
+                                                  QDate(2020, 1, 2), [](platform::db::Table &func) {
+                                                      func.field(cf::Salario_Base).setValue(3800.0);
+                                                      func.field(cf::Data_de_demissao).setValue(QDate(2026, 11, 30));
+                                                  }));
+    for (const auto &[data, salario] : {std::pair{QDate(2026, 3, 1), 4200.0}, std::pair{QDate(2027, 1, 1), 4620.0}})
+        folha::testes::GravarRegistro(sessao, programa->pastas().dados, QStringLiteral("SALALTR.DB"),
+                                      {{cf::CodgEmpr, QStringLiteral("0001")}, {cf::CodgFunc, QStringLiteral("0007")},
+                                       {cf::Data, data}, {cf::SalarioBase, salario}});
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+    double proposta = -1, ultimo = -1, peloAfastamento = -1;
+    esperarModal([&](QDialog *modal) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
+            || qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+            modal->accept();
+            return false;
+        }
+        auto *dados = qobject_cast<janelas::TDadosResc *>(modal);
+        if (!dados)
+            return false;
+        platform::db::Table &resc = programa->dm2().Rescisao;
+        EXPECT_TRUE(resc.append().ok());
+        proposta = resc.field(cf::Maior_Remuneracao).asFloat();
+        // Sem demissão no cadastro, a data do afastamento digitada refaz a proposta.
+        platform::db::Table &func = programa->dm2().Func;
+        EXPECT_TRUE(func.edit().ok());
+        func.field(cf::Data_de_demissao).clear();
+        EXPECT_TRUE(resc.cancel().ok());
+        EXPECT_TRUE(resc.append().ok());
+        ultimo = resc.field(cf::Maior_Remuneracao).asFloat();
+        resc.field(cf::Data_do_Afastamento).setValue(QDate(2026, 11, 30));
+        dados->DBAfastExit();
+        peloAfastamento = resc.field(cf::Maior_Remuneracao).asFloat();
+        EXPECT_TRUE(resc.cancel().ok());
+        EXPECT_TRUE(func.cancel().ok());
+        dados->reject();
+        return true;
+    });
+    programa->principal().acaoDoComando(u"Resciso1Click")->trigger();
+    EXPECT_DOUBLE_EQ(proposta, 4200.0) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_DOUBLE_EQ(ultimo, 4620.0);
+    EXPECT_DOUBLE_EQ(peloAfastamento, 4200.0);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace folha::rais {
 namespace {
 
@@ -108,6 +110,26 @@ TEST_F(LeituraRaisTest, MunicipioAchadoSemDistinguirAcentosNemMaiusculas)
         ASSERT_TRUE(codigo.ok());
         EXPECT_EQ(*codigo, c.codigo) << c.nome.toStdString();
     }
+}
+
+// O salário declarado é o que vale no fim do ano-base, ou na demissão: o reajuste de
+// janeiro seguinte, já gravado quando a RAIS é feita, fica fora.
+TEST_F(LeituraRaisTest, SalarioContratualDoFimDoAnoOuDaDemissao)
+{
+    const auto salario = [&](const QString &func, const QDate &data, double valor) {
+        GravarRegistro(m_sessao, m_pasta.path(), QStringLiteral("SALALTR.DB"),
+                       V{{cf::CodgEmpr, u"0001"_qs}, {cf::CodgFunc, func}, {cf::Data, data}, {cf::SalarioBase, valor}});
+    };
+    salario(u"0001"_qs, QDate(2025, 1, 1), 2310.0);
+    salario(u"0003"_qs, QDate(2024, 1, 1), 1800.0);
+    salario(u"0003"_qs, QDate(2024, 3, 21), 1980.0);
+    auto dados = LerDadosRais(m_sessao, m_pasta.path(), QStringLiteral("0001"), 2024);
+    ASSERT_TRUE(dados.ok()) << dados.error().text().toStdString();
+    std::map<QString, double> declarado;
+    for (const EmpregadoRais &e : dados->empregados)
+        declarado[e.codigo] = e.salarioContratual.toDouble();
+    EXPECT_DOUBLE_EQ(declarado[u"0001"_qs], 2100.0);
+    EXPECT_DOUBLE_EQ(declarado[u"0003"_qs], 1800.0);
 }
 
 TEST_F(LeituraRaisTest, SemFechamentoNadaEhLido)

@@ -306,6 +306,12 @@ TFrmGRFC::TFrmGRFC(ContextoRescisao &contexto, const QString &competencia, QWidg
     area->setWidget(painel);
     area->setWidgetResizable(true);
     raiz->addWidget(area, 1);
+    auto *nota = new QLabel(QStringLiteral("É importante verificar se os saldos para fins rescisórios e respectivos\n"
+                                           "valores a recolher estão de acordo com a situação ocorrida, em\n"
+                                           "especial, os campos 25 e 30: \"Mês anterior à rescisão\""),
+                            this);
+    nota->setObjectName(QStringLiteral("LabelNota"));
+    raiz->addWidget(nota);
     auto *botoes = new QHBoxLayout;
     auto *recalcular = BotaoFolha(QStringLiteral("&Recalcular"), QStringLiteral("BttnRecalcular"), this,
                                  QStringLiteral("Recalcula a GRFC"));
@@ -532,6 +538,7 @@ void TDadosResc::DBAfastExit()
     platform::ui::runCommand(this, [this]() -> Status {
         if (Status s = conferirAfastamento(); !s)
             return s;
+        m_c.dm2->ProporMaiorRemuneracaoPeloAfastamento();
         return rescisao::CompetenciaPeloAfastamento(m_c.dm2->Rescisao);
     });
 }

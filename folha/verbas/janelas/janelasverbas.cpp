@@ -426,6 +426,7 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
     abrirSeFechado(dm2.Verb, this);
     abrirSeFechado(dm2.Verbas, this);
     setWindowTitle(QStringLiteral("Padronização Geral de Verbas"));
+    setWindowState(windowState() | Qt::WindowMaximized);
     auto *layout = new QVBoxLayout(this);
     m_gradeConjuntos = new DbGrid(this);
     m_gradeConjuntos->setDataSource(&m_fonteConjuntos, {{campos::CodigoPadronizacaoVerba, QStringLiteral("Código")},
