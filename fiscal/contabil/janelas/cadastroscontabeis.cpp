@@ -333,8 +333,17 @@ Status TCriaCodContabAutom::CopiarGeralClick()
         != platform::ui::Button::Yes)
         return {};
     const QDir dados(m_amb.pastaDados);
-    auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA,
-                                 platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("HCCA.DB"))),
+    const QString geral = platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("HCCA.DB")));
+    // Numa instalação nova o cadastro geral está vazio: a cópia não faria nada em silêncio.
+    auto tem = contabil::TemCCA(m_amb.dm2.HCCA, geral);
+    if (!tem)
+        return tem.error();
+    if (!*tem) {
+        platform::ui::showMessage(this, platform::ui::MessageKind::Information,
+                                  QStringLiteral("Não há CCA no cadastro geral para copiar."));
+        return {};
+    }
+    auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA, geral,
                                  platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("DCCA.DB"))));
     return r ? Status() : Status(r.error());
 }
