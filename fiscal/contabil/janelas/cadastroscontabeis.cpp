@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -302,6 +303,17 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                                       platform::ui::Button::Yes | platform::ui::Button::Cancel)
             != platform::ui::Button::Yes)
             return;
+        // O arquivo de origem pode ter sumido durante a pergunta, ou não ter código algum.
+        const auto tem = QFileInfo::exists(arquivos->first) ? contabil::TemCCA(m_amb.dm2.HCCA, arquivos->first)
+                                                             : platform::Result<bool>(false);
+        if (!tem) {
+            platform::ui::showError(this, tem.error().text());
+            return;
+        }
+        if (!*tem) {
+            platform::ui::showError(this, QStringLiteral("Não existe CCA no exercício especificado para a empresa origem"));
+            return;
+        }
         auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA, arquivos->first, arquivos->second);
         if (!r)
             platform::ui::showError(this, r.error().text());
