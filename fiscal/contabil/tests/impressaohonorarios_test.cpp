@@ -120,7 +120,9 @@ TEST_F(ImpressaoHonorarios, LinhaSemValorNaoTemValorNemPontilhado)
     recibo(dia, "0003", "GAMA SA", 750, 0);
     const auto recibos = RecibosDaData(dm2->Honorarios, dia, 1);
     ASSERT_TRUE(recibos.ok());
-    const QStringList linhas = pageTextLines(ImprimirRecibosHonorarios(*recibos, escritorio).pages.at(0));
+    QStringList linhas;
+    for (const QString &l : pageTextLines(ImprimirRecibosHonorarios(*recibos, escritorio).pages.at(0)))
+        linhas << l.trimmed();
     // A segunda referência ("..........") sai como está, sem pontilhado acrescentado.
     EXPECT_TRUE(linhas.contains(QStringLiteral(".........."))) << linhas.join(u'|').toStdString();
 }
@@ -149,7 +151,10 @@ TEST_F(ImpressaoHonorarios, RelacaoTrazClienteTotalEAsReferenciasDeCadaHonorario
     ASSERT_TRUE(recibos.ok());
     const auto doc = ImprimirRelacaoHonorarios(*recibos, escritorio, dia);
     ASSERT_EQ(doc.pageCount(), 1);
-    const QString t = pageTextLines(doc.pages[0]).join(u'|');
+    QStringList linhas;
+    for (const QString &l : pageTextLines(doc.pages[0]))
+        linhas << l.trimmed();
+    const QString t = linhas.join(u'|');
     for (const char *esperado : {"ESCRITÓRIO MODELO", "Rua A, 10 - sala 2 Centro - Campinas/SP - 13000000",
                                  "Relação de Honorários - 31/03/2010", "Cliente:  0001 ALFA LTDA",
                                  "Cliente:  0003 GAMA SA", "Valor Total:", "Obs.:",
@@ -157,8 +162,9 @@ TEST_F(ImpressaoHonorarios, RelacaoTrazClienteTotalEAsReferenciasDeCadaHonorario
                                  "Total", "2.000,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
     // ALFA tem só a primeira referência com valor: a sua faixa termina nela, e a linha
-    // "..........", sem valor, só sai no honorário da GAMA, que tem valor na segunda.
-    EXPECT_EQ(t.count(QStringLiteral("|..........|")), 1) << t.toStdString();
+    // "..........", sem valor, não sai; na GAMA ela tem valor e sai com ele.
+    EXPECT_FALSE(linhas.contains(QStringLiteral(".........."))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("|.......... ....."))) << t.toStdString();
 }
 
 TEST(MargensHonorarios, CriadoCom5E0RegravadoERecusadoQuandoInvalido)

@@ -619,6 +619,10 @@ TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
 // copiar em vez de deixar a demonstração da empresa vazia sem uma palavra.
 TEST_F(BalancosMenuTest, CopiaDaDemonstracaoGeralVaziaAvisa)
 {
+    {
+        platform::db::Table demo(&sessao);
+        abrir(demo, "DEMO.DB");
+    }
     usuario.clearRequests();
     bool viu = false;
     whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
