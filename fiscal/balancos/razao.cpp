@@ -304,6 +304,13 @@ QString LetraSaldo(Currency saldo, const QString &natureza)
     return saldo.raw() > 0 ? n : (n == kD ? kC : kD);
 }
 
+QString SaldoComLetra(Currency saldo, const QString &natureza)
+{
+    // O lado do saldo está na letra: o valor sai sem sinal ("30,00 C", nunca "-30,00 C").
+    const Currency valor = saldo.raw() < 0 ? -saldo : saldo;
+    return ValorColuna(valor) + u' ' + LetraSaldo(saldo, natureza);
+}
+
 Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &empresa, const PedidoRazao &pedido,
                           const Continuar &continuar)
 {
@@ -456,7 +463,7 @@ public:
         const MovimentoRazao &m = m_razao.movimentos[static_cast<size_t>(m_pos)];
         const auto &[antes, saldo, c, contra, grupo] = m_saldos[static_cast<size_t>(m_pos)];
         const QString natureza = c ? c->NatCta : QString();
-        const auto comLetra = [&](Currency v) -> QString { return ValorColuna(v) + u' ' + LetraSaldo(v, natureza); };
+        const auto comLetra = [&](Currency v) -> QString { return SaldoComLetra(v, natureza); };
         switch (coluna) {
         case Coluna::CodCta: return m.CodCta;
         case Coluna::Cabecalho: return m.CodCta + QStringLiteral("  ") + (c ? c->DescrCta : DescricaoContaForaDoPlano());
@@ -611,7 +618,7 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
         const SaldoConta *contra = razao.saldos.conta(m.CodCtaContrapartida);
         dados.append({dataTexto(m.Data), contra ? contra->DescrCta : QString(), m.Hist[0], m.Hist[1], m.Hist[2],
                       m.Hist[3], m.Hist[4], linhasHistorico(m.Hist), ValorColuna(m.ValorDeb),
-                      ValorColuna(m.ValorCred), QString(ValorColuna(saldo) + u' ' + LetraSaldo(saldo, kD))});
+                      ValorColuna(m.ValorCred), SaldoComLetra(saldo, kD)});
     }
 
     rpt::Report r;
@@ -632,7 +639,7 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     rpt::Element *rotuloAnterior = &cab.addLabel(QRectF(55, yc + 12, 150, 11), QStringLiteral("Saldo Anterior"));
     rpt::Element *valorAnterior = &cab.addLabel(
         QRectF(475, yc + 12, largura - 475, 11),
-        ValorColuna(razao.saldoAnteriorCaixa) + u' ' + LetraSaldo(razao.saldoAnteriorCaixa, kD), rpt::Align::Right);
+        SaldoComLetra(razao.saldoAnteriorCaixa, kD), rpt::Align::Right);
     cab.beforePrint = [rotuloAnterior, valorAnterior](rpt::PrintContext &ctx) {
         // A linha do saldo anterior sai só na página do primeiro lançamento.
         const bool primeira = ctx.pageIndex == 0;

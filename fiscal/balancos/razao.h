@@ -85,6 +85,8 @@ std::pair<QString, QString> FaixaContasCaixa(bool formatoCaixa, const QString &i
 
 /// "D", "C" ou vazio para um saldo de uma conta de natureza `natureza`.
 QString LetraSaldo(Currency saldo, const QString &natureza);
+/// O saldo sem sinal e a sua letra D/C, o lado que o sinal daria.
+QString SaldoComLetra(Currency saldo, const QString &natureza);
 
 /// O razão montado: os movimentos da faixa, em ordem de conta, data e contrapartida
 /// (no caixa, de data e conta, sem as transferências entre contas da faixa), os saldos

@@ -95,6 +95,14 @@ platform::Result<QString> ConferirSequenciaCCA(platform::db::Dataset &hcca, plat
     return QString();
 }
 
+platform::Result<bool> TemCCA(platform::db::Dataset &vizinho, const QString &arquivoCabecalhos)
+{
+    auto t = AbrirArquivo(vizinho, arquivoCabecalhos);
+    if (!t)
+        return t.error();
+    return !(*t)->isEmpty();
+}
+
 platform::Result<int> CopiarCCA(platform::db::Dataset &hcca, platform::db::Dataset &dcca, const QString &arquivoCabecalhos,
                                 const QString &arquivoLinhas)
 {

@@ -19,6 +19,9 @@ platform::Result<QString> ConferirSequenciaCCA(platform::db::Dataset &hcca, plat
 /// arquivos `arquivoCabecalhos`/`arquivoLinhas` cujos códigos faltam; os que existem
 /// ficam como estão. Uma variável vazia vira "00". Tudo ou nada. Devolve quantos
 /// códigos entraram.
+/// Se o arquivo de cabeçalhos `arquivoCabecalhos` (aberto na sessão de `vizinho`) tem algum código.
+platform::Result<bool> TemCCA(platform::db::Dataset &vizinho, const QString &arquivoCabecalhos);
+
 platform::Result<int> CopiarCCA(platform::db::Dataset &hcca, platform::db::Dataset &dcca,
                                 const QString &arquivoCabecalhos, const QString &arquivoLinhas);
 

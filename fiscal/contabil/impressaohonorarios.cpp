@@ -73,6 +73,14 @@ void Expressao(Band &b, double x, double y, double w, std::function<QString()> f
     e.font.setBold(negrito);
 }
 
+/// A linha de referência com o pontilhado até o valor; sem valor, só a descrição.
+QString LinhaReferencia(const ReciboImpresso &r, size_t i)
+{
+    if (r.valores[i] == 0)
+        return r.descricoes[i];
+    return r.descricoes[i] + QStringLiteral(" ") + QString(200, u'.');
+}
+
 void CabecalhoEscritorio(Band &b, double largura, const EscritorioContador &e, double y = 0)
 {
     Texto(b, 0, y, largura, e.razaoSocial, Align::Center, 12, true);
@@ -193,30 +201,37 @@ platform::report::Document ImprimirRecibosHonorarios(const std::vector<ReciboImp
 {
     FonteRecibos f(recibos);
     platform::report::Report r;
-    r.title = QStringLiteral("Recibos de Honorários");
+    r.title = QStringLiteral("Recibo de Honorários do Contabilista");
     r.data = &f.fonte;
     constexpr double L = 190;
     Band &d = r.detail();
     d.height = mmRect(0, 0, 0, 135).height();
     CabecalhoEscritorio(d, L, escritorio);
-    Texto(d, 0, 20, 120, QStringLiteral("RECIBO"), Align::Left, 14, true);
-    Expressao(d, 120, 20, 70, [&f] { return QStringLiteral("R$ ") + Valor(f.atual().valorTotal); }, Align::Right, 12, true);
-    Expressao(d, 0, 28, L, [&f] { return QStringLiteral("Recebemos de ") + f.atual().razaoSocial; });
-    Expressao(d, 0, 33, L, [&f] { return f.atual().endereco; });
-    Expressao(d, 0, 38, L, [&f] { return f.atual().documento; });
-    Expressao(d, 0, 43, L, [&f] { return QStringLiteral("a importância de ") + f.atual().valorTotalExtenso; });
-    Texto(d, 0, 49, L, QStringLiteral("Relativo a:"), Align::Left, 9, true);
+    Texto(d, 0, 18, L, QStringLiteral("R E C I B O"), Align::Center, 14, true);
+    Texto(d, 0, 26, 100, QStringLiteral("Referência"), Align::Left, 9, true);
+    Texto(d, 160, 26, 30, QStringLiteral("Valor"), Align::Right, 9, true);
     for (size_t i = 0; i < 10; ++i) {
-        const double y = 54 + 5 * static_cast<double>(i);
-        Expressao(d, 5, y, 145, [&f, i] { return f.atual().descricoes[i]; });
-        Expressao(d, 150, y, 40, [&f, i] {
+        const double y = 31 + 4.5 * static_cast<double>(i);
+        Expressao(d, 0, y, 158, [&f, i] { return LinhaReferencia(f.atual(), i); });
+        Expressao(d, 160, y, 30, [&f, i] {
             const auto &a = f.atual();
             return a.valores[i] != 0 ? Valor(a.valores[i]) : QString();
         }, Align::Right);
     }
-    Expressao(d, 0, 108, L, [&f] { return DataCurta(f.atual().data); }, Align::Right);
-    d.addLine(mmRect(110, 122, 80, 0));
-    Texto(d, 110, 123, 80, escritorio.razaoSocial, Align::Center, 8);
+    Texto(d, 120, 77, 38, QStringLiteral("Total:"), Align::Right, 9, true);
+    Expressao(d, 160, 77, 30, [&f] { return Valor(f.atual().valorTotal); }, Align::Right, 9, true);
+    Texto(d, 140, 81, 50, QStringLiteral("----------------------"), Align::Right);
+    Expressao(d, 0, 86, L, [&f] { return f.atual().valorTotalExtenso; });
+    Expressao(d, 0, 93, L, [&f] {
+        const auto &a = f.atual();
+        return QStringLiteral("Pagador:  ") + a.codigoEmpresa + QStringLiteral(" - ") + a.razaoSocial
+            + QStringLiteral("   ") + a.documento;
+    });
+    Expressao(d, 0, 98, L, [&f] { return QStringLiteral("Endereço:  ") + f.atual().endereco; });
+    Texto(d, 0, 106, L, QStringLiteral("Por ser verdade, firmamos o presente."));
+    Texto(d, 0, 118, L,
+          QStringLiteral("Data:  ___ / ___ / _____                                  Recebedor autorizado:  "
+                         "____________________________________"));
     d.addLine(mmRect(0, 132, L, 0), 0.25);
     return r.run();
 }
@@ -264,21 +279,47 @@ platform::report::Document ImprimirRelacaoHonorarios(const std::vector<ReciboImp
     r.title = QStringLiteral("Relação de Honorários");
     r.data = &f.fonte;
     constexpr double L = 190;
+    constexpr double kLinha = 4.5;
     Band &cab = r.pageHeader();
-    cab.height = mmRect(0, 0, 0, 36).height();
+    cab.height = mmRect(0, 0, 0, 28).height();
     CabecalhoEscritorio(cab, L, escritorio);
     Texto(cab, 0, 19, L, QStringLiteral("Relação de Honorários - ") + DataCurta(data), Align::Center, 11, true);
-    Texto(cab, 0, 29, 20, QStringLiteral("Código"), Align::Left, 9, true);
-    Texto(cab, 20, 29, 90, QStringLiteral("Razão Social"), Align::Left, 9, true);
-    Texto(cab, 110, 29, 50, QStringLiteral("Documento"), Align::Left, 9, true);
-    Texto(cab, 160, 29, 30, QStringLiteral("Valor"), Align::Right, 9, true);
-    cab.addLine(mmRect(0, 35, L, 0));
+    cab.addLine(mmRect(0, 26, L, 0));
+    // Uma linha do cliente e, abaixo, as referências até a última com valor.
     Band &d = r.detail();
-    d.height = mmRect(0, 0, 0, 5).height();
-    Expressao(d, 0, 0, 20, [&f] { return f.atual().codigoEmpresa; });
-    Expressao(d, 20, 0, 90, [&f] { return f.atual().razaoSocial; });
-    Expressao(d, 110, 0, 50, [&f] { return f.atual().numDocto; });
-    Expressao(d, 160, 0, 30, [&f] { return Valor(f.atual().valorTotal); }, Align::Right);
+    Expressao(d, 0, 1, 125, [&f] {
+        const auto &a = f.atual();
+        return QStringLiteral("Cliente:  ") + a.codigoEmpresa + QStringLiteral(" ") + a.razaoSocial;
+    }, Align::Left, 9, true);
+    Texto(d, 125, 1, 35, QStringLiteral("Valor Total:"), Align::Right, 9, true);
+    Expressao(d, 160, 1, 30, [&f] { return Valor(f.atual().valorTotal); }, Align::Right, 9, true);
+    auto &obs = d.addLabel(mmRect(0, 1 + kLinha, 12, 5), QStringLiteral("Obs.:"));
+    obs.font = platform::report::defaultFont(9);
+    std::vector<platform::report::Element *> linhas;
+    for (size_t i = 0; i < 10; ++i) {
+        const double y = 1 + kLinha * static_cast<double>(i + 1);
+        auto &ref = d.addExpression(mmRect(12, y, 146, 5), [&f, i] { return LinhaReferencia(f.atual(), i); });
+        ref.font = platform::report::defaultFont(9);
+        auto &val = d.addExpression(mmRect(160, y, 30, 5), [&f, i] {
+            const auto &a = f.atual();
+            return a.valores[i] != 0 ? Valor(a.valores[i]) : QString();
+        }, Align::Right);
+        val.font = platform::report::defaultFont(9);
+        linhas.push_back(&ref);
+        linhas.push_back(&val);
+    }
+    d.height = mmRect(0, 0, 0, 1 + kLinha + 1).height();
+    d.beforePrint = [&f, linhas, &obs](platform::report::PrintContext &ctx) {
+        const auto &a = f.atual();
+        size_t ultima = 0;
+        for (size_t i = 0; i < 10; ++i)
+            if (a.valores[i] != 0)
+                ultima = i + 1;
+        for (size_t i = 0; i < linhas.size(); ++i)
+            linhas[i]->visible = i / 2 < ultima;
+        obs.visible = ultima > 0;
+        ctx.band.height = mmRect(0, 0, 0, 1 + kLinha * static_cast<double>(ultima + 1) + 1).height();
+    };
     double total = 0;
     for (const auto &rc : recibos)
         total += rc.valorTotal;

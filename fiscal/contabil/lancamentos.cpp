@@ -195,10 +195,13 @@ Status CancelarLote(dados::TDM2 &dm2)
     if (dm2.Diario.isEditing())
         if (Status s = dm2.Diario.cancel(); !s)
             return s;
+    // Um lote ainda em inclusão nunca foi gravado: cancelá-lo basta, e o registro que
+    // fica atual depois é outro lote, que não é deste cancelamento.
+    const bool nuncaGravado = dm2.LotD.state() == platform::db::DatasetState::Insert;
     if (dm2.LotD.isEditing())
         if (Status s = dm2.LotD.cancel(); !s)
             return s;
-    if (dm2.LotD.isEmpty())
+    if (nuncaGravado || dm2.LotD.isEmpty())
         return {};
     const Currency soma = dm2.LotD.field(cp::TotalDebitos).asCurrency() + dm2.LotD.field(cp::TotalCreditos).asCurrency();
     if (soma != Currency())

@@ -14,6 +14,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/messagebox.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace fiscal::integracao {
@@ -99,14 +100,25 @@ Status abrirIntegracaoEscrita(const QPointer<janelas::TEFPrinc> &janela, Modulos
             return s;
 
     QPointer<QWidget> dono;
+    QPointer<ic::janelas::TIntegracaoContabilEscrita> tela;
     ic::janelas::ServicosIntegracaoContabil s;
-    s.integrar = [janela, &dados, &dm2](const ic::PedidoIntegracao &p, const QString &origem,
-                                         const QString &destino) -> ic::Result<ic::ResultadoIntegracao> {
+    s.integrar = [janela, &dados, &dm2, &tela](const ic::PedidoIntegracao &p, const QString &origem,
+                                                const QString &destino) -> ic::Result<ic::ResultadoIntegracao> {
         if (!janela)
             return platform::ui::silentAbort();
+        // Cada tabela aberta aparece no rótulo de andamento da janela.
+        const auto mostrar = [&tela](const QString &tabela) {
+            if (!tela)
+                return;
+            tela->Status()->setText(tabela);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        for (const char16_t *prefixo : {u"DIAR", u"LOTD"})
+            if (auto nome = tabelas::NomeArquivoEmpresa(QString::fromUtf16(prefixo), destino))
+                mostrar(*nome);
         if (Status st = abrirDiarioDestino(*janela, dados, destino); !st)
             return st.error();
-        auto docs = ic::LerDocumentos({&dm2.LotD.session(), dados.pastas().exercicio, origem}, p);
+        auto docs = ic::LerDocumentos({&dm2.LotD.session(), dados.pastas().exercicio, origem, mostrar}, p);
         if (!docs)
             return docs.error();
         auto codigos = ic::CodigosContabilizacao::Ler({&dm2.HCCA, &dm2.DCCA, &dm2.HistCont, &dados.dm1().Fornecedores()});
@@ -125,6 +137,7 @@ Status abrirIntegracaoEscrita(const QPointer<janelas::TEFPrinc> &janela, Modulos
     ic::janelas::TIntegracaoContabilEscrita w(janela.data(), atual, dados.empresaAtual().razaoSocialAtual(),
                                               proposto.first, proposto.second, std::move(s));
     dono = &w;
+    tela = &w;
     w.exec();
     // As datas ficam para as outras janelas de período.
     if (janela) {

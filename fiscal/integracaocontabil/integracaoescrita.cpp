@@ -58,6 +58,11 @@ Result<std::unique_ptr<Table>> AbrirDaEmpresa(const OrigemEscrita &o, const char
     auto nome = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), o.codigoEmpresa);
     if (!nome)
         return nome.error();
+    if (o.tabelaAberta) {
+        // As tabelas do cupom vêm com o rótulo; as dos livros e títulos, só o nome.
+        const bool cupom = qstrcmp(prefixo, "ECFM") == 0 || qstrcmp(prefixo, "ECFA") == 0;
+        o.tabelaAberta(cupom ? QStringLiteral("Tabela: ") + *nome : *nome);
+    }
     auto t = std::make_unique<Table>(o.sessao);
     t->setDatabaseName(o.pastaExercicio);
     t->setTableName(*nome);

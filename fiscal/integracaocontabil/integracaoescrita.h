@@ -89,6 +89,8 @@ struct OrigemEscrita {
     platform::db::Session *sessao = nullptr;
     QString pastaExercicio;
     QString codigoEmpresa;
+    /// Recebe o nome de cada tabela aberta, para a janela mostrar o andamento.
+    std::function<void(const QString &tabela)> tabelaAberta;
 };
 
 /// Os documentos do período das origens marcadas, na ordem do lançamento: reduções

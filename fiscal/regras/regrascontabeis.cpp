@@ -13,6 +13,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace fiscal::regras {
 
@@ -67,6 +69,84 @@ platform::Result<std::optional<qint64>> Procurar(Conjunto &dados, const QString 
     return std::optional<qint64>(t.currentRowData().rowId);
 }
 
+// O saldo atual da conta em edição, apurado como os balanços o apuram: o saldo de
+// abertura e o movimento do diário da empresa das contas analíticas que ela reúne
+// (ela mesma, quando é de grau 5), cada uma com o sinal trocado quando a sua
+// natureza é outra que a da conta. As colunas de saldo gravadas no plano não contam:
+// só o recálculo as escreve.
+platform::Result<Currency> SaldoAtualApurado(Conjunto &plano)
+{
+    namespace c = fiscal::campos;
+    struct Conta {
+        QString grupo;
+        bool devedora = false;
+        int grau = 0;
+        Currency inicial;
+    };
+    auto lerConta = [](Conjunto &t) {
+        return Conta{Texto(t, c::CodCtaGrupo), Texto(t, c::NatCta) == QStringLiteral("D"),
+                     static_cast<int>(t.field(c::GrauCta).asFloat()), t.field(c::SaldoInicial).asCurrency()};
+    };
+    const QString codigo = Texto(plano, c::CodCta);
+    QHash<QString, Conta> contas;
+    QMultiHash<QString, QString> filhas;
+    auto cursor = SegundoCursor(plano, false);
+    if (!cursor)
+        return cursor.error();
+    for (Status s = (*cursor)->first(); !(*cursor)->eof(); s = (*cursor)->next()) {
+        if (!s)
+            return s.error();
+        const QString conta = Texto(**cursor, c::CodCta);
+        if (conta != codigo && !contas.contains(conta))
+            contas.insert(conta, lerConta(**cursor));
+    }
+    const Conta propria = lerConta(plano);
+    contas.insert(codigo, propria);
+    for (auto it = contas.cbegin(); it != contas.cend(); ++it)
+        if (!it->grupo.isEmpty() && it.key() != codigo)
+            filhas.insert(it->grupo, it.key());
+    QSet<QString> vistas, analiticas;
+    QStringList fila{codigo};
+    while (!fila.isEmpty()) {
+        const QString conta = fila.takeFirst();
+        if (vistas.contains(conta))
+            continue;
+        vistas.insert(conta);
+        const Conta &dados = contas[conta];
+        if (dados.grau == 5)
+            analiticas.insert(conta);
+        else
+            fila << filhas.values(conta);
+    }
+    Currency saldo;
+    for (const QString &conta : analiticas) {
+        const Conta &dados = contas[conta];
+        saldo += dados.devedora == propria.devedora ? dados.inicial : Currency() - dados.inicial;
+    }
+    // O diário é o da mesma empresa: o código vem do nome do arquivo do plano ("CONT" + código).
+    const QString arquivo = QFileInfo(plano.filePath()).fileName();
+    if (analiticas.isEmpty() || arquivo.compare(QStringLiteral("CONT.DB"), Qt::CaseInsensitive) == 0)
+        return saldo;
+    const auto nomeDiario = tabelas::NomeArquivoEmpresa(u"DIAR", QFileInfo(arquivo).completeBaseName().mid(4));
+    if (!nomeDiario)
+        return saldo;
+    auto diario = CursorVizinho(plano, *nomeDiario);
+    if (!diario)
+        return diario.error();
+    if (!*diario)
+        return saldo;
+    Currency debitos, creditos;
+    for (Status s = (*diario)->first(); !(*diario)->eof(); s = (*diario)->next()) {
+        if (!s)
+            return s.error();
+        if (!analiticas.contains(Texto(**diario, c::CodCta)))
+            continue;
+        debitos += (*diario)->field(c::ValorDeb).asCurrency();
+        creditos += (*diario)->field(c::ValorCred).asCurrency();
+    }
+    return saldo + (propria.devedora ? debitos - creditos : creditos - debitos);
+}
+
 } // namespace
 
 Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
@@ -87,7 +167,10 @@ Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente)
     }
     if (plano.state() == platform::db::DatasetState::Insert && Texto(plano, fiscal::campos::GrauCta) != QStringLiteral("5"))
         PadroesSintetica(plano);
-    const Currency saldo = plano.field(fiscal::campos::SaldoAtual).asCurrency();
+    const auto apurado = SaldoAtualApurado(plano);
+    if (!apurado)
+        return apurado.error();
+    const Currency saldo = *apurado;
     // Acima de um centésimo de milionésimo: em décimos de milésimo, qualquer valor positivo.
     if (saldo > Currency() && saldo <= Currency::fromRaw(100))
         ambiente.informar(QStringLiteral("A conta ") + Texto(plano, fiscal::campos::CodCta) + QStringLiteral(" ")

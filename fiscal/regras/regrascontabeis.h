@@ -30,7 +30,8 @@ struct EstadoContabil {
 
 Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado);
 /// Descarta a conta nova sem código nem descrição (cancela a edição), acerta os
-/// padrões das contas sintéticas novas, avisa saldo atual de até R$ 0,01, zera os
+/// padrões das contas sintéticas novas, avisa saldo atual de até R$ 0,01 (apurado do
+/// diário da empresa, como nos balanços), zera os
 /// números e esvazia o código reduzido das contas de grau abaixo de 5.
 Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente);
 /// Relê, roda ArrumaCodCtaGrupo quando uma sintética mudou de código e volta à conta.

@@ -375,6 +375,12 @@ platform::Status TDemoContab::copiarGeral()
     auto linhas = m_servicos.linhasGerais(tipo->codigo);
     if (!linhas)
         return linhas.error();
+    // Numa instalação nova a demonstração geral está vazia: a cópia não faria nada em silêncio.
+    if (linhas->empty()) {
+        if (m_servicos.informar)
+            m_servicos.informar(QStringLiteral("A ") + tipo->texto.mid(5) + QStringLiteral(" (Geral) não tem linhas para copiar."));
+        return {};
+    }
     return copiar(*linhas, *tipo);
 }
 

@@ -159,7 +159,9 @@ TEST_F(RazaoTest, SaldoCorrenteComLetraEContasSemMovimentoDeFora)
     EXPECT_TRUE(texto.contains(QStringLiteral("111.103-0 APLICACAO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Saldo Anterior 50,00 D")));
     EXPECT_TRUE(texto.contains(QStringLiteral("02/04/2010 311.101-0 ALUGUEL")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("80,00 -30,00 C")));
+    // O saldo devedor que virou credor leva o lado na letra, sem sinal.
+    EXPECT_TRUE(texto.contains(QStringLiteral("80,00 30,00 C"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("-30,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("RESGATE")));
     // Sem movimento na faixa, um razão vazio.
     p.dataInicial = QDate(2010, 5, 1);

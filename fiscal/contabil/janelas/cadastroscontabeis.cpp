@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -302,6 +303,17 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                                       platform::ui::Button::Yes | platform::ui::Button::Cancel)
             != platform::ui::Button::Yes)
             return;
+        // O arquivo de origem pode ter sumido durante a pergunta, ou não ter código algum.
+        const auto tem = QFileInfo::exists(arquivos->first) ? contabil::TemCCA(m_amb.dm2.HCCA, arquivos->first)
+                                                             : platform::Result<bool>(false);
+        if (!tem) {
+            platform::ui::showError(this, tem.error().text());
+            return;
+        }
+        if (!*tem) {
+            platform::ui::showError(this, QStringLiteral("Não existe CCA no exercício especificado para a empresa origem"));
+            return;
+        }
         auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA, arquivos->first, arquivos->second);
         if (!r)
             platform::ui::showError(this, r.error().text());
@@ -333,8 +345,17 @@ Status TCriaCodContabAutom::CopiarGeralClick()
         != platform::ui::Button::Yes)
         return {};
     const QDir dados(m_amb.pastaDados);
-    auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA,
-                                 platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("HCCA.DB"))),
+    const QString geral = platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("HCCA.DB")));
+    // Numa instalação nova o cadastro geral está vazio: a cópia não faria nada em silêncio.
+    auto tem = contabil::TemCCA(m_amb.dm2.HCCA, geral);
+    if (!tem)
+        return tem.error();
+    if (!*tem) {
+        platform::ui::showMessage(this, platform::ui::MessageKind::Information,
+                                  QStringLiteral("Não há CCA no cadastro geral para copiar."));
+        return {};
+    }
+    auto r = contabil::CopiarCCA(m_amb.dm2.HCCA, m_amb.dm2.DCCA, geral,
                                  platform::settings::Paths::resolveCaseInsensitive(dados.filePath(QStringLiteral("DCCA.DB"))));
     return r ? Status() : Status(r.error());
 }

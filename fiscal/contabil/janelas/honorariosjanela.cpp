@@ -78,9 +78,12 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
         ref->bind(fonte, contabil::CamposReferencia()[static_cast<size_t>(i - 1)]);
         auto *valor = new platform::ui::DbCurrencyEdit(this);
         valor->bind(fonte, contabil::CamposValor()[static_cast<size_t>(i - 1)]);
+        // O valor inteiro cabe na caixa já no tamanho de abertura.
+        valor->setMinimumWidth(valor->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")) + 16);
         rl->addWidget(ref, i, 0);
         rl->addWidget(valor, i, 1);
     }
+    rl->setColumnStretch(0, 1);
     rl->addWidget(new QLabel(QStringLiteral("* O boleto bancário pode ter até 4 linhas de referência"), this), 11, 0, 1, 2);
     direita->addWidget(relativo);
     auto *recibo = new QGroupBox(QStringLiteral(" Recibo "), this);

@@ -35,6 +35,12 @@ protected:
         gravar(dm2->Honorarios, "Valor2", valor2);
         ASSERT_TRUE(dm2->Honorarios.post().ok()) << dm2->Honorarios.lastError().text().toStdString();
     }
+    void gravarEndereco(const char *endereco)
+    {
+        ASSERT_TRUE(dm2->Honorarios.edit().ok());
+        gravar(dm2->Honorarios, "Endereco", QString::fromUtf8(endereco));
+        ASSERT_TRUE(dm2->Honorarios.post().ok());
+    }
     static QString texto(const platform::report::Document &d)
     {
         QStringList t;
@@ -67,22 +73,58 @@ TEST_F(ImpressaoHonorarios, RecibosDaDataEmOrdemEDuasCopiasSeguidas)
     EXPECT_EQ(codigos.join(u' '), QStringLiteral("0001 0001 0003 0003"));
 }
 
-TEST_F(ImpressaoHonorarios, ReciboTrazEscritorioEmpresaValoresEExtenso)
+TEST_F(ImpressaoHonorarios, ReciboTrazEscritorioReferenciasPagadorELinhaDaData)
 {
     recibo(dia, "0003", "GAMA SA", 750, 250);
+    gravarEndereco("Rua B, 20");
     const auto recibos = RecibosDaData(dm2->Honorarios, dia, 1);
     ASSERT_TRUE(recibos.ok());
     const auto doc = ImprimirRecibosHonorarios(*recibos, escritorio);
     ASSERT_EQ(doc.pageCount(), 1);
-    const QString t = texto(doc);
-    for (const char *esperado : {"ESCRITÓRIO MODELO", "Rua A, 10 - sala 2 Centro - Campinas/SP - 13000000",
-                                 "Telefone: 3232-0000    Fax: 3232-0001", "RECIBO", "R$ 1.000,00",
-                                 "Recebemos de GAMA SA", "CNPJ nº:  11.222.333/0001-81",
-                                 "a importância de ", "Honorários relativos ao mês Março/2010",
-                                 "750,00", "250,00", "31/03/2010"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    const QStringList linhas = pageTextLines(doc.pages[0]);
+    const QString t = linhas.join(u'|');
     ASSERT_FALSE((*recibos)[0].valorTotalExtenso.isEmpty());
-    EXPECT_TRUE(t.contains(QStringLiteral("a importância de ") + (*recibos)[0].valorTotalExtenso)) << t.toStdString();
+    struct Caso {
+        QString texto;
+        bool impresso;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("ESCRITÓRIO MODELO"), true},
+        {QStringLiteral("Rua A, 10 - sala 2 Centro - Campinas/SP - 13000000"), true},
+        {QStringLiteral("Telefone: 3232-0000    Fax: 3232-0001"), true},
+        {QStringLiteral("R E C I B O"), true},
+        {QStringLiteral("Referência"), true},
+        {QStringLiteral("Valor"), true},
+        {QStringLiteral("Honorários relativos ao mês Março/2010 ....."), true},
+        {QStringLiteral("750,00"), true},
+        {QStringLiteral(".........."), true},
+        {QStringLiteral("250,00"), true},
+        {QStringLiteral("Total:"), true},
+        {QStringLiteral("1.000,00"), true},
+        {QStringLiteral("----------------------"), true},
+        {(*recibos)[0].valorTotalExtenso, true},
+        {QStringLiteral("Pagador:  0003 - GAMA SA   CNPJ nº:  11.222.333/0001-81"), true},
+        {QStringLiteral("Endereço:  Rua B, 20"), true},
+        {QStringLiteral("Por ser verdade, firmamos o presente."), true},
+        {QStringLiteral("Data:  ___ / ___ / _____"), true},
+        {QStringLiteral("Recebedor autorizado:  ____"), true},
+        // A data do recibo não ocupa o lugar da data em branco.
+        {QStringLiteral("31/03/2010"), false},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(t.contains(c.texto), c.impresso) << c.texto.toStdString() << "\n" << t.toStdString();
+}
+
+TEST_F(ImpressaoHonorarios, LinhaSemValorNaoTemValorNemPontilhado)
+{
+    recibo(dia, "0003", "GAMA SA", 750, 0);
+    const auto recibos = RecibosDaData(dm2->Honorarios, dia, 1);
+    ASSERT_TRUE(recibos.ok());
+    QStringList linhas;
+    for (const QString &l : pageTextLines(ImprimirRecibosHonorarios(*recibos, escritorio).pages.at(0)))
+        linhas << l.trimmed();
+    // A segunda referência ("..........") sai como está, sem pontilhado acrescentado.
+    EXPECT_TRUE(linhas.contains(QStringLiteral(".........."))) << linhas.join(u'|').toStdString();
 }
 
 TEST_F(ImpressaoHonorarios, BoletoUsaAsMargensEADataDeEmissao)
@@ -101,16 +143,28 @@ TEST_F(ImpressaoHonorarios, BoletoUsaAsMargensEADataDeEmissao)
     EXPECT_NEAR(doc.pages[0].bands[0].rect.top(), platform::report::mm(15), 0.01);
 }
 
-TEST_F(ImpressaoHonorarios, RelacaoListaOsRecibosESomaOTotal)
+TEST_F(ImpressaoHonorarios, RelacaoTrazClienteTotalEAsReferenciasDeCadaHonorario)
 {
     recibo(dia, "0001", "ALFA LTDA", 1000);
     recibo(dia, "0003", "GAMA SA", 750, 250);
     const auto recibos = RecibosDaData(dm2->Honorarios, dia, 1);
     ASSERT_TRUE(recibos.ok());
-    const QString t = texto(ImprimirRelacaoHonorarios(*recibos, escritorio, dia));
-    for (const char *esperado : {"ESCRITÓRIO MODELO", "Relação de Honorários - 31/03/2010", "Código", "Razão Social",
-                                 "ALFA LTDA", "GAMA SA", "Total", "2.000,00"})
+    const auto doc = ImprimirRelacaoHonorarios(*recibos, escritorio, dia);
+    ASSERT_EQ(doc.pageCount(), 1);
+    QStringList linhas;
+    for (const QString &l : pageTextLines(doc.pages[0]))
+        linhas << l.trimmed();
+    const QString t = linhas.join(u'|');
+    for (const char *esperado : {"ESCRITÓRIO MODELO", "Rua A, 10 - sala 2 Centro - Campinas/SP - 13000000",
+                                 "Relação de Honorários - 31/03/2010", "Cliente:  0001 ALFA LTDA",
+                                 "Cliente:  0003 GAMA SA", "Valor Total:", "Obs.:",
+                                 "Honorários relativos ao mês Março/2010 ...", "750,00", "250,00", "1.000,00",
+                                 "Total", "2.000,00"})
         EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    // ALFA tem só a primeira referência com valor: a sua faixa termina nela, e a linha
+    // "..........", sem valor, não sai; na GAMA ela tem valor e sai com ele.
+    EXPECT_FALSE(linhas.contains(QStringLiteral(".........."))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("|.......... ....."))) << t.toStdString();
 }
 
 TEST(MargensHonorarios, CriadoCom5E0RegravadoERecusadoQuandoInvalido)

@@ -112,6 +112,17 @@ TEST_F(LancamentoLote, LinhaDigitadaSomaOLoteECancelarApagaLoteZerado)
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 15/03 150/100 INCORRETO 2")});
 }
 
+TEST_F(LancamentoLote, CancelarLoteNovoNaoApagaOLoteAnteriorZerado)
+{
+    // O lote anterior foi aceito sem linhas (totais zero); o novo, ainda em inclusão,
+    // é cancelado: só ele vai embora.
+    lote(QDate(2010, 1, 5));
+    ASSERT_TRUE(dm2->LotD.append().ok());
+    gravar(dm2->LotD, "Data", QDate(2010, 1, 6));
+    ASSERT_TRUE(CancelarLote(*dm2).ok());
+    EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 05/01 0/0 INCORRETO 0")});
+}
+
 TEST(RegrasLancamento, LinhasQueFaltamDoCodigoDeContabilizacao)
 {
     EXPECT_EQ(TextoRestantes(3, 1), QStringLiteral("Faltam 3 lançamentos"));

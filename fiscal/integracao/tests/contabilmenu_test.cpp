@@ -8,6 +8,7 @@
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -55,6 +56,22 @@ TEST_F(ContabilMenuTest, CadaItemAbreASuaJanela)
         EXPECT_FALSE(vista.isEmpty()) << classe << ": " << usuario.texts().join(u'|').toStdString();
         EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("disponível"))) << classe;
     }
+}
+
+TEST_F(ContabilMenuTest, HonorariosMostramOValorInteiroNoTamanhoDeAbertura)
+{
+    int caixas = 0;
+    naJanela([&caixas](QWidget *w) {
+        for (auto *valor : w->findChildren<platform::ui::DbCurrencyEdit *>()) {
+            ++caixas;
+            // O texto cabe na área de digitação: "150.000,50" não sai cortado à esquerda.
+            const int util = valor->contentsRect().width() - valor->textMargins().left() - valor->textMargins().right() - 8;
+            EXPECT_GE(util, valor->fontMetrics().horizontalAdvance(QStringLiteral("150.000,50")));
+        }
+        static_cast<QDialog *>(w)->reject();
+    });
+    acao(u"HonorariosClick")->trigger();
+    EXPECT_EQ(caixas, 10);
 }
 
 TEST_F(ContabilMenuTest, PartidaDobradaNoDiarioEDesfeita)

@@ -446,6 +446,29 @@ TEST_F(DiarioPeloMenu, ContaDaGradePeloBotaoDePesquisa)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// Numa instalação nova o cadastro geral de CCA está vazio: "Copiar CCA &Geral" diz que
+// não há o que copiar, e o cadastro da empresa fica como estava.
+TEST_F(DiarioPeloMenu, CopiarCCAGeralVazioAvisaQueNaoHaOQueCopiar)
+{
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *cca = dynamic_cast<janelas::TCriaCodContabAutom *>(w);
+        ASSERT_NE(cca, nullptr) << w->windowTitle().toStdString();
+        viu = true;
+        reativar(cca);
+        usuario.press(Button::Yes);  // "Deseja copiar o CCA (Geral) ?"
+        alt(cca, Qt::Key_G);
+        QApplication::processEvents();
+        cca->reject();
+    });
+    acao(u"MenuCCAempresaClick")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_TRUE(usuario.texts().contains(u"Deseja copiar o CCA (Geral) ?")) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.texts().contains(u"Não há CCA no cadastro geral para copiar."))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(daEmpresa("HCCA")->isEmpty());
+}
+
 // O cadastro dos códigos da empresa fechado com uma linha em digitação: "&Fechar" grava
 // a linha (a conta na forma do plano), fechar a janela descarta a que ficou pela
 // metade, e o cadastro abre de novo nos dois casos.

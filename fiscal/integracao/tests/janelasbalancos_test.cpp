@@ -615,6 +615,32 @@ TEST_F(BalancosMenuTest, ModeloGeralDigitadoECopiadoParaAEmpresa)
         << linhasDemonstracao(demo).join(u'|').toStdString();
 }
 
+// Numa instalação nova a demonstração geral está vazia: "&Geral" diz que não há o que
+// copiar em vez de deixar a demonstração da empresa vazia sem uma palavra.
+TEST_F(BalancosMenuTest, CopiaDaDemonstracaoGeralVaziaAvisa)
+{
+    {
+        platform::db::Table demo(&sessao);
+        abrir(demo, "DEMO.DB");
+    }
+    usuario.clearRequests();
+    bool viu = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    QuandoAbrir<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab &janela) {
+        viu = true;
+        naGrade(&janela);
+        usuario.press(Button::Yes);  // "Deseja copiar a DRE (Geral) ?"
+        alt(&janela, Qt::Key_G);
+        QApplication::processEvents();
+        EXPECT_EQ(janela.grade()->datasetModel()->rowCount(), 0);
+        fechar(&janela);
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().contains(u"A DRE (Geral) não tem linhas para copiar."))
+        << usuario.texts().join(u'|').toStdString();
+}
+
 // A importação avisa que ignora o encerramento, pede as datas e o centro de custo, e
 // a demonstração sai só com os lançamentos desse centro de custo.
 TEST_F(BalancosMenuTest, DemonstracaoDeUmCentroDeCusto)

@@ -287,6 +287,20 @@ TEST_F(IntegracaoEscritaTest, CupomETitulosComOsSeusHistoricosECodigos)
               }));
 }
 
+TEST_F(IntegracaoEscritaTest, CadaTabelaAbertaEAnunciadaParaOAndamento)
+{
+    QStringList anunciadas;
+    const auto docs = LerDocumentos({&amb.sessao, amb.pasta.path(), Origem2,
+                                     [&anunciadas](const QString &t) { anunciadas << t; }},
+                                    pedido({Origem::Ecf, Origem::Saidas, Origem::Entradas}));
+    ASSERT_TRUE(docs.ok()) << docs.error().text().toStdString();
+    QStringList esperadas{QStringLiteral("Tabela: ECFM0002.DB"), QStringLiteral("Tabela: ECFA0002.DB"),
+                          QStringLiteral("SAID0002.DB"), QStringLiteral("ENTR0002.DB")};
+    for (const QString &t : esperadas)
+        EXPECT_TRUE(anunciadas.contains(t, Qt::CaseInsensitive)) << t.toStdString() << ": "
+                                                                 << anunciadas.join(u'|').toStdString();
+}
+
 TEST_F(IntegracaoEscritaTest, SegundaIntegracaoSubstituiSemDuplicarENumeraPeloDestino)
 {
     // Um lote digitado no diário da destinatária: fica, e os novos seguem a sua numeração.

@@ -45,7 +45,7 @@ TEST_P(SaldoBaixo, AvisaSaldoDeAteUmCentavoEGrava)
     gravar(dm2->PlanCont, "CodCta", QStringLiteral("110101005"));
     gravar(dm2->PlanCont, "DescrCta", QStringLiteral("CAIXA"));
     gravar(dm2->PlanCont, "GrauCta", 5.0);
-    gravar(dm2->PlanCont, "SaldoAtual", GetParam().saldo);
+    gravar(dm2->PlanCont, "SaldoInicial", GetParam().saldo);
     ASSERT_TRUE(dm2->PlanCont.post().ok());
     const QString aviso = QStringLiteral("A conta 110101005 CAIXA\rpossui saldo atual menor/igual a R$ 0,01");
     EXPECT_EQ(dialogos.textos().contains(aviso), GetParam().avisa);
@@ -56,6 +56,65 @@ INSTANTIATE_TEST_SUITE_P(Casos, SaldoBaixo,
                          testing::Values(CasoSaldo{"um_centavo", 0.01, true}, CasoSaldo{"dois_centavos", 0.02, false},
                                          CasoSaldo{"zero", 0.0, false}, CasoSaldo{"negativo", -0.01, false}),
                          [](const auto &info) { return std::string(info.param.nome); });
+
+struct CasoSaldoDiario {
+    const char *nome;
+    const char *conta;          ///< a conta editada
+    double gravadoNoPlano;      ///< SaldoAtual velho, do último recálculo
+    std::vector<std::pair<const char *, double>> linhas;  ///< conta analítica e valor (+ débito, - crédito)
+    bool avisa;
+};
+
+class SaldoBaixoPeloDiario : public ModuloTeste, public testing::WithParamInterface<CasoSaldoDiario> {};
+
+// O aviso olha o saldo que o diário dá hoje, não o SaldoAtual que só o recálculo grava.
+TEST_P(SaldoBaixoPeloDiario, AvisoSegueOMovimentoDoDiario)
+{
+    const CasoSaldoDiario &c = GetParam();
+    abrir({&dm2->PlanCont});
+    auto conta = [this](const char *codigo, double grau, const char *grupo, const char *natureza) {
+        ASSERT_TRUE(dm2->PlanCont.insert().ok());
+        gravar(dm2->PlanCont, "CodCta", QString::fromLatin1(codigo));
+        gravar(dm2->PlanCont, "DescrCta", QStringLiteral("CONTA"));
+        gravar(dm2->PlanCont, "GrauCta", grau);
+        gravar(dm2->PlanCont, "CodCtaGrupo", QString::fromLatin1(grupo));
+        gravar(dm2->PlanCont, "NatCta", QString::fromLatin1(natureza));
+        ASSERT_TRUE(dm2->PlanCont.post().ok());
+    };
+    conta("100.000-7", 1, "", "D");
+    conta("111.001-6", 5, "100.000-7", "D");
+    conta("111.002-4", 5, "100.000-7", "C");
+    platform::db::Table diario(&amb.sessao);
+    diario.setDatabaseName(amb.pasta.path());
+    diario.setTableName(QStringLiteral("DIAR0001.DB"));
+    ASSERT_TRUE(diario.open().ok());
+    int lote = 1;
+    for (const auto &[codigo, valor] : c.linhas) {
+        ASSERT_TRUE(diario.append().ok());
+        diario.field(QStringLiteral("NumLote")).setAsFloat(lote++);
+        diario.field(QStringLiteral("CodCta")).setAsString(QString::fromLatin1(codigo));
+        diario.field(QStringLiteral("DebCred")).setAsString(valor > 0 ? QStringLiteral("D") : QStringLiteral("C"));
+        diario.field(valor > 0 ? QStringLiteral("ValorDeb") : QStringLiteral("ValorCred")).setAsFloat(std::abs(valor));
+        ASSERT_TRUE(diario.post().ok());
+    }
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QString::fromLatin1(c.conta)}).value());
+    ASSERT_TRUE(dm2->PlanCont.edit().ok());
+    gravar(dm2->PlanCont, "SaldoAtual", c.gravadoNoPlano);
+    dialogos.esquecer();
+    ASSERT_TRUE(dm2->PlanCont.post().ok());
+    const bool avisou = dialogos.textos().join(u'|').contains(QStringLiteral("possui saldo atual menor/igual a R$ 0,01"));
+    EXPECT_EQ(avisou, c.avisa) << dialogos.textos().join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, SaldoBaixoPeloDiario,
+    testing::Values(
+        CasoSaldoDiario{"lancado_depois_do_recalculo", "111.001-6", 0.01, {{"111.001-6", 0.01}, {"111.001-6", 100}}, false},
+        CasoSaldoDiario{"centavo_ainda_nao_recalculado", "111.001-6", 0, {{"111.001-6", 0.01}}, true},
+        CasoSaldoDiario{"credito_leva_a_um_centavo", "111.001-6", 0, {{"111.001-6", 10}, {"111.001-6", -9.99}}, true},
+        CasoSaldoDiario{"sintetica_soma_as_filhas", "100.000-7", 0, {{"111.001-6", 0.03}, {"111.002-4", -0.02}}, true},
+        CasoSaldoDiario{"sintetica_com_saldo_maior", "100.000-7", 0.01, {{"111.001-6", 5}}, false}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(RegrasContabeis, SinteticaNovaRecebePadroesEPerdeCodigoReduzido)
 {

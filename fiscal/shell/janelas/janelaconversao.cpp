@@ -15,13 +15,25 @@ TOpcaoConversao::TOpcaoConversao(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("OpcaoConversao"));
     setWindowTitle(QStringLiteral("CONVERSÃO DE DADOS"));
-    auto *grupo = new QGroupBox(this);
+    auto *grupo = new QGroupBox(QStringLiteral(" Transformar "), this);
     auto *opcoes = new QVBoxLayout(grupo);
     const QString textos[] = {QStringLiteral("Tudo em &maiúsculo"), QStringLiteral("&Tudo em minúsculo"),
                               QStringLiteral("&Primeira letra em maiúsculo"), QStringLiteral("&Iniciais em maiúsculo")};
+    const QString dicas[] = {QStringLiteral("Converte todos os caracteres para maiúsculo"),
+                             QStringLiteral("Converte todos os caracteres para minúsculo"),
+                             QStringLiteral("Converte a primeira letra para maiúsculo e o restante para minúsculo"),
+                             QStringLiteral("Converte todas as iniciais em maiúsculo")};
+    // O título mostra, como amostra, o resultado da opção escolhida.
+    const QString amostras[] = {QStringLiteral("CONVERSÃO DE DADOS"), QStringLiteral("conversão de dados"),
+                                QStringLiteral("Conversão de dados"), QStringLiteral("Conversão de Dados")};
     for (int i = 0; i < 4; ++i) {
         m_opcoes[i] = new QRadioButton(textos[i], grupo);
+        m_opcoes[i]->setToolTip(dicas[i]);
         opcoes->addWidget(m_opcoes[i]);
+        connect(m_opcoes[i], &QRadioButton::toggled, this, [this, amostra = amostras[i]](bool marcada) {
+            if (marcada)
+                setWindowTitle(amostra);
+        });
     }
     m_opcoes[0]->setChecked(true);
     auto *botoes = new QDialogButtonBox(this);

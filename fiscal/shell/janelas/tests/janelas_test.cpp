@@ -18,6 +18,7 @@
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QGroupBox>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -573,6 +574,20 @@ TEST_F(AjudantesJanelaPrincipalTest, ConversaoDeDadosPelaJanelaDeEscolha)
         viu = true;
         EXPECT_EQ(j->windowTitle(), QStringLiteral("CONVERSÃO DE DADOS"));
         EXPECT_TRUE(j->opcao(comum::OpcaoConversao::TudoMaiusculo)->isChecked());
+        // Cada opção, pela sua tecla, mostra no título a amostra do resultado.
+        const std::pair<Qt::Key, const char *> amostras[] = {{Qt::Key_T, "conversão de dados"},
+                                                             {Qt::Key_P, "Conversão de dados"},
+                                                             {Qt::Key_I, "Conversão de Dados"},
+                                                             {Qt::Key_M, "CONVERSÃO DE DADOS"}};
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+        for (const auto &[tecla, titulo] : amostras) {
+            QTest::keyClick(j, tecla, Qt::AltModifier);
+            // O atalho marca a opção depois do clique animado.
+            const QString esperado = QString::fromUtf8(titulo);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return j->windowTitle() == esperado; })) << titulo;
+        }
+        EXPECT_EQ(j->findChild<QGroupBox *>()->title(), QStringLiteral(" Transformar "));
         j->opcao(comum::OpcaoConversao::PrimeiraLetraMaiuscula)->click();
         j->accept();
     });
