@@ -222,6 +222,12 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
         }
         if (!w)
             w = campo(paginas[c.pagina], nome, c.moeda);
+        if (nome == cp::Cod_Nat_Padr)
+            w->setToolTip(QStringLiteral("Natureza da Operação/Prestação informada na NF"));
+        else if (nome == cp::VlrAbatNT)
+            w->setToolTip(QStringLiteral("Exemplo: desconto de ICMS nas remessas para Zona Franca de Manaus"));
+        else if (nome == cp::Pis_ST || nome == cp::Cofins_ST || nome == cp::IR_ST || nome == cp::CSSL_ST)
+            w->setToolTip(QStringLiteral("Retenção por Substituição Tributária"));
         static_cast<QFormLayout *>(paginas[c.pagina]->layout())->addRow(QString::fromUtf8(c.rotulo), w);
     }
     montarDetalhes(saidas);
