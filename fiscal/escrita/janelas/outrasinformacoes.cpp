@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QFormLayout>
+#include <QHash>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -99,6 +101,21 @@ const CampoOutrasInf kCamposOutrasInf[] = {
     {2, cp::Cod_Cons, "Cód. de Classe de Consumo", false, true, false},
     {2, cp::Cons_Kwh, "Consumo total acumulado em KWh", false, true, false},
 };
+
+// O quadro em que o campo aparece na sua página; vazio: direto na página.
+QString quadroOutrasInf(const QString &campo)
+{
+    if (campo == cp::MovimentaCombustiveis)
+        return QStringLiteral(" Sintegra - Registro 88 ");
+    if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col
+        || campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
+        return QStringLiteral(" Informações sobre locais de armazenagem ");
+    if (campo == cp::Vl_Forn || campo == cp::Vl_Serv || campo == cp::Vl_Terc || campo == cp::VL_DA)
+        return QStringLiteral(" Energia Elétrica / Gás ");
+    if (campo == cp::Cod_Cons || campo == cp::Cons_Kwh)
+        return QStringLiteral(" Para empresas fornecedoras de Energia Elétrica / Gás / Água ");
+    return {};
+}
 
 // As listas de códigos: o campo guarda o começo do item, do tamanho do código.
 struct ListaOutrasInf {
@@ -191,6 +208,21 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
         new QFormLayout(paginas[i]);
         m_paginas->addTab(paginas[i], titulos[i]);
     }
+    // O formulário do campo: o da página, ou o do seu quadro, criado no primeiro campo.
+    QHash<QString, QFormLayout *> quadros;
+    const auto formularioDoCampo = [&paginas, &quadros](int pagina, const QString &nome) -> QFormLayout * {
+        auto *formulario = static_cast<QFormLayout *>(paginas[pagina]->layout());
+        const QString titulo = quadroOutrasInf(nome);
+        if (titulo.isEmpty())
+            return formulario;
+        QFormLayout *&doQuadro = quadros[titulo];
+        if (!doQuadro) {
+            auto *quadro = new QGroupBox(titulo, paginas[pagina]);
+            doQuadro = new QFormLayout(quadro);
+            formulario->addRow(quadro);
+        }
+        return doQuadro;
+    };
     for (const CampoOutrasInf &c : kCamposOutrasInf) {
         if ((c.soSaidas && !saidas) || (c.soEntradas && saidas))
             continue;
@@ -217,7 +249,7 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
             caixa->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
             caixa->bind(m_fonte, nome);
             m_controles.insert(nome, caixa);
-            static_cast<QFormLayout *>(paginas[c.pagina]->layout())->addRow(QString(), caixa);
+            formularioDoCampo(c.pagina, nome)->addRow(QString(), caixa);
             continue;
         }
         if (!w)
@@ -228,7 +260,7 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
             w->setToolTip(QStringLiteral("Exemplo: desconto de ICMS nas remessas para Zona Franca de Manaus"));
         else if (nome == cp::Pis_ST || nome == cp::Cofins_ST || nome == cp::IR_ST || nome == cp::CSSL_ST)
             w->setToolTip(QStringLiteral("Retenção por Substituição Tributária"));
-        static_cast<QFormLayout *>(paginas[c.pagina]->layout())->addRow(QString::fromUtf8(c.rotulo), w);
+        formularioDoCampo(c.pagina, nome)->addRow(QString::fromUtf8(c.rotulo), w);
     }
     montarDetalhes(saidas);
     raiz->addWidget(m_paginas);
