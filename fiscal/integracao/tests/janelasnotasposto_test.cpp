@@ -211,13 +211,26 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
         ASSERT_NE(janela, nullptr) << w->metaObject()->className();
         viu = true;
         const auto fecha = ativarEFecharAoSair(janela);
+        // Tab entre os controles, Ctrl+Tab para sair de uma grade (o Tab anda nas células).
+        const auto chegarNaGrade = [&](QWidget *grade) {
+            for (int teclas = 0; teclas < 60 && QApplication::focusWidget() != grade; ++teclas) {
+                QWidget *foco = QApplication::focusWidget();
+                ASSERT_NE(foco, nullptr);
+                QTest::keyClick(foco, Qt::Key_Tab,
+                                qobject_cast<platform::ui::DbGrid *>(foco) ? Qt::ControlModifier : Qt::NoModifier);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), grade) << "o teclado não chega à grade";
+        };
         for (const auto &g : grades) {
             SCOPED_TRACE(g.tabela);
-            ASSERT_TRUE(janela->navegador(g.tabela)->run(platform::ui::Navigator::Action::Insert).ok());
             platform::ui::DbGrid *grade = janela->grade(g.tabela);
+            chegarNaGrade(grade);
+            QTest::keyClick(grade, Qt::Key_Insert);
             for (const auto &[coluna, texto] : g.celulas) {
-                const QModelIndex celula = grade->model()->index(0, coluna);
-                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(celula).center());
+                QTest::keyClick(grade, Qt::Key_Home);
+                for (int c = 0; c < coluna; ++c)
+                    QTest::keyClick(grade, Qt::Key_Right);
+                ASSERT_EQ(grade->currentIndex().column(), coluna);
                 QString digitado = QString::fromLatin1(texto);
                 if (digitado.endsWith(u'/'))
                     digitado += QString::number(ano);
@@ -226,8 +239,15 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
                     QTest::keyClicks(QApplication::focusWidget(), QString(ch));
                 ASSERT_NE(grade->cellEditor(), nullptr) << "a célula não abre para digitar";
                 QTest::keyClick(grade->cellEditor(), Qt::Key_Return);
+                // O Enter grava a célula e fecha o editor logo depois.
+                ASSERT_TRUE(windowtest::waitFor([grade] { return !grade->cellEditor(); }, "o editor fechar"));
             }
-            ASSERT_TRUE(janela->navegador(g.tabela)->run(platform::ui::Navigator::Action::Post).ok());
+            // A seta para baixo na última linha grava a linha digitada e abre outra, que o
+            // Esc desfaz.
+            QTest::keyClick(grade, Qt::Key_Down);
+            QTest::keyClick(grade, Qt::Key_Escape);
+            EXPECT_EQ(janela->navegador(g.tabela)->dataSource()->dataset()->state(),
+                      platform::db::DatasetState::Browse);
         }
         recusas = usuario.texts();
         QTest::keyClick(janela, Qt::Key_Escape);
