@@ -117,6 +117,16 @@ QString quadroOutrasInf(const QString &campo)
     return {};
 }
 
+// Dentro do quadro dos locais de armazenagem, o local de retirada e o de entrega.
+QString subquadroOutrasInf(const QString &campo)
+{
+    if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col)
+        return QStringLiteral(" Saída ");
+    if (campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
+        return QStringLiteral(" Entrega ");
+    return {};
+}
+
 // As listas de códigos: o campo guarda o começo do item, do tamanho do código.
 struct ListaOutrasInf {
     const char16_t *campo;
@@ -221,7 +231,16 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
             doQuadro = new QFormLayout(quadro);
             formulario->addRow(quadro);
         }
-        return doQuadro;
+        const QString subtitulo = subquadroOutrasInf(nome);
+        if (subtitulo.isEmpty())
+            return doQuadro;
+        QFormLayout *&doSubquadro = quadros[titulo + subtitulo];
+        if (!doSubquadro) {
+            auto *subquadro = new QGroupBox(subtitulo, doQuadro->parentWidget());
+            doSubquadro = new QFormLayout(subquadro);
+            doQuadro->addRow(subquadro);
+        }
+        return doSubquadro;
     };
     for (const CampoOutrasInf &c : kCamposOutrasInf) {
         if ((c.soSaidas && !saidas) || (c.soEntradas && saidas))

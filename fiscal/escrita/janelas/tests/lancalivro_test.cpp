@@ -284,7 +284,7 @@ TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
         QTest::mouseClick(edit(cp::Aliquota_do_ICMS), Qt::LeftButton);
         // A conferência da saída e o foco que ela manda.
         QWidget *esperado = janela->controle(caso.diferencial ? cp::BC_Dif_de_Aliquotas : cp::Aliquota_do_ICMS);
-        QTest::qWaitFor([&] { return foco() == esperado; }, windowtest::waitLimitMs());
+        (void)QTest::qWaitFor([&] { return foco() == esperado; }, windowtest::waitLimitMs());
         EXPECT_EQ(foco(), esperado)
             << (foco() ? foco()->objectName().toStdString() : "nenhum");
         EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
@@ -885,6 +885,37 @@ protected:
     std::unique_ptr<fiscal::dados::TDM3> dm3;
     platform::db::Table situacoes{&ex.sessao};
 };
+
+// Os quadros de cada campo, de dentro para fora: o local de retirada e o de entrega
+// ficam cada um no seu quadro, dentro do quadro dos locais de armazenagem.
+TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
+{
+    ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
+    c.situacoes = &situacoes;
+    fiscal::janelas::TFrmOutrasInf d(nullptr, c, ServicosLancamento{});
+    const QString armazenagem = QStringLiteral(" Informações sobre locais de armazenagem ");
+    const struct {
+        QString campo;
+        QStringList quadros;
+    } casos[] = {
+        {cp::Saida_Cnpj, {QStringLiteral(" Saída "), armazenagem}},
+        {cp::Cod_Mun_Col, {QStringLiteral(" Saída "), armazenagem}},
+        {cp::Entrega_IE, {QStringLiteral(" Entrega "), armazenagem}},
+        {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}},
+        {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}},
+        {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}},
+    };
+    for (const auto &caso : casos) {
+        const QString &campo = caso.campo;
+        QWidget *w = d.controle(campo);
+        ASSERT_NE(w, nullptr) << campo.toStdString();
+        QStringList quadros;
+        for (QWidget *p = w->parentWidget(); p && p != &d; p = p->parentWidget())
+            if (auto *g = qobject_cast<QGroupBox *>(p))
+                quadros << g->title();
+        EXPECT_EQ(quadros, caso.quadros) << campo.toStdString();
+    }
+}
 
 TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
 {
