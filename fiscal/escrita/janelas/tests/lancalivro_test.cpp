@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -887,7 +888,8 @@ protected:
 };
 
 // Os quadros de cada campo, de dentro para fora: o local de retirada e o de entrega
-// ficam cada um no seu quadro, dentro do quadro dos locais de armazenagem.
+// ficam cada um no seu quadro, dentro do quadro dos locais de armazenagem, com os
+// rótulos curtos do quadro.
 TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
 {
     ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
@@ -897,13 +899,16 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
     const struct {
         QString campo;
         QStringList quadros;
+        QString rotulo;  ///< vazio: não conferido
     } casos[] = {
-        {cp::Saida_Cnpj, {QStringLiteral(" Saída "), armazenagem}},
-        {cp::Cod_Mun_Col, {QStringLiteral(" Saída "), armazenagem}},
-        {cp::Entrega_IE, {QStringLiteral(" Entrega "), armazenagem}},
-        {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}},
-        {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}},
-        {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}},
+        {cp::Saida_Cnpj, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Cnpj")},
+        {cp::Saida_IE, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Insc. Estadual")},
+        {cp::Cod_Mun_Col, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
+        {cp::Entrega_IE, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Insc. Estadual")},
+        {cp::Entrega_UF, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("UF")},
+        {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
+        {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}, {}},
+        {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}, {}},
     };
     for (const auto &caso : casos) {
         const QString &campo = caso.campo;
@@ -914,6 +919,13 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
             if (auto *g = qobject_cast<QGroupBox *>(p))
                 quadros << g->title();
         EXPECT_EQ(quadros, caso.quadros) << campo.toStdString();
+        if (caso.rotulo.isEmpty())
+            continue;
+        auto *formulario = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
+        ASSERT_NE(formulario, nullptr) << campo.toStdString();
+        auto *rotulo = qobject_cast<QLabel *>(formulario->labelForField(w));
+        ASSERT_NE(rotulo, nullptr) << campo.toStdString();
+        EXPECT_EQ(rotulo->text(), caso.rotulo) << campo.toStdString();
     }
 }
 
