@@ -83,7 +83,11 @@ bool LancamentoLivro::pedeDarf() const
     return devolucoes.contains(texto(cp::CFOP));
 }
 
-bool LancamentoLivro::pedeReducao() const { return empresaLogica(cp::Reducao_de_BC_no_ICMS); }
+bool LancamentoLivro::pedeReducao() const
+{
+    // A microempresa não tem base: a composição termina antes da redução.
+    return empresaLogica(cp::Reducao_de_BC_no_ICMS) && empresa(cp::Tipo_de_empresa).trimmed() != u"2";
+}
 
 bool LancamentoLivro::mostraExclusoes() const { return empresa(cp::UF) == u"MG"; }
 
@@ -355,6 +359,10 @@ bool LancamentoLivro::LocalizarParticipante()
 
 bool LancamentoLivro::PrepararNotaAcobertada()
 {
+    // A nota que acoberta o transporte é só das saídas; a entrada de um conhecimento
+    // não tem esses campos.
+    if (m_c.livro != Livro::Saidas)
+        return false;
     const QString modelo = texto(cp::Serie);
     if (modelo != u"08" && modelo != u"09" && modelo != u"10")
         return false;

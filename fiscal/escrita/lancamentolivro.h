@@ -111,7 +111,7 @@ public:
     bool variosAnexos() const;
     bool optanteSimples() const;  ///< optante pelo Simples Nacional
     bool pedeDarf() const;         ///< IRPJ por lançamento e fora do Simples
-    bool pedeReducao() const;      ///< redução de base do ICMS
+    bool pedeReducao() const;      ///< redução de base do ICMS (não na microempresa)
     bool mostraExclusoes() const;  ///< empresa de Minas Gerais
     std::array<QString, 10> percentuaisReducao() const;
     bool exercicioAntigo() const;  ///< exercício até 2002
@@ -134,8 +134,8 @@ public:
     /// como a saída do campo faz (as contas a receber ou a pagar abrem nele); true
     /// quando achado. Sem CNPJ/CPF na nota, o cadastro fica onde estava.
     bool LocalizarParticipante();
-    /// Modelo de transporte: "Data" e a data da nota que acoberta; true quando o
-    /// diálogo da nota que acoberta deve abrir.
+    /// Saída de modelo de transporte: "Data" e a data da nota que acoberta; true
+    /// quando o diálogo da nota que acoberta deve abrir (nunca nas entradas).
     bool PrepararNotaAcobertada();
     /// Zera, as colunas do IPI, a microempresa e a base (reduzida pela opção 1..10,
     /// ou inteira com 0 ou nada). Devolve o campo que recebe o foco.

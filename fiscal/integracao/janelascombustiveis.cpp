@@ -9,6 +9,7 @@
 #include "fiscal/combustiveis/janelas/tanquesbombas.h"
 #include "fiscal/combustiveis/livrolmc.h"
 #include "fiscal/integracao/comandoscasca.h"
+#include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
@@ -72,7 +73,6 @@ private:
 
 Status imprimirLmc(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 {
-    // A impressão usa a empresa atual e não pede outra.
     if (!abrirTabelasLmc(*janela, dados))
         return platform::ui::silentAbort();
     combustiveis::janelas::TApuraDadosLMC::Opcoes o;
@@ -86,14 +86,40 @@ Status imprimirLmc(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
             return std::nullopt;
         return itemAtualPosto(dados);
     };
+    // O botão "..." e o F2: a empresa escolhida passa a ser a atual e o livro sai das
+    // tabelas dela; quando elas não abrem, o diálogo fecha sem imprimir.
+    bool tabelasAbertas = true;
+    QDialog *aberto = nullptr;
+    o.escolherEmpresa = [janela, &dados, &tabelasAbertas,
+                         &aberto]() -> std::optional<combustiveis::janelas::ItemEscolhido> {
+        if (!janela)
+            return std::nullopt;
+        if (!dados.empresaAtual().haEmpresas()) {
+            common::InteracaoJanelas(aberto).informar(QStringLiteral("Primeiramente, cadastre uma empresa."));
+            return std::nullopt;
+        }
+        if (!EscolherEmpresa(janela, dados, aberto))
+            return std::nullopt;
+        janela->atualizarCabecalho();
+        if (!abrirTabelasLmc(*janela, dados)) {
+            tabelasAbertas = false;
+            if (aberto)
+                aberto->reject();
+            return std::nullopt;
+        }
+        return combustiveis::janelas::ItemEscolhido{dados.empresaAtual().codigoEmpresaAtual(),
+                                                    dados.empresaAtual().razaoSocialAtual()};
+    };
+    o.itemDaEmpresa = [&dados] { return itemAtualPosto(dados); };
     combustiveis::janelas::TApuraDadosLMC dialogo(janela, o);
-    while (janela && dialogo.exec() == QDialog::Accepted) {
+    aberto = &dialogo;
+    while (janela && dialogo.exec() == QDialog::Accepted && tabelasAbertas) {
         // As tabelas da impressão são só desta execução: nada é escrito numa tabela de
         // trabalho compartilhada, e duas estações não misturam as folhas.
         platform::db::Session &sessao = dados.dm3().TbLMC1.session();
         Table lmc[5] = {Table(&sessao), Table(&sessao), Table(&sessao), Table(&sessao), Table(&sessao)};
         for (int i = 0; i < 5; ++i) {
-            auto nome = tabelas::NomeArquivoEmpresa(QString(QStringLiteral("LMC") + QString::number(i + 1)), o.codigoEmpresa);
+            auto nome = tabelas::NomeArquivoEmpresa(QString(QStringLiteral("LMC") + QString::number(i + 1)), dialogo.codigoEmpresa());
             if (!nome)
                 return nome.error();
             lmc[i].setDatabaseName(dados.pastas().exercicio);

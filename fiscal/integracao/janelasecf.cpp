@@ -151,10 +151,14 @@ janelas::ServicosLancaECF servicosLancaEcf(const QPointer<janelas::TEFPrinc> &ja
         platform::db::Table &novos = dados.dm1().NovoCFOP();
         if (!novos.isActive() && !novos.open())
             return std::nullopt;
-        const QVariant anexo = novos.lookup(fiscal::campos::CFOP, {cfop}, fiscal::campos::SN_CodAnexo);
-        if (!anexo.isValid())
+        // O CFOP existe quando a linha é achada; o anexo pode estar vazio (os CFOPs
+        // da instalação não trazem anexo do Simples Nacional).
+        const QVariant achado =
+            novos.lookup(fiscal::campos::CFOP, {cfop}, QString(fiscal::campos::CFOP) + u';' + QString(fiscal::campos::SN_CodAnexo));
+        const QVariantList valores = achado.toList();
+        if (!achado.isValid() || valores.size() != 2)
             return std::nullopt;
-        return anexo.toString();
+        return valores.at(1).toString();
     };
     return s;
 }

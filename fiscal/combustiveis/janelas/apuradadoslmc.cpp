@@ -123,6 +123,10 @@ void TApuraDadosLMC::SpeedButtonPesquisaEmpresaClick()
     if (const auto e = m_opcoes.escolherEmpresa()) {
         m_empresa->setText(e->codigo);
         m_razao->setText(e->descricao);
+        // O combustível da empresa anterior não vale para a escolhida.
+        const ItemEscolhido item = m_opcoes.itemDaEmpresa ? m_opcoes.itemDaEmpresa() : ItemEscolhido{};
+        m_codigo->setText(item.codigo);
+        m_descricao->setText(item.descricao);
     }
 }
 

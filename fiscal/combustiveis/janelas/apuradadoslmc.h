@@ -29,6 +29,8 @@ public:
         int exercicio = 0;
         /// O seletor de empresas (código e razão social da escolhida); vazio esconde o botão.
         std::function<std::optional<ItemEscolhido>()> escolherEmpresa;
+        /// O combustível atual da empresa escolhida pelo seletor.
+        std::function<ItemEscolhido()> itemDaEmpresa;
         /// A pesquisa de itens.
         std::function<std::optional<ItemEscolhido>()> escolherItem;
     };

@@ -81,9 +81,15 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
     const auto grade = [this](int tabela, std::initializer_list<std::pair<const char *, const char *>> colunas) {
         auto *g = new platform::ui::DbGrid(this);
         QList<platform::ui::DatasetModel::Column> cs;
-        for (const auto &[campo, titulo] : colunas)
+        for (const auto &[campo, titulo] : colunas) {
             cs.append(platform::ui::DatasetModel::Column(campoLmcJ(campo), QString::fromUtf8(titulo)));
+            // As vendas no bico são calculadas ao gravar a leitura.
+            cs.last().readOnly = campoLmcJ(campo) == campoLmcJ(c::Vol_Vendas);
+        }
         g->setDataSource(m_fontes[tabela], cs);
+        // Os estoques, o recebido, as leituras dos bicos e o fechamento são digitados
+        // nas grades.
+        g->setReadOnly(false);
         m_grades[tabela - 2] = g;
         return g;
     };

@@ -99,6 +99,8 @@ void TLancaLivro::montar()
     auto *fd = new QFormLayout(documento);
     auto *diaMes = campo(cp::Dia_Mes);
     diaMes->setTypingAid(comum::BarraDoDiaMesNoCampo);
+    if (!saidas())
+        diaMes->setToolTip(QStringLiteral("Entrada de mercadorias ou aquisição de serviços"));
     fd->addRow(QStringLiteral("Dia/Mês"), diaMes);
     if (!saidas()) {
         auto *emissao = campo(cp::Emissao);
@@ -114,7 +116,8 @@ void TLancaLivro::montar()
         return linha;
     };
     fd->addRow(QStringLiteral("Espécie"),
-               comPesquisa(campo(cp::Especie), cp::Especie, QStringLiteral("Pesquisa de Modelo de NF")));
+               comPesquisa(campo(cp::Especie), cp::Especie,
+                           saidas() ? QStringLiteral("Pesquisa de Modelo de NF") : QStringLiteral("Pesquisar Espécie")));
     fd->addRow(QStringLiteral("Mod."), campo(cp::Serie));
     if (saidas())
         fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie));
@@ -124,9 +127,14 @@ void TLancaLivro::montar()
     fd->addRow(QStringLiteral("CFOP"), comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
     auto *subitem = campo(cp::Descricao_CFOP);
     subitem->setEnabled(false);
+    if (saidas())
+        subitem->setToolTip(QStringLiteral("1 - Outras saídas ou prestações de serviço não especificadas              9 - Outras "
+                                       "saídas ou prestações de serviço não especificadas"));
     fd->addRow(QStringLiteral("Subitem"), subitem);
     fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
-    fd->addRow(QStringLiteral("Observações"), campo(cp::Observacoes));
+    auto *observacoes = campo(cp::Observacoes);
+    observacoes->setToolTip(QStringLiteral("Em caso de nota fiscal cancelada escreva o seguinte: Cancelada"));
+    fd->addRow(QStringLiteral("Observações"), observacoes);
     auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
     seq->setReadOnly(true);
     seq->setFocusPolicy(Qt::ClickFocus);
@@ -185,7 +193,11 @@ void TLancaLivro::montar()
 
     auto *icms = new QGroupBox(QStringLiteral(" Icms - Valores Fiscais "), this);
     auto *fi = new QFormLayout(icms);
-    fi->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_ICMS, true));
+    auto *baseIcms = campo(cp::Base_de_Calculo_do_ICMS, true);
+    if (saidas())
+        baseIcms->setToolTip(QStringLiteral("Para que o sistema pare neste campo automaticamente, basta preencher o campo "
+                                            "Tipo de Empresa no cadastro da empresa"));
+    fi->addRow(QStringLiteral("Base de Cálculo"), baseIcms);
     fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true));
     if (!saidas()) {
         // A alíquota do diferencial, que os relatórios do diferencial agrupam.

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QFormLayout>
+#include <QHash>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -48,14 +50,14 @@ const CampoOutrasInf kCamposOutrasInf[] = {
     {0, cp::TipoEmissao, "Emissão da NF (P - Própria, T - Terceiros)", false, false, false},
     {0, cp::TipoFrete, "Frete por conta (1- CIF / Remetente, 2- FOB / Destinatário)", false, false, false},
     {0, cp::MovimentaCombustiveis, "Esta NF movimenta combustíveis/solventes (S/N)", false, false, false},
-    {0, cp::Saida_Cnpj, "Saída - Cnpj", false, false, false},
-    {0, cp::Saida_IE, "Saída - Insc. Estadual", false, false, false},
-    {0, cp::Saida_UF, "Saída - UF", false, false, false},
-    {0, cp::Cod_Mun_Col, "Saída - Cód. Mun. (F2)", false, false, false},
-    {0, cp::Entrega_Cnpj, "Entrega - Cnpj", false, false, false},
-    {0, cp::Entrega_IE, "Entrega - Insc. Estadual", false, false, false},
-    {0, cp::Entrega_UF, "Entrega - UF", false, false, false},
-    {0, cp::Cod_Mun_Entg, "Entrega - Cód. Mun. (F2)", false, false, false},
+    {0, cp::Saida_Cnpj, "Cnpj", false, false, false},
+    {0, cp::Saida_IE, "Insc. Estadual", false, false, false},
+    {0, cp::Saida_UF, "UF", false, false, false},
+    {0, cp::Cod_Mun_Col, "Cód. Mun. (F2)", false, false, false},
+    {0, cp::Entrega_Cnpj, "Cnpj", false, false, false},
+    {0, cp::Entrega_IE, "Insc. Estadual", false, false, false},
+    {0, cp::Entrega_UF, "UF", false, false, false},
+    {0, cp::Cod_Mun_Entg, "Cód. Mun. (F2)", false, false, false},
     {0, cp::BnfcFscl, "Benefício Fiscal (0- Operação interna, 1- Com benefício, 2- Sem benefício)", false, false, false},
     {0, cp::AliqIntSaid, "Alíq. Interna de Saída", false, false, false},
     {0, cp::ImpRural, "Imposto Rural", true, false, true},
@@ -99,6 +101,31 @@ const CampoOutrasInf kCamposOutrasInf[] = {
     {2, cp::Cod_Cons, "Cód. de Classe de Consumo", false, true, false},
     {2, cp::Cons_Kwh, "Consumo total acumulado em KWh", false, true, false},
 };
+
+// O quadro em que o campo aparece na sua página; vazio: direto na página.
+QString quadroOutrasInf(const QString &campo)
+{
+    if (campo == cp::MovimentaCombustiveis)
+        return QStringLiteral(" Sintegra - Registro 88 ");
+    if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col
+        || campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
+        return QStringLiteral(" Informações sobre locais de armazenagem ");
+    if (campo == cp::Vl_Forn || campo == cp::Vl_Serv || campo == cp::Vl_Terc || campo == cp::VL_DA)
+        return QStringLiteral(" Energia Elétrica / Gás ");
+    if (campo == cp::Cod_Cons || campo == cp::Cons_Kwh)
+        return QStringLiteral(" Para empresas fornecedoras de Energia Elétrica / Gás / Água ");
+    return {};
+}
+
+// Dentro do quadro dos locais de armazenagem, o local de retirada e o de entrega.
+QString subquadroOutrasInf(const QString &campo)
+{
+    if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col)
+        return QStringLiteral(" Saída ");
+    if (campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
+        return QStringLiteral(" Entrega ");
+    return {};
+}
 
 // As listas de códigos: o campo guarda o começo do item, do tamanho do código.
 struct ListaOutrasInf {
@@ -191,6 +218,30 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
         new QFormLayout(paginas[i]);
         m_paginas->addTab(paginas[i], titulos[i]);
     }
+    // O formulário do campo: o da página, ou o do seu quadro, criado no primeiro campo.
+    QHash<QString, QFormLayout *> quadros;
+    const auto formularioDoCampo = [&paginas, &quadros](int pagina, const QString &nome) -> QFormLayout * {
+        auto *formulario = static_cast<QFormLayout *>(paginas[pagina]->layout());
+        const QString titulo = quadroOutrasInf(nome);
+        if (titulo.isEmpty())
+            return formulario;
+        QFormLayout *&doQuadro = quadros[titulo];
+        if (!doQuadro) {
+            auto *quadro = new QGroupBox(titulo, paginas[pagina]);
+            doQuadro = new QFormLayout(quadro);
+            formulario->addRow(quadro);
+        }
+        const QString subtitulo = subquadroOutrasInf(nome);
+        if (subtitulo.isEmpty())
+            return doQuadro;
+        QFormLayout *&doSubquadro = quadros[titulo + subtitulo];
+        if (!doSubquadro) {
+            auto *subquadro = new QGroupBox(subtitulo, doQuadro->parentWidget());
+            doSubquadro = new QFormLayout(subquadro);
+            doQuadro->addRow(subquadro);
+        }
+        return doSubquadro;
+    };
     for (const CampoOutrasInf &c : kCamposOutrasInf) {
         if ((c.soSaidas && !saidas) || (c.soEntradas && saidas))
             continue;
@@ -217,12 +268,18 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
             caixa->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
             caixa->bind(m_fonte, nome);
             m_controles.insert(nome, caixa);
-            static_cast<QFormLayout *>(paginas[c.pagina]->layout())->addRow(QString(), caixa);
+            formularioDoCampo(c.pagina, nome)->addRow(QString(), caixa);
             continue;
         }
         if (!w)
             w = campo(paginas[c.pagina], nome, c.moeda);
-        static_cast<QFormLayout *>(paginas[c.pagina]->layout())->addRow(QString::fromUtf8(c.rotulo), w);
+        if (nome == cp::Cod_Nat_Padr)
+            w->setToolTip(QStringLiteral("Natureza da Operação/Prestação informada na NF"));
+        else if (nome == cp::VlrAbatNT)
+            w->setToolTip(QStringLiteral("Exemplo: desconto de ICMS nas remessas para Zona Franca de Manaus"));
+        else if (nome == cp::Pis_ST || nome == cp::Cofins_ST || nome == cp::IR_ST || nome == cp::CSSL_ST)
+            w->setToolTip(QStringLiteral("Retenção por Substituição Tributária"));
+        formularioDoCampo(c.pagina, nome)->addRow(QString::fromUtf8(c.rotulo), w);
     }
     montarDetalhes(saidas);
     raiz->addWidget(m_paginas);

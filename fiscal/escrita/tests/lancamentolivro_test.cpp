@@ -141,6 +141,10 @@ TEST_F(LancamentoLivroTest, MicroempresaEReducaoDeBase)
     EXPECT_EQ(saidas().field(cp::Outras_ICMS).asCurrency(), MoedaLanc("1000"));
     EXPECT_EQ(saidas().field(cp::Base_de_Calculo_do_ICMS).asCurrency(), Moeda());
     EXPECT_TRUE(l.Conferir().icmsConfere);
+    // A microempresa com redução de base: a composição termina antes da redução.
+    ex.empresa(cp::Reducao_de_BC_no_ICMS, true);
+    EXPECT_FALSE(l.pedeReducao());
+    ex.empresa(cp::Reducao_de_BC_no_ICMS, false);
 
     ex.preferencia(cp::ColunaIsentas, true);
     ASSERT_TRUE(saidas().cancel().ok());

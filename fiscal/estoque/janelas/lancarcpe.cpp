@@ -190,6 +190,20 @@ void TLancaRCPE::montar()
     i = 0;
     for (const auto &[nome, rotulo, valor] : camposItem) {
         auto *e = campo(QString::fromUtf16(nome), valor);
+        if (QString::fromUtf16(nome) == QString(cp::Qtde)) {
+            // O rótulo da quantidade, clicado, a recalcula pelo valor total e unitário.
+            auto *recalcular = new QPushButton(QString::fromUtf16(rotulo), item);
+            recalcular->setFlat(true);
+            recalcular->setAutoDefault(false);
+            recalcular->setFocusPolicy(Qt::NoFocus);
+            recalcular->setToolTip(
+                QStringLiteral("Clique aqui para recalcular a quantidade em função do Valor Total e Unitário"));
+            connect(recalcular, &QPushButton::clicked, this, &TLancaRCPE::QuantidadePeloTotalClick);
+            gi->addWidget(recalcular, i / 4, (i % 4) * 2);
+            gi->addWidget(e, i / 4, (i % 4) * 2 + 1);
+            ++i;
+            continue;
+        }
         gi->addWidget(new QLabel(QString::fromUtf16(rotulo), item), i / 4, (i % 4) * 2);
         gi->addWidget(e, i / 4, (i % 4) * 2 + 1);
         ++i;

@@ -7,12 +7,15 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
+#include "fiscal/ecf/janelas/frmlancaecf.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -243,6 +246,71 @@ TEST_F(ImportacaoEcfMenuTest, SemEmpresaCadastradaOBotaoRecusa)
         EXPECT_FALSE(viuSeletor);
         EXPECT_EQ(mensagens, QStringList{QStringLiteral("Primeiramente, cadastre uma empresa.")});
     }
+}
+
+// Numa instalação nova, os CFOPs não trazem anexo do Simples Nacional: a linha
+// analítica de uma redução aceita o CFOP cadastrado e grava a linha; um CFOP que não
+// existe continua recusado.
+TEST_F(ImportacaoEcfMenuTest, LinhaAnaliticaAceitaCfopDaInstalacao)
+{
+    ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0007")}).valueOr(false));
+    {
+        // A redução que o escritório já lançou.
+        const auto arquivo = tabelas::NomeArquivoEmpresa(QStringLiteral("ECFM"), QStringLiteral("0007"));
+        ASSERT_TRUE(arquivo.ok());
+        platform::db::Table ecfm(&sessao);
+        ecfm.setDatabaseName(dados->pastas().exercicio);
+        ecfm.setTableName(*arquivo);
+        ASSERT_TRUE(ecfm.open().ok());
+        ASSERT_TRUE(ecfm.append().ok());
+        ecfm.field(QStringLiteral("DtEmissao")).setAsDate(QDate(estado.ExercicioAtual.toInt(), 3, 1));
+        ecfm.field(QStringLiteral("NumrMaqn")).setAsString(QStringLiteral("001"));
+        ASSERT_TRUE(ecfm.post().ok()) << ecfm.lastError().text().toStdString();
+    }
+    usuario.clearRequests();
+    bool viu = false;
+    QStringList mensagens;
+    QString cfopGravado;
+    naJanela([&](QWidget *w) {
+        auto *janela = qobject_cast<janelas::TFrmLancaECF *>(w);
+        ASSERT_NE(janela, nullptr);
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        for (const char *cfop : {"9999", "5102"}) {
+            SCOPED_TRACE(cfop);
+            ASSERT_TRUE(janela->navegadorAnalitico()->run(platform::ui::Navigator::Action::Insert).ok());
+            QApplication::processEvents();
+            QWidget *campoCfop = janela->controle(QStringLiteral("CFOP"));
+            // A inclusão põe o foco na situação tributária; Tab vai ao CFOP.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), campoCfop);
+            QTest::keyClicks(campoCfop, QString::fromLatin1(cfop));
+            usuario.clearRequests();
+            usuario.press(platform::ui::Button::Ok);
+            QTest::keyClick(campoCfop, Qt::Key_Tab);
+            mensagens << usuario.texts();
+            if (QStringView(QString::fromLatin1(cfop)) == u"9999") {
+                EXPECT_EQ(QApplication::focusWidget(), campoCfop);
+                ASSERT_TRUE(janela->navegadorAnalitico()->run(platform::ui::Navigator::Action::Cancel).ok());
+                continue;
+            }
+            EXPECT_NE(QApplication::focusWidget(), campoCfop);
+            ASSERT_TRUE(janela->navegadorAnalitico()->run(platform::ui::Navigator::Action::Post).ok())
+                << dados->dm2().TbECFA.lastError().text().toStdString();
+        }
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    acao(u"Lanamentos6Click")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Cfop inexistente.")});
+    const auto arquivo = tabelas::NomeArquivoEmpresa(QStringLiteral("ECFA"), QStringLiteral("0007"));
+    ASSERT_TRUE(arquivo.ok());
+    platform::db::Table ecfa(&sessao);
+    ecfa.setDatabaseName(dados->pastas().exercicio);
+    ecfa.setTableName(*arquivo);
+    ASSERT_TRUE(ecfa.open().ok());
+    ASSERT_EQ(ecfa.recordCount(), 1);
+    EXPECT_EQ(ecfa.field(QStringLiteral("CFOP")).asString(), QStringLiteral("5102"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/estoque/janelas/lancarcpe.h"
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
+#include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/janelas/lancalivro.h"
 #include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/escrita/janelas/nfconsumidor.h"
@@ -32,6 +33,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -850,4 +852,195 @@ TEST_F(ProgramaEscritaTest, ContasAReceberDaSaidaAbertaDaListaSaoDoClienteDaNota
     for (platform::Status s = gravados.first(); s.ok() && !gravados.eof(); s = gravados.next())
         cnpjs << gravados.field(QString(cpe::CNPJCPF)).asString();
     EXPECT_EQ(cnpjs.join(u'|').toStdString(), cliente.toStdString()) << textosEscrita().toStdString();
+}
+
+// A composição do valor contábil pela janela do livro, digitada pelo teclado: a
+// entrada de um conhecimento (CTRC, modelo 08) não abre a nota que acoberta (só das
+// saídas) e a base é o valor; a saída da microempresa com redução de base não pergunta
+// a redução e vai toda para "Outras ICMS".
+TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
+{
+    const struct {
+        const char16_t *comando;
+        const char *arquivo;
+        const char *tipoEmpresa;
+        bool reducao;
+        std::vector<PassoNota> passos;
+        const char *serie;
+        double base, outras;
+    } casos[] = {
+        {u"Lanamentos1Click", "ENTR0007.DB", "1", false,
+         {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1503"}, {cpe::Especie, "CTRC"}, {},  // o modelo
+          {cpe::Nota, "77"}, {},  // a faixa
+          {cpe::UF, "SP"}, {cpe::CFOP, "1352"}, {},  // o CCA
+          {},  // as observações
+          {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
+          {},  // "Lança como"
+          {cpe::Valor_Contabil, "300"}},
+         "08", 300, 0},
+        {u"Lanamentos2Click", "SAID0007.DB", "2", true,
+         {{cpe::Dia_Mes, "1503"}, {cpe::Especie, "NF"}, {},  // o modelo
+          {},  // a subsérie
+          {cpe::Nota, "78"}, {},  // a faixa
+          {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {},  // o CCA
+          {},  // as observações
+          {},  // o participante
+          {},  // "Lança como"
+          {cpe::Valor_Contabil, "1000"}},
+         "01", 0, 1000},
+    };
+    partirEscrita();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_NO_FATAL_FAILURE(cadastrarContribuinte("0007", "Sete Comercio Ltda"));
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.arquivo);
+        ASSERT_TRUE(empresas.locate(cpe::Codigo, {QStringLiteral("0007")}).valueOr(false));
+        ASSERT_TRUE(empresas.edit().ok());
+        empresas.field(cpe::Tipo_de_empresa).setAsString(QString::fromLatin1(caso.tipoEmpresa));
+        empresas.field(cpe::Reducao_de_BC_no_ICMS).setValue(caso.reducao);
+        ASSERT_TRUE(empresas.post().ok());
+        usuario.clearRequests();
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+        QStringList dialogos;
+        bool viuLancamento = false;
+        whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+            const auto fecharLista = ativarEFecharAoSair(lista);
+            whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+                viuLancamento = true;
+                const auto fecharNota = ativarEFecharAoSair(j);
+                whenModalShows<fiscal::janelas::TFrmNFAcbt>([&dialogos](fiscal::janelas::TFrmNFAcbt *d) {
+                    dialogos << QStringLiteral("nota que acoberta");
+                    d->reject();
+                });
+                whenModalShows<fiscal::janelas::TReduzBCICMS>([&dialogos](fiscal::janelas::TReduzBCICMS *d) {
+                    dialogos << QStringLiteral("redução");
+                    d->reject();
+                });
+                for (const PassoNota &passo : caso.passos) {
+                    QApplication::processEvents();
+                    QWidget *foco = QApplication::focusWidget();
+                    ASSERT_NE(foco, nullptr);
+                    if (passo.campo) {
+                        ASSERT_EQ(foco, j->controle(QString::fromUtf8(passo.campo)))
+                            << passo.campo << " sem o foco: " << foco->objectName().toStdString();
+                        QTest::keyClicks(foco, QString::fromUtf8(passo.texto));
+                    } else if (passo.sim) {
+                        usuario.press(Button::Yes);
+                    }
+                    QTest::keyClick(foco, Qt::Key_Tab);
+                }
+                QApplication::processEvents();
+                usuario.press(Button::Yes);  // grava a nota
+                ASSERT_TRUE(windowtest::pressKey(j, Qt::Key_L));
+                usuario.press(Button::Yes);  // a nota nova, vazia, é descartada
+                j->reject();
+            });
+            ASSERT_TRUE(windowtest::pressKey(lista, Qt::Key_L));
+            QTest::keyClick(lista, Qt::Key_Escape);
+        });
+        acao(caso.comando)->trigger();
+        ASSERT_TRUE(viuLancamento) << textosEscrita().toStdString();
+        EXPECT_EQ(dialogos, QStringList());
+        EXPECT_FALSE(textosEscrita().contains(QStringLiteral("Espécie de N.F. não cadastrada."))) << textosEscrita().toStdString();
+        platform::db::Table livro(&sessao);
+        livro.setDatabaseName(dados->pastas().exercicio);
+        livro.setTableName(QString::fromLatin1(caso.arquivo));
+        ASSERT_TRUE(livro.open().ok());
+        ASSERT_EQ(livro.recordCount(), 1) << textosEscrita().toStdString();
+        EXPECT_EQ(livro.field(cpe::Serie).asString(), QString::fromLatin1(caso.serie));
+        EXPECT_EQ(livro.field(cpe::Base_de_Calculo_do_ICMS).asFloat(), caso.base);
+        EXPECT_EQ(livro.field(cpe::Outras_ICMS).asFloat(), caso.outras);
+    }
+}
+
+// "Ctas. Receber" da saída e "Ctas. Pagar" da entrada, alcançados pelo teclado (a nota
+// a prazo: "Lança como" desmarcado leva o foco ao botão): o título novo recebe, ao
+// chegar a cada campo, o número da nota, a data (o dia/mês da saída, a emissão da
+// entrada, no exercício) e o CCA.
+TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
+{
+    const struct {
+        const char16_t *comando;
+        std::vector<PassoNota> passos;
+        const char *data;
+    } casos[] = {
+        {u"Lanamentos2Click",
+         {{cpe::Dia_Mes, "1503"}, {cpe::Especie, "NF"}, {},  // o modelo
+          {},  // a subsérie
+          {cpe::Nota, "4321"}, {},  // a faixa
+          {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
+          {}},  // o participante
+         "15/03/"},
+        {u"Lanamentos1Click",
+         {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1003"}, {cpe::Especie, "NF"}, {},  // o modelo
+          {cpe::Nota, "4321"}, {},  // a faixa
+          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
+          {nullptr, nullptr, true}},  // o CNPJ em branco, confirmado
+         "10/03/"},
+    };
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.comando).toStdString());
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+        usuario.clearRequests();
+        QStringList doTitulo;
+        bool viuContas = false;
+        whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+            const auto fecharLista = ativarEFecharAoSair(lista);
+            whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+                const auto fecharNota = ativarEFecharAoSair(j);
+                for (const PassoNota &passo : caso.passos) {
+                    QApplication::processEvents();
+                    QWidget *foco = QApplication::focusWidget();
+                    ASSERT_NE(foco, nullptr);
+                    if (passo.campo) {
+                        ASSERT_EQ(foco, j->controle(QString::fromUtf8(passo.campo)))
+                            << passo.campo << " sem o foco: " << foco->objectName().toStdString();
+                        QTest::keyClicks(foco, QString::fromUtf8(passo.texto));
+                    } else if (passo.sim) {
+                        usuario.press(Button::Yes);
+                    }
+                    QTest::keyClick(foco, Qt::Key_Tab);
+                }
+                // "Lança como" desmarcado (a nota a prazo) e deixado: o foco vai ao botão.
+                QApplication::processEvents();
+                auto *aVista = qobject_cast<QCheckBox *>(QApplication::focusWidget());
+                ASSERT_NE(aVista, nullptr);
+                if (aVista->isChecked())
+                    QTest::keyClick(aVista, Qt::Key_Space);
+                QTest::keyClick(aVista, Qt::Key_Tab);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), j->BttnContas());
+                whenModalShows<fiscal::janelas::TFrmContas>([&](fiscal::janelas::TFrmContas *c) {
+                    viuContas = true;
+                    const auto fecharContas = ativarEFecharAoSair(c);
+                    // Cada campo alcançado pelo Tab, a partir do número.
+                    for (QWidget *alvo : {static_cast<QWidget *>(c->EdtNF()), static_cast<QWidget *>(c->EdtData()),
+                                          static_cast<QWidget *>(c->EdtCCA())}) {
+                        for (int i = 0; i < 20 && QApplication::focusWidget() != alvo; ++i) {
+                            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                            QApplication::processEvents();
+                        }
+                        ASSERT_EQ(QApplication::focusWidget(), alvo);
+                        doTitulo << qobject_cast<QLineEdit *>(alvo)->text();
+                    }
+                    usuario.press(Button::Yes);  // o título sem valor é descartado
+                    c->reject();
+                });
+                QTest::keyClick(j->BttnContas(), Qt::Key_Space);
+                usuario.press(Button::Yes);  // a nota não gravada é descartada
+                j->reject();
+            });
+            ASSERT_TRUE(windowtest::pressKey(lista, Qt::Key_L));
+            lista->reject();
+        });
+        acao(caso.comando)->trigger();
+        ASSERT_TRUE(viuContas) << textosEscrita().toStdString();
+        EXPECT_EQ(doTitulo, (QStringList{QStringLiteral("004321"), QString::fromLatin1(caso.data) + estado.ExercicioAtual,
+                                         QStringLiteral("0100")}))
+            << textosEscrita().toStdString();
+    }
 }

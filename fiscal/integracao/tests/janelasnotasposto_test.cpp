@@ -4,19 +4,25 @@
 #include "programafiscalteste.h"
 
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
+#include "fiscal/combustiveis/janelas/lancalmc.h"
 #include "fiscal/combustiveis/janelas/tanquesbombas.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/notas/janelas/cartacorrecaojanela.h"
+#include "fiscal/notas/janelas/pesquisaavancada.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/shell/inicializacao.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "common/janelas/janelaprevia.h"
 #include "platform/db/tablefile.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +30,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace fiscal;
 using platform::ui::Button;
@@ -163,6 +171,209 @@ TEST_F(ImpressosPeloMenuTest, CadastroDeTanquesFechaPeloCancelarEPeloEsc)
         QApplication::processEvents();
     }
     EXPECT_TRUE(principal->isVisible());
+}
+
+// O dia do LMC digitado nas grades: a abertura do tanque, a nota recebida, a leitura
+// do bico e o fechamento físico vão para as linhas do dia, e as vendas do bico saem
+// da leitura.
+TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
+{
+    const int ano = estado.ExercicioAtual.toInt();
+    auto itens = tabelaDaEmpresa("ITEM.DB", "Item0001.DB");
+    ASSERT_TRUE(itens->append());
+    itens->field(c::CodgItem).setAsString(QStringLiteral("GASOLINA"));
+    itens->field(c::DscrItem).setAsString(QStringLiteral("GASOLINA COMUM"));
+    ASSERT_TRUE(itens->post());
+    auto lmc1 = tabelaDaEmpresa("LMC1.DB", "LMC10001.DB");
+    ASSERT_TRUE(lmc1->append());
+    lmc1->field(c::CodgItem).setAsString(QStringLiteral("GASOLINA"));
+    lmc1->field(c::DtFech).setAsDate(QDate(ano, 3, 3));
+    ASSERT_TRUE(lmc1->post());
+    std::unique_ptr<platform::db::Table> detalhes[4];
+    int n = 0;
+    for (const char *catalogo : {"LMC2.DB", "LMC3.DB", "LMC4.DB", "LMC5.DB"}) {
+        const QString nome = QString::fromLatin1(catalogo).left(4) + QStringLiteral("0001.DB");
+        detalhes[n++] = tabelaDaEmpresa(catalogo, nome.toLatin1().constData());
+    }
+    // Cada grade: a linha incluída pelo navegador, as células digitadas (coluna, texto).
+    const struct {
+        int tabela;
+        std::vector<std::pair<int, const char *>> celulas;
+    } grades[] = {
+        {2, {{1, "1000"}}},
+        {3, {{0, "123"}, {1, "03/03/" }, {2, "1"}, {3, "500"}}},
+        {4, {{0, "1"}, {1, "1"}, {2, "1800"}, {3, "1100"}, {4, "20"}}},
+    };
+    bool viu = false;
+    QStringList recusas;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<combustiveis::janelas::TFrmLancaLMC *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        // Tab entre os controles, Ctrl+Tab para sair de uma grade (o Tab anda nas células).
+        const auto chegarNaGrade = [&](QWidget *grade) {
+            for (int teclas = 0; teclas < 60 && QApplication::focusWidget() != grade; ++teclas) {
+                QWidget *foco = QApplication::focusWidget();
+                ASSERT_NE(foco, nullptr);
+                QTest::keyClick(foco, Qt::Key_Tab,
+                                qobject_cast<platform::ui::DbGrid *>(foco) ? Qt::ControlModifier : Qt::NoModifier);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), grade) << "o teclado não chega à grade";
+        };
+        for (const auto &g : grades) {
+            SCOPED_TRACE(g.tabela);
+            platform::ui::DbGrid *grade = janela->grade(g.tabela);
+            chegarNaGrade(grade);
+            QTest::keyClick(grade, Qt::Key_Insert);
+            for (const auto &[coluna, texto] : g.celulas) {
+                QTest::keyClick(grade, Qt::Key_Home);
+                for (int c = 0; c < coluna; ++c)
+                    QTest::keyClick(grade, Qt::Key_Right);
+                ASSERT_EQ(grade->currentIndex().column(), coluna);
+                QString digitado = QString::fromLatin1(texto);
+                if (digitado.endsWith(u'/'))
+                    digitado += QString::number(ano);
+                // A primeira tecla abre o editor da célula, que recebe as seguintes.
+                for (const QChar ch : digitado)
+                    QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+                ASSERT_NE(grade->cellEditor(), nullptr) << "a célula não abre para digitar";
+                QTest::keyClick(grade->cellEditor(), Qt::Key_Return);
+                // O Enter grava a célula e fecha o editor logo depois.
+                ASSERT_TRUE(windowtest::waitFor([grade] { return !grade->cellEditor(); }, "o editor fechar"));
+            }
+            // A seta para baixo na última linha grava a linha digitada e abre outra, que o
+            // Esc desfaz.
+            QTest::keyClick(grade, Qt::Key_Down);
+            QTest::keyClick(grade, Qt::Key_Escape);
+            EXPECT_EQ(janela->navegador(g.tabela)->dataSource()->dataset()->state(),
+                      platform::db::DatasetState::Browse);
+        }
+        recusas = usuario.texts();
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    acao(u"LivrodeMovimentaodeCombustveisLMC1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(recusas, QStringList());
+    for (auto &t : detalhes)
+        ASSERT_TRUE(t->refresh().ok());
+    ASSERT_EQ(detalhes[0]->recordCount(), 1);
+    EXPECT_EQ(detalhes[0]->field(c::EstoqueAbertura).asFloat(), 1000.0);
+    ASSERT_EQ(detalhes[1]->recordCount(), 1);
+    EXPECT_EQ(detalhes[1]->field(c::Nota).asString(), QStringLiteral("123"));
+    EXPECT_EQ(detalhes[1]->field(c::DtNota).asDate(), QDate(ano, 3, 3));
+    EXPECT_EQ(detalhes[1]->field(c::VolumeRecebido).asFloat(), 500.0);
+    ASSERT_EQ(detalhes[2]->recordCount(), 1);
+    EXPECT_EQ(detalhes[2]->field(c::Val_Fecha).asFloat(), 1800.0);
+    EXPECT_EQ(detalhes[2]->field(c::Vol_Vendas).asFloat(), 680.0);
+    // O fechamento do tanque 1 nasce com a abertura.
+    EXPECT_EQ(detalhes[3]->recordCount(), 1);
+}
+
+// "Pesquisa Avançada de NF": cada grade mostra as suas colunas, na ordem e com os
+// títulos da janela, e não os campos da tabela.
+TEST_F(ImpressosPeloMenuTest, PesquisaAvancadaMostraAsColunasDeCadaLivro)
+{
+    for (const auto &[catalogo, arquivo] : {std::pair{"ENTR.DB", "Entr0001.DB"}, std::pair{"SAID.DB", "Said0001.DB"},
+                                            std::pair{"SERV.DB", "Serv0001.DB"}, std::pair{"RCPE.DB", "RCPE0001.DB"}})
+        tabelaDaEmpresa(catalogo, arquivo);
+    const QString entradasSaidas = QStringLiteral(
+        "Nota: de|Nota: até|Data|Emissão|Cfop|UF|Vlr Contábil|BC Icms|% Icms|Vlr Icms|Isento Icms|Outras Icms|BC Ipi|"
+        "% Ipi|Vlr Ipi|Isento Ipi|Outras Ipi|Ipi não aprov.|Imp. ret. fonte|BC Dif. Alíq.|CNPJ|Insc. Estadual|CCA|"
+        "Espécie|Série");
+    const std::pair<notas::LivroNF, QString> casos[] = {
+        {notas::LivroNF::Entradas, entradasSaidas},
+        {notas::LivroNF::Saidas, entradasSaidas},
+        {notas::LivroNF::Servicos,
+         QStringLiteral("Nota: de|Nota: até|Data|Emissão|UF|Vlr Contábil|BC Iss|% Iss|Vlr Iss|Isento Iss|"
+                        "Imp. ret. fonte|CNPJ|Insc. Estadual|CCA|Espécie|Série")},
+        {notas::LivroNF::RCPE,
+         QStringLiteral("Nota: de|Nota: até|Tipo NF|Data|Cfop|UF|Qtde|Vlr Unitário|Vlr Contábil|Vlr Desc.|BC Icms|"
+                        "% Icms|Vlr Icms|BC Ipi|% Ipi|Vlr Ipi|CNPJ|Insc. Estadual|Cód. Item|Cód. Forn.|"
+                        "Descrição do Item|Vlr Contábil")},
+    };
+    bool viu = false;
+    std::map<int, QString> titulos;
+    naJanela([&](QWidget *w) {
+        auto *janela = qobject_cast<notas::janelas::TFrmPesquisaAvancadaNF *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        // O número digitado e Enter: o histórico vazio oferece um arquivo (recusado).
+        whenModalShows<QFileDialog>([](QFileDialog *d) { d->reject(); });
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        for (const auto &[livro, esperado] : casos) {
+            QAbstractItemModel *m = janela->grade(livro)->model();
+            QStringList t;
+            for (int c = 0; c < m->columnCount(); ++c)
+                t << m->headerData(c, Qt::Horizontal).toString();
+            titulos[int(livro)] = t.join(u'|');
+        }
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    acao(u"PesquisadeNF1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    for (const auto &[livro, esperado] : casos)
+        EXPECT_EQ(titulos[int(livro)], esperado) << int(livro);
+}
+
+// "Impressão do LMC": o botão "..." e o F2 da empresa escolhem outra empresa, que
+// passa a ser a atual, e o livro sai das tabelas dela.
+TEST_F(ImpressosPeloMenuTest, ImpressaoDoLmcEscolheAEmpresaPeloF2)
+{
+    platform::db::Table &e = dados->dm1().Empresas();
+    ASSERT_TRUE(e.append());
+    e.field(c::Codigo).setAsString(QStringLiteral("0002"));
+    e.field(c::Razao_Social).setAsString(QStringLiteral("POSTO DOIS LTDA"));
+    ASSERT_TRUE(e.post());
+    for (const char *codigo : {"0001", "0002"}) {
+        const QString cod = QString::fromLatin1(codigo);
+        ASSERT_TRUE(e.locate(c::Codigo, {cod}).valueOr(false));
+        for (const char *prefixo : {"ITEM", "LMC1", "LMC2", "LMC3", "LMC4", "LMC5"}) {
+            const QString catalogo = QString::fromLatin1(prefixo) + QStringLiteral(".DB");
+            const QString arquivo = (QString::fromLatin1(prefixo) == u"ITEM" ? QStringLiteral("Item") : QString::fromLatin1(prefixo))
+                + cod + QStringLiteral(".DB");
+            tabelaDaEmpresa(catalogo.toLatin1().constData(), arquivo.toLatin1().constData());
+        }
+    }
+    {
+        auto itens = tabelaDaEmpresa("ITEM.DB", "Item0002.DB");
+        ASSERT_TRUE(itens->append());
+        itens->field(c::CodgItem).setAsString(QStringLiteral("DIESEL"));
+        itens->field(c::DscrItem).setAsString(QStringLiteral("OLEO DIESEL"));
+        ASSERT_TRUE(itens->post());
+    }
+    ASSERT_TRUE(e.locate(c::Codigo, {QStringLiteral("0001")}).valueOr(false));
+    bool viu = false;
+    QString botao, empresa, item;
+    naJanela([&](QWidget *w) {
+        auto *d = qobject_cast<combustiveis::janelas::TApuraDadosLMC *>(w);
+        ASSERT_NE(d, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(d);
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->toolTip().contains(u"Pesquisa Campo"))
+                botao = b->text();
+        bool escolheu = false;
+        whenModalShows<janelas::TPesquisaEmpresa>([&escolheu](janelas::TPesquisaEmpresa *seletor) {
+            QTest::keyClicks(seletor->Edit2(), QStringLiteral("0002"));
+            escolheu = true;
+            QTest::keyClick(seletor->Edit2(), Qt::Key_Return);
+        });
+        QTest::keyClick(d, Qt::Key_F2);
+        EXPECT_TRUE(escolheu);
+        empresa = d->findChildren<QLineEdit *>().first()->text();
+        item = d->EdtCodgItem()->text();
+        d->activateWindow();
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    acao(u"LivroRegMovimentaodeCombustveis1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(botao, QStringLiteral("..."));
+    EXPECT_EQ(empresa, QStringLiteral("0002"));
+    EXPECT_EQ(item, QStringLiteral("DIESEL"));
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0002"));
 }
 
 } // namespace

@@ -47,10 +47,10 @@ TFCarCorrDad::TFCarCorrDad(QWidget *parent, Opcoes opcoes) : QDialog(parent), m_
     auto *ld = new QHBoxLayout(de);
     m_codigo = new QLineEdit(m_opcoes.codigoEmpresa, de);
     m_razao = new QLineEdit(m_opcoes.razaoSocial, de);
-    for (QLineEdit *e : {m_codigo, m_razao}) {
+    for (QLineEdit *e : {m_codigo, m_razao})
         e->setReadOnly(true);
-        e->setFocusPolicy(Qt::ClickFocus);
-    }
+    // O código fica fora do Tab; a razão social o recebe, para o F2 da pesquisa.
+    m_codigo->setFocusPolicy(Qt::ClickFocus);
     m_codigo->setMaximumWidth(60);
     ld->addWidget(m_codigo);
     ld->addWidget(m_razao, 1);

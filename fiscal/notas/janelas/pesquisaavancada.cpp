@@ -37,6 +37,102 @@ QString &ultimaDataNF()
 
 constexpr LivroNF kLivrosJanela[] = {LivroNF::Entradas, LivroNF::Saidas, LivroNF::Servicos, LivroNF::RCPE};
 
+/// Uma coluna de uma grade: o campo e o título.
+struct ColunaNF {
+    const char16_t *campo, *titulo;
+};
+
+// As colunas das grades, na ordem em que aparecem.
+constexpr ColunaNF kColunasEntradasSaidas[] = {
+    {u"Nota", u"Nota: de"},
+    {u"NotaA", u"Nota: até"},
+    {u"Data", u"Data"},
+    {u"Emissão", u"Emissão"},
+    {u"CFOP", u"Cfop"},
+    {u"UF", u"UF"},
+    {u"Valor Contábil", u"Vlr Contábil"},
+    {u"Base de Cálculo do ICMS", u"BC Icms"},
+    {u"Alíquota do ICMS", u"% Icms"},
+    {u"ICMS", u"Vlr Icms"},
+    {u"Isento de ICMS", u"Isento Icms"},
+    {u"Outras ICMS", u"Outras Icms"},
+    {u"Base de Cálculo do IPI", u"BC Ipi"},
+    {u"Alíquota do IPI", u"% Ipi"},
+    {u"IPI", u"Vlr Ipi"},
+    {u"Isento de IPI", u"Isento Ipi"},
+    {u"Outras IPI", u"Outras Ipi"},
+    {u"IPI não aproveitável", u"Ipi não aprov."},
+    {u"IMPFONTE", u"Imp. ret. fonte"},
+    {u"BC Dif. de Alíquotas", u"BC Dif. Alíq."},
+    {u"CGCCPF", u"CNPJ"},
+    {u"Inscrição Estadual", u"Insc. Estadual"},
+    {u"CODCONTA", u"CCA"},
+    {u"Espécie", u"Espécie"},
+    {u"Série", u"Série"},
+};
+constexpr ColunaNF kColunasServicos[] = {
+    {u"Nota", u"Nota: de"},
+    {u"NotaA", u"Nota: até"},
+    {u"Data", u"Data"},
+    {u"Emissão", u"Emissão"},
+    {u"UF", u"UF"},
+    {u"Valor Contábil", u"Vlr Contábil"},
+    {u"Base de Cálculo do ISS", u"BC Iss"},
+    {u"Alíquota do ISS", u"% Iss"},
+    {u"ISS", u"Vlr Iss"},
+    {u"Isento de ISS", u"Isento Iss"},
+    {u"IMPFONTE", u"Imp. ret. fonte"},
+    {u"CGCCPF", u"CNPJ"},
+    {u"Inscrição Estadual", u"Insc. Estadual"},
+    {u"CODCONTA", u"CCA"},
+    {u"Espécie", u"Espécie"},
+    {u"Série", u"Série"},
+};
+constexpr ColunaNF kColunasRcpe[] = {
+    {u"Nota", u"Nota: de"},
+    {u"NotaA", u"Nota: até"},
+    {u"TipoNF", u"Tipo NF"},
+    {u"Data", u"Data"},
+    {u"CFOP", u"Cfop"},
+    {u"UF", u"UF"},
+    {u"Qtde", u"Qtde"},
+    {u"VlrUntr", u"Vlr Unitário"},
+    {u"VlrContabil", u"Vlr Contábil"},
+    {u"VlrDesc", u"Vlr Desc."},
+    {u"BCIcms", u"BC Icms"},
+    {u"AliqIcms", u"% Icms"},
+    {u"VlrIcms", u"Vlr Icms"},
+    {u"BCIpi", u"BC Ipi"},
+    {u"AliqIpi", u"% Ipi"},
+    {u"VlrIpi", u"Vlr Ipi"},
+    {u"CNPJ", u"CNPJ"},
+    {u"InscricaoEstadual", u"Insc. Estadual"},
+    {u"CodgItem", u"Cód. Item"},
+    {u"CodgItemForn", u"Cód. Forn."},
+    {u"DscrItem", u"Descrição do Item"},
+    {u"VlrContabil", u"Vlr Contábil"},
+};
+
+QList<platform::ui::DatasetModel::Column> colunasDoLivro(LivroNF livro)
+{
+    const auto lista = [](const auto &colunas) {
+        QList<platform::ui::DatasetModel::Column> cs;
+        for (const ColunaNF &c : colunas)
+            cs.append(platform::ui::DatasetModel::Column(QString::fromUtf16(c.campo), QString::fromUtf16(c.titulo)));
+        return cs;
+    };
+    switch (livro) {
+    case LivroNF::Servicos:
+        return lista(kColunasServicos);
+    case LivroNF::RCPE:
+        return lista(kColunasRcpe);
+    case LivroNF::Entradas:
+    case LivroNF::Saidas:
+        break;
+    }
+    return lista(kColunasEntradasSaidas);
+}
+
 } // namespace
 
 TFrmPesquisaAvancadaNF::TFrmPesquisaAvancadaNF(QWidget *parent, Opcoes opcoes)
@@ -85,7 +181,7 @@ TFrmPesquisaAvancadaNF::TFrmPesquisaAvancadaNF(QWidget *parent, Opcoes opcoes)
         m_titulos[i]->setFont(f);
         m_fontes[i] = new platform::ui::DataSource(&m_consultas.consulta(livro), this);
         m_grades[i] = new platform::ui::DbGrid(this);
-        m_grades[i]->setDataSource(m_fontes[i]);
+        m_grades[i]->setDataSource(m_fontes[i], colunasDoLivro(livro));
         m_grades[i]->setReadOnly(true);
         grades->addWidget(m_titulos[i], int(i / 2) * 2, int(i % 2));
         grades->addWidget(m_grades[i], int(i / 2) * 2 + 1, int(i % 2));

@@ -27,6 +27,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,7 +285,7 @@ TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
         QTest::mouseClick(edit(cp::Aliquota_do_ICMS), Qt::LeftButton);
         // A conferência da saída e o foco que ela manda.
         QWidget *esperado = janela->controle(caso.diferencial ? cp::BC_Dif_de_Aliquotas : cp::Aliquota_do_ICMS);
-        QTest::qWaitFor([&] { return foco() == esperado; }, windowtest::waitLimitMs());
+        (void)QTest::qWaitFor([&] { return foco() == esperado; }, windowtest::waitLimitMs());
         EXPECT_EQ(foco(), esperado)
             << (foco() ? foco()->objectName().toStdString() : "nenhum");
         EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
@@ -885,6 +886,48 @@ protected:
     std::unique_ptr<fiscal::dados::TDM3> dm3;
     platform::db::Table situacoes{&ex.sessao};
 };
+
+// Os quadros de cada campo, de dentro para fora: o local de retirada e o de entrega
+// ficam cada um no seu quadro, dentro do quadro dos locais de armazenagem, com os
+// rótulos curtos do quadro.
+TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
+{
+    ConjuntosLancamento c = ex.conjuntos(Livro::Saidas);
+    c.situacoes = &situacoes;
+    fiscal::janelas::TFrmOutrasInf d(nullptr, c, ServicosLancamento{});
+    const QString armazenagem = QStringLiteral(" Informações sobre locais de armazenagem ");
+    const struct {
+        QString campo;
+        QStringList quadros;
+        QString rotulo;  ///< vazio: não conferido
+    } casos[] = {
+        {cp::Saida_Cnpj, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Cnpj")},
+        {cp::Saida_IE, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Insc. Estadual")},
+        {cp::Cod_Mun_Col, {QStringLiteral(" Saída "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
+        {cp::Entrega_IE, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Insc. Estadual")},
+        {cp::Entrega_UF, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("UF")},
+        {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
+        {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}, {}},
+        {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}, {}},
+    };
+    for (const auto &caso : casos) {
+        const QString &campo = caso.campo;
+        QWidget *w = d.controle(campo);
+        ASSERT_NE(w, nullptr) << campo.toStdString();
+        QStringList quadros;
+        for (QWidget *p = w->parentWidget(); p && p != &d; p = p->parentWidget())
+            if (auto *g = qobject_cast<QGroupBox *>(p))
+                quadros << g->title();
+        EXPECT_EQ(quadros, caso.quadros) << campo.toStdString();
+        if (caso.rotulo.isEmpty())
+            continue;
+        auto *formulario = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
+        ASSERT_NE(formulario, nullptr) << campo.toStdString();
+        auto *rotulo = qobject_cast<QLabel *>(formulario->labelForField(w));
+        ASSERT_NE(rotulo, nullptr) << campo.toStdString();
+        EXPECT_EQ(rotulo->text(), caso.rotulo) << campo.toStdString();
+    }
+}
 
 TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
 {

@@ -165,5 +165,34 @@ TEST_F(NotasJanelasTest, CartaRecusaMarcaEImprimeOsCampos)
     EXPECT_EQ(j.campo(QStringLiteral("Edit1"))->text(), QStringLiteral("DISTRIBUIDORA CLIENTE SA"));
 }
 
+// A empresa da carta trocada só pelo teclado: Shift+Tab até a razão social e F2.
+TEST_F(NotasJanelasTest, CartaTrocaAEmpresaPeloF2)
+{
+    TFCarCorrDad::Opcoes o;
+    o.codigoEmpresa = amb.codigo;
+    o.razaoSocial = QStringLiteral("COMERCIO TESTE LTDA");
+    int escolhas = 0;
+    o.escolherEmpresa = [&escolhas]() -> std::optional<std::pair<QString, QString>> {
+        ++escolhas;
+        return std::pair{QStringLiteral("0002"), QStringLiteral("OUTRA EMPRESA SA")};
+    };
+    TFCarCorrDad j(nullptr, o);
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ASSERT_EQ(QApplication::focusWidget(), j.campo(QStringLiteral("Edit1")));
+    QLineEdit *razao = nullptr;
+    for (int teclas = 0; teclas < 4 && !razao; ++teclas) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (e && e->text() == QStringLiteral("COMERCIO TESTE LTDA"))
+            razao = e;
+    }
+    ASSERT_NE(razao, nullptr) << "o teclado não chega à razão social";
+    QTest::keyClick(razao, Qt::Key_F2);
+    EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(razao->text(), QStringLiteral("OUTRA EMPRESA SA"));
+}
+
 } // namespace
 } // namespace fiscal::testes
