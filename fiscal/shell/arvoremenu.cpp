@@ -445,6 +445,7 @@ void menuRelatoriosFiscal(Construtor &b)
            u"TRelCompras");
     b.item(u"Icms - Resumo Fiscal por CFOP por UF", u"", M::Ambos, u"ResumoFiscalporCFOP1Click", kCLEP, u"TFrmRltr");
     b.item(u"&Carta de correção de N.F.", u"", M::Ambos, u"CartadecorreodeNF1Click", kCL | Passo::Empresa, u"TFCarCorrDad");
+    b.ultimo().dica = QStringLiteral("Emite carta de correção de N. F. por irregularidades");
     b.item(u"Listagem de NFs de Entradas/Saídas por Fornecedor/Cliente", u"", M::Ambos,
            u"ListagemdeNFsdeEntradasSadasporFornecedorCliente1Click", kC, u"TFrmListagemNFsEntradasSaidas");
     b.item(u"&Relação de empresas para controle", u"", M::Ambos, u"RelaoparaControle1Click", kCL,

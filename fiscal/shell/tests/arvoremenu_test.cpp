@@ -273,6 +273,7 @@ TEST(ArvoreMenu, ItensComDicaPropria)
         {u"GARE1Click", u"Guia de Arrecadação Estadual - SP"},
         {u"RelatorioClculodoDifdeAlquotas1Click", u"Relação de NF's com cálculo do diferencial de alíquotas"},
         {u"MapaFiscalNFsdeSadas1Click", u"Mapa fiscal das notas fiscais de saídas"},
+        {u"CartadecorreodeNF1Click", u"Emite carta de correção de N. F. por irregularidades"},
         {u"Avulso2Click", u""},
     };
     for (const auto &[comando, dica] : casos)
