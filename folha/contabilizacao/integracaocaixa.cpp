@@ -21,7 +21,7 @@ using platform::Status;
 using platform::db::Dataset;
 
 const std::array<TipoPagamentoCaixa, kQtdeTiposCaixa> kTiposCaixa = {{
-    {u"Folha de Salários", u"FolhaSalarios", u"Folha de Salários", u"Pagto. da Vezav de Salários comp. "},
+    {u"Folha de Salários", u"FolhaSalarios", u"Folha de Salários", u"Pagto. da Folha de Salários comp. "},
     {u"Folha de Adiantamentos", u"FolhaAdiantamento", u"Folha de Adiantamentos", u"Adiantamento de Salário comp. "},
     {u"Férias -", u"Ferias", u"Férias", u"Pagto. Férias comp. "},
     {u"Rescisões -", u"Rescisoes", u"Rescisões", u"Pagto. Rescisão comp. "},

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,7 +98,25 @@ TExportaCaged::TExportaCaged(ContextoCaged contexto, QWidget *parent)
     });
     connect(Exportar, &QPushButton::clicked, this, &TExportaCaged::ExportarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    EditComp->installEventFilter(this);
     mostrarEmpresa();
+}
+
+bool TExportaCaged::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A competência é conferida ao sair do campo, também quando a máscara ficou
+    // incompleta; saindo para fechar a janela, ou para outra janela, não.
+    if (objeto == EditComp && evento->type() == QEvent::FocusOut) {
+        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
+        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && isVisible()
+            && focusWidget() != BitBtn2)
+            if (const auto erro =
+                    shell::ErroCompetencia(EditComp->text(), QString::fromUtf16(shell::kExemploCompetencia))) {
+                avisar(true, *erro);
+                EditComp->setFocus();
+            }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TExportaCaged::avisar(bool erro, const QString &texto)

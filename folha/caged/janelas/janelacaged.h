@@ -49,6 +49,9 @@ public:
 
     void ExportarClick();
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void avisar(bool erro, const QString &texto);
     void mostrarEmpresa();

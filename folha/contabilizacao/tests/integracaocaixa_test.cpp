@@ -130,7 +130,7 @@ TEST_F(CaixaTest, LinhasNoCaixaDoFiscalEUmaSegundaVezRecusada)
     ASSERT_EQ(linhasNoCaixa(), 2);
     ASSERT_TRUE(caixaFiscal->first().ok());
     EXPECT_EQ(caixaFiscal->field(cf::Data).asDate(), QDate(2010, 12, 5));
-    EXPECT_EQ(caixaFiscal->field(cf::Descricao).asString(), QStringLiteral("Pagto. da Vezav de Salários comp. 11/10"));
+    EXPECT_EQ(caixaFiscal->field(cf::Descricao).asString(), QStringLiteral("Pagto. da Folha de Salários comp. 11/10"));
     EXPECT_EQ(caixaFiscal->field(cf::Saida).asCurrency(), *Currency::parse("1520.30"));
     EXPECT_EQ(caixaFiscal->field(cf::Entrada).asCurrency(), Currency());
     EXPECT_EQ(caixaFiscal->field(cf::Entrada_Saida).asString(), QStringLiteral("S"));
@@ -149,7 +149,7 @@ TEST_F(CaixaTest, LinhasNoCaixaDoFiscalEUmaSegundaVezRecusada)
     linhas[Salarios] = {true, {}, {}, QStringLiteral("05/12/2010"), QStringLiteral("1520,30")};
     linhas[Irrf].marcada = true;
     EXPECT_TRUE(platform::ui::isSilentAbort(integrar()));
-    EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("Pagto. da Vezav de Salários comp. 11/10")))
+    EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("Pagto. da Folha de Salários comp. 11/10")))
         << ui.mensagens().last().toStdString();
     EXPECT_EQ(linhasNoCaixa(), 2) << "nem o IRRF, que ainda não estava no caixa";
 }
@@ -199,7 +199,7 @@ TEST(TiposCaixaTest, RotulosDasFolhasDoPrograma)
         TipoCaixa tipo;
         const char16_t *marca, *rotulo, *descricao;
     } casos[] = {
-        {Salarios, u"Folha de Salários", u"Folha de Salários", u"Pagto. da Vezav de Salários comp. "},
+        {Salarios, u"Folha de Salários", u"Folha de Salários", u"Pagto. da Folha de Salários comp. "},
         {Adiantamento, u"Folha de Adiantamentos", u"Folha de Adiantamentos", u"Adiantamento de Salário comp. "},
         {Decimo1, u"Folha 13o. Salário 1a. Parcela", u"13o. Salário 1a. parcela", u"1a. parcela 13o. Salário comp. "},
         {Decimo2, u"Folha 13o. Salário 2a. Parcela", u"13o. Salário 2a. parcela", u"2a. parcela 13o. Salário comp. "},

@@ -598,7 +598,7 @@ TEST_F(ContabilizacaoFolhaTest, PagamentosNoLivroCaixa)
     EXPECT_EQ(paginas, 1);
     ASSERT_EQ(contar(*caixa), 2) << dialogos.texts().join(u'|').toStdString();  // salários e FGTS
     ASSERT_TRUE(caixa->first().ok());
-    EXPECT_EQ(caixa->field(cf::Descricao).asString(), QStringLiteral("Pagto. da Vezav de Salários comp. 11/10"));
+    EXPECT_EQ(caixa->field(cf::Descricao).asString(), QStringLiteral("Pagto. da Folha de Salários comp. 11/10"));
     EXPECT_EQ(caixa->field(cf::Saida).asCurrency(), Currency::fromUnits(4435));
     EXPECT_EQ(caixa->field(cf::Data).asDate(), QDate(2010, 12, 5));
     EXPECT_EQ(caixa->field(cf::CodOperacao).asString(), QStringLiteral("44"));

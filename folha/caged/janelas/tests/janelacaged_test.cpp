@@ -3,6 +3,7 @@
 #include "folha/caged/janelas/janelacaged.h"
 
 #include "folha/grrf/tests/cenariogrrf.h"
+#include "folha/shell/competencia.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,37 @@ TEST_F(JanelaCagedTest, MesSemMovimentoSoAvisa)
     janela.Exportar->click();
     EXPECT_EQ(m_avisos, QStringList{u"Não existe informação de movimento\r    de empregado para exportar.    "_qs});
     EXPECT_TRUE(m_sugerido.isEmpty());
+}
+
+// A competência é conferida ao sair do campo, como nas outras janelas: o mês 13 e a
+// competência pela metade são recusados ali, e o cursor volta ao campo.
+TEST_F(JanelaCagedTest, CompetenciaConferidaAoSairDoCampo)
+{
+    TExportaCaged janela(contexto());
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    for (int i = 0; i < 5 && QApplication::focusWidget() != janela.EditComp; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), janela.EditComp);
+    const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
+    struct Caso { const char *digitado; QString texto; } casos[] = {{"1324", u"13/24"_qs}, {"03", u"03/"_qs}};
+    for (const Caso &c : casos) {
+        m_avisos.clear();
+        QTest::keyClick(janela.EditComp, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(janela.EditComp, Qt::Key_Delete);
+        QTest::keyClicks(janela.EditComp, QString::fromLatin1(c.digitado));
+        QTest::keyClick(janela.EditComp, Qt::Key_Tab);
+        EXPECT_EQ(m_avisos, QStringList{*shell::ErroCompetencia(c.texto, exemplo)}) << c.digitado;
+        EXPECT_EQ(QApplication::focusWidget(), janela.EditComp) << c.digitado;
+    }
+    m_avisos.clear();
+    QTest::keyClick(janela.EditComp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(janela.EditComp, Qt::Key_Delete);
+    QTest::keyClicks(janela.EditComp, u"0424"_qs);
+    QTest::keyClick(janela.EditComp, Qt::Key_Tab);
+    EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+    EXPECT_NE(QApplication::focusWidget(), janela.EditComp);
 }
 
 } // namespace
