@@ -128,6 +128,7 @@ struct CasoSalario {
     const char *resposta;
     const char *proposta;
     double valor;
+    QDate admissao = {}, demissao = {};
 };
 
 class MotorSalarioTest : public ::testing::TestWithParam<CasoSalario> {};
@@ -139,6 +140,9 @@ TEST_P(MotorSalarioTest, DiasOuHorasDoMes)
     FuncionarioTeste func;
     func.tipo = QString::fromLatin1(c.tipo);
     func.salario = c.salario;
+    if (c.admissao.isValid())
+        func.admissao = c.admissao;
+    func.demissao = c.demissao;
     f.funcionario(func);
     f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {}, false, false,
              false, false, true});
@@ -166,7 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalario{"2", 10, {}, {}, nullptr, "220,00", 2200},
         // Férias desde o primeiro dia: zero dias, também para o horista (não um dia).
         CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
-        CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0}));
+        CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
+        // Admitido depois do mês ou demitido antes dele (ainda ativo no cadastro):
+        // nenhum dia no mês, nenhum salário, e não o mês inteiro.
+        CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
+        CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, {}, QDate(2010, 2, 15)},
+        CasoSalario{"2", 10, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
+        // Dois registros de férias que juntos cobrem o mês.
+        CasoSalario{"1", 3000, QDate(2010, 2, 20), QDate(2010, 3, 15), nullptr, "16,00", 1600},
+        CasoSalario{"1", 3000, {}, {}, nullptr, "10,00", 1000, QDate(2010, 3, 22)}));
 
 TEST_F(MotorMensalTest, ArredondamentoLevaOLiquidoAoRealSeguinte)
 {
