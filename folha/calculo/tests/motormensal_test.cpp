@@ -171,8 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Férias desde o primeiro dia: zero dias, também para o horista (não um dia).
         CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
         CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
+        // Demitido no meio das férias que começaram no dia 1º: nenhum dia de salário
+        // no mês, e não o mês inteiro.
+        CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 3, 20), nullptr, "0,00", 0, {}, QDate(2010, 3, 15)},
         // Admitido depois do mês ou demitido antes dele (ainda ativo no cadastro):
-        // nenhum dia no mês, nenhum salário, e não o mês inteiro.
+        // nenhum dia no mês, nenhum salário.
         CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
         CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, {}, QDate(2010, 2, 15)},
         CasoSalario{"2", 10, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
