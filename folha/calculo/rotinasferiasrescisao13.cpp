@@ -131,7 +131,7 @@ QString MotorCalculo::Estado::ref71(bool proporcionais)
     else if (func.tipoSalario == QStringLiteral("2"))
         base(S() * horasMensais() / 30 * direito);
     else if (func.tipoSalario == QStringLiteral("5"))
-        base(S() * horasDiarias() / 30 * direito);
+        base(S() * direito);  // a diária × os dias de direito, como nas férias gozadas
     if (tc == QStringLiteral("007"))
         base(CampoRescisao(t.Rescisao, campos::Maior_Remuneracao).toDouble());
     else if (tc == QStringLiteral("008"))
