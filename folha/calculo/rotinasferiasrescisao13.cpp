@@ -83,7 +83,14 @@ QString MotorCalculo::Estado::refTerco(bool abono, int divisor)
         base(S() / 30);
     else if (NaLista(func.tipoSalario, {"2", "5"}))
         base(S());
-    return S() > 0 ? proposta(S() / divisor) : QString();
+    // O abono é um terço da remuneração do mês: a do horista é o salário-hora × as
+    // horas do mês, a do diarista a diária × 30 dias.
+    double mes = S();
+    if (func.tipoSalario == QStringLiteral("2"))
+        mes = S() * horasMensais();
+    else if (func.tipoSalario == QStringLiteral("5"))
+        mes = S() * 30;
+    return mes > 0 ? proposta(mes / divisor) : QString();
 }
 
 // ---------------------------------------------------------------------------------------
