@@ -533,7 +533,9 @@ QString MotorCalculo::Estado::ref05()
             else if (func.tipoSalario == QStringLiteral("5"))
                 base(S() * 30);
         } else {
-            base(S());
+            // Rescisão e 13º: o percentual da remuneração do mês, também do horista e
+            // do diarista (não da hora ou da diária).
+            base(remuneracaoMes());
         }
     }
     const bool com008 = motor == Motor::CalcVerb || motor == Motor::CalcFeri || motor == Motor::CalcDeci

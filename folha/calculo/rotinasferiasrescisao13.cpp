@@ -85,11 +85,7 @@ QString MotorCalculo::Estado::refTerco(bool abono, int divisor)
         base(S());
     // O abono é um terço da remuneração do mês: a do horista é o salário-hora × as
     // horas do mês, a do diarista a diária × 30 dias.
-    double mes = S();
-    if (func.tipoSalario == QStringLiteral("2"))
-        mes = S() * horasMensais();
-    else if (func.tipoSalario == QStringLiteral("5"))
-        mes = S() * 30;
+    const double mes = remuneracaoMes();
     return mes > 0 ? proposta(mes / divisor) : QString();
 }
 

@@ -84,3 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRotinaMotor{Motor::CalcDec2, "02", "150", "010", "", "HORAS", 0, "2", "", 0}));
 
 } // namespace
+
+namespace {
+
+TEST(RotinasDosMotoresTest, PercentualSobreOSalarioDoHoristaEDoDiarista)
+{
+    // Na rescisão e no 13º, um percentual sobre o salário (tabela 006) é tomado sobre a
+    // remuneração do mês: 10 % de 10,00 × 220 horas e de 100,00 × 30 dias, não da hora
+    // ou da diária.
+    struct Caso {
+        const char *tipo;
+        double salario, base;
+    };
+    for (const Motor m : {Motor::CalcResc, Motor::CalcDeci, Motor::CalcDec2})
+        for (const Caso c : {Caso{"2", 10, 2200}, Caso{"5", 100, 3000}}) {
+            FolhaTeste f;
+            f.janela.PanelCompetencia = QStringLiteral("12/10");
+            FuncionarioTeste func;
+            func.tipo = QString::fromLatin1(c.tipo);
+            func.salario = c.salario;
+            f.funcionario(func);
+            Table &linhas = m == Motor::CalcResc ? f.PagR : m == Motor::CalcDeci ? f.PagD : f.PgD2;
+            const TabelasCalculo tabelas = m == Motor::CalcResc ? f.tabelas() : f.tabelasDecimo(m == Motor::CalcDec2);
+            f.verba({QStringLiteral("0005"), QStringLiteral("ADICIONAL"), QStringLiteral("P"), QStringLiteral("05"),
+                     QStringLiteral("10"), QStringLiteral("006")});
+            f.linha(linhas, QStringLiteral("0005"), QStringLiteral("05"));
+            MotorCalculo motor{m, f.ctx, tabelas, f.janela, f.ui, f.pergunta};
+            ASSERT_TRUE(motor.RecalcularVerba().ok());
+            const auto l = f.linhaDe(linhas, QStringLiteral("0005"));
+            EXPECT_DOUBLE_EQ(l.base, c.base) << c.tipo << " " << static_cast<int>(m);
+            EXPECT_DOUBLE_EQ(l.valor, c.base / 10) << c.tipo << " " << static_cast<int>(m);
+        }
+}
+
+} // namespace
