@@ -137,6 +137,15 @@ public:
     double S();
     double horasMensais() const { return numero(func.horasMensais); }
     double horasDiarias() const { return numero(func.horasDiarias); }
+    /// A remuneração do mês: o salário; o salário-hora × as horas do mês; a diária × 30.
+    double remuneracaoMes()
+    {
+        if (func.tipoSalario == QStringLiteral("2"))
+            return S() * horasMensais();
+        if (func.tipoSalario == QStringLiteral("5"))
+            return S() * 30;
+        return S();
+    }
     double resposta() const;  // Resposta como número; vazia dá 0
     bool tipo134() const;
     void base(double valor) { escrever().base = MoedaDe(valor); }

@@ -6,6 +6,7 @@
 
 #include "common/tabelas/camposfolha.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -378,13 +379,16 @@ QString MotorCalculo::Estado::ref00()
         fim = ultimo;
     double q = 0;
     if (Em(func.situacao, {"01", "05"})) {
+        // O fim antes do início (admitido depois do mês, demitido antes dele, férias
+        // que cobrem o mês) não deixa dia nenhum: nada de salário, não o mês inteiro.
+        const int dias = std::max(DiferencaEntreDatas(true, comp, inicio, fim), 0);
         if (Em(func.tipoSalario, {"1", "3", "4", "5"})) {
-            q = DiferencaEntreDatas(true, comp, inicio, fim);
-            if (q > 31 || q < 0)
+            q = dias;
+            if (q > 31)
                 q = 30;
         } else if (func.tipoSalario == QStringLiteral("2")) {
             // Dias zero ficam zero: o horista sem dias no mês não recebe um dia.
-            const int d = DiferencaEntreDatas(true, comp, inicio, fim);
+            const int d = dias;
             q = MoedaDe(horasMensais() / 30 * d).toDouble();
             if (q > 220 || q < 0)
                 q = 220;
@@ -529,7 +533,9 @@ QString MotorCalculo::Estado::ref05()
             else if (func.tipoSalario == QStringLiteral("5"))
                 base(S() * 30);
         } else {
-            base(S());
+            // Rescisão e 13º: o percentual da remuneração do mês, também do horista e
+            // do diarista (não da hora ou da diária).
+            base(remuneracaoMes());
         }
     }
     const bool com008 = motor == Motor::CalcVerb || motor == Motor::CalcFeri || motor == Motor::CalcDeci

@@ -83,7 +83,10 @@ QString MotorCalculo::Estado::refTerco(bool abono, int divisor)
         base(S() / 30);
     else if (NaLista(func.tipoSalario, {"2", "5"}))
         base(S());
-    return S() > 0 ? proposta(S() / divisor) : QString();
+    // O abono é um terço da remuneração do mês: a do horista é o salário-hora × as
+    // horas do mês, a do diarista a diária × 30 dias.
+    const double mes = remuneracaoMes();
+    return mes > 0 ? proposta(mes / divisor) : QString();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -131,7 +134,7 @@ QString MotorCalculo::Estado::ref71(bool proporcionais)
     else if (func.tipoSalario == QStringLiteral("2"))
         base(S() * horasMensais() / 30 * direito);
     else if (func.tipoSalario == QStringLiteral("5"))
-        base(S() * horasDiarias() / 30 * direito);
+        base(S() * direito);  // a diária × os dias de direito, como nas férias gozadas
     if (tc == QStringLiteral("007"))
         base(CampoRescisao(t.Rescisao, campos::Maior_Remuneracao).toDouble());
     else if (tc == QStringLiteral("008"))
@@ -337,12 +340,14 @@ int MotorCalculo::Estado::mesesDoAno()
 QString MotorCalculo::Estado::ref35Decimo()
 {
     const int meses = mesesDoAno();
+    // A remuneração do mês: o salário-hora × as horas do mês; a diária × 30 dias, como
+    // no 13º da rescisão.
     if (tipo134())
         base(S());
     else if (func.tipoSalario == QStringLiteral("2"))
         base(S() * horasMensais());
     else if (func.tipoSalario == QStringLiteral("5"))
-        base(S() * horasDiarias());
+        base(S() * 30);
     textos(QStringLiteral("Verba: "), QStringLiteral("Informações p/ cálculo automático"));
     return TextoProposta(meses);
 }
@@ -359,7 +364,8 @@ QString MotorCalculo::Estado::ref00Decimo2()
     if (tipo134()) {
         base(S());
     } else if (NaLista(func.tipoSalario, {"2", "5"})) {
-        const QString proposta = func.tipoSalario == QStringLiteral("2") ? func.horasMensais : func.horasDiarias;
+        // O horista informa as horas do mês; o diarista, os dias (30 no mês inteiro).
+        const QString proposta = func.tipoSalario == QStringLiteral("2") ? func.horasMensais : QStringLiteral("30");
         auto qtde = perguntar(QStringLiteral("Informações em qtde."), QStringLiteral("Informe a qtde. de horas:"),
                                        proposta);
         const QString texto = qtde ? *qtde : proposta;

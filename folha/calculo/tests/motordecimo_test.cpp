@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoPrimeiraParcela{QDate(2010, 12, 2), "1", "01", 1000, "1,00", 41.67, 1000},
                       // Horista: salário-hora × horas mensais.
                       CasoPrimeiraParcela{QDate(2005, 3, 1), "2", "01", 10, "12,00", 1100, 2200},
+                      // Diarista: a diária × 30 dias, não × as horas do dia.
+                      CasoPrimeiraParcela{QDate(2005, 3, 1), "5", "01", 100, "12,00", 1500, 3000},
                       // Em férias: nenhum mês, mas a base é posta.
                       CasoPrimeiraParcela{QDate(2005, 3, 1), "1", "07", 1500, "0,00", 0, 1500},
                       // Admitido depois do ano: zero meses, não -1.
@@ -151,24 +153,36 @@ INSTANTIATE_TEST_SUITE_P(SegundaParcela, MotorSegundaParcelaTest,
                                            CasoSegundaParcela{QDate(2010, 12, 31), "0,00", 0},
                                            CasoSegundaParcela{QDate(2011, 2, 1), "0,00", 0}));
 
-TEST_F(MotorDecimoTest, SegundaParcelaDoHoristaPerguntaAsHoras)
+TEST(MotorSegundaParcelaTest, HoristaEDiaristaPerguntamAQuantidadeDoMes)
 {
-    f.janela.PanelCompetencia = QStringLiteral("12/10");
-    FuncionarioTeste func;
-    func.tipo = QStringLiteral("2");
-    func.salario = 10;
-    f.funcionario(func);
-    f.verba({QStringLiteral("0001"), QStringLiteral("13 SALARIO"), Pd, QStringLiteral("00")});
-    f.linha(f.PgD2, QStringLiteral("0001"), QStringLiteral("00"), {}, {}, QStringLiteral("0001"), QStringLiteral("12/10"));
-    MotorCalculo motor{Motor::CalcDec2, f.ctx, TabelasDecimo(f, true), f.janela, f.ui, f.pergunta};
-    ASSERT_TRUE(motor.RecalcularVerba().ok());
-    ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
-    EXPECT_EQ(f.pergunta.chamadas[0].titulo, QStringLiteral("Informações em qtde."));
-    EXPECT_EQ(f.pergunta.chamadas[0].enunciado, QStringLiteral("Informe a qtde. de horas:"));
-    EXPECT_EQ(f.pergunta.chamadas[0].proposta, QStringLiteral("220"));
-    const auto l = f.linhaDe(f.PgD2, QStringLiteral("0001"));
-    EXPECT_DOUBLE_EQ(l.base, 2200.0);
-    EXPECT_DOUBLE_EQ(l.valor, 2200.0);
+    // Horista: as horas do mês × o salário-hora; diarista: os 30 dias do mês × a
+    // diária (não as horas de um dia).
+    struct Caso {
+        const char *tipo;
+        double salario;
+        const char *proposta;
+        double base;
+    };
+    for (const Caso c : {Caso{"2", 10, "220", 2200}, Caso{"5", 100, "30", 3000}}) {
+        FolhaTeste f;
+        f.janela.PanelCompetencia = QStringLiteral("12/10");
+        FuncionarioTeste func;
+        func.tipo = QString::fromLatin1(c.tipo);
+        func.salario = c.salario;
+        f.funcionario(func);
+        f.verba({QStringLiteral("0001"), QStringLiteral("13 SALARIO"), Pd, QStringLiteral("00")});
+        f.linha(f.PgD2, QStringLiteral("0001"), QStringLiteral("00"), {}, {}, QStringLiteral("0001"),
+                QStringLiteral("12/10"));
+        MotorCalculo motor{Motor::CalcDec2, f.ctx, TabelasDecimo(f, true), f.janela, f.ui, f.pergunta};
+        ASSERT_TRUE(motor.RecalcularVerba().ok());
+        ASSERT_EQ(f.pergunta.chamadas.size(), 1u);
+        EXPECT_EQ(f.pergunta.chamadas[0].titulo, QStringLiteral("Informações em qtde."));
+        EXPECT_EQ(f.pergunta.chamadas[0].enunciado, QStringLiteral("Informe a qtde. de horas:"));
+        EXPECT_EQ(f.pergunta.chamadas[0].proposta, QString::fromLatin1(c.proposta)) << c.tipo;
+        const auto l = f.linhaDe(f.PgD2, QStringLiteral("0001"));
+        EXPECT_DOUBLE_EQ(l.base, c.base) << c.tipo;
+        EXPECT_DOUBLE_EQ(l.valor, c.base) << c.tipo;
+    }
 }
 
 TEST_F(MotorDecimoTest, AdiantamentosDoAnoDescontadosNaSegundaParcela)

@@ -103,6 +103,37 @@ TEST_F(MotorFeriasTest, FeriasDoMensalistaSemRegraDoSalarioInteiro)
     EXPECT_EQ(f.linhaDe(f.PgF2, QStringLiteral("0019")).referencia, QStringLiteral("0"));
 }
 
+TEST(MotorFeriasAbonoTest, AbonoDoHoristaEDoDiaristaPelaRemuneracaoDoMes)
+{
+    // O abono é um terço da remuneração do mês (10 dias), e o terço do abono um nono:
+    // o horista de 10,00 a hora e 220 horas, 733,33 e 244,44; o diarista de 100,00
+    // a diária, 1.000,00 e 333,33 (não um terço da hora ou da diária).
+    struct Caso {
+        const char *tipo;
+        double salario;
+        const char *abono, *terco;
+    };
+    for (const Caso c : {Caso{"2", 10, "733,33", "244,44"}, Caso{"5", 100, "1000", "333,33"}}) {
+        FolhaTeste f;
+        FuncionarioTeste func;
+        func.tipo = QString::fromLatin1(c.tipo);
+        func.salario = c.salario;
+        f.funcionario(func);
+        f.janela.PanelCompetencia = QStringLiteral("07/10");
+        f.verba({QStringLiteral("0020"), QStringLiteral("ABONO"), Pf, QStringLiteral("20")});
+        f.verba({QStringLiteral("002A"), QStringLiteral("1/3 ABONO"), Pf, QStringLiteral("2A")});
+        f.linha(f.PgF2, QStringLiteral("0020"), QStringLiteral("20"), {}, {}, QStringLiteral("0001"), QStringLiteral("07/10"));
+        f.linha(f.PgF2, QStringLiteral("002A"), QStringLiteral("2A"), {}, {}, QStringLiteral("0001"), QStringLiteral("07/10"));
+        MotorCalculo motor{Motor::CalcFeri, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+        ASSERT_TRUE(f.PgF2.first().ok());
+        ASSERT_TRUE(motor.RecalcularVerbas().ok());
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PgF2, QStringLiteral("0020")).valor, LerNumero(QString::fromLatin1(c.abono)).value())
+            << c.tipo;
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PgF2, QStringLiteral("002A")).valor, LerNumero(QString::fromLatin1(c.terco)).value())
+            << c.tipo;
+    }
+}
+
 TEST_F(MotorFeriasTest, TercoSobreOReservatorioUm)
 {
     f.funcionario({});

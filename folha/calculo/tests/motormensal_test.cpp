@@ -128,6 +128,7 @@ struct CasoSalario {
     const char *resposta;
     const char *proposta;
     double valor;
+    QDate admissao = {}, demissao = {};
 };
 
 class MotorSalarioTest : public ::testing::TestWithParam<CasoSalario> {};
@@ -139,6 +140,9 @@ TEST_P(MotorSalarioTest, DiasOuHorasDoMes)
     FuncionarioTeste func;
     func.tipo = QString::fromLatin1(c.tipo);
     func.salario = c.salario;
+    if (c.admissao.isValid())
+        func.admissao = c.admissao;
+    func.demissao = c.demissao;
     f.funcionario(func);
     f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), P, QStringLiteral("00"), {}, {}, {}, {}, false, false,
              false, false, true});
@@ -166,7 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasoSalario{"2", 10, {}, {}, nullptr, "220,00", 2200},
         // Férias desde o primeiro dia: zero dias, também para o horista (não um dia).
         CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
-        CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0}));
+        CasoSalario{"2", 10, QDate(2010, 3, 1), QDate(2010, 4, 30), nullptr, "0,00", 0},
+        // Demitido no meio das férias que começaram no dia 1º: nenhum dia de salário
+        // no mês, e não o mês inteiro.
+        CasoSalario{"1", 3000, QDate(2010, 3, 1), QDate(2010, 3, 20), nullptr, "0,00", 0, {}, QDate(2010, 3, 15)},
+        // Admitido depois do mês ou demitido antes dele (ainda ativo no cadastro):
+        // nenhum dia no mês, nenhum salário.
+        CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
+        CasoSalario{"1", 3000, {}, {}, nullptr, "0,00", 0, {}, QDate(2010, 2, 15)},
+        CasoSalario{"2", 10, {}, {}, nullptr, "0,00", 0, QDate(2010, 4, 10)},
+        // Dois registros de férias que juntos cobrem o mês.
+        CasoSalario{"1", 3000, QDate(2010, 2, 20), QDate(2010, 3, 15), nullptr, "16,00", 1600},
+        CasoSalario{"1", 3000, {}, {}, nullptr, "10,00", 1000, QDate(2010, 3, 22)}));
 
 TEST_F(MotorMensalTest, ArredondamentoLevaOLiquidoAoRealSeguinte)
 {
@@ -838,7 +853,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRotinaMensal{"0A", "", "", "", "FIXO", 0, "0", 0},
         // 7 anos de casa em períodos de 12 meses: 7, triênio → 6 → 2; bases na tabela 001.
         CasoRotinaMensal{"18", "12", "001", "01", "TRIENIO", 1500, "2", 360},
-        CasoRotinaMensal{"18", "12", "001", "01", "ANUENIO", 1500, "7", 1260}));
+        CasoRotinaMensal{"18", "12", "001", "01", "ANUENIO", 1500, "7", 1260},
+        // Horas sobre o salário (3.000,00 / 220 × 150 % = 20,4545... → 20,45), sobre o
+        // reservatório (1.500,00 / 220 × 150 % → 10,23) e sobre os proventos (o total
+        // substitui o valor-hora).
+        CasoRotinaMensal{"02", "150", "006", "", "HORAS EXTRAS", 20.45, "2", 40.90},
+        CasoRotinaMensal{"02", "150", "001", "01", "HORAS EXTRAS", 10.23, "2", 20.46},
+        CasoRotinaMensal{"02", "150", "008", "", "HORAS EXTRAS", 1500, "2", 3000},
+        CasoRotinaMensal{"05", "10", "006", "", "PERC S/ SALARIO", 3000, "10", 300},
+        // 2.557 dias de casa em 01/01/2010: 7 anos, 3 biênios, 2 triênios, 1 quinquênio.
+        CasoRotinaMensal{"60", "1", "006", "", "ANOS", 3000, "1", 210},
+        CasoRotinaMensal{"61", "1", "006", "", "BIENIOS", 3000, "1", 90},
+        CasoRotinaMensal{"62", "1", "006", "", "TRIENIOS", 3000, "1", 60},
+        CasoRotinaMensal{"63", "1", "006", "", "QUINQUENIOS", 3000, "1", 30},
+        CasoRotinaMensal{"09", "", "006", "", "SINDICAL", 100, "1,0", 100},
+        CasoRotinaMensal{"9A", "", "", "01", "SINDICAL", 50, "1,0", 50},
+        CasoRotinaMensal{"26", "", "", "", "DSR HORISTA", 3000, "5", 120000}));
 
 } // namespace
 

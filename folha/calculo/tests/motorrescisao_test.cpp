@@ -99,6 +99,40 @@ INSTANTIATE_TEST_SUITE_P(
                       // Faltas fracionárias: na faixa que as contém, não zero.
                       CasoFeriasRescisao{228, true, "5,5", "0,00", "9,00", 2400}));
 
+TEST(MotorRescisaoBasesTest, HoristaEDiaristaPelaRemuneracaoDoMes)
+{
+    // As férias (71, 72), o 13º (70) e o saldo de salário (75) de um horista (10,00 a
+    // hora, 220 horas no mês, 8 no dia) e de um diarista (100,00 a diária): as férias
+    // de 30 dias valem o mês (2.200,00 e 3.000,00), não a diária × as horas do dia.
+    struct Caso {
+        const char *tipo;
+        double salario;
+        double ferias, decimo, dia;
+    };
+    for (const Caso c : {Caso{"2", 10, 2200, 2200, 80}, Caso{"5", 100, 3000, 3000, 100}}) {
+        FolhaTeste f;
+        FuncionarioTeste func;
+        func.tipo = QString::fromLatin1(c.tipo);
+        func.salario = c.salario;
+        f.funcionario(func);
+        FolhaTeste::inserir(f.Resc, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")},
+                                     {cf::Data_do_Aviso_Previo, QDate(2009, 12, 1)},
+                                     {cf::Data_do_Afastamento, QDate(2010, 1, 15)}});
+        for (const char *r : {"71", "72", "70", "75"}) {
+            f.verba({QStringLiteral("00") + QString::fromLatin1(r), QStringLiteral("VERBA"), QStringLiteral("P"),
+                     QString::fromLatin1(r)});
+            f.linha(f.PagR, QStringLiteral("00") + QString::fromLatin1(r), QString::fromLatin1(r));
+        }
+        MotorCalculo motor{Motor::CalcResc, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+        ASSERT_TRUE(f.PagR.first().ok());
+        ASSERT_TRUE(motor.RecalcularVerbas().ok());
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0071")).base, c.ferias) << c.tipo;
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0072")).base, c.ferias) << c.tipo;
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0070")).base, c.decimo) << c.tipo;
+        EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0075")).base, c.dia) << c.tipo;
+    }
+}
+
 struct CasoDecimoRescisao {
     QDate demissao;
     bool indenizado;
