@@ -94,8 +94,25 @@ TEST_F(TitulosTest, ListagemEmAbertoEPagos)
     ASSERT_EQ(pagos->linhas.size(), 1u);
     EXPECT_EQ(pagos->linhas[0].nf, QStringLiteral("3"));
     EXPECT_EQ(TituloListagem(p), QStringLiteral("CONTAS A RECEBER: TÍTULOS PAGOS"));
-    const auto doc = ImprimirListagemTitulos(*abertos, p, QStringLiteral("0001 - COMERCIO"));
-    EXPECT_EQ(doc.pageCount(), 1);
+    const auto doc = ImprimirListagemTitulos(*abertos, p, QStringLiteral("0001 - COMERCIO"),
+                                             QDateTime(QDate(2010, 4, 2), QTime(9, 30)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // A faixa do título: a página à esquerda, o título no meio, a data/hora à direita.
+    double pagina = -1, tituloX = -1, dataHora = -1;
+    for (const platform::report::PageItem &item : doc.pages.at(0).items) {
+        const auto *t = std::get_if<platform::report::TextItem>(&item);
+        if (!t)
+            continue;
+        if (t->text == u"Página: 1")
+            pagina = t->box.left();
+        else if (t->text == u"CONTAS A RECEBER: TÍTULOS PAGOS")
+            tituloX = t->box.left();
+        else if (t->text.startsWith(u"Data/Hora: 02/04/2010 09:30"))
+            dataHora = t->box.left();
+    }
+    EXPECT_GE(pagina, 0);
+    EXPECT_GT(tituloX, pagina);
+    EXPECT_GT(dataHora, tituloX);
 }
 
 // Cada campo alcançado no título em edição recebe o dado da nota só quando vazio; um
