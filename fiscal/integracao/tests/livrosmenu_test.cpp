@@ -134,6 +134,37 @@ TEST_F(LivrosMenuTest, LivroDeEntradasDaEmpresaEscolhidaNoDialogo)
     EXPECT_FALSE(paginas.contains(u"SETE COMERCIO LTDA"));
 }
 
+// A folha inicial digitada 1 é a folha da primeira página, como na apuração do ICMS.
+TEST_F(LivrosMenuTest, FolhaInicialDigitadaEhAQueSaiNoLivro)
+{
+    QString primeira;
+    bool viuDialogo = false;
+    whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+        viuDialogo = true;
+        whenModalShows<comum::JanelaPrevia>([&primeira](comum::JanelaPrevia *p) {
+            if (!p->documento().pages.empty())
+                primeira = platform::report::pageTextLines(p->documento().pages.front()).join(u'\n');
+            p->reject();
+        });
+        whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
+        const auto tecla = [d](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, k, m);
+        };
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        tecla(Qt::Key_2);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        tecla(Qt::Key_1);
+        tecla(Qt::Key_Tab);
+        windowtest::pressKey(d, Qt::Key_O);
+    });
+    acao(u"Impresso2Click")->trigger();
+    ASSERT_TRUE(viuDialogo);
+    EXPECT_TRUE(primeira.contains(u"FOLHA Nº 0001")) << primeira.left(600).toStdString();
+    EXPECT_TRUE(primeira.contains(u"02/")) << primeira.left(600).toStdString();
+}
+
 TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)
 {
     usuario.clearRequests();
