@@ -215,6 +215,16 @@ QString TextoZerarControle()
     return QStringLiteral("Excluir todos registros e lançar novamente (zerar)");
 }
 
+QString TextoTabelaSemMeses(const DefinicaoControleMensal &d)
+{
+    if (d.observacaoAutomatica)
+        return QStringLiteral("Esta tabela ainda não tem os meses do exercício: eles são lançados pela totalização. "
+                              "Rode \"Controle de Tributos > Totalização das Notas Fiscais:   apurar impostos\" "
+                              "para esta empresa.");
+    return QStringLiteral("Esta tabela ainda não tem os meses do exercício. Para lançá-los, use \"")
+           + TextoZerarControle() + QStringLiteral("\" no menu Arquivo.");
+}
+
 TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal &definicao, Table &tabela,
                                  const QString &codigoEmpresa, const QString &razaoSocial, const QString &periodoIRPJ,
                                  common::Interacao &interacao)
@@ -387,6 +397,10 @@ Status TControleMensal::apertarBotao(int indice)
 {
     if (indice < 0 || indice >= int(m_def.botoes.size()))
         return {};
+    if (m_tabela.isActive() && m_tabela.isEmpty()) {
+        m_interacao.mostrar(common::Interacao::Tipo::Informacao, TextoTabelaSemMeses(m_def));
+        return platform::ui::silentAbort();
+    }
     if (m_tabela.isEditing())
         if (Status s = m_tabela.post(); !s)
             return s;
@@ -434,6 +448,10 @@ void TControleMensal::atualizarTotais()
 {
     if (m_def.totais.empty() || !m_tabela.isActive()) {
         m_totais->clear();
+        return;
+    }
+    if (m_tabela.isEmpty()) {
+        m_totais->setText(TextoTabelaSemMeses(m_def));
         return;
     }
     auto meses = apuracao::MesesControle::Ler(m_tabela, QStringList(m_def.totais.begin(), m_def.totais.end()));

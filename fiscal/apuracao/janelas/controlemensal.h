@@ -71,6 +71,10 @@ QString TextoReais(apuracao::Currency valor);
 /// Texto do item do menu "&Arquivo" que zera a tabela.
 QString TextoZerarControle();
 
+/// O aviso de uma tabela ainda sem os doze meses: o que rodar para lançá-los (a
+/// totalização, nas tabelas que ela preenche; o zerar, nas demais).
+QString TextoTabelaSemMeses(const DefinicaoControleMensal &definicao);
+
 class TControleMensal : public TModelForm {
     Q_OBJECT
 public:
