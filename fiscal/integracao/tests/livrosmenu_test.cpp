@@ -162,7 +162,7 @@ TEST_F(LivrosMenuTest, FolhaInicialDigitadaEhAQueSaiNoLivro)
     acao(u"Impresso2Click")->trigger();
     ASSERT_TRUE(viuDialogo);
     EXPECT_TRUE(primeira.contains(u"FOLHA Nº 0001")) << primeira.left(600).toStdString();
-    EXPECT_TRUE(primeira.contains(u"02/")) << primeira.left(600).toStdString();
+    EXPECT_TRUE(primeira.contains(u"Fevereiro/")) << primeira.left(600).toStdString();
 }
 
 TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)

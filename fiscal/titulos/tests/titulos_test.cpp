@@ -104,11 +104,11 @@ TEST_F(TitulosTest, ListagemEmAbertoEPagos)
         if (!t)
             continue;
         if (t->text == u"Página: 1")
-            pagina = t->box.left();
+            pagina = t->origin.x();
         else if (t->text == u"CONTAS A RECEBER: TÍTULOS PAGOS")
-            tituloX = t->box.left();
+            tituloX = t->origin.x();
         else if (t->text.startsWith(u"Data/Hora: 02/04/2010 09:30"))
-            dataHora = t->box.left();
+            dataHora = t->origin.x();
     }
     EXPECT_GE(pagina, 0);
     EXPECT_GT(tituloX, pagina);
