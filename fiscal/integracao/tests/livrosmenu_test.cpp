@@ -147,22 +147,18 @@ TEST_F(LivrosMenuTest, FolhaInicialDigitadaEhAQueSaiNoLivro)
             p->reject();
         });
         whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
-        const auto tecla = [d](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, k, m);
-        };
-        tecla(Qt::Key_Tab);
-        tecla(Qt::Key_A, Qt::ControlModifier);
-        tecla(Qt::Key_2);
-        tecla(Qt::Key_Tab);
-        tecla(Qt::Key_A, Qt::ControlModifier);
-        tecla(Qt::Key_1);
-        tecla(Qt::Key_Tab);
-        windowtest::pressKey(d, Qt::Key_O);
+        // O mês 2 e a folha 1 digitados sobre o que as caixas mostram; Enter aperta o OK.
+        QTest::keyClick(d->campoMes(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->campoMes(), Qt::Key_2);
+        QTest::keyClick(d->campoVezav(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->campoVezav(), Qt::Key_1);
+        QTest::keyClick(d->campoVezav(), Qt::Key_Return);
     });
     acao(u"Impresso2Click")->trigger();
     ASSERT_TRUE(viuDialogo);
     EXPECT_TRUE(primeira.contains(u"FOLHA Nº 0001")) << primeira.left(600).toStdString();
-    EXPECT_TRUE(primeira.contains(u"Fevereiro/")) << primeira.left(600).toStdString();
+    EXPECT_TRUE(primeira.contains(u"Fevereiro/")) << primeira.left(600).toStdString() << " | "
+                                                   << usuario.texts().join(u'|').toStdString();
 }
 
 TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)
