@@ -7,6 +7,7 @@
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/query.h"
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,8 @@ TEST_F(TitulosTest, ListagemEmAbertoEPagos)
     EXPECT_GE(pagina, 0);
     EXPECT_GT(tituloX, pagina);
     EXPECT_GT(dataHora, tituloX);
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("listagem"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 // Cada campo alcançado no título em edição recebe o dado da nota só quando vazio; um
