@@ -94,6 +94,8 @@ Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
         if (!arquivo)
             return arquivo.error();
         m_tabelaAtual = QStringLiteral("Tabela: ") + QString::fromLatin1(t.prefixo) + m_codigo + QStringLiteral(".DB");
+        if (m_aoAbrirTabela)
+            m_aoAbrirTabela(m_tabelaAtual);
         platform::db::Table &tabela = dm2.*(t.conjunto);
         tabela.close();
         tabela.setDatabaseName(m_p.pastaExercicio);
@@ -343,6 +345,7 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
     ResultadoFechamento r;
     platform::db::Table &empresas = *conjuntos.empresas;
     FechamentoMensal fechamento(conjuntos, parametros);
+    fechamento.aoAbrirTabela(retornos.tabela);
     bool lote = subsequentes;
     bool primeira = true;
     while (true) {

@@ -102,6 +102,8 @@ public:
     bool falhouNaAbertura() const { return m_falhouAbertura; }
     /// O texto "Tabela: ..." da tabela que estava sendo aberta.
     const QString &tabelaAtual() const { return m_tabelaAtual; }
+    /// Chamada com o texto "Tabela: ..." a cada tabela que a abertura começa a abrir.
+    void aoAbrirTabela(std::function<void(const QString &)> f) { m_aoAbrirTabela = std::move(f); }
 
     /// Os avisos da última empresa (limite da EPP, teto do Simples Nacional, folha
     /// que não pôde ser lida...), que não impedem o fechamento.
@@ -125,6 +127,7 @@ public:
     QString ultimoDia() const;
 
 private:
+    std::function<void(const QString &)> m_aoAbrirTabela;
     Status carregarLivros();
     Status carregarCfop();
     Status receitaNovoCfop();
@@ -167,6 +170,8 @@ struct RetornosFechamento {
     /// O usuário pediu para parar (visto antes de cada empresa do lote).
     std::function<bool()> cancelado;
     std::function<void(int)> andamento;
+    /// O texto "Tabela: " + arquivo de cada tabela que começa a ser aberta.
+    std::function<void(const QString &)> tabela;
     /// Avisos de uma empresa fechada.
     std::function<void(const common::Achados &)> avisos;
 };

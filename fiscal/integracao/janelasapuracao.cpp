@@ -136,12 +136,7 @@ Status imprimirMeses(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
 Status imprimirControle(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
                         const janelas::DefinicaoControleMensal &d, platform::db::Table &meses)
 {
-    std::vector<apuracao::ColunaRelatorioControle> colunas;
-    for (const auto &c : d.colunas) {
-        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
-        colunas.push_back({c.campo, c.titulo.toUpper(), somar});
-    }
-    return imprimirMeses(janela, dados, d.relatorio, colunas, d.nomeJpg, meses);
+    return imprimirMeses(janela, dados, d.relatorio, janelas::ColunasRelatorioControle(d), d.nomeJpg, meses);
 }
 
 // A listagem dos códigos de acesso ao portal do Simples Nacional de todas as empresas.

@@ -257,7 +257,8 @@ platform::Status abrirListagemTitulos(const QPointer<janelas::TEFPrinc> &janela,
         comum::MostrarPrevia(titulos::ImprimirListagemTitulos(*listagem, p,
                                                               dados.empresaAtual().codigoEmpresaAtual()
                                                                   + QStringLiteral(" - ")
-                                                                  + dados.empresaAtual().razaoSocialAtual()),
+                                                                  + dados.empresaAtual().razaoSocialAtual(),
+                                                              QDateTime::currentDateTime()),
                              ContextoPreviaFiscal(janela->estado(), dados), true, dialogo);
         return {};
     };

@@ -129,7 +129,6 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
     o.razaoSocial = dados.empresaAtual().razaoSocialAtual();
     o.quebraResumo = c.livro == LivroMenu::Entradas;
     o.formaIpi = c.livro == LivroMenu::IPI;
-    o.vezavMinimo = c.livro == LivroMenu::IPI ? 1 : 2;
     // A empresa escolhida no diálogo passa a ser a atual, como no seletor da janela principal.
     o.pesquisarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
         if (!EscolherEmpresa(janela, dados, dono))

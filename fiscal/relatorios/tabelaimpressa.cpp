@@ -37,6 +37,10 @@ void linhaDeTexto(Band &b, double y, double largura, const LinhaCabecalho &l, do
         auto &s = b.addSystem(mmRect(largura - 60, y, 60, kLinhaTabelaMm), *l.sistema, l.prefixoSistema, Align::Right);
         s.font = platform::report::defaultFont(fonte);
     }
+    if (l.sistemaEsquerda) {
+        auto &s = b.addSystem(mmRect(0, y, 60, kLinhaTabelaMm), *l.sistemaEsquerda, l.prefixoEsquerda, Align::Left);
+        s.font = platform::report::defaultFont(fonte);
+    }
 }
 
 } // namespace

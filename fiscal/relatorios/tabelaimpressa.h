@@ -44,6 +44,9 @@ struct LinhaCabecalho {
     /// O dado do sistema impresso à direita da mesma linha, com o seu prefixo.
     std::optional<platform::report::SystemField> sistema;
     QString prefixoSistema;
+    /// O dado do sistema impresso à esquerda da mesma linha, com o seu prefixo.
+    std::optional<platform::report::SystemField> sistemaEsquerda;
+    QString prefixoEsquerda;
 };
 
 struct ColunaTabela {

@@ -76,6 +76,7 @@ TextosTermo TextosDoTermo(const EmpresaTermo &e, const PedidoTermo &p)
         t.linhaEndereco += QStringLiteral(" - ") + e.complemento;
     t.nomeEmpresa = e.razaoSocial60.size() > e.razaoSocial.size() ? e.razaoSocial60 : e.razaoSocial;
     if (p.abertura) {
+        t.linhaFolha = QStringLiteral("Folha nº 001");  // o termo de abertura é a primeira folha do livro
         t.corpo = QStringLiteral("Contém este ") + livro.nome + QStringLiteral(" Nº ") + n + QStringLiteral(", ")
                   + QStringLiteral(" ") + f
                   + QStringLiteral(" folhas numeradas por Sistema de Processamento de Dados, e seguidamente ")

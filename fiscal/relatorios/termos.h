@@ -47,7 +47,7 @@ struct PedidoTermo {
 
 struct TextosTermo {
     QString titulo;          ///< "TERMO DE ABERTURA" ou "TERMO DE ENCERRAMENTO"
-    QString linhaFolha;      ///< só no encerramento: "Folha nº 003"
+    QString linhaFolha;      ///< "Folha nº 001" na abertura, a última folha no encerramento
     QString cabecalho, linhaModelo, linhaOrdem, linhaRegistro;
     QString convenio;        ///< só no encerramento dos livros marcados
     QString corpo;

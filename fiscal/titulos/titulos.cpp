@@ -277,7 +277,7 @@ QString TituloListagem(const PedidoListagemTitulos &p)
 }
 
 platform::report::Document ImprimirListagemTitulos(const ListagemTitulos &listagem, const PedidoListagemTitulos &p,
-                                                   const QString &empresa)
+                                                   const QString &empresa, const QDateTime &agora)
 {
     using relatorios::ColunaTabela;
     using relatorios::LinhaCabecalho;
@@ -286,8 +286,12 @@ platform::report::Document ImprimirListagemTitulos(const ListagemTitulos &listag
     t.titulo = TituloListagem(p);
     t.papel = platform::report::Paper::A4;
     t.orientacao = platform::report::Orientation::Landscape;
-    t.cabecalho = {LinhaCabecalho(TituloListagem(p), Align::Center, true, platform::report::SystemField::PageNumber,
-                                  QStringLiteral("Página: ")),
+    LinhaCabecalho titulo(TituloListagem(p), Align::Center, true, platform::report::SystemField::DateTime,
+                          QStringLiteral("Data/Hora: "));
+    titulo.sistemaEsquerda = platform::report::SystemField::PageNumber;
+    titulo.prefixoEsquerda = QStringLiteral("Página: ");
+    t.agora = agora;
+    t.cabecalho = {titulo,
                    LinhaCabecalho(empresa + QStringLiteral(" - Período: de ") + p.textoInicial + QStringLiteral(" a ")
                                       + p.textoFinal + QStringLiteral(" - Ordem: ")
                                       + (p.porPagamento ? QStringLiteral("DtPgto") : QStringLiteral("DtVcto")),

@@ -133,8 +133,9 @@ QString MensagemErrosTitulos(const QStringList &linhas);
 /// O título ("CONTAS A RECEBER: TÍTULOS EM ABERTO"...).
 QString TituloListagem(const PedidoListagemTitulos &pedido);
 
-/// As folhas da listagem (paisagem): `empresa` é "código - razão social".
+/// As folhas da listagem (paisagem): `empresa` é "código - razão social"; `agora`, a
+/// data/hora impressa no título (inválida: a do momento).
 platform::report::Document ImprimirListagemTitulos(const ListagemTitulos &listagem, const PedidoListagemTitulos &pedido,
-                                                   const QString &empresa);
+                                                   const QString &empresa, const QDateTime &agora = {});
 
 } // namespace fiscal::titulos

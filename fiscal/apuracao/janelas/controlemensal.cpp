@@ -14,6 +14,8 @@
 #include "platform/ui/dbgrid.h"
 
 #include <QAction>
+
+#include <algorithm>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -52,7 +54,7 @@ std::vector<Col> colunasImposto(const QString &imposto, const QString &reducao, 
             {reducao, reducao},
             {fiscal::campos::Adicoes, fiscal::campos::Adicoes},
             {aRecolher, QStringLiteral("Valor a Recolher")},
-            {acumulado, QStringLiteral("Acumulado no ano")}};
+            {acumulado, QStringLiteral("Acumulado no ano"), QStringLiteral("VALOR ACUMULADO")}};
 }
 
 std::vector<DefinicaoControleMensal> montarDefinicoes()
@@ -68,11 +70,11 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     rece.colunas = {{c::Receita_Bruta, QStringLiteral("Vendas")},
                     {c::ReceitaServicos, QStringLiteral("Serviços")},
                     {c::Estornos, c::Estornos},
-                    {c::Devolucoes, c::Devolucoes},
-                    {c::Outros_Acrescimos, QStringLiteral("Acréscimos")},
-                    {c::Base_de_Calculo, c::Base_de_Calculo},
-                    {c::Base_de_Calculo_acumulada, QStringLiteral("B.C. acumulada")},
-                    {c::ReceitaAcumServicos, QStringLiteral("Serviços Acum.")}};
+                    {c::Devolucoes, c::Devolucoes, QStringLiteral("DVLC.")},
+                    {c::Outros_Acrescimos, QStringLiteral("Acréscimos"), QStringLiteral("ACRÉSC.")},
+                    {c::Base_de_Calculo, c::Base_de_Calculo, QStringLiteral("B.C.")},
+                    {c::Base_de_Calculo_acumulada, QStringLiteral("B.C. acumulada"), QStringLiteral("B.C. ACUM.")},
+                    {c::ReceitaAcumServicos, QStringLiteral("Serviços Acum."), QStringLiteral("SERV. ACUM.")}};
     rece.botoes = {botao("&Base de Cálculo", a::CalcularBaseCalculoReceita),
                    botao("B.C. Acu&mulada", a::CalcularBaseCalculoAcumulada)};
     rece.botaoDoZerar = 1;
@@ -90,7 +92,7 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
                     {c::Estornos, c::Estornos},
                     {c::Devolucoes, c::Devolucoes},
                     {c::Outros_Acrescimos, QStringLiteral("Outros Acrésc.")},
-                    {c::Compras_de_mercadorias, QStringLiteral("Compras de merc.")},
+                    {c::Compras_de_mercadorias, QStringLiteral("Compras de merc."), QStringLiteral("TOTAL")},
                     {c::ComprasAcumuladas, QStringLiteral("Acumulado")}};
     comp.botoes = {botao("Co&mpras de Merc.", a::CalcularComprasMercadorias),
                    botao("Acumulado", a::CalcularComprasAcumuladas)};
@@ -156,9 +158,9 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     cipi.classe = QStringLiteral("TCompensaIPI");
     cipi.nome = QStringLiteral("IPI");
     cipi.titulo = QStringLiteral("Compensações de I.P.I.");
-    cipi.colunas = {{c::IPI_M_1D, QStringLiteral("Mensal / 1º Decêndio")},
-                    {c::IPI_2D, QStringLiteral("2º Decêndio")},
-                    {c::IPI_3D, QStringLiteral("3º Decêndio")}};
+    cipi.colunas = {{c::IPI_M_1D, QStringLiteral("Mensal / 1º Decêndio"), QStringLiteral("MENSAL/1o. DECÊNDIO")},
+                    {c::IPI_2D, QStringLiteral("2º Decêndio"), QStringLiteral("2o. DECÊNDIO")},
+                    {c::IPI_3D, QStringLiteral("3º Decêndio"), QStringLiteral("3o. DECÊNDIO")}};
     cipi.botoes = {botao("A co&mpensar", a::ZerarCompensacoesIPI)};
     cipi.botaoDoZerar = 0;
     cipi.relatorio = QStringLiteral("COMPENSAÇÕES DO IPI");
@@ -169,9 +171,9 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     cicm.classe = QStringLiteral("TCompensaICMS");
     cicm.nome = QStringLiteral("ICMS");
     cicm.titulo = QStringLiteral("Compensações de I.C.M.S.");
-    cicm.colunas = {{c::ICMS_M_1D, QStringLiteral("Mensal / 1º Decêndio")},
-                    {c::ICMS_2D, QStringLiteral("2º Decêndio")},
-                    {c::ICMS_3D, QStringLiteral("3º Decêndio")}};
+    cicm.colunas = {{c::ICMS_M_1D, QStringLiteral("Mensal / 1º Decêndio"), QStringLiteral("MENSAL/1o. DECÊNDIO")},
+                    {c::ICMS_2D, QStringLiteral("2º Decêndio"), QStringLiteral("2o. DECÊNDIO")},
+                    {c::ICMS_3D, QStringLiteral("3º Decêndio"), QStringLiteral("3o. DECÊNDIO")}};
     cicm.botoes = {botao("A co&mpensar", a::ZerarCompensacoesICMS)};
     cicm.zerosDoZerar = {c::ICMS_M_1D, c::ICMS_2D, c::ICMS_3D};
     cicm.mesEditavel = true;
@@ -213,6 +215,26 @@ const DefinicaoControleMensal *DefinicaoControleMensalDaClasse(const QString &cl
 QString TextoZerarControle()
 {
     return QStringLiteral("Excluir todos registros e lançar novamente (zerar)");
+}
+
+std::vector<apuracao::ColunaRelatorioControle> ColunasRelatorioControle(const DefinicaoControleMensal &d)
+{
+    std::vector<apuracao::ColunaRelatorioControle> colunas;
+    for (const auto &c : d.colunas) {
+        const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
+        colunas.push_back({c.campo, c.impresso.isEmpty() ? c.titulo.toUpper() : c.impresso, somar});
+    }
+    return colunas;
+}
+
+QString TextoTabelaSemMeses(const DefinicaoControleMensal &d)
+{
+    if (d.observacaoAutomatica)
+        return QStringLiteral("Esta tabela ainda não tem os meses do exercício: eles são lançados pela totalização. "
+                              "Rode \"Controle de Tributos > Totalização das Notas Fiscais:   apurar impostos\" "
+                              "para esta empresa.");
+    return QStringLiteral("Esta tabela ainda não tem os meses do exercício. Para lançá-los, use \"")
+           + TextoZerarControle() + QStringLiteral("\" no menu Arquivo.");
 }
 
 TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal &definicao, Table &tabela,
@@ -387,6 +409,10 @@ Status TControleMensal::apertarBotao(int indice)
 {
     if (indice < 0 || indice >= int(m_def.botoes.size()))
         return {};
+    if (m_tabela.isActive() && m_tabela.isEmpty()) {
+        m_interacao.mostrar(common::Interacao::Tipo::Informacao, TextoTabelaSemMeses(m_def));
+        return platform::ui::silentAbort();
+    }
     if (m_tabela.isEditing())
         if (Status s = m_tabela.post(); !s)
             return s;
@@ -434,6 +460,10 @@ void TControleMensal::atualizarTotais()
 {
     if (m_def.totais.empty() || !m_tabela.isActive()) {
         m_totais->clear();
+        return;
+    }
+    if (m_tabela.isEmpty()) {
+        m_totais->setText(TextoTabelaSemMeses(m_def));
         return;
     }
     auto meses = apuracao::MesesControle::Ler(m_tabela, QStringList(m_def.totais.begin(), m_def.totais.end()));

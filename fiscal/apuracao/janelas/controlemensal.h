@@ -5,6 +5,7 @@
 // pela definição de cada janela; a de receitas tem ainda a aba do Simples Nacional.
 #pragma once
 
+#include "fiscal/apuracao/relatoriocontrole.h"
 #include "fiscal/cadastros/janelas/modelform.h"
 #include "platform/plain/currency.h"
 
@@ -39,6 +40,7 @@ struct DefinicaoControleMensal {
     QString titulo;         ///< o título da tabela
     struct Coluna {
         QString campo, titulo;
+        QString impresso;  ///< o título no relatório; vazio: o da grade em maiúsculas
     };
     std::vector<Coluna> colunas;  ///< depois da coluna do mês
     struct Botao {
@@ -68,8 +70,16 @@ const DefinicaoControleMensal *DefinicaoControleMensalDaClasse(const QString &cl
 /// Um valor em reais como a tela o mostra: "120.000,00".
 QString TextoReais(apuracao::Currency valor);
 
+/// As colunas do relatório da tabela, com os seus títulos impressos; as dos totais
+/// são somadas.
+std::vector<apuracao::ColunaRelatorioControle> ColunasRelatorioControle(const DefinicaoControleMensal &definicao);
+
 /// Texto do item do menu "&Arquivo" que zera a tabela.
 QString TextoZerarControle();
+
+/// O aviso de uma tabela ainda sem os doze meses: o que rodar para lançá-los (a
+/// totalização, nas tabelas que ela preenche; o zerar, nas demais).
+QString TextoTabelaSemMeses(const DefinicaoControleMensal &definicao);
 
 class TControleMensal : public TModelForm {
     Q_OBJECT

@@ -158,6 +158,10 @@ Status TFechamentoDados::BitBtn1Click()
         }
         QCoreApplication::processEvents();
     };
+    r.tabela = [this](const QString &texto) {
+        m_tabela->setText(texto);
+        m_tabela->repaint();
+    };
     r.continuarComProxima = [this](const QString &mensagem) {
         m_interacao.mostrar(common::Interacao::Tipo::Erro, mensagem);
         return m_interacao.simNao(QStringLiteral("Deseja continuar com a próxima empresa ?"));

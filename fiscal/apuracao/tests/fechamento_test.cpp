@@ -392,13 +392,22 @@ TEST_F(LoteTeste, CanceladoDepoisDeUmaEmpresaMostraCancelado)
 TEST_F(LoteTeste, EmpresaSemTabelasPerguntaEContinua)
 {
     criarTabelas("0003");
-    QStringList perguntas;
+    QStringList perguntas, tabelas;
     RetornosFechamento r;
     r.continuarComProxima = [&](const QString &m) {
         perguntas << m;
         return true;
     };
+    r.tabela = [&](const QString &t) { tabelas << t; };
     const ResultadoFechamento res = ExecutarFechamento(conjuntos(), parametros(1), true, r);
+    // A janela mostra cada tabela enquanto abre: a 0001 e a 0003 abrem as doze, a 0002
+    // para na primeira.
+    ASSERT_EQ(tabelas.size(), 25) << tabelas.join(u' ').toStdString();
+    EXPECT_EQ(tabelas[0], QStringLiteral("Tabela: Caix0001.DB"));
+    EXPECT_EQ(tabelas[4], QStringLiteral("Tabela: Rece0001.DB"));
+    EXPECT_EQ(tabelas[12], QStringLiteral("Tabela: Caix0002.DB"));
+    EXPECT_EQ(tabelas[13], QStringLiteral("Tabela: Caix0003.DB"));
+    EXPECT_EQ(tabelas[24], QStringLiteral("Tabela: Comp0003.DB"));
     ASSERT_EQ(perguntas.size(), 1);
     EXPECT_TRUE(perguntas[0].contains(QStringLiteral("Erro ao acessar a Tabela: Caix0002.DB"))) << perguntas[0].toStdString();
     EXPECT_TRUE(perguntas[0].contains(QStringLiteral("EMPRESA 0002")));

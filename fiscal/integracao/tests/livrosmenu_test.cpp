@@ -134,6 +134,33 @@ TEST_F(LivrosMenuTest, LivroDeEntradasDaEmpresaEscolhidaNoDialogo)
     EXPECT_FALSE(paginas.contains(u"SETE COMERCIO LTDA"));
 }
 
+// A folha inicial digitada 1 é a folha da primeira página, como na apuração do ICMS.
+TEST_F(LivrosMenuTest, FolhaInicialDigitadaEhAQueSaiNoLivro)
+{
+    QString primeira;
+    bool viuDialogo = false;
+    whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+        viuDialogo = true;
+        whenModalShows<comum::JanelaPrevia>([&primeira](comum::JanelaPrevia *p) {
+            if (!p->documento().pages.empty())
+                primeira = platform::report::pageTextLines(p->documento().pages.front()).join(u'\n');
+            p->reject();
+        });
+        whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
+        // O mês 2 e a folha 1 digitados sobre o que as caixas mostram; Enter aperta o OK.
+        QTest::keyClick(d->campoMes(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->campoMes(), Qt::Key_2);
+        QTest::keyClick(d->campoVezav(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(d->campoVezav(), Qt::Key_1);
+        QTest::keyClick(d->campoVezav(), Qt::Key_Return);
+    });
+    acao(u"Impresso2Click")->trigger();
+    ASSERT_TRUE(viuDialogo);
+    EXPECT_TRUE(primeira.contains(u"FOLHA Nº 0001")) << primeira.left(600).toStdString();
+    EXPECT_TRUE(primeira.contains(u"Fevereiro/")) << primeira.left(600).toStdString() << " | "
+                                                   << usuario.texts().join(u'|').toStdString();
+}
+
 TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)
 {
     usuario.clearRequests();

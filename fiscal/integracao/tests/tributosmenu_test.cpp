@@ -182,6 +182,34 @@ TEST_F(TributosPeloMenuTest, CadaSaidaDeUmMesAlteradoPerguntaAntesDeGravar)
     EXPECT_EQ(semResposta(), QString());
 }
 
+// Uma empresa ainda não totalizada: a janela do Cofins diz o que rodar para lançar os
+// meses, na linha dos totais e ao apertar a conta, em vez de acusar a tabela.
+TEST_F(TributosPeloMenuTest, TabelaAindaNaoTotalizadaDizOQueRodar)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "Sete Comercio Ltda"));
+    usuario.clearRequests();
+    QString totais;
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<fiscal::janelas::TControleMensal *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        auto fechar = ativarEFecharAoSair(janela);
+        totais = janela->textoTotais();
+        windowtest::pressKey(janela, Qt::Key_R);  // "A &recolher"
+        QApplication::processEvents();
+        janela->BitBtn3()->click();
+    });
+    acao(u"CofinsePis1Click")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    const QString dica = QStringLiteral("Totalização das Notas Fiscais");
+    EXPECT_TRUE(totais.contains(dica)) << totais.toStdString();
+    EXPECT_FALSE(totais.contains(u"Nada foi gravado")) << totais.toStdString();
+    const QString mensagens = usuario.texts().join(u'|');
+    EXPECT_TRUE(mensagens.contains(dica)) << mensagens.toStdString();
+    EXPECT_FALSE(mensagens.contains(u"Nada foi gravado")) << mensagens.toStdString();
+}
+
 // A folha grava a primeira empresa no cadastro (EMPRESA2.DB) com o programa fiscal
 // aberto, por outra conexão como a de outro processo: os menus a veem sem que o
 // cadastro de empresas seja aberto (o seletor a mostra, sem "Primeiramente...").

@@ -28,7 +28,8 @@ struct OpcoesDialogoLivro {
     QString codigoEmpresa, razaoSocial;
     /// A pesquisa de empresas do grupo da empresa (o botão, os rótulos e o F2).
     std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)> pesquisarEmpresa;
-    int vezavMinimo = 2;
+    /// A folha inicial aceita 1: o que o usuário digita é o que sai no livro.
+    int vezavMinimo = 1;
     bool quebraResumo = false;  ///< mostra "Quebrar Resumo CFOP"
     bool formaIpi = false;      ///< mostra a forma da apuração do IPI
 };

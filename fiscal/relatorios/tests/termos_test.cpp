@@ -81,9 +81,12 @@ TEST(TermosTest, AberturaEmSaoPauloComOPeriodo)
     EXPECT_EQ(t.localData, u"Campinas, 05 de Janeiro de 2010");  // o dia 5 com dois dígitos
     EXPECT_EQ(t.linhaCnpj, u"11.222.333/0001-81");
     EXPECT_EQ(t.linhaEndereco, u"Rua das Flores, 120 - Centro");
-    EXPECT_TRUE(t.linhaFolha.isEmpty());
+    EXPECT_EQ(t.linhaFolha, u"Folha nº 001");
     EXPECT_TRUE(t.convenio.isEmpty());
     EXPECT_TRUE(t.declaracaoMS.isEmpty());
+    // A folha é a primeira linha da página.
+    const QString pagina = textoDaPagina(ImprimirTermo(empresaTermo(), pedido(0, true)));
+    EXPECT_TRUE(pagina.startsWith(u"Folha nº 001 REGISTRO DE ENTRADAS")) << pagina.toStdString();
 }
 
 TEST(TermosTest, EncerramentoComVezavFinalConvenioEDataFinal)

@@ -7,6 +7,7 @@
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/query.h"
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,27 @@ TEST_F(TitulosTest, ListagemEmAbertoEPagos)
     ASSERT_EQ(pagos->linhas.size(), 1u);
     EXPECT_EQ(pagos->linhas[0].nf, QStringLiteral("3"));
     EXPECT_EQ(TituloListagem(p), QStringLiteral("CONTAS A RECEBER: TÍTULOS PAGOS"));
-    const auto doc = ImprimirListagemTitulos(*abertos, p, QStringLiteral("0001 - COMERCIO"));
-    EXPECT_EQ(doc.pageCount(), 1);
+    const auto doc = ImprimirListagemTitulos(*abertos, p, QStringLiteral("0001 - COMERCIO"),
+                                             QDateTime(QDate(2010, 4, 2), QTime(9, 30)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // A faixa do título: a página à esquerda, o título no meio, a data/hora à direita.
+    double pagina = -1, tituloX = -1, dataHora = -1;
+    for (const platform::report::PageItem &item : doc.pages.at(0).items) {
+        const auto *t = std::get_if<platform::report::TextItem>(&item);
+        if (!t)
+            continue;
+        if (t->text == u"Página: 1")
+            pagina = t->origin.x();
+        else if (t->text == u"CONTAS A RECEBER: TÍTULOS PAGOS")
+            tituloX = t->origin.x();
+        else if (t->text.startsWith(u"Data/Hora: 02/04/2010 09:30"))
+            dataHora = t->origin.x();
+    }
+    EXPECT_GE(pagina, 0);
+    EXPECT_GT(tituloX, pagina);
+    EXPECT_GT(dataHora, tituloX);
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("listagem"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 // Cada campo alcançado no título em edição recebe o dado da nota só quando vazio; um

@@ -121,6 +121,28 @@ TEST_F(JanelasApuracaoTeste, ImprimirMontaORelatorioDosDozeMeses)
     EXPECT_EQ(titulo, QStringLiteral("CONTROLE DO SIMPLES FEDERAL"));
 }
 
+// Os títulos impressos das colunas de cada relatório de controle (depois de "MÊS").
+TEST(ColunasRelatorioControleTest, TitulosImpressosDeCadaTabela)
+{
+    const std::pair<const char *, const char16_t *> casos[] = {
+        {"TReceitaAcumulada", u"VENDAS|SERVIÇOS|ESTORNOS|DVLC.|ACRÉSC.|B.C.|B.C. ACUM.|SERV. ACUM."},
+        {"TCompraMercadoria", u"COMPRAS|ESTORNOS|DEVOLUÇÕES|OUTROS ACRÉSC.|TOTAL|ACUMULADO"},
+        {"TSimplesAcumulado", u"SIMPLES|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
+        {"TConsocAcumulado", u"CSSL|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
+        {"TIPIAcumulado", u"IPI|DEDUÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
+        {"TCompensaICMS", u"MENSAL/1o. DECÊNDIO|2o. DECÊNDIO|3o. DECÊNDIO"},
+    };
+    for (const auto &[classe, esperado] : casos) {
+        const janelas::DefinicaoControleMensal *d =
+            janelas::DefinicaoControleMensalDaClasse(QString::fromLatin1(classe));
+        ASSERT_NE(d, nullptr) << classe;
+        QStringList titulos;
+        for (const ColunaRelatorioControle &c : janelas::ColunasRelatorioControle(*d))
+            titulos << c.titulo;
+        EXPECT_EQ(titulos.join(u'|').toStdString(), QString::fromUtf16(esperado).toStdString()) << classe;
+    }
+}
+
 // Zerar exclui os meses só depois do Sim, e refaz o acumulado sobre os zeros.
 TEST_F(JanelasApuracaoTeste, ZerarPerguntaAntesDeExcluir)
 {

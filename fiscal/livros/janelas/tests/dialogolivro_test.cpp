@@ -23,7 +23,7 @@ TEST(DialogoLivroTest, EntradasComQuebraDoResumo)
     EXPECT_EQ(d.windowTitle(), o.titulo);
     EXPECT_EQ(d.mes(), 1);
     EXPECT_EQ(d.vezavInicial(), 2);
-    EXPECT_EQ(d.campoVezav()->minimum(), 2);
+    EXPECT_EQ(d.campoVezav()->minimum(), 1);
     EXPECT_EQ(d.campoMes()->maximum(), 12);
     ASSERT_NE(d.caixaQuebra(), nullptr);
     EXPECT_FALSE(d.quebrarResumoCFOP());
