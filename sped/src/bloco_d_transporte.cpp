@@ -16,10 +16,14 @@ bool temNumero(const Campo &campo)
     return !sped::RemoveNumInvalid(campo.valor()).empty();
 }
 
-// CNPJ (14 dígitos) ou CPF (11 dígitos) do local de coleta ou de entrega.
+// CNPJ (14 dígitos) ou CPF (só os seus 11 dígitos) do local de coleta ou de entrega.
+// O campo da coleta é de texto: um CPF com pontos e traço sairia assim no arquivo,
+// por isso só vale como CPF o campo que tem apenas os 11 dígitos.
 bool cnpjOuCpfValido(const Campo &campo)
 {
-    return sped::RemoveNumInvalid(campo.valor()).size() == 11 ? sped::vCPF(campo) : sped::vCNPJ(campo);
+    const std::string_view valor = campo.valor();
+    const bool soCpf = valor.size() == 12 && sped::RemoveNumInvalid(valor).size() == 11;
+    return soCpf ? sped::vCPF(campo) : sped::vCNPJ(campo);
 }
 
 } // namespace

@@ -166,6 +166,13 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          return d.grava();
      },
      nullptr, {"-3   CNPJ ou CPF Inválido : 11222333000182|"_cp}},
+    {"D161ColetaPorCpfComPontuacaoRecusada",
+     [] {
+         DadosD161 d;
+         d.cnpjColeta = "529.982.247-25";
+         return d.grava();
+     },
+     nullptr, {"-3   CNPJ ou CPF Inválido : 529.982.247-25|"_cp}},
     {"D161ColetaPorCpfGrava",
      [] {
          DadosD161 d;
