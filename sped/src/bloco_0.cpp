@@ -37,6 +37,16 @@ EnderecoEContatos formataEnderecoEContatos(Registro &r, const char *CEP, const c
             r.texto(EMAIL, 255, "Endereço do correio eletrônico:"_cp)};
 }
 
+// Código de país informado e diferente do Brasil (1058, com ou sem zeros à esquerda).
+bool participanteDoExterior(const Campo &pais)
+{
+    std::string_view codigo = pais.valor();
+    codigo.remove_suffix(1);
+    while (!codigo.empty() && codigo.front() == '0')
+        codigo.remove_prefix(1);
+    return !codigo.empty() && codigo != "1058";
+}
+
 } // namespace
 
 int Registro0000(const char *COD_VER, const char *COD_FIN, const char *DT_INI, const char *DT_FIN,
@@ -183,11 +193,15 @@ int Registro0150(const char *COD_PART, const char *NOME, const char *COD_PAIS, c
     const Campo complemento = r.texto(COMPL, 255, "Dados complementares do endereço:"_cp);
     const Campo bairro = r.texto(BAIRRO, 255, "Bairro em que o imóvel está situado:"_cp);
     r.verificaOrdem();
-    if (!porCpf && !sped::vCNPJ(cnpj))
+    // Participante do exterior: não tem CNPJ, CPF nem município brasileiro; vazios,
+    // não se conferem (o que vier informado continua conferido).
+    const bool exterior = participanteDoExterior(pais);
+    const bool semIdentificacao = exterior && !informado(CNPJ) && !informado(CPF);
+    if (!porCpf && !semIdentificacao && !sped::vCNPJ(cnpj))
         r.erro(1, "CNPJ Inválido : "_cp, cnpj);
     if (porCpf && !sped::vCPF(cpf))
         r.erro(2, "CPF Inválido : "_cp, cpf);
-    if (!sped::vCod_Municipio(municipio))
+    if (!(exterior && municipio.vazio()) && !sped::vCod_Municipio(municipio))
         r.erro(3, "Código do município do domicílio fiscal : "_cp, municipio);
     if (!sped::vCOD_PAIS(pais))
         r.erro(4, "Código do país do participante Inválido : "_cp, pais);

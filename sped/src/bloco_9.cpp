@@ -25,6 +25,9 @@ int Registro9900(void)
     const int proprio = r.indice();
     // A ordem antes da primeira linha: uma quebra sai com o rastro desta chamada.
     r.verificaOrdem();
+    // Uma segunda chamada repetiria todas as totalizações: o arquivo seria recusado.
+    if (r.verificaUnico())
+        return r.grava({});
     const bool observou = !execucao.observacoes().empty();
     bool gravouTudo = true;
     auto grava = [&](std::string_view linha) {
@@ -43,7 +46,12 @@ int Registro9900(void)
             tabela.contaGravado(proprio);
             continue;
         }
-        const Campo registro = r.texto(tabela[i].codigo(), 4, "Registro que será totalizado no próximo campo:"_cp);
+        // 9990 e 9999 gravados antes da totalização (fora de ordem) já têm as suas
+        // linhas prontas abaixo; totalizá-los aqui também as repetiria.
+        const std::string_view codigo = tabela[i].codigo();
+        if (codigo == "9990" || codigo == "9999")
+            continue;
+        const Campo registro = r.texto(codigo, 4, "Registro que será totalizado no próximo campo:"_cp);
         const Campo total = r.contagem(tabela[i].OK, "Total de registros do tipo informado no campo anterior:");
         linha = "|9900|";
         linha += registro.valor();

@@ -179,12 +179,17 @@ int RegistroC115(const char *IND_CARGA, const char *CNPJ_COL, const char *IE_COL
     const Campo cpfEntg = r.numero(CPF_ENTG, 11, "Cpf do contribuinte do local de entrega");
     const Campo codMunEntg = r.numero(COD_MUN_ENTG, 7, "Código do Município do local de entrega"_cp);
     r.verificaOrdem();
-    if (!sped::vCNPJ(cnpjCol))
+    // Um local de pessoa física vem só pelo CPF, com o CNPJ vazio: confere-se o CPF.
+    if (cnpjCol.vazio() && cpfCol.temDigito()) {
+        if (!sped::vCPF(cpfCol))
+            r.erro(1, "CPF Inválido : "_cp, cpfCol);
+    } else if (!sped::vCNPJ(cnpjCol)) {
         r.erro(1, "CNPJ Inválido : "_cp, cnpjCol);
+    }
     if (!sped::vCod_Municipio(codMunCol))
         r.erro(3, "Código do Município do local de coleta Inválido : "_cp, codMunCol);
-    if (!sped::vCNPJ(cnpjEntg))
-        r.erro(4, "CNPJ ou CPF Inválido : "_cp, cnpjEntg);
+    if (!(cnpjEntg.vazio() && cpfEntg.temDigito() ? sped::vCPF(cpfEntg) : sped::vCNPJ(cnpjEntg)))
+        r.erro(4, "CNPJ ou CPF Inválido : "_cp, cnpjEntg.vazio() && cpfEntg.temDigito() ? cpfEntg : cnpjEntg);
     if (!sped::vCod_Municipio(codMunEntg))
         r.erro(6, "Código do Município do local de entrega Inválido : "_cp, codMunEntg);
     if (!sped::vInd_tipo_transporte_carga_coletada(indCarga))

@@ -16,6 +16,16 @@ bool temNumero(const Campo &campo)
     return !sped::RemoveNumInvalid(campo.valor()).empty();
 }
 
+// CNPJ (14 dígitos) ou CPF (só os seus 11 dígitos) do local de coleta ou de entrega.
+// O campo da coleta é de texto: um CPF com pontos e traço sairia assim no arquivo,
+// por isso só vale como CPF o campo que tem apenas os 11 dígitos.
+bool cnpjOuCpfValido(const Campo &campo)
+{
+    const std::string_view valor = campo.valor();
+    const bool soCpf = valor.size() == 12 && sped::RemoveNumInvalid(valor).size() == 11;
+    return soCpf ? sped::vCPF(campo) : sped::vCNPJ(campo);
+}
+
 } // namespace
 
 int RegistroD001(const char *IND_MOV)
@@ -229,11 +239,12 @@ int RegistroD161(const char *IND_CARGA, const char *CNPJ_COL, const char *IE_COL
     if (!sped::vInd_tipo_transporte_carga_coletada(carga))
         r.erro(1, "Indicador do tipo de transporte da carga coletada : ", carga);
     // O local de coleta pode vir sem CNPJ; o de entrega, não.
-    if (temNumero(cnpjColeta) && !sped::vCNPJ(cnpjColeta))
+    // Cada local é identificado pelo CNPJ ou, pessoa física, pelo CPF.
+    if (temNumero(cnpjColeta) && !cnpjOuCpfValido(cnpjColeta))
         r.erro(3, "CNPJ ou CPF Inválido : "_cp, cnpjColeta);
     if (!sped::vCod_Municipio(municipioColeta))
         r.erro(4, "Código do Município do local de coleta, conforme tabela IBGE : "_cp, municipioColeta);
-    if (!sped::vCNPJ(cnpjEntrega))
+    if (!cnpjOuCpfValido(cnpjEntrega))
         r.erro(5, "Número do CNPJ do contribuinte do local de entrega: "_cp, cnpjEntrega);
     if (!sped::vCod_Municipio(municipioEntrega))
         r.erro(6, "Código do Município do local de entrega, conforme tabela IBGE : "_cp, municipioEntrega);

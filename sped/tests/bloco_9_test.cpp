@@ -4,6 +4,8 @@
 #include "sped/src/literal1252.h"
 #include "sped/tests/ambiente_sped.h"
 
+#include <map>
+
 namespace sped::teste {
 namespace {
 
@@ -125,6 +127,38 @@ TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoRelataAQuebraComORastroDo
     const std::size_t depois9900 = erro().size();
     EXPECT_EQ(Registro9990(), 0);
     EXPECT_EQ(erro().find(std::string(ObservacaoQuebraSequencia), depois9900), std::string::npos);
+}
+
+// Cada tipo de registro tem uma só linha de totalização, mesmo quando o programa
+// chama o 9900 duas vezes ou grava o 9990 e o 9999 antes dele.
+TEST_F(Bloco9, CadaRegistroTotalizadoUmaSoVez)
+{
+    gravaBloco0Minimo();
+    ASSERT_EQ(Registro9001("0"), 0);
+    ASSERT_EQ(Registro9900(), 0);
+    const std::vector<std::string> antes = linhasSped();
+    EXPECT_EQ(Registro9900(), -1);
+    EXPECT_EQ(linhasSped(), antes);
+    EXPECT_NE(erro().find("-1   Só deve haver 1(um) Registro9900 no arquivo do SPED : Função Registro9900 chamada mais "_cp
+                          "de 1(uma) vez"),
+              std::string::npos);
+    EXPECT_EQ(slotBloco9("9900").ERROS, 1);
+}
+
+TEST_F(Bloco9, EncerramentosGravadosAntesDaTotalizacaoNaoSeRepetem)
+{
+    gravaBloco0Minimo();
+    ASSERT_EQ(Registro9001("0"), 0);
+    ASSERT_EQ(Registro9990(), 0);
+    ASSERT_EQ(Registro9999(), 0);
+    EXPECT_EQ(Registro9900(), 0);
+    std::map<std::string, int> totalizacoes;
+    for (const std::string &linha : linhasSped()) {
+        if (linha.rfind("|9900|", 0) == 0)
+            ++totalizacoes[linha.substr(6, 4)];
+    }
+    EXPECT_EQ(totalizacoes, (std::map<std::string, int>{
+                                {"0000", 1}, {"0001", 1}, {"0990", 1}, {"9001", 1}, {"9900", 1}, {"9990", 1}, {"9999", 1}}));
 }
 
 TEST_F(Bloco9, EncerramentosDosBlocosSomamSoOProprioBloco)

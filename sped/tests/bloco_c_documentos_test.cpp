@@ -95,8 +95,17 @@ const CasoGravacao CasosBlocoCDocumentos[] = {
          return RegistroC115("0", "11.222.333/0001-81", "111", "", "3550308", "11222333000181", "222", "", "3304557");
      },
      "|C115|0|11222333000181|111||3550308|11222333000181|222||3304557|", {}},
-    {"C115ColetaSoPorCpfRecusaOCnpjVazio", [] {
-         return RegistroC115("0", "", "", "52998224725", "3550308", "11222333000181", "", "", "3304557");
+    // Locais de pessoa física: só o CPF, com o CNPJ vazio.
+    {"C115LocaisSoPorCpf", [] {
+         return RegistroC115("0", "", "", "529.982.247-25", "3550308", "", "", "52998224725", "3304557");
+     },
+     "|C115|0|||52998224725|3550308|||52998224725|3304557|", {}},
+    {"C115LocaisComCpfInvalido", [] {
+         return RegistroC115("0", "", "", "52998224726", "3550308", "", "", "52998224720", "3304557");
+     },
+     "", {"-1   CPF Inválido : 52998224726|"_cp, "-4   CNPJ ou CPF Inválido : 52998224720|"_cp}},
+    {"C115SemCnpjNemCpfRecusaOCnpjVazio", [] {
+         return RegistroC115("0", "", "", "", "3550308", "11222333000181", "", "", "3304557");
      },
      "", {"-1   CNPJ Inválido : |"_cp}},
     {"C115ErrosNaOrdem1_3_4_6_7", [] { return RegistroC115("7", "1", "", "", "1", "2", "", "", "2"); }, "",

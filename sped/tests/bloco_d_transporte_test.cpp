@@ -141,6 +141,24 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          return d.grava();
      },
      "|D161|0|ISENTO||3550308|11222333000181|110042490114|3304557|", {}},
+    {"D161LocaisDePessoaFisicaPeloCpf",
+     [] {
+         DadosD161 d;
+         d.cnpjColeta = "52998224725";
+         d.cnpjEntrega = "529.982.247-25";
+         return d.grava();
+     },
+     "|D161|0|52998224725||3550308|52998224725|110042490114|3304557|", {}},
+    {"D161LocaisComCpfInvalido",
+     [] {
+         DadosD161 d;
+         d.cnpjColeta = "52998224726";
+         d.cnpjEntrega = "52998224720";
+         return d.grava();
+     },
+     nullptr,
+     {"-3   CNPJ ou CPF Inválido : 52998224726|"_cp,
+      "-5   Número do CNPJ do contribuinte do local de entrega: 52998224720|"_cp}},
     {"D161ColetaComCnpjInvalido",
      [] {
          DadosD161 d;
@@ -148,13 +166,20 @@ const CasoGravacao CasosBlocoDTransporte[] = {
          return d.grava();
      },
      nullptr, {"-3   CNPJ ou CPF Inválido : 11222333000182|"_cp}},
-    {"D161ColetaPorCpfRecusada",
+    {"D161ColetaPorCpfComPontuacaoRecusada",
+     [] {
+         DadosD161 d;
+         d.cnpjColeta = "529.982.247-25";
+         return d.grava();
+     },
+     nullptr, {"-3   CNPJ ou CPF Inválido : 529.982.247-25|"_cp}},
+    {"D161ColetaPorCpfGrava",
      [] {
          DadosD161 d;
          d.cnpjColeta = "52998224725";
          return d.grava();
      },
-     nullptr, {"-3   CNPJ ou CPF Inválido : 52998224725|"_cp}},
+     "|D161|0|52998224725||3550308|11222333000181|110042490114|3304557|", {}},
     {"D161EntregaVaziaRecusada",
      [] {
          DadosD161 d;
