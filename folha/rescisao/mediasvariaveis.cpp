@@ -80,6 +80,7 @@ platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session 
             return s.error();
         for (platform::Status s = q.first(); s && !q.eof(); s = q.next()) {
             LinhaMedia l;
+            l.origem = prefixo;
             l.competencia = q.field(QStringLiteral("MedComp")).asString().trimmed();
             l.anoMes = AnoMesMedia(l.competencia);
             if (l.anoMes < de || l.anoMes > ate)
@@ -94,10 +95,10 @@ platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session 
         }
     }
     const auto chave = [](const LinhaMedia &l) {
-        return std::tie(l.codigoVerba, l.anoMes, l.competencia, l.descricao, l.rotina, l.referencia, l.valor);
+        return std::tie(l.codigoVerba, l.anoMes, l.competencia, l.descricao, l.rotina, l.referencia, l.valor, l.origem);
     };
     std::sort(linhas.begin(), linhas.end(), [&](const LinhaMedia &a, const LinhaMedia &b) { return chave(a) < chave(b); });
-    // Como na união das duas tabelas, linhas iguais contam uma vez.
+    // Linhas iguais da mesma tabela contam uma vez; a folha do mês e as férias, cada uma.
     linhas.erase(std::unique(linhas.begin(), linhas.end(),
                              [&](const LinhaMedia &a, const LinhaMedia &b) { return chave(a) == chave(b); }),
                  linhas.end());

@@ -27,6 +27,7 @@ struct LinhaMedia {
     QString rotina;
     QString referencia;
     platform::text::Currency valor;
+    QString origem;        ///< a tabela lida ("PAGA", "PGF2", "PAGF")
 };
 
 /// AAAAMM da competência "MM/AA" (ano na janela 1950-2049) ou "MM/AAAA"; 0 quando inválida.
@@ -42,7 +43,9 @@ struct ConsultaMedias {
     QDate inicio, fim;         ///< só o mês e o ano contam
 };
 
-/// As linhas da média, sem repetidas, por verba e competência.
+/// As linhas da média, por verba e competência. Linhas iguais da mesma tabela contam
+/// uma vez; as de tabelas diferentes (a folha do mês e as férias) são pagamentos
+/// distintos e contam cada uma.
 platform::Result<std::vector<LinhaMedia>> LinhasParaMedia(platform::db::Session &sessao, const ConsultaMedias &c);
 
 /// A referência de uma linha paga lida como quantidade: "2,5" ou "2.5"; horas digitadas

@@ -90,8 +90,8 @@ void TFolha13Salario::montar()
     raiz->addWidget(new QLabel(QStringLiteral("Clique com o botão direito do mouse sobre a planilha para mais opções"), this));
     raiz->addWidget(new QLabel(TextoDaEmpresa(m_c.Empresas), this));
 
-    // O menu da grade, sem a calculadora.
-    montarMenu(false);
+    // O menu da grade, com a calculadora (F9).
+    montarMenu(true);
     resize(820, 560);
 }
 

@@ -19,7 +19,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -66,6 +70,24 @@ TEST_F(MenusDecimoFormulariosTest, ParcelasDoDecimoTerceiroAbremAsSuasJanelas)
     EXPECT_EQ(janelaDoComando(u"N2Parcela1Click"), QStringLiteral("TFolha13Salario2|13º Salário - 2ª Parcela"))
         << dialogos.texts().join(u'|').toStdString();
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+TEST_F(MenusDecimoFormulariosTest, ParcelasDoDecimoTerceiroTemACalculadoraNoF9)
+{
+    for (const char16_t *comando : {u"N1Parcela1Click", u"N2Parcela1Click"}) {
+        QGuiApplication::clipboard()->clear();
+        QString copiado = QStringLiteral("?");
+        janelaDoComando(comando, [&copiado](QDialog *janela) {
+            platform::ui::ScriptedDialogs usuario;
+            usuario.calculate(7.5);
+            QApplication::setActiveWindow(janela);
+            if (!QTest::qWaitForWindowActive(janela))
+                return;
+            QTest::keyClick(janela, Qt::Key_F9);
+            copiado = QGuiApplication::clipboard()->text();
+        });
+        EXPECT_EQ(copiado, QLocale().toString(7.5)) << QString::fromUtf16(comando).toStdString();
+    }
 }
 
 TEST_F(MenusDecimoFormulariosTest, FormulariosAbremAVisualizacao)

@@ -426,6 +426,41 @@ void TFolhaPessoas::Button1Click()
     });
 }
 
+namespace {
+
+/// Enquanto vive, a tabela mostra só as linhas da competência; o filtro anterior volta
+/// no fim. A folha e os recibos são de um mês: as linhas de outros meses não entram
+/// nos totais.
+class SoDaCompetencia {
+public:
+    SoDaCompetencia(Table &t, const QString &competencia) : m_t(t), m_filtro(t.filter()), m_ligado(t.isFiltered())
+    {
+        m_status = m_t.setFilter(QString());
+        if (m_status)
+            m_status = m_t.setFilterCallback([competencia](platform::db::Dataset &d) {
+                platform::db::Field *f = d.findField(cf::Competencia_SemAcento);
+                return f && f->asString().trimmed() == competencia;
+            });
+        if (m_status)
+            m_status = m_t.setFiltered(true);
+    }
+    ~SoDaCompetencia()
+    {
+        platform::logFailure(m_t.setFilterCallback({}), u"Impressão: filtro da competência");
+        platform::logFailure(m_t.setFilter(m_filtro), u"Impressão: filtro da competência");
+        platform::logFailure(m_t.setFiltered(m_ligado), u"Impressão: filtro da competência");
+    }
+    const Status &status() const { return m_status; }
+
+private:
+    Table &m_t;
+    QString m_filtro;
+    bool m_ligado;
+    Status m_status;
+};
+
+} // namespace
+
 void TFolhaPessoas::ImprimirClick()
 {
     platform::ui::runCommand(this, [this]() -> Status {
@@ -433,13 +468,22 @@ void TFolhaPessoas::ImprimirClick()
         if (folha->isEditing())
             if (Status s = folha->post(); !s)
                 return s;
+        const auto comp = m_c.perguntarCompetencia ? m_c.perguntarCompetencia() : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
         const auto marca = folha->bookmark();
-        const auto doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
+        std::optional<platform::report::Document> doc;
+        {
+            SoDaCompetencia filtro(*folha, *comp);
+            if (!filtro.status())
+                return filtro.status();
+            doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
+        }
         if (marca.isValid())
             platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
         if (m_c.visualizar)
-            m_c.visualizar(doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("FOLHA DE PRO-LABORE")
-                                                                                : QStringLiteral("FOLHA DE AUTONÔMOS"));
+            m_c.visualizar(*doc, m_c.tipo == movimento::FolhaPessoas::ProLabore ? QStringLiteral("FOLHA DE PRO-LABORE")
+                                                                                 : QStringLiteral("FOLHA DE AUTONÔMOS"));
         return {};
     });
 }
@@ -448,12 +492,24 @@ void TFolhaPessoas::RecibosClick()
 {
     platform::ui::runCommand(this, [this]() -> Status {
         Table *folha = m_c.tabelas.Folha;
+        if (folha->isEditing())
+            if (Status s = folha->post(); !s)
+                return s;
+        const auto comp = m_c.perguntarCompetencia ? m_c.perguntarCompetencia() : std::nullopt;
+        if (!comp)
+            return platform::ui::silentAbort();
         const auto marca = folha->bookmark();
-        const auto doc = movimento::DocumentoRecibosProLabore(*folha, *m_c.tabelas.Pessoas, *m_c.tabelas.Empresas);
+        std::optional<platform::report::Document> doc;
+        {
+            SoDaCompetencia filtro(*folha, *comp);
+            if (!filtro.status())
+                return filtro.status();
+            doc = movimento::DocumentoRecibosProLabore(*folha, *m_c.tabelas.Pessoas, *m_c.tabelas.Empresas);
+        }
         if (marca.isValid())
             platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
         if (m_c.visualizar)
-            m_c.visualizar(doc, QStringLiteral("Recibo de Pro-Labore"));
+            m_c.visualizar(*doc, QStringLiteral("Recibo de Pro-Labore"));
         return {};
     });
 }

@@ -55,6 +55,8 @@ protected:
         const QString paga = QStringLiteral("PAGA0001.DB");
         linhaMedia(paga, QStringLiteral("11/09"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("10"), 100);
         linhaMedia(paga, QStringLiteral("12/09"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("12"), 120);
+        // A mesma linha lançada duas vezes na folha do mês conta uma vez.
+        linhaMedia(paga, QStringLiteral("12/09"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("12"), 120);
         linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("8"), 80);
         linhaMedia(paga, QStringLiteral("11/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("5"), 50);
         linhaMedia(paga, QStringLiteral("12/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("9"), 90);
@@ -63,7 +65,7 @@ protected:
         linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"), QStringLiteral("3"), 30,
                    QStringLiteral("D"));
         linhaMedia(paga, QStringLiteral("01/10"), QStringLiteral("0004"), QStringLiteral("02"), QStringLiteral("7"), 70);
-        // As férias já pagas repetem uma linha da folha mensal: conta uma vez.
+        // As férias já pagas com uma linha igual à da folha do mês: são dois pagamentos.
         linhaMedia(QStringLiteral("PGF20001.DB"), QStringLiteral("01/10"), QStringLiteral("0003"), QStringLiteral("02"),
                    QStringLiteral("8"), 80);
         linhaMedia(QStringLiteral("PGF20001.DB"), QStringLiteral("02/10"), QStringLiteral("0003"), QStringLiteral("01"),
@@ -99,14 +101,15 @@ TEST_F(MediasVariaveis, PeriodoComparadoComoAnoEMes)
               (QStringList{QStringLiteral("12/09=12"), QStringLiteral("01/10=8"), QStringLiteral("11/10=5")}));
 }
 
-TEST_F(MediasVariaveis, FeriasPagasEntramSemRepetir)
+TEST_F(MediasVariaveis, FeriasPagasContamAlemDaFolhaDoMes)
 {
     ConsultaMedias c = consulta();
     c.incluirFeriasPagas = true;
     const auto r = LinhasParaMedia(sessao, c);
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
     EXPECT_EQ(competencias(*r), (QStringList{QStringLiteral("12/09=12"), QStringLiteral("01/10=8"),
-                                             QStringLiteral("02/10=30"), QStringLiteral("11/10=5")}));
+                                             QStringLiteral("01/10=8"), QStringLiteral("02/10=30"),
+                                             QStringLiteral("11/10=5")}));
 }
 
 TEST_F(MediasVariaveis, CodigoDoEmpregadoVaiComoParametro)

@@ -8,6 +8,7 @@
 #include "platform/report/exports.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
+
+#include <tuple>
 
 using namespace folha::movimento;
 using namespace folha::movimento::testes;
@@ -493,6 +496,51 @@ TEST_F(JanelasFolhaTest, ProLaboreFazNovaFolha)
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("FOLHA DE PRO-LABORE")));
     EXPECT_TRUE(impressos[0].contains(QStringLiteral("1.758,93")));
     EXPECT_EQ(impressos[1].count(QStringLiteral("RECIBO DE Pro-Labore")), 2);
+}
+
+// A folha e os recibos impressos pela janela são os da competência pedida: as linhas
+// de outros meses não entram nos totais.
+TEST_F(JanelasFolhaTest, ProLaboreImprimeSoACompetenciaPedida)
+{
+    e.abrir(AberturaFolha::ProLabore);
+    for (const auto &[comp, nome, liquido] : {std::tuple{"01/10", "ZULMIRA", 1000.0}, std::tuple{"02/10", "BETO", 2000.0}})
+        EmpresaMovimento::gravar(e.dm2->ProLabore,
+                                 {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0001")},
+                                  {cf::Competencia_SemAcento, QString::fromLatin1(comp)},
+                                  {cf::Nome, QString::fromLatin1(nome)},
+                                  {cf::Valor_Bruto, liquido},
+                                  {cf::Liquido_a_receber, liquido},
+                                  {cf::Data, QDate::fromString(QStringLiteral("01/") + QString::fromLatin1(comp),
+                                                               QStringLiteral("dd/MM/yy")).addYears(100)}});
+    folha::janelas::ContextoFolhaPessoas c;
+    c.ui = &e.ui;
+    c.tabelas = {&e.dm2->ProLabore, &e.dm2->Socios, &e.dm1->Empresas, &e.dm2->TabINSS, &e.dm2->TabIRRF,
+                 &e.dm2->TabSalMin, &e.dm2->ClasseINSS};
+    QStringList perguntas;
+    c.perguntarCompetencia = [&perguntas] {
+        perguntas << QStringLiteral("competência");
+        return std::optional<QString>(QStringLiteral("02/10"));
+    };
+    QStringList impressos;
+    c.visualizar = [&](const platform::report::Document &d, const QString &) {
+        impressos << platform::report::exportText(d);
+    };
+    folha::janelas::TFolhaPessoas janela(c);
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_EQ(janela.DBGrid1()->model()->rowCount(), 2);
+    windowtest::pressKey(&janela, Qt::Key_I);  // &Imprimir
+    windowtest::pressKey(&janela, Qt::Key_R);  // &Recibos
+    ASSERT_EQ(impressos.size(), 2);
+    EXPECT_EQ(perguntas.size(), 2);
+    EXPECT_TRUE(impressos[0].contains(QStringLiteral("BETO"))) << impressos[0].toStdString();
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("ZULMIRA"))) << impressos[0].toStdString();
+    EXPECT_FALSE(impressos[0].contains(QStringLiteral("3.000,00"))) << impressos[0].toStdString();
+    EXPECT_TRUE(impressos[1].contains(QStringLiteral("BETO")));
+    EXPECT_FALSE(impressos[1].contains(QStringLiteral("ZULMIRA"))) << impressos[1].toStdString();
+    // As duas linhas continuam na grade.
+    EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 2);
 }
 
 } // namespace
