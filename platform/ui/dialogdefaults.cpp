@@ -150,7 +150,9 @@ bool ctrlTabLeavesControl(QObject *watched, QEvent *event)
         else if (w == focus && (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)))
             control = w;
     }
-    if (!control || qobject_cast<DbGrid *>(control))
+    // The record grid moves between its own cells itself; a cell editor open in it is
+    // left here, as in any other view.
+    if (!control || (control == focus && qobject_cast<DbGrid *>(control)))
         return false;
     const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
     QWidget *next = nextControlOutside(control, forward);

@@ -34,7 +34,7 @@ bool enterPressesFocusedButton(QObject *watched, QEvent *event);
 /// list of any class, a cell editor open in it, a multi-line text) leave it for the
 /// next or the previous control of the window; an open cell editor hands its value to
 /// the cell first. True when the key was taken. The record grid (DbGrid) handles these
-/// keys itself and is left alone.
+/// keys itself on its cells; its open cell editor is left here as any other.
 bool ctrlTabLeavesControl(QObject *watched, QEvent *event);
 
 /// Installs the guard on the running application (once; later calls do nothing).

@@ -145,7 +145,9 @@ TEST_F(BotoesPadraoFolhaTest, InformacoesAdicionaisSefipEnterNaoExcluiNemCancela
 // Cada janela dos menus, aberta pelo registro de janelas do programa, numa empresa com
 // tabelas: nenhuma abre com um botão que exclui, cancela ou desfaz como padrão ou com o
 // foco. Os seletores de empresa e de funcionário são vistos e confirmados, para que a
-// janela seguinte também apareça.
+// janela seguinte também apareça. Em cada janela o foco também anda pelo teclado, Tab e
+// Shift+Tab (Ctrl+Tab nas grades, também com a célula aberta): todo controle visível e
+// habilitado é alcançado.
 TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter)
 {
     ASSERT_NO_FATAL_FAILURE(gravarInformacoes({"02/24"}));
@@ -159,14 +161,17 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
     }
     ASSERT_GT(destinos.size(), 50u);
 
-    QStringList vistas, faltas;
+    QStringList vistas, faltas, teclado;
     for (const QString &destino : destinos) {
         platform::ui::ScriptedDialogs dialogos;  // as perguntas respondidas como Esc
+        const auto perguntas = [&dialogos] { return static_cast<int>(dialogos.requests().size()); };
         surveyDialogs([&] { programa->principal().abrirJanela(destino); },
                       [&](QDialog *janela) {
                           vistas << destino + u'>' + dialogLabel(janela);
                           if (const QString perigo = enterHazard(janela); !perigo.isEmpty())
                               faltas << destino + u'>' + dialogLabel(janela) + u": " + perigo;
+                          if (const QString f = unreachedByKeys(janela, perguntas); !f.isEmpty())
+                              teclado << destino + u'>' + dialogLabel(janela) + u": " + f;
                       },
                       [](QDialog *janela) {
                           if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
@@ -177,6 +182,7 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
                       });
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_TRUE(teclado.isEmpty()) << teclado.join(u'\n').toStdString();
     EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
 }
 
