@@ -9,6 +9,7 @@
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/cadastroempresa.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/importacaosefip/janelas/janelainfadicsefip.h"
 #include "folha/shell/menufolha.h"
@@ -184,6 +185,32 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_TRUE(teclado.isEmpty()) << teclado.join(u'\n').toStdString();
     EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
+}
+
+// No cadastro de empresas, Alt+C é o "&Cancelar" que a legenda do botão promete: a
+// empresa em edição volta ao que estava gravado e a janela fecha, sem pergunta.
+TEST_F(BotoesPadraoFolhaTest, AltCNoCadastroDeEmpresasCancelaEFecha)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false, fechou = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        auto fechar = qScopeGuard([p = QPointer<QDialog>(janela)] {
+            if (p && p->isVisible())
+                p->done(QDialog::Rejected);
+        });
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([janela] {
+            return janela->isActiveWindow() && QApplication::focusWidget()
+                   && QApplication::focusWidget()->window() == janela;
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        fechou = QTest::qWaitFor([janela] { return !janela->isVisible(); }, 2000);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(fechou) << "Alt+C ambíguo não faz nada";
+    EXPECT_TRUE(dialogos.unscripted().empty()) << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "platform/ui/dialogdefaults.h"
+#include "platform/ui/navigator.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -218,12 +220,31 @@ inline FocusWalk walkFocus(QWidget *window, bool backward, const std::function<i
 /// stopped by a field's check on what it holds is not held against the window.
 inline QString unreachedByKeys(QWidget *window, const std::function<int()> &asked)
 {
+    // The navigator buttons take no focus: each shown one needs its key in the window.
+    QStringList semTecla;
+    for (auto *nav : window->findChildren<platform::ui::Navigator *>()) {
+        if (!nav->isVisible() || nav->window() != window)
+            continue;
+        for (int i = 0; i < platform::ui::Navigator::kActionCount; ++i) {
+            const auto action = static_cast<platform::ui::Navigator::Action>(i);
+            if (nav->button(action)->isHidden())
+                continue;
+            bool bound = false;
+            for (QAction *a : window->findChildren<QAction *>())
+                bound = bound || (a->isVisible() && !a->associatedObjects().isEmpty()
+                                  && a->shortcut() == platform::ui::Navigator::key(action));
+            if (!bound)
+                semTecla << platform::ui::Navigator::hint(action);
+        }
+    }
     const QList<QWidget *> controls = tabControls(window);
     if (controls.size() < 2)
-        return {};
+        return semTecla.isEmpty() ? QString() : QStringLiteral("navegador sem tecla: ") + semTecla.join(u", ");
     const FocusWalk forward = walkFocus(window, false, asked);
     const FocusWalk back = walkFocus(window, true, asked);
     QStringList problems = forward.faults + back.faults;
+    if (!semTecla.isEmpty())
+        problems << QStringLiteral("navegador sem tecla: ") + semTecla.join(u", ");
     if (!forward.stopped || !back.stopped) {
         QStringList missing;
         for (QWidget *w : tabControls(window)) {
