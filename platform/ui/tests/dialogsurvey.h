@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -172,6 +173,7 @@ inline FocusWalk walkFocus(QWidget *window, bool backward, const std::function<i
     if (!start || start->window() != window)
         return walk;
     QSet<QWidget *> edited;
+    int sections = 0;
     const int steps = 3 * static_cast<int>(tabControls(window).size()) + 10;
     for (int step = 0; step < steps; ++step) {
         QWidget *focus = QApplication::focusWidget();
@@ -199,6 +201,10 @@ inline FocusWalk walkFocus(QWidget *window, bool backward, const std::function<i
         if (!now || now->window() != window)
             break;
         const bool stayed = now == focus || (keeper && tabKeeper(now) == keeper);
+        // A date field walks its day, month and year before Tab leaves it.
+        if (stayed && qobject_cast<QDateTimeEdit *>(focus) && ++sections < 4)
+            continue;
+        sections = 0;
         if (stayed) {
             if (asked() != before) {
                 walk.stopped = true;
