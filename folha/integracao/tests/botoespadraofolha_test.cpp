@@ -100,10 +100,13 @@ TEST_F(BotoesPadraoFolhaTest, InformacoesAdicionaisSefipEnterNaoExcluiNemCancela
         }));
         EXPECT_EQ(enterHazard(janela), QString());
 
-        // Um Enter logo ao abrir, onde quer que esteja o foco: nada sai da tabela.
+        // Um Enter logo ao abrir, onde quer que esteja o foco: nada sai da tabela (no
+        // botão da empresa, que tem o foco, o Enter o aperta, como o espaço).
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(janela->isVisible());
         EXPECT_EQ(informacoesGravadas(), gravadas);
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([janela] { return janela->isActiveWindow(); }));
 
         // Um valor digitado na receita da primeira linha e confirmado com Enter fica na
         // linha: nem cancelado nem a linha excluída.
