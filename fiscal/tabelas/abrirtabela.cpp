@@ -8,6 +8,7 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace fiscal::tabelas {
@@ -111,7 +112,9 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     }
     if (repetiu && apontarEAbrir(pedido))
         return {};
-    if (platform::db::isError(primeira.error(), DbErrorCode::TableNotFound) && pedido.pasta == pastas.dados) {
+    const bool daEmpresa = !pastas.exercicio.isEmpty()
+                           && QDir::cleanPath(pedido.pasta) == QDir::cleanPath(pastas.exercicio);
+    if (platform::db::isError(primeira.error(), DbErrorCode::TableNotFound) && !daEmpresa) {
         // As tabelas do sistema não foram criadas (a criação recusada na primeira
         // partida): uma mensagem só, que diz o que fazer.
         ui.mensagem(MensagemTabelaDoSistemaAusente(pedido.arquivo));
