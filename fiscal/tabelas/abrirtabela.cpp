@@ -8,7 +8,6 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace fiscal::tabelas {
@@ -112,9 +111,9 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     }
     if (repetiu && apontarEAbrir(pedido))
         return {};
-    const bool daEmpresa = !pastas.exercicio.isEmpty()
-                           && QDir::cleanPath(pedido.pasta) == QDir::cleanPath(pastas.exercicio);
-    if (platform::db::isError(primeira.error(), DbErrorCode::TableNotFound) && !daEmpresa) {
+    const bool ausente = platform::db::isError(primeira.error(), DbErrorCode::TableNotFound)
+                         || !QFile::exists(platform::db::tablePath(pedido.pasta, pedido.arquivo));
+    if (ausente) {
         // As tabelas do sistema não foram criadas (a criação recusada na primeira
         // partida): uma mensagem só, que diz o que fazer.
         ui.mensagem(MensagemTabelaDoSistemaAusente(pedido.arquivo));
