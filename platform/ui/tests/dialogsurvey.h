@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDateTimeEdit>
@@ -240,17 +241,47 @@ inline QString unreachedByKeys(QWidget *window, const std::function<int()> &aske
                 bound = bound || (a->isVisible() && !a->associatedObjects().isEmpty()
                                   && a->shortcut() == platform::ui::Navigator::key(action));
             if (!bound)
-                semTecla << platform::ui::Navigator::hint(action);
+                semTecla << QStringLiteral("navegador sem tecla: ") + platform::ui::Navigator::hint(action);
         }
     }
+    // A menu item's key that a button's Alt letter or another item also takes is
+    // ambiguous: Qt then runs neither.
+    QStringList ambiguous;
+    {
+        std::map<QKeySequence, QStringList> owners;
+        for (QAction *a : window->findChildren<QAction *>()) {
+            if (!a->isVisible() || !a->isEnabled() || a->associatedObjects().isEmpty() || a->shortcut().isEmpty())
+                continue;
+            if (a->shortcutContext() != Qt::WindowShortcut)
+                continue;
+            bool shown = false;
+            for (QObject *o : a->associatedObjects())
+                if (auto *w = qobject_cast<QWidget *>(o); w && (w->isVisible() || qobject_cast<QMenu *>(w)))
+                    shown = true;
+            if (shown)
+                owners[a->shortcut()] << a->text();
+        }
+        for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+            if (b->window() != window || !b->isVisible() || !b->isEnabled())
+                continue;
+            const QKeySequence mnemonic = b->shortcut();
+            if (!mnemonic.isEmpty() && owners.count(mnemonic))
+                owners[mnemonic] << b->text();
+        }
+        for (const auto &[key, names] : owners)
+            if (names.size() > 1)
+                ambiguous << key.toString() + u'=' + names.join(u'/');
+    }
+    if (!ambiguous.isEmpty())
+        semTecla << QStringLiteral("atalho ambíguo ") + ambiguous.join(u", ");
     const QList<QWidget *> controls = tabControls(window);
     if (controls.size() < 2)
-        return semTecla.isEmpty() ? QString() : QStringLiteral("navegador sem tecla: ") + semTecla.join(u", ");
+        return semTecla.join(QStringLiteral("; "));
     const FocusWalk forward = walkFocus(window, false, asked);
     const FocusWalk back = walkFocus(window, true, asked);
     QStringList problems = forward.faults + back.faults;
     if (!semTecla.isEmpty())
-        problems << QStringLiteral("navegador sem tecla: ") + semTecla.join(u", ");
+        problems += semTecla;
     if (!forward.stopped || !back.stopped) {
         QStringList missing;
         for (QWidget *w : tabControls(window)) {
