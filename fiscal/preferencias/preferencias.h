@@ -44,7 +44,7 @@ private:
 /// O resultado da conferência de um percentual de redução ("041,67").
 enum class ConferenciaReducao {
     Valida,
-    Vazia,       ///< texto vazio: o campo não pode ficar vazio, sem mensagem
+    Vazia,       ///< texto vazio: nada digitado, nada a conferir
     Tamanho,     ///< não tem 6 caracteres
     Caracteres,  ///< os três primeiros ou os dois últimos não são algarismos
     Separador,   ///< o quarto caractere não é a vírgula

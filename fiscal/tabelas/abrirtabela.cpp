@@ -28,6 +28,13 @@ QString AberturaTabelas::TextoDiagnostico(const PedidoAbertura &pedido, const QS
            + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
 }
 
+QString AberturaTabelas::MensagemTabelaDoSistemaAusente(const QString &arquivo)
+{
+    return QStringLiteral("A tabela ") + arquivo
+           + QStringLiteral(" do sistema não existe.\r\rUse \"Criar/Reindexar tabelas (sistema)\" no menu "
+                            "ou feche e abra o programa de novo para criá-la.");
+}
+
 bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)
 {
     return common::tabelas::ErroDeIndice(erro);
@@ -104,6 +111,14 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     }
     if (repetiu && apontarEAbrir(pedido))
         return {};
+    const bool ausente = platform::db::isError(primeira.error(), DbErrorCode::TableNotFound)
+                         || !QFile::exists(platform::db::tablePath(pedido.pasta, pedido.arquivo));
+    if (ausente) {
+        // As tabelas do sistema não foram criadas (a criação recusada na primeira
+        // partida): uma mensagem só, que diz o que fazer.
+        ui.mensagem(MensagemTabelaDoSistemaAusente(pedido.arquivo));
+        return platform::db::abortError();
+    }
     ui.mensagem(TextoDiagnostico(pedido, primeira.error().message));
     return primeira;
 }

@@ -46,6 +46,9 @@ public:
     platform::Status AbrirTabela(const PedidoAbertura &pedido);
 
     /// Texto da mensagem de diagnóstico.
+    /// Uma tabela do sistema que não existe: "A tabela <arquivo> do sistema não existe."
+    /// e o que fazer ("Criar/Reindexar tabelas (sistema)" ou abrir o programa de novo).
+    static QString MensagemTabelaDoSistemaAusente(const QString &arquivo);
     static QString TextoDiagnostico(const PedidoAbertura &pedido, const QString &mensagem);
     /// True para um erro de abertura que indica índice danificado ou ausente.
     static bool ErroDeIndice(const platform::Error &erro);

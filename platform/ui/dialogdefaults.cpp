@@ -1,10 +1,17 @@
 // The guard that keeps destructive push buttons from being a dialog's default.
 #include "platform/ui/dialogdefaults.h"
 
+#include "platform/ui/dbgrid.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace platform::ui {
 
@@ -72,22 +79,8 @@ protected:
             else if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow())
                 guardDialog(dialog);
             break;
-        case QEvent::KeyPress: {
-            // Enter on a focused destructive button is the user's choice: it presses that
-            // button, as Space does, not the dialog's default.
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-                break;
-            if (key->modifiers() & ~Qt::KeypadModifier)
-                break;
-            QPushButton *button = dialogButton(watched);
-            if (!button || button->autoDefault() || button->isDefault() || !button->isEnabled()
-                || !isDestructiveCaption(button->text()))
-                break;
-            if (!key->isAutoRepeat())
-                button->click();
-            return true;
-        }
+        case QEvent::KeyPress:
+            return enterPressesFocusedButton(watched, event) || ctrlTabLeavesControl(watched, event);
         default:
             break;
         }
@@ -95,7 +88,88 @@ protected:
     }
 };
 
+bool isEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+           && !(key->modifiers() & ~Qt::KeypadModifier);
+}
+
+// The next (or previous) control of the window after `from` in the tab order that
+// takes the focus by Tab, outside `from` itself.
+QWidget *nextControlOutside(QWidget *from, bool forward)
+{
+    QWidget *w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (from->isAncestorOf(w) || w->window() != from->window() || !w->isVisible() || !w->isEnabled()
+            || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        return w;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool enterPressesFocusedButton(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !isEnter(static_cast<QKeyEvent *>(event)))
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(watched);
+    if (!button || !button->isEnabled())
+        return false;
+    if (!qobject_cast<QPushButton *>(button) && !qobject_cast<QToolButton *>(button))
+        return false;
+    // Qt presses a dialog's default and auto-default buttons on its own.
+    if (auto *push = qobject_cast<QPushButton *>(button); push && (push->autoDefault() || push->isDefault()))
+        return false;
+    if (!static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        button->click();
+    return true;
+}
+
+bool ctrlTabLeavesControl(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier)
+        || (key->modifiers() & Qt::AltModifier))
+        return false;
+    auto *focus = qobject_cast<QWidget *>(watched);
+    if (!focus || focus != QApplication::focusWidget())
+        return false;
+    // The control that keeps Tab: the focused widget or the view whose cell editor it is.
+    QWidget *control = nullptr;
+    QAbstractItemView *view = nullptr;
+    for (QWidget *w = focus; w && !control; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if ((view = qobject_cast<QAbstractItemView *>(w)))
+            control = view;
+        else if (w == focus && (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)))
+            control = w;
+    }
+    // The record grid moves between its own cells itself; a cell editor open in it is
+    // left here, as in any other view.
+    if (!control || (control == focus && qobject_cast<DbGrid *>(control)))
+        return false;
+    const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    QWidget *next = nextControlOutside(control, forward);
+    if (view && focus != view) {
+        // The editor is a child of the viewport: its value goes to the cell, then it closes.
+        QWidget *editor = focus;
+        while (editor->parentWidget() && editor->parentWidget() != view->viewport())
+            editor = editor->parentWidget();
+        if (QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex())) {
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    if (next)
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
 
 bool isDestructiveCaption(const QString &caption)
 {

@@ -13,6 +13,9 @@
 
 #include <QString>
 
+class QEvent;
+class QObject;
+
 namespace platform::ui {
 
 /// A caption whose first word deletes, cancels, clears or undoes: "&Excluir",
@@ -21,10 +24,24 @@ namespace platform::ui {
 /// "Reiniciar", "&Abortar"... ("&" marks and case ignored).
 bool isDestructiveCaption(const QString &caption);
 
+/// Enter or Return (with no modifier but the keypad's) sent to a focused, enabled push
+/// or tool button presses it, as Space does, when the button would not take the key
+/// itself (a push button that is not a dialog's default nor auto-default). True when
+/// the key was taken. The one rule behind every "Enter on a focused button".
+bool enterPressesFocusedButton(QObject *watched, QEvent *event);
+
+/// Ctrl+Tab and Ctrl+Shift+Tab sent to a control that keeps Tab for itself (a grid or
+/// list of any class, a cell editor open in it, a multi-line text) leave it for the
+/// next or the previous control of the window; an open cell editor hands its value to
+/// the cell first. True when the key was taken. The record grid (DbGrid) handles these
+/// keys itself on its cells; its open cell editor is left here as any other.
+bool ctrlTabLeavesControl(QObject *watched, QEvent *event);
+
 /// Installs the guard on the running application (once; later calls do nothing).
 /// Every push button of a dialog with such a caption loses its automatic default as it
 /// shows, and Enter while it holds the focus presses it rather than the dialog's
-/// default.
+/// default. In every window of the application, Enter on a focused button presses it
+/// and Ctrl+Tab leaves grids and lists (the two functions above).
 void guardDialogDefaultButtons();
 
 } // namespace platform::ui

@@ -232,9 +232,18 @@ bool ExitChecks::tabWouldLeave(QWidget *receiver, bool forward)
     if (!destination || isInside(*entry, destination))
         return true;
     QPointer<QWidget> field = entry->field;
-    if (!judge(*entry, destination, receiver))
+    if (!forward) {
+        // Set before the check runs: its own move of the focus is queued while it runs.
+        m_backTo = destination;
+        m_backFrom = field;
+    }
+    if (!judge(*entry, destination, receiver)) {
+        m_backTo = nullptr;
         return false;
+    }
     markPassed(field);
+    if (!forward)
+        QMetaObject::invokeMethod(this, [this] { m_backTo = nullptr; }, Qt::QueuedConnection);
     return true;
 }
 
@@ -279,6 +288,22 @@ bool ExitChecks::eventFilter(QObject *watched, QEvent *event)
             return !tabWouldLeave(w, forward);
         }
         break;
+    }
+    case QEvent::FocusIn: {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !m_backTo || w == m_backTo || m_backTo->isAncestorOf(w) || m_restoring)
+            break;
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::OtherFocusReason || w->window() != m_backTo->window()
+            || (m_backFrom && (w == m_backFrom || m_backFrom->isAncestorOf(w))))
+            break;
+        if (!m_backTo->isVisible() || !m_backTo->isEnabled())
+            break;
+        QPointer<QWidget> back = m_backTo;
+        m_backTo = nullptr;
+        m_restoring = true;
+        back->setFocus(Qt::BacktabFocusReason);
+        m_restoring = false;
+        return true;
     }
     case QEvent::FocusOut: {
         auto *w = qobject_cast<QWidget *>(watched);

@@ -11,6 +11,11 @@
 //     been shown, the remaining steps still run, the focus ends in the field).
 // A check that only warns shows its message and returns success.
 //
+// A check may send the focus on to another field (made for the forward order); when
+// the field was left by Shift+Tab, that move is undone and the focus goes where
+// Shift+Tab put it, so that Shift+Tab walks the Tab order backwards. A move back into
+// the field itself stays.
+//
 // Checks are skipped when the focus is going to a skip target (the window's
 // "&Fechar" or "&Cancelar" button, a grid...) or one of its children, and while the
 // window is closing, so that a window can always be closed.
@@ -108,6 +113,10 @@ private:
     std::vector<Entry> m_entries;
     QList<QPointer<QWidget>> m_skip;
     QPointer<QWidget> m_passed;  // judged before its focus change; its focus-out is not judged again
+    // Shift+Tab left a field for this control: a check's move of the focus elsewhere
+    // (made for the forward order) is sent back here until the event loop runs again.
+    QPointer<QWidget> m_backTo;
+    QPointer<QWidget> m_backFrom;
     bool m_closing = false;
     bool m_running = false;
     bool m_restoring = false;

@@ -5,6 +5,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -25,16 +26,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        auto *button = qobject_cast<QPushButton *>(watched);
-        if (!button || mods != Qt::NoModifier || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-            return false;
-        if (button->isEnabled())
-            button->click();
-        return true;
+        return enterPressesFocusedButton(watched, event);
     }
 };
 

@@ -5,7 +5,10 @@
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
 
@@ -13,23 +16,26 @@ namespace platform::ui {
 
 namespace {
 
+// The keys go with Ctrl+Shift or with the pages, never with what a text field takes for
+// itself (Ctrl+Home, Ctrl+Ins, Ctrl+Del...), so that they work from a bound field.
 struct ButtonLook {
     const char16_t *text;
     QStyle::StandardPixmap icon;
     const char16_t *hint;
+    QKeyCombination key;
 };
 
 constexpr ButtonLook kLooks[Navigator::kActionCount] = {
-    {u"|<", QStyle::SP_MediaSkipBackward, u"Move para o primeiro registro"},
-    {u"<", QStyle::SP_MediaSeekBackward, u"Move para o registro anterior"},
-    {u">", QStyle::SP_MediaSeekForward, u"Move para o próximo registro"},
-    {u">|", QStyle::SP_MediaSkipForward, u"Move para o último registro"},
-    {u"+", QStyle::SP_FileDialogNewFolder, u"Inclui um registro"},
-    {u"-", QStyle::SP_TrashIcon, u"Exclui um registro"},
-    {u"^", QStyle::SP_FileDialogDetailedView, u"Permite alteração no registro atual"},
-    {u"\u2713", QStyle::SP_DialogApplyButton, u"Grava as últimas alterações"},
-    {u"x", QStyle::SP_DialogCancelButton, u"Cancela as últimas alterações"},
-    {u"\u21BB", QStyle::SP_BrowserReload, u"Atualiza os dados"},
+    {u"|<", QStyle::SP_MediaSkipBackward, u"Move para o primeiro registro", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_PageUp)},
+    {u"<", QStyle::SP_MediaSeekBackward, u"Move para o registro anterior", QKeyCombination(Qt::ControlModifier, Qt::Key_PageUp)},
+    {u">", QStyle::SP_MediaSeekForward, u"Move para o próximo registro", QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown)},
+    {u">|", QStyle::SP_MediaSkipForward, u"Move para o último registro", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_PageDown)},
+    {u"+", QStyle::SP_FileDialogNewFolder, u"Inclui um registro", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_I)},
+    {u"-", QStyle::SP_TrashIcon, u"Exclui um registro", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_X)},
+    {u"^", QStyle::SP_FileDialogDetailedView, u"Permite alteração no registro atual", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_E)},
+    {u"\u2713", QStyle::SP_DialogApplyButton, u"Grava as últimas alterações", QKeyCombination(Qt::ControlModifier, Qt::Key_G)},
+    {u"x", QStyle::SP_DialogCancelButton, u"Cancela as últimas alterações", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_C)},
+    {u"\u21BB", QStyle::SP_BrowserReload, u"Atualiza os dados", QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_A)},
 };
 
 bool isMove(Navigator::Action a)
@@ -56,6 +62,14 @@ Navigator::Navigator(QWidget *parent)
         connect(b, &QToolButton::clicked, this, [this, action] { runCommand(this, [this, action] { return run(action); }); });
         layout->addWidget(b);
         m_buttons[static_cast<size_t>(i)] = b;
+        // The button's key: pressing it is clicking the button (bound as the window shows).
+        auto *key = new QAction(this);
+        key->setShortcut(QKeySequence(kLooks[i].key));
+        connect(key, &QAction::triggered, b, [b] {
+            if (b->isVisible() && b->isEnabled())
+                b->click();
+        });
+        m_keys[static_cast<size_t>(i)] = key;
     }
     m_before = [this](Action action) -> Status {
         if (!m_source || !m_source->dataset())
@@ -75,6 +89,65 @@ void Navigator::setDataSource(DataSource *source)
     if (m_source)
         m_changed = connect(m_source, &DataSource::changed, this, [this] { updateButtons(); });
     updateButtons();
+}
+
+QKeySequence Navigator::key(Action action) { return QKeySequence(kLooks[static_cast<int>(action)].key); }
+
+bool Navigator::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show)
+        bindKeys();
+    return QWidget::event(event);
+}
+
+void Navigator::bindKeys()
+{
+    for (QAction *key : m_keys) {
+        for (QObject *o : key->associatedObjects()) {
+            if (auto *w = qobject_cast<QWidget *>(o))
+                w->removeAction(key);
+        }
+    }
+    // Where the keys act: the largest part of the window holding no other navigator
+    // (the whole window when this is its only one). A navigator beside another one in
+    // the same part gets no keys: they would be ambiguous.
+    QWidget *scope = this;
+    while (!scope->isWindow() && scope->parentWidget()) {
+        QWidget *up = scope->parentWidget();
+        if (up->findChildren<Navigator *>().size() > 1)
+            break;
+        scope = up;
+    }
+    const bool wholeWindow = scope->isWindow();
+    if (scope == this && !wholeWindow)
+        scope = nullptr;
+    // The keys the window already gives to its menus, buttons and shortcuts stay theirs.
+    QList<QKeySequence> taken;
+    QWidget *top = window();
+    const auto takeAll = [&taken](const QList<QAction *> &actions) {
+        for (QAction *a : actions) {
+            if (!qobject_cast<Navigator *>(a->parent()) && a->isVisible())
+                taken += a->shortcuts();
+        }
+    };
+    takeAll(top->actions());
+    takeAll(top->findChildren<QAction *>());
+    for (QWidget *w : top->findChildren<QWidget *>())
+        takeAll(w->actions());
+    for (QShortcut *s : top->findChildren<QShortcut *>())
+        taken += s->keys();
+    for (int i = 0; i < kActionCount; ++i) {
+        QAction *key = m_keys[static_cast<size_t>(i)];
+        QToolButton *b = m_buttons[static_cast<size_t>(i)];
+        const bool bound = scope && !taken.contains(key->shortcut());
+        if (bound) {
+            key->setShortcutContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
+            (wholeWindow ? static_cast<QWidget *>(this) : scope)->addAction(key);
+        }
+        const QString hint = QString::fromUtf16(kLooks[i].hint);
+        b->setToolTip(bound ? QStringLiteral("%1 (%2)").arg(hint, key->shortcut().toString(QKeySequence::NativeText))
+                            : hint);
+    }
 }
 
 void Navigator::setVisibleActions(const QList<Action> &actions)

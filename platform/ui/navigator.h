@@ -15,6 +15,7 @@
 #include "platform/errors/result.h"
 #include "platform/ui/datasource.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,7 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QToolButton;
 
 namespace platform::ui {
@@ -51,6 +53,13 @@ public:
     QToolButton *button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
     /// The button's hint, e.g. "Move para o primeiro registro".
     static QString hint(Action action);
+    /// The key that presses the button (Ctrl+Shift+PgUp, Ctrl+PgUp, Ctrl+PgDown,
+    /// Ctrl+Shift+PgDown, Ctrl+Shift+I, Ctrl+Shift+X, Ctrl+Shift+E, Ctrl+G, Ctrl+Shift+C,
+    /// Ctrl+Shift+A). As the
+    /// navigator shows, each key is bound in its window (or in the part of the window
+    /// that holds no other navigator) unless the window already uses it, and the
+    /// button's tooltip names it.
+    static QKeySequence key(Action action);
 
     /// Runs `action` as its button does. Values typed in the bound controls are
     /// committed before a post and before anything that leaves the row.
@@ -63,13 +72,18 @@ signals:
     /// An action ran to its end.
     void actionDone(platform::ui::Navigator::Action action);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void bindKeys();
     bool hasNothingToDo(Action action) const;
     Status perform(db::Dataset &dataset, Action action);
 
     QPointer<DataSource> m_source;
     BeforeAction m_before;
     std::array<QToolButton *, kActionCount> m_buttons{};
+    std::array<QAction *, kActionCount> m_keys{};
     QMetaObject::Connection m_changed;
 };
 

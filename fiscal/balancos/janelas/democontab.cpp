@@ -136,6 +136,8 @@ TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     m_contas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_contas->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_contas->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Só leitura, por linhas: o Tab segue para os botões, não anda de célula em célula.
+    m_contas->setTabKeyNavigation(false);
     m_contas->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *relacionar = new QAction(
         QStringLiteral("Relacionar contas que possuem saldo inicial ou atual ainda não configuradas"), m_contas);

@@ -106,6 +106,8 @@ TFrmAnexosSimplesNacional::TFrmAnexosSimplesNacional(QWidget *parent, const QStr
     m_arvore->addAction(fechar);
     connect(fechar, &QAction::triggered, this, &QDialog::reject);
     connect(m_arvore, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
+    // O Enter escolhe a atividade atual, como o clique.
+    connect(m_arvore, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { TreeView1Click(item); });
     resize(640, 480);
 }
 

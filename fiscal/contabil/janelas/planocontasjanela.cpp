@@ -126,6 +126,10 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     auto *consulta = new QRadioButton(QStringLiteral("&Consulta"), this);
     auto *alteracao = new QRadioButton(QStringLiteral("Al&teração"), this);
     consulta->setChecked(true);
+    // Alt+C é do "&Consulta", como a legenda promete; o item "&Cancela alterações" no
+    // mesmo atalho o tornaria ambíguo e nenhum dos dois responderia.
+    if (QAction *cancela = itemMenu(Action::Cancel))
+        cancela->setShortcut(QKeySequence());
     ml->addWidget(consulta);
     ml->addWidget(alteracao);
     auto *pesquisa = new QComboBox(this);

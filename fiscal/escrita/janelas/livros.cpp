@@ -96,7 +96,8 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
                    {cp::Observacoes, QStringLiteral("Observações")}};
     m_grade->setDataSource(m_fonte, colunas);
     m_grade->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(m_grade, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    // O duplo clique ou o Enter abre a nota atual.
+    connect(m_grade, &QAbstractItemView::activated, this, [this] { DBGrid1DblClick(); });
     corpo()->addWidget(m_grade, 1);
 
     auto *rodape = new QHBoxLayout;

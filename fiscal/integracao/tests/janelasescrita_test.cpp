@@ -1044,3 +1044,35 @@ TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
             << textosEscrita().toStdString();
     }
 }
+
+// Na lista das entradas, o Enter abre a nota atual, como o duplo clique.
+TEST_F(ProgramaEscritaTest, EnterNaListaDasEntradasAbreANotaAtual)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    const QString ano = estado.ExercicioAtual;
+    ASSERT_NO_FATAL_FAILURE(gravarLinha(
+        QStringLiteral("ENTR0007.DB"),
+        {{cpe::Dia_Mes, QStringLiteral("15/03")}, {cpe::Emissao, QStringLiteral("15/03")},
+         {cpe::Data, QDate(ano.toInt(), 3, 15)}, {cpe::Especie, QStringLiteral("NF")}, {cpe::Serie, QStringLiteral("01")},
+         {cpe::Nota, QStringLiteral("000502")}, {cpe::UF, QStringLiteral("SP")}, {cpe::CFOP, QStringLiteral("1102")},
+         {cpe::No_de_Ordem_do_Lancamento, QStringLiteral("1")}, {cpe::Valor_Contabil, 100.0},
+         {cpe::Outras_ICMS, 100.0}}));
+    QString nota;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+            nota = qobject_cast<QLineEdit *>(j->controle(cpe::Nota))->text();
+            j->reject();
+        });
+        lista->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(lista, windowtest::waitLimitMs()));
+        // O Tab leva à grade das notas.
+        for (int i = 0; i < 12 && !lista->DBGrid1()->hasFocus() && QApplication::focusWidget(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(lista->DBGrid1()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        lista->reject();
+    });
+    acao(u"Lanamentos1Click")->trigger();
+    EXPECT_EQ(nota, QStringLiteral("000502")) << textosEscrita().toStdString() << " / " << semResposta().toStdString();
+}

@@ -131,10 +131,11 @@ QWidget *TSETUP::montarAtalhos()
         gr->addWidget(new QLabel(QStringLiteral("%"), reducoes), linha, coluna + 2);
         m_verificacoes->attach(edit, [this, edit](platform::ui::FieldExit &) -> Status {
             const cadastros::ConferenciaReducao r = cadastros::ConferirReducaoBC(edit->text());
-            if (r == cadastros::ConferenciaReducao::Valida)
+            // O percentual em branco (o de uma raiz nova) deixa sair: a conferência é do
+            // que foi digitado.
+            if (r == cadastros::ConferenciaReducao::Valida || r == cadastros::ConferenciaReducao::Vazia)
                 return {};
-            if (r != cadastros::ConferenciaReducao::Vazia)
-                platform::ui::showPlain(this, cadastros::MensagemReducaoBC(r));
+            platform::ui::showPlain(this, cadastros::MensagemReducaoBC(r));
             return platform::ui::silentAbort();
         });
     }

@@ -64,7 +64,7 @@ TEST(ReducaoBCMensagens, TextosDoSistema)
               QStringLiteral("Percentual com caracteres inválidos"));
     EXPECT_EQ(MensagemReducaoBC(ConferenciaReducao::Separador),
               QStringLiteral("O separador de casas decimais deve ser a vírgula."));
-    EXPECT_TRUE(MensagemReducaoBC(ConferenciaReducao::Vazia).isEmpty()) << "o campo vazio prende o foco sem mensagem";
+    EXPECT_TRUE(MensagemReducaoBC(ConferenciaReducao::Vazia).isEmpty()) << "o campo vazio não tem mensagem";
     EXPECT_EQ(fiscal::cadastros::CampoReducaoBC(10), QStringLiteral("Redução BC ICMS 10"));
 }
 

@@ -89,7 +89,9 @@ TEST_F(AbrirTabelaTest, MesmaTabelaNaoReabreEFiltroVazioMantem)
     EXPECT_EQ(tabela.recordCount(), 3);
 }
 
-TEST_F(AbrirTabelaTest, FalhaMostraDiagnostico)
+// Uma tabela do sistema que não existe (a criação recusada na primeira partida): uma
+// mensagem só, que diz o que fazer, e o fim em silêncio (nenhuma caixa técnica depois).
+TEST_F(AbrirTabelaTest, TabelaDoSistemaAusenteDizOQueFazer)
 {
     PedidoAbertura p;
     p.tabela = &tabela;
@@ -98,12 +100,11 @@ TEST_F(AbrirTabelaTest, FalhaMostraDiagnostico)
     p.indice = QStringLiteral("MES INDEX");
     const auto r = abertura.AbrirTabela(p);
     ASSERT_FALSE(r.ok());
-    ASSERT_FALSE(usuario.textos().isEmpty());
-    const QString texto = usuario.textos().last();
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("Alias: ") + pastas.dados + QStringLiteral("\rTabela: NAOHA.DB\r"
-                                                                                           "Índice: MES INDEX\rFiltro: \r\r"
-                                                                                           "Mensagem para suporte: \r")))
-        << texto.toStdString();
+    EXPECT_TRUE(platform::db::isSilentAbort(r.error()));
+    ASSERT_EQ(usuario.textos().size(), 1);
+    EXPECT_EQ(usuario.textos().first(),
+              QStringLiteral("A tabela NAOHA.DB do sistema não existe.\r\rUse \"Criar/Reindexar tabelas (sistema)\" "
+                             "no menu ou feche e abra o programa de novo para criá-la."));
 }
 
 TEST_F(AbrirTabelaTest, IndiceInexistenteRefazOsIndicesETentaDeNovo)

@@ -315,8 +315,9 @@ void TCadastraEmpresa::montar()
     item(arquivo, QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          acaoRegistro(Navigator::Action::Delete));
     item(arquivo, QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), acaoRegistro(Navigator::Action::Post));
-    item(arquivo, QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C),
-         acaoRegistro(Navigator::Action::Cancel));
+    // Alt+C é do botão "&Cancelar", como a legenda promete; o item no mesmo atalho o
+    // tornaria ambíguo e nenhum dos dois responderia.
+    item(arquivo, QStringLiteral("&Cancela alterações"), {}, acaoRegistro(Navigator::Action::Cancel));
     arquivo->addSeparator();
     item(arquivo, QStringLiteral("Converter caracteres da razão social (Todos Registros)"), {},
          [this] { return ConverterRazoesSociais(); });

@@ -9,6 +9,7 @@
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/cadastroempresa.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/importacaosefip/janelas/janelainfadicsefip.h"
 #include "folha/shell/menufolha.h"
@@ -99,10 +100,13 @@ TEST_F(BotoesPadraoFolhaTest, InformacoesAdicionaisSefipEnterNaoExcluiNemCancela
         }));
         EXPECT_EQ(enterHazard(janela), QString());
 
-        // Um Enter logo ao abrir, onde quer que esteja o foco: nada sai da tabela.
+        // Um Enter logo ao abrir, onde quer que esteja o foco: nada sai da tabela (no
+        // botão da empresa, que tem o foco, o Enter o aperta, como o espaço).
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(janela->isVisible());
         EXPECT_EQ(informacoesGravadas(), gravadas);
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([janela] { return janela->isActiveWindow(); }));
 
         // Um valor digitado na receita da primeira linha e confirmado com Enter fica na
         // linha: nem cancelado nem a linha excluída.
@@ -145,7 +149,9 @@ TEST_F(BotoesPadraoFolhaTest, InformacoesAdicionaisSefipEnterNaoExcluiNemCancela
 // Cada janela dos menus, aberta pelo registro de janelas do programa, numa empresa com
 // tabelas: nenhuma abre com um botão que exclui, cancela ou desfaz como padrão ou com o
 // foco. Os seletores de empresa e de funcionário são vistos e confirmados, para que a
-// janela seguinte também apareça.
+// janela seguinte também apareça. Em cada janela o foco também anda pelo teclado, Tab e
+// Shift+Tab (Ctrl+Tab nas grades, também com a célula aberta): todo controle visível e
+// habilitado é alcançado.
 TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter)
 {
     ASSERT_NO_FATAL_FAILURE(gravarInformacoes({"02/24"}));
@@ -159,14 +165,17 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
     }
     ASSERT_GT(destinos.size(), 50u);
 
-    QStringList vistas, faltas;
+    QStringList vistas, faltas, teclado;
     for (const QString &destino : destinos) {
         platform::ui::ScriptedDialogs dialogos;  // as perguntas respondidas como Esc
+        const auto perguntas = [&dialogos] { return static_cast<int>(dialogos.requests().size()); };
         surveyDialogs([&] { programa->principal().abrirJanela(destino); },
                       [&](QDialog *janela) {
                           vistas << destino + u'>' + dialogLabel(janela);
                           if (const QString perigo = enterHazard(janela); !perigo.isEmpty())
                               faltas << destino + u'>' + dialogLabel(janela) + u": " + perigo;
+                          if (const QString f = unreachedByKeys(janela, perguntas); !f.isEmpty())
+                              teclado << destino + u'>' + dialogLabel(janela) + u": " + f;
                       },
                       [](QDialog *janela) {
                           if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
@@ -177,7 +186,34 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
                       });
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_TRUE(teclado.isEmpty()) << teclado.join(u'\n').toStdString();
     EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
+}
+
+// No cadastro de empresas, Alt+C é o "&Cancelar" que a legenda do botão promete: a
+// empresa em edição volta ao que estava gravado e a janela fecha, sem pergunta.
+TEST_F(BotoesPadraoFolhaTest, AltCNoCadastroDeEmpresasCancelaEFecha)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false, fechou = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        auto fechar = qScopeGuard([p = QPointer<QDialog>(janela)] {
+            if (p && p->isVisible())
+                p->done(QDialog::Rejected);
+        });
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([janela] {
+            return janela->isActiveWindow() && QApplication::focusWidget()
+                   && QApplication::focusWidget()->window() == janela;
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        fechou = QTest::qWaitFor([janela] { return !janela->isVisible(); }, 2000);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(fechou) << "Alt+C ambíguo não faz nada";
+    EXPECT_TRUE(dialogos.unscripted().empty()) << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace

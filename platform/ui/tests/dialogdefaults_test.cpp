@@ -7,7 +7,12 @@
 #include "platform/ui/tests/testapplication.h"
 #include "qtprint.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -157,6 +162,74 @@ TEST(DialogDefaults, EnterInAFieldNeverPressesADestructiveButton)
             EXPECT_EQ(j.cliques, (std::map<QString, int>{{b->text(), 1}})) << b->text().toStdString();
         }
     }
+}
+
+// In a window that is no dialog, by keys only: Ctrl+Tab and Ctrl+Shift+Tab leave a
+// table (with a cell editor open too, whose value stays in the cell), a tree and a
+// multi-line text, where Tab stays inside; Enter on a focused push or tool button
+// presses it, as Space does.
+TEST(DialogDefaults, CtrlTabLeavesGridsAndEnterPressesTheFocusedButton)
+{
+    guardDialogDefaultButtons();
+    QWidget janela;
+    auto *layout = new QVBoxLayout(&janela);
+    auto *campo = new QLineEdit(&janela);
+    auto *tabela = new QTableWidget(2, 2, &janela);
+    auto *arvore = new QTreeWidget(&janela);
+    new QTreeWidgetItem(arvore, {QStringLiteral("um")});
+    auto *texto = new QPlainTextEdit(&janela);
+    auto *gravar = new QPushButton(QStringLiteral("&Gravar"), &janela);
+    auto *mais = new QToolButton(&janela);
+    mais->setText(QStringLiteral("..."));
+    mais->setFocusPolicy(Qt::StrongFocus);
+    for (QWidget *w : std::initializer_list<QWidget *>{campo, tabela, arvore, texto, gravar, mais})
+        layout->addWidget(w);
+    int gravados = 0, maisCliques = 0;
+    QObject::connect(gravar, &QPushButton::clicked, [&gravados] { ++gravados; });
+    QObject::connect(mais, &QToolButton::clicked, [&maisCliques] { ++maisCliques; });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_TRUE(campo->hasFocus());
+    const auto tecla = [](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+    };
+
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(tabela->hasFocus());
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(tabela->hasFocus()) << "Tab fica na tabela";
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(arvore->hasFocus());
+    tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(tabela->hasFocus());
+    tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(campo->hasFocus());
+
+    // A cell being typed: Ctrl+Tab keeps the value in the cell and leaves the table.
+    tecla(Qt::Key_Tab);
+    const QModelIndex celula = tabela->currentIndex();
+    tecla(Qt::Key_7);
+    ASSERT_NE(QApplication::focusWidget(), tabela) << "o editor da célula abriu";
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(arvore->hasFocus());
+    EXPECT_EQ(tabela->model()->data(celula).toString(), QStringLiteral("7"));
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(texto->hasFocus());
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(texto->hasFocus()) << "Tab fica no texto";
+    tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(gravar->hasFocus());
+
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(gravados, 1);
+    tecla(Qt::Key_Tab);
+    ASSERT_TRUE(mais->hasFocus());
+    tecla(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(maisCliques, 1);
+    EXPECT_EQ(gravados, 1);
 }
 
 } // namespace

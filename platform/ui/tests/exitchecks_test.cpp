@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -337,3 +338,37 @@ TEST_F(ExitChecksTest, CheckCalledByCodeBringsTheFocusBack)
 }
 
 } // namespace
+
+// A check that sends the focus on to a later field (as an entry window does for the
+// forward order): Tab follows it, Shift+Tab goes back to the control before, so that
+// Shift+Tab walks the order backwards.
+TEST(ExitChecksBackward, ShiftTabIgnoresTheForwardJumpOfACheck)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    QLineEdit *header = nullptr, *value = nullptr, *base = nullptr, *rate = nullptr;
+    for (QLineEdit **e : {&header, &value, &base, &rate})
+        layout->addWidget(*e = new QLineEdit(&window));
+    auto *checks = new ExitChecks(&window);
+    // The value: on leaving, the focus goes on to the rate (past the base), a moment later.
+    checks->attach(value, [rate](FieldExit &) -> Status {
+        QTimer::singleShot(0, rate, [rate] { rate->setFocus(Qt::OtherFocusReason); });
+        return {};
+    });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(header->hasFocus());
+    QTest::keyClick(header, Qt::Key_Tab);
+    ASSERT_TRUE(value->hasFocus());
+
+    QTest::keyClick(value, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(header->hasFocus()) << "Shift+Tab goes back to the control before";
+
+    QTest::keyClick(header, Qt::Key_Tab);
+    QTest::keyClick(value, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([rate] { return rate->hasFocus(); }));
+    EXPECT_FALSE(base->hasFocus()) << "Tab follows the check's jump";
+}

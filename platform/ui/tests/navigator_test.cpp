@@ -8,6 +8,9 @@
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -210,6 +213,42 @@ TEST_F(NavigatorTest, HintsAndVisibleButtons)
                                   Action::Delete, Action::Edit, Action::Post, Action::Cancel});
     EXPECT_TRUE(navigator->button(Action::Refresh)->isHidden());
     EXPECT_FALSE(navigator->button(Action::Post)->isHidden());
+}
+
+// Each button has a key, named in its tooltip, that works from the bound field; a key
+// the window already gives to one of its own items stays the item's.
+TEST_F(NavigatorTest, EachButtonHasAKeyUnlessTheWindowUsesIt)
+{
+    fill();
+    int itemDoMenu = 0;
+    auto *primeiro = new QAction(window.get());
+    primeiro->setShortcut(Navigator::key(Action::First));
+    window->addAction(primeiro);
+    QObject::connect(primeiro, &QAction::triggered, [&itemDoMenu] { ++itemDoMenu; });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(name->hasFocus());
+    EXPECT_EQ(navigator->button(Action::Next)->toolTip(), QStringLiteral("Move para o próximo registro (Ctrl+PgDown)"));
+    EXPECT_EQ(navigator->button(Action::First)->toolTip(), QStringLiteral("Move para o primeiro registro"));
+
+    const auto tecla = [](Action a) {
+        const QKeyCombination k = Navigator::key(a)[0];
+        QTest::keyClick(QApplication::focusWidget(), k.key(), k.keyboardModifiers());
+    };
+    tecla(Action::Next);
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Bia"));
+    tecla(Action::Last);
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Caio"));
+    tecla(Action::First);
+    EXPECT_EQ(itemDoMenu, 1);
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Caio"));
+    tecla(Action::Prior);
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Bia"));
+    tecla(Action::Edit);
+    EXPECT_TRUE(table->isEditing());
+    tecla(Action::Cancel);
+    EXPECT_EQ(user.texts(), QStringList{kCancel});
 }
 
 TEST_F(NavigatorTest, BeforeActionCanBeReplaced)

@@ -291,9 +291,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoReducaoJanela{"cinco_caracteres", "41,67", "Este campo deve ter 6 caracteres.\r      Exemplo:  041,67"},
         CasoReducaoJanela{"ponto_como_separador", "041.67", "O separador de casas decimais deve ser a vírgula."},
-        CasoReducaoJanela{"letra", "4a1,67", "Percentual com caracteres inválidos"},
-        CasoReducaoJanela{"apagado", "x\b", ""}),
+        CasoReducaoJanela{"letra", "4a1,67", "Percentual com caracteres inválidos"}),
     [](const testing::TestParamInfo<CasoReducaoJanela> &info) { return std::string(info.param.nome); });
+
+// Numa raiz nova os dez percentuais estão em branco: o Tab passa por eles sem
+// pergunta, e um percentual apagado também deixa sair.
+TEST_F(JanelaPreferenciasTeste, PercentuaisEmBrancoDeixamOTabSeguir)
+{
+    abrirJanela();
+    QWidget *primeiro = janela->controle(fiscal::cadastros::CampoReducaoBC(1));
+    QWidget *terceiro = janela->controle(fiscal::cadastros::CampoReducaoBC(3));
+    digitar(primeiro, QStringLiteral("012,50"));
+    QTest::keyClick(primeiro, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_FALSE(primeiro->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(terceiro->hasFocus()) << "o segundo percentual, em branco, prende o foco";
+    digitar(terceiro, QStringLiteral("x\b"));
+    QTest::keyClick(terceiro, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_FALSE(terceiro->hasFocus());
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+}
 
 TEST_F(JanelaPreferenciasTeste, PastaSemBarraFinalECriadaNoOk)
 {
