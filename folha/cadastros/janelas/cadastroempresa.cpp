@@ -435,6 +435,9 @@ QWidget *controleDoCampo(const DefCampo &d, DataSource *fonte, QWidget *pai)
     case Tipo::Lista: {
         auto *c = new ComboCodigo(pai);
         c->addItems(d.itens);
+        // As descrições longas não alargam a página: a lista aberta as mostra inteiras.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(24);
         // As linhas de título e a linha em branco que separa os grupos não se escolhem.
         if (auto *modelo = qobject_cast<QStandardItemModel *>(c->model()))
             for (int i = 1; i < d.itens.size(); ++i)
