@@ -700,6 +700,15 @@ TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
     dm2.Socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
     ASSERT_TRUE(dm2.Socios.post().ok()) << dm2.Socios.lastError().text().toStdString();
 
+    // O primeiro município da tabela que vem com o programa, a primeira linha da lista.
+    platform::db::Table &municipios = programa->dm1().Munic;
+    if (!municipios.isActive())
+        ASSERT_TRUE(municipios.open().ok()) << municipios.lastError().text().toStdString();
+    ASSERT_TRUE(municipios.first().ok());
+    ASSERT_FALSE(municipios.isEmpty());
+    const QString codigoMunicipio = municipios.field(cf::CoMunicipio).asString().trimmed();
+    const QString nomeMunicipio = municipios.field(cf::NoMunicipio).asString().trimmed();
+
     struct Caso {
         const char *pagina;
         const char *grade;
@@ -734,6 +743,15 @@ TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
         ASSERT_NE(ocorrencia, nullptr);
         for (int i = 0; i < ocorrencia->count(); ++i)
             ocorrencias << ocorrencia->itemText(i);
+
+        // "3- Rais": o município escolhido pelo nome grava o código.
+        QTest::keyClick(janela, Qt::Key_3, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(tabularAte(cf::RAIS_Cod_Municipio.texto() + QStringLiteral(":nome")));
+        // A busca da lista pelas letras da primeira palavra (o espaço abriria a lista).
+        QTest::keyClicks(QApplication::focusWidget(), nomeMunicipio.section(QLatin1Char(' '), 0, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
 
         QTest::keyClick(janela, Qt::Key_5, Qt::AltModifier);
         QApplication::processEvents();
@@ -771,6 +789,9 @@ TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
     EXPECT_EQ(ocorrencias[7], QStringLiteral("*** Com mais de um vínculo empregatício ***"));
     EXPECT_EQ(retirada, QStringLiteral("12,5"));
     EXPECT_EQ(nascimento, QStringLiteral("01/02/1980"));
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::RAIS_Cod_Municipio).asString().trimmed(), codigoMunicipio);
     ASSERT_TRUE(dm2.Socios.first().ok());
     EXPECT_EQ(dm2.Socios.field(cf::Endereco).asString(), QStringLiteral("RUA A"));
     EXPECT_EQ(dm2.Socios.field(cf::Data_de_nascimento).asDate(), QDate(1980, 2, 1));
