@@ -66,6 +66,7 @@ void ProgramaFolha::registrarJanelasCadastros()
                                          static_cast<platform::db::Dataset *>(&m_dm2->Autonomos)})
             platform::logFailure(garantirAberta(*d), u"Cadastro de empresas: abertura");
         platform::logFailure(garantirAberta(m_dm1->Munic), u"Cadastro de empresas: municípios");
+        platform::logFailure(garantirAberta(m_dm1->NatJur), u"Cadastro de empresas: naturezas jurídicas");
         // O cadastro de empresas do fiscal, na pasta de dados do fiscal.
         platform::db::Table fiscal(&m_sessao);
         fiscal.setDatabaseName(m_ambiente.pastaDadosFiscal);
@@ -77,6 +78,7 @@ void ProgramaFolha::registrarJanelasCadastros()
         conjuntos.socios = m_dm2->Socios.isActive() ? &m_dm2->Socios : nullptr;
         conjuntos.autonomos = m_dm2->Autonomos.isActive() ? &m_dm2->Autonomos : nullptr;
         conjuntos.municipios = m_dm1->Munic.isActive() ? &m_dm1->Munic : nullptr;
+        conjuntos.naturezas = m_dm1->NatJur.isActive() ? &m_dm1->NatJur : nullptr;
         conjuntos.empresasFiscal = m_ambiente.pastaDadosFiscal.isEmpty() ? nullptr : &fiscal;
         janelas::ServicosCadastroEmpresaFolha servicos;
         servicos.pesquisarEmpresa = [this](QWidget *) { return escolherEmpresa(); };

@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -117,18 +118,117 @@ QStringList codigosGps()
         l << QString::number(c);
     return l;
 }
-const QStringList kOcorrencia = {QString(), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"),
-                                 QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
-                                 QStringLiteral("07"), QStringLiteral("08")};
-const QStringList kCodMov = {
-    QStringLiteral("H "), QStringLiteral("I1"), QStringLiteral("I2"), QStringLiteral("I3"), QStringLiteral("I4"),
-    QStringLiteral("J "), QStringLiteral("K "), QStringLiteral("L "), QStringLiteral("M "), QStringLiteral("N1"),
-    QStringLiteral("N2"), QStringLiteral("O1"), QStringLiteral("O2"), QStringLiteral("O3"), QStringLiteral("P1"),
-    QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("Q1"), QStringLiteral("Q2"), QStringLiteral("Q3"),
-    QStringLiteral("Q4"), QStringLiteral("Q5"), QStringLiteral("Q6"), QStringLiteral("R "), QStringLiteral("S2"),
-    QStringLiteral("S3"), QStringLiteral("U1"), QStringLiteral("U3"), QStringLiteral("W "), QStringLiteral("X "),
-    QStringLiteral("Y "), QStringLiteral("Z1"), QStringLiteral("Z2"), QStringLiteral("Z3"), QStringLiteral("Z4"),
-    QStringLiteral("Z5"), QStringLiteral("Z6")};
+// As ocorrências da SEFIP de sócios e autônomos, sob duas linhas de título que não se
+// escolhem; a primeira linha, em branco, limpa o campo.
+const QString kTituloUmVinculo = QStringLiteral("*** Com apenas um vínculo empregatício ***");
+const QString kTituloMaisVinculos = QStringLiteral("*** Com mais de um vínculo empregatício ***");
+const QStringList kOcorrencia = {
+    QString(),
+    kTituloUmVinculo,
+    QStringLiteral("01 - Não exposto a agente nocivo"),
+    QStringLiteral("02 - Exposto a agente nocivo (aposentadoria especial aos 15 anos de serviço)"),
+    QStringLiteral("03 - Exposto a agente nocivo (aposentadoria especial aos 20 anos de serviço)"),
+    QStringLiteral("04 - Exposto a agente nocivo (aposentadoria especial aos 25 anos de serviço)"),
+    QString(),
+    kTituloMaisVinculos,
+    QStringLiteral("05 - Não exposto a agente nocivo"),
+    QStringLiteral("06 - Exposto a agente nocivo (aposentadoria especial aos 15 anos de serviço)"),
+    QStringLiteral("07 - Exposto a agente nocivo (aposentadoria especial aos 20 anos de serviço)"),
+    QStringLiteral("08 - Exposto a agente nocivo (aposentadoria especial aos 25 anos de serviço)")};
+// As categorias de trabalhador da SEFIP.
+const QStringList kCategoria = [] {
+    QStringList l;
+    for (const char16_t *c : {
+             u"01 - Empregado.",
+             u"02 - Trabalhador avulso.",
+             u"03 - Trabalhador não vinculado ao RGPS, mas com direito ao FGTS.",
+             u"04 - Empregado sob contrato de trabalho por prazo determinado (Lei nº 9.601/98).",
+             u"05 - Contribuinte individual - Diretor não empregado com FGTS (Lei nº 8.036/90, art. 16).",
+             u"06 - Empregado doméstico.",
+             u"07 - Menor aprendiz (Lei nº 10.097/2000).",
+             u"11 - Contribuinte individual - Diretor não empregado e demais empresários sem FGTS.",
+             u"12 - Demais agentes públicos.",
+             u"13 - Contribuinte individual - Trabalhador autônomo ou a este equiparado, inclusive o operador de "
+             u"máquina, com contribuição sobre remuneração; trabalhador associado à cooperativa de produção.",
+             u"14 - Contribuinte individual - Trabalhador autônomo ou a este equiparado, inclusive o operador de "
+             u"máquina, com contribuição sobre salário-base.",
+             u"15 - Contribuinte individual - Transportador autônomo, com contribuição sobre remuneração.",
+             u"16 - Contribuinte individual - Transportador autônomo, com contribuição sobre salário-base.",
+             u"17 - Contribuinte individual - Cooperado que presta serviços a empresas contratantes de cooperativa "
+             u"de trabalho.",
+             u"18 - Contribuinte individual - Transportador cooperado que presta serviços a empresas contratantes "
+             u"de cooperativa de trabalho.",
+             u"19 - Agente político.",
+             u"20 - Servidor público ocupante, exclusivamente, de cargo em comissão, servidor ocupante de cargo "
+             u"temporário.",
+             u"21 - Servidor público titular de cargo efetivo, magistrado, membro do Ministério Público e do "
+             u"Tribunal e Conselho de Contas.",
+             u"22 - Contribuinte individual - contratado por contribuinte individual, por produtor rural pessoa "
+             u"física, por missão diplomática e repartição consular de carreira estrangeiras.",
+             u"23 - Contribuinte individual - Transportador autônomo contratado por contribuinte individual, por "
+             u"produtor rural pessoa física, por missão diplomática e repartição consular de carreira estrangeiras.",
+             u"24 - Contribuinte individual - Cooperado que presta serviços a entidade beneficente de assistência "
+             u"social isenta da cota patronal ou para pessoa física, por intermédio da cooperativa de trabalho.",
+             u"25 - Contribuinte individual - Transportador cooperado que presta serviços a entidade beneficente de "
+             u"assistência social isenta da cota patronal ou para pessoa física, por intermédio da cooperativa de "
+             u"trabalho.",
+             u"26 - Dirigente sindical, em relação ao adicional pago pelo sindicato; magistrado classista temporário "
+             u"da Justiça do Trabalho; magistrado dos Tribunais Regionais Eleitorais, com relação ao adicional pago "
+             u"pelo órgão público."})
+        l << QString::fromUtf16(c);
+    return l;
+}();
+// Os códigos de movimentação da SEFIP, o código com dois caracteres.
+const QStringList kCodMov = [] {
+    QStringList l;
+    for (const char16_t *c : {
+             u"H  - Rescisão, com justa causa, por iniciativa do empregador",
+             u"I1 - Rescisão, sem justa causa, por iniciativa do empregador",
+             u"I2 - Rescisão por culpa recíproca ou força maior",
+             u"I3 - Rescisão por término do contrato a termo",
+             u"I4 - Rescisão, sem justa causa, do contrato de trabalho do empregado doméstico",
+             u"J  - Rescisão do contrato de trabalho por iniciativa do empregado",
+             u"K  - Rescisão a pedido do empregado ou por iniciativa do empregador, com justa causa, no caso de "
+             u"empregado não optante, com menos de um ano de serviço",
+             u"L  - Outros motivos de rescisão do contrato de trabalho",
+             u"M  - Mudança de regime estatutário",
+             u"N1 - Transferência de empregado para outro estabelecimento da mesma empresa",
+             u"N2 - Transferência de empregado para outra empresa que tenha assumido os encargos trabalhistas",
+             u"O1 - Afastamento temporário por motivo de acidente do trabalho, por período superior a 15 dias",
+             u"O2 - Novo afastamento temporário em decorrência do mesmo acidente do trabalho",
+             u"O3 - Afastamento temporário por motivo de acidente do trabalho, por período igual ou inferior a 15 "
+             u"dias",
+             u"P1 - Afastamento temporário por motivo de doença, por período superior a 15 dias",
+             u"P2 - Novo afastamento temporário em decorrência da mesma doença, dentro de 60 dias contados da "
+             u"cessação do afastamento anterior",
+             u"P3 - Afastamento temporário por motivo de doença, por período igual ou inferior a 15 dias",
+             u"Q1 - Afastamento temporário por motivo de licença-maternidade (120 dias)",
+             u"Q2 - Prorrogação do afastamento temporário por motivo de licença-maternidade",
+             u"Q3 - Afastamento temporário por motivo de aborto não criminoso",
+             u"Q4 - Afastamento temporário por motivo de licença-maternidade decorrente de adoção ou guarda "
+             u"judicial de criança até 1 (um) ano de idade (120 dias)",
+             u"Q5 - Afastamento temporário por motivo de licença-maternidade decorrente de adoção ou guarda "
+             u"judicial de criança a partir de 1 (um) ano até 4 (quatro) anos de idade (60 dias)",
+             u"Q6 - Afastamento temporário por motivo de licença-maternidade decorrente de adoção ou guarda "
+             u"judicial de criança a partir de 4 (quatro) anos até 8 (oito) anos de idade (30 dias)",
+             u"R  - Afastamento temporário para prestar serviço militar",
+             u"S2 - Falecimento",
+             u"S3 - Falecimento motivado por acidente de trabalho",
+             u"U1 - Aposentadoria",
+             u"U3 - Aposentadoria por invalidez",
+             u"W  - Afastamento temporário para exercício de mandato sindical",
+             u"X  - Licença sem vencimentos",
+             u"Y  - Outros motivos de afastamento temporário",
+             u"Z1 - Retorno de afastamento temporário por motivo de licença-maternidade",
+             u"Z2 - Retorno de afastamento temporário por motivo de acidente do trabalho",
+             u"Z3 - Retorno de novo afastamento temporário em decorrência do mesmo acidente do trabalho",
+             u"Z4 - Retorno de afastamento temporário por motivo de prestação de serviço militar",
+             u"Z5 - Outros retornos de afastamento temporário e/ou licença",
+             u"Z6 - Retorno de afastamento temporário por motivo de acidente do trabalho, por período igual ou "
+             u"inferior a 15 dias"})
+        l << QString::fromUtf16(c);
+    return l;
+}();
 
 // Uma lista cujo item começa pelo código: o campo guarda só o código.
 class ComboCodigo : public platform::ui::DbComboBox {
@@ -143,6 +243,9 @@ protected:
         for (int i = 0; i < count() && !codigo.isEmpty(); ++i)
             if (itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == codigo)
                 achado = i;
+        // Um campo vazio mostra a linha em branco da lista, de onde a seta desce.
+        if (achado < 0 && codigo.isEmpty() && count() > 0 && itemText(0).isEmpty())
+            achado = 0;
         setCurrentIndex(achado);
         if (achado < 0 && isEditable())
             setEditText(codigo);
@@ -151,6 +254,32 @@ protected:
     {
         const QString codigo = currentText().trimmed().section(QLatin1Char(' '), 0, 0);
         if (!f.setAsString(codigo))
+            return f.dataset().lastError();
+        return {};
+    }
+};
+
+// A lista de uma tabela de referência ao lado do código: mostra o nome, grava o código.
+class ComboTabela : public platform::ui::DbComboBox {
+public:
+    ComboTabela(Dataset *tabela, const QString &codigo, const QString &nome, QWidget *pai)
+        : DbComboBox(pai)
+    {
+        if (!tabela || !tabela->isActive())
+            return;
+        for (platform::Status s = tabela->first(); s && !tabela->eof(); s = tabela->next())
+            addItem(tabela->field(nome).asString().trimmed(), tabela->field(codigo).asString().trimmed());
+    }
+
+protected:
+    void showValue(platform::db::Field *f) override
+    {
+        const QString codigo = f && !f->isNull() ? f->asString().trimmed() : QString();
+        setCurrentIndex(codigo.isEmpty() ? -1 : findData(codigo));
+    }
+    platform::Status storeValue(platform::db::Field &f) override
+    {
+        if (!f.setAsString(currentData().toString()))
             return f.dataset().lastError();
         return {};
     }
@@ -268,6 +397,122 @@ std::vector<DefCampo> camposDaPagina(int pagina)
     default:
         return {};
     }
+}
+
+
+// O controle de um campo, ligado à fonte dada: data com a barra posta ao digitar, valor
+// com o ponto que vira vírgula, caixa de marcar, grupo de botões, lista ou texto.
+QWidget *controleDoCampo(const DefCampo &d, DataSource *fonte, QWidget *pai)
+{
+    QWidget *w = nullptr;
+    platform::ui::FieldControl *controle = nullptr;
+    switch (d.tipo) {
+    case Tipo::Data: {
+        auto *e = new platform::ui::DbDateEdit(pai);
+        e->setTypingAid(comum::BarraDaDataNoCampo);
+        controle = e;
+        w = e;
+        break;
+    }
+    case Tipo::SimNao:
+    case Tipo::Logico: {
+        auto *c = new platform::ui::DbCheckBox(T(d.rotulo), pai);
+        if (d.tipo == Tipo::SimNao)
+            c->setTextValues(d.marcado, d.desmarcado);
+        controle = c;
+        w = c;
+        break;
+    }
+    case Tipo::Opcoes: {
+        std::vector<std::pair<QString, QString>> opcoes;
+        for (int i = 0; i < d.itens.size(); ++i)
+            opcoes.emplace_back(d.itens[i], QString::number(i + 1));
+        auto *g = new platform::ui::DbRadioGroup(T(d.rotulo), opcoes, pai);
+        controle = g;
+        w = g;
+        break;
+    }
+    case Tipo::Lista: {
+        auto *c = new ComboCodigo(pai);
+        c->addItems(d.itens);
+        // As descrições longas não alargam a página: a lista aberta as mostra inteiras.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(24);
+        // As linhas de título e a linha em branco que separa os grupos não se escolhem.
+        if (auto *modelo = qobject_cast<QStandardItemModel *>(c->model()))
+            for (int i = 1; i < d.itens.size(); ++i)
+                if (d.itens[i].isEmpty() || d.itens[i].startsWith(QStringLiteral("***")))
+                    modelo->item(i)->setEnabled(false);
+        controle = c;
+        w = c;
+        break;
+    }
+    default: {
+        auto *e = new platform::ui::DbLineEdit(pai);
+        if (d.tipo == Tipo::Valor)
+            e->setTypingAid(virgulaNoFim);
+        controle = e;
+        w = e;
+        break;
+    }
+    }
+    controle->bind(fonte, d.campo);
+    return w;
+}
+
+// Os quadros de um sócio (autônomo) abaixo da grade: o endereço e os dados para o cálculo.
+std::vector<DefCampo> camposDoDetalhe(bool socio)
+{
+    if (socio)
+        return {
+            {u" Endereço do sócio ", {}, Tipo::Grupo},
+            {u"&Endereço", cf::Endereco},
+            {u"Bairro", cf::Bairro},
+            {u"Cep", cf::Cep},
+            {u"Cidade", cf::Cidade},
+            {u"UF", cf::UF},
+            {u"Nascimento", cf::Data_de_nascimento, Tipo::Data},
+            {u"Admissão", cf::Data_p_pagto_do_socio, Tipo::Data},
+            {u" Dados para Cálculo ", {}, Tipo::Grupo},
+            {u"Qtde. dependente", cf::Qtde_dependente},
+            {u"Classe INSS", cf::Classe_INSS},
+            {u"Retirada ProLabore", cf::Valor_Retirada, Tipo::Valor},
+            {u"Nº Sal. Mín.", cf::Retirada_em_no_Sal_Min, Tipo::Valor},
+            {u"Categoria", cf::Categoria, Tipo::Lista, kCategoria},
+            {u"Ocorrência", cf::Ocorrencia, Tipo::Lista, kOcorrencia},
+            {u"Calcula INSS", cf::CalcInss, Tipo::Logico},
+            {u"Calcula FGTS", cf::CalcFgts, Tipo::Logico},
+            {u"Código de movimentação", cf::CodMov, Tipo::Lista, kCodMov},
+            {u"Afast. Dt. Inicial", cf::AfastDe, Tipo::Data},
+            {u"Afast. Dt. Final", cf::AfastA, Tipo::Data},
+            {u"Dt. Opção Fgts", cf::DtOpcao, Tipo::Data},
+            {u"Data de Saída", cf::DtSaida, Tipo::Data},
+            {u"Calcula Prolabore sobre Nº Sal. Mín. (e não sobre o valor informado em Retirada Prolabore)",
+             cf::Calc_SobreNumSal, Tipo::Logico},
+        };
+    return {
+        {u" Endereço do autonômo ", {}, Tipo::Grupo},
+        {u"&Endereço", cf::Endereco},
+        {u"Bairro", cf::Bairro},
+        {u"Cep", cf::Cep},
+        {u"Cidade", cf::Cidade},
+        {u"UF", cf::UF},
+        {u"Data de nascimento", cf::Data_de_nascimento, Tipo::Data},
+        {u" Dados para Cálculo ", {}, Tipo::Grupo},
+        {u"Qtde. dependente", cf::Qtde_dependente},
+        {u"Classe INSS", cf::Classe_INSS},
+        {u"Valor do Serviço", cf::Valor_do_Servico, Tipo::Valor},
+        {u"Nº Sal. Mín.", cf::Servico_em_no_Sal_Min, Tipo::Valor},
+        {u"Profissão", cf::Profissao},
+        {u"Categoria", cf::Categoria, Tipo::Lista, kCategoria},
+        {u"Calcula INSS", cf::CalcInss, Tipo::Logico},
+        {u"Ocorrência", cf::Ocorrencia, Tipo::Lista, kOcorrencia},
+        {u"Calcula FGTS", cf::CalcFgts, Tipo::Logico},
+        {u"Código de movimentação", cf::CodMov, Tipo::Lista, kCodMov},
+        {u"Afast. Dt. Inicial", cf::AfastDe, Tipo::Data},
+        {u"Afast. Dt. Final", cf::AfastA, Tipo::Data},
+        {u"Dt. Opção Fgts", cf::DtOpcao, Tipo::Data},
+    };
 }
 
 } // namespace
@@ -441,29 +686,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                       {cf::No_Conta_Corrente, QStringLiteral("Conta Corrente")},
                       {cf::NovoCBO, QStringLiteral("Novo CBO")},
                       {cf::Setor, {}},
-                      {cf::CentroCusto, QStringLiteral("Centro de Custo")},
-                      {cf::Endereco, {}},
-                      {cf::Bairro, {}},
-                      {cf::Cep, {}},
-                      {cf::Cidade, {}},
-                      {cf::UF, {}},
-                      {cf::Data_de_nascimento, QStringLiteral("Nascimento")},
-                      {cf::Data_p_pagto_do_socio, QStringLiteral("Admissão")},
-                      {cf::Qtde_dependente, {}},
-                      {cf::Classe_INSS, {}},
-                      {cf::Valor_Retirada, QStringLiteral("Retirada ProLabore")},
-                      {cf::Retirada_em_no_Sal_Min, QStringLiteral("Nº Sal. Mín.")},
-                      {cf::Categoria, {}},
-                      {cf::Ocorrencia, {}},
-                      {cf::CalcInss, QStringLiteral("Calcula INSS")},
-                      {cf::CalcFgts, QStringLiteral("Calcula FGTS")},
-                      {cf::CodMov, QStringLiteral("Código de movimentação")},
-                      {cf::AfastDe, QStringLiteral("Afast. Dt. Inicial")},
-                      {cf::AfastA, QStringLiteral("Afast. Dt. Final")},
-                      {cf::DtOpcao, QStringLiteral("Dt. Opção Fgts")},
-                      {cf::DtSaida, QStringLiteral("Data de Saída")},
-                      {cf::Calc_SobreNumSal, QStringLiteral("Calcula Prolabore sobre Nº Sal. Mín. (e não sobre o valor "
-                                                            "informado em Retirada Prolabore)")}},
+                      {cf::CentroCusto, QStringLiteral("Centro de Custo")}},
                      QStringLiteral("Socio"), pagina);
     if (pagina == 5)
         return grade(m_c.autonomos,
@@ -473,26 +696,7 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
                       {cf::No_Conta_Corrente, QStringLiteral("Conta Corrente")},
                       {cf::NovoCBO, QStringLiteral("Novo CBO")},
                       {cf::Setor, {}},
-                      {cf::CentroCusto, QStringLiteral("Centro de Custo")},
-                      {cf::Endereco, {}},
-                      {cf::Bairro, {}},
-                      {cf::Cep, {}},
-                      {cf::Cidade, {}},
-                      {cf::UF, {}},
-                      {cf::Data_de_nascimento, {}},
-                      {cf::Qtde_dependente, {}},
-                      {cf::Classe_INSS, {}},
-                      {cf::Valor_do_Servico, {}},
-                      {cf::Servico_em_no_Sal_Min, QStringLiteral("Nº Sal. Mín.")},
-                      {cf::Profissao, {}},
-                      {cf::Categoria, {}},
-                      {cf::CalcInss, QStringLiteral("Calcula INSS")},
-                      {cf::Ocorrencia, {}},
-                      {cf::CalcFgts, QStringLiteral("Calcula FGTS")},
-                      {cf::CodMov, {}},
-                      {cf::AfastDe, {}},
-                      {cf::AfastA, {}},
-                      {cf::DtOpcao, {}}},
+                      {cf::CentroCusto, QStringLiteral("Centro de Custo")}},
                      QStringLiteral("Auton"), pagina);
 
     auto *area = new QScrollArea(this);
@@ -524,63 +728,33 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
         }
         if (!form)
             novoGrupo(QString());
-        QWidget *w = nullptr;
-        platform::ui::FieldControl *controle = nullptr;
-        switch (d.tipo) {
-        case Tipo::Data: {
-            auto *e = new platform::ui::DbDateEdit(conteudo);
-            e->setTypingAid(comum::BarraDaDataNoCampo);
-            controle = e;
-            w = e;
-            break;
-        }
-        case Tipo::SimNao:
-        case Tipo::Logico: {
-            auto *c = new platform::ui::DbCheckBox(T(d.rotulo), conteudo);
-            if (d.tipo == Tipo::SimNao)
-                c->setTextValues(d.marcado, d.desmarcado);
-            controle = c;
-            w = c;
-            break;
-        }
-        case Tipo::Opcoes: {
-            std::vector<std::pair<QString, QString>> opcoes;
-            for (int i = 0; i < d.itens.size(); ++i)
-                opcoes.emplace_back(d.itens[i], QString::number(i + 1));
-            auto *g = new platform::ui::DbRadioGroup(T(d.rotulo), opcoes, conteudo);
-            controle = g;
-            w = g;
-            break;
-        }
-        case Tipo::Lista: {
-            auto *c = new ComboCodigo(conteudo);
-            c->addItems(d.itens);
-            controle = c;
-            w = c;
-            break;
-        }
-        default: {
-            auto *e = new platform::ui::DbLineEdit(conteudo);
-            if (d.tipo == Tipo::Valor)
-                e->setTypingAid(virgulaNoFim);
-            if (d.tipo == Tipo::Codigo)
-                m_codigo = e;
-            controle = e;
-            w = e;
-            break;
-        }
-        }
-        controle->bind(m_fonteEmpresas, d.campo);
+        QWidget *w = controleDoCampo(d, m_fonteEmpresas, conteudo);
+        if (d.tipo == Tipo::Codigo)
+            m_codigo = qobject_cast<platform::ui::DbLineEdit *>(w);
         w->setObjectName(d.campo);
         m_controles.insert(d.campo, w);
         if (d.tipo == Tipo::SimNao || d.tipo == Tipo::Logico || d.tipo == Tipo::Opcoes)
             form->addRow(QString(), w);
         else
             form->addRow(T(d.rotulo), w);
+        // O município e a natureza jurídica também se escolhem pelo nome.
+        const bool municipio = d.campo == cf::RAIS_Cod_Municipio.texto();
+        if (municipio || d.campo == cf::Cod_da_natureza_juridica.texto()) {
+            auto *lista = new ComboTabela(municipio ? m_c.municipios : m_c.naturezas,
+                                          municipio ? cf::CoMunicipio.texto() : cf::CoNaturezaJuridica.texto(),
+                                          municipio ? cf::NoMunicipio.texto() : cf::NoNaturezaJuridica.texto(), conteudo);
+            lista->bind(m_fonteEmpresas, d.campo);
+            lista->setObjectName(d.campo + QStringLiteral(":nome"));
+            m_controles.insert(lista->objectName(), lista);
+            form->addRow(municipio ? QStringLiteral("Descrição Município") : QStringLiteral("Natureza jurídica"), lista);
+        }
     }
     coluna->addStretch();
     area->setWidget(conteudo);
 
+    if (pagina == 2)
+        if (QWidget *prefixo = m_controles.value(cf::RAIS_Prefixo))
+            prefixo->setToolTip(QStringLiteral("Prefixo usado na exportação para Rais (Diferente de 00)"));
     if (pagina == 0) {
         m_codigo->setToolTip(QStringLiteral("Código da empresa: 4 caracteres"));
         // Um código de tamanho errado encerra a saída; um código repetido só avisa e
@@ -662,6 +836,30 @@ QWidget *TCadastraEmpresa::grade(Dataset *dados, const QList<std::pair<QString, 
     g->setDataSource(pagina == 4 ? m_fonteSocios : m_fonteAutonomos, cols);
     g->setReadOnly(false);
     l->addWidget(g, 1);
+    // O endereço e os dados para o cálculo da linha corrente, em dois quadros lado a lado.
+    DataSource *fonte = pagina == 4 ? m_fonteSocios : m_fonteAutonomos;
+    const QString prefixo = pagina == 4 ? QStringLiteral("Socio:") : QStringLiteral("Auton:");
+    auto *quadros = new QHBoxLayout;
+    QFormLayout *form = nullptr;
+    for (const DefCampo &d : camposDoDetalhe(pagina == 4)) {
+        if (d.tipo == Tipo::Grupo) {
+            auto *grupo = new QGroupBox(T(d.rotulo), w);
+            form = new QFormLayout(grupo);
+            quadros->addWidget(grupo, 1);
+            continue;
+        }
+        QWidget *c = controleDoCampo(d, fonte, w);
+        c->setObjectName(d.campo);
+        m_controles.insert(prefixo + d.campo, c);
+        if (d.tipo == Tipo::Logico) {
+            form->addRow(QString(), c);
+            continue;
+        }
+        auto *rotulo = new QLabel(T(d.rotulo), w);
+        rotulo->setBuddy(c);
+        form->addRow(rotulo, c);
+    }
+    l->addLayout(quadros);
     auto *cbo = new QPushButton(QStringLiteral("Novo CBO..."), w);
     cbo->setAutoDefault(false);
     cbo->setEnabled(static_cast<bool>(m_s.pesquisarCBO));

@@ -38,6 +38,7 @@ struct ConjuntosCadastroEmpresaFolha {
     platform::db::Dataset *socios = nullptr;     ///< DM2.Socios
     platform::db::Dataset *autonomos = nullptr;  ///< DM2.Autonomos
     platform::db::Dataset *municipios = nullptr; ///< DM1.Munic (pode faltar)
+    platform::db::Dataset *naturezas = nullptr;  ///< DM1.NatJur (pode faltar)
     platform::db::Table *empresasFiscal = nullptr;  ///< Empresa2.DB do fiscal
 };
 

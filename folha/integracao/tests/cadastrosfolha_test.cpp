@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
@@ -66,6 +67,20 @@ protected:
         return pasta;
     }
 
+    /// Tab até o controle do campo (no máximo 40 vezes); falso quando não chega.
+    static bool tabularAte(const QString &campo)
+    {
+        for (int i = 0; i < 40; ++i) {
+            QWidget *foco = QApplication::focusWidget();
+            if (!foco)
+                return false;
+            if (foco->objectName() == campo)
+                return true;
+            QTest::keyClick(foco, Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        return false;
+    }
 };
 
 TEST_F(CadastrosFolhaTest, EmpresaCadastradaPelaJanelaECopiadaParaOFiscal)
@@ -595,35 +610,30 @@ TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         QApplication::processEvents();
 
-        // "5- Sócios": a última coluna é "Calcula Prolabore sobre Nº Sal. Mín.".
+        // "5- Sócios": Ctrl+Tab deixa a grade; "Calcula Prolabore sobre Nº Sal. Mín." no
+        // quadro dos dados para o cálculo.
         QTest::keyClick(janela, Qt::Key_5, Qt::AltModifier);
         QApplication::processEvents();
         auto *socios = qobject_cast<QAbstractItemView *>(janela->controle(QStringLiteral("DBGridSocios")));
         ASSERT_NE(socios, nullptr);
         EXPECT_TRUE(socios->hasFocus());
-        QTest::keyClick(socios, Qt::Key_End);
-        EXPECT_TRUE(socios->model()->headerData(socios->currentIndex().column(), Qt::Horizontal).toString()
-                        .startsWith(QStringLiteral("Calcula Prolabore sobre Nº Sal. Mín.")));
-        QTest::keyClicks(socios, QStringLiteral("True"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClick(socios, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(socios, Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(tabularAte(cf::Calc_SobreNumSal));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         QApplication::processEvents();
 
-        // "6- Autônomos": "Calcula FGTS" e "Calcula INSS", a 4 e a 6 colunas do fim.
+        // "6- Autônomos": "Calcula INSS" e "Calcula FGTS" marcadas com a barra de espaço.
         QTest::keyClick(janela, Qt::Key_6, Qt::AltModifier);
         QApplication::processEvents();
         auto *autonomos = qobject_cast<QAbstractItemView *>(janela->controle(QStringLiteral("DBGridAutonomos")));
         ASSERT_NE(autonomos, nullptr);
-        QTest::keyClick(autonomos, Qt::Key_End);
-        for (const auto &[esquerda, titulo] : {std::pair{4, "Calcula FGTS"}, std::pair{2, "Calcula INSS"}}) {
-            for (int i = 0; i < esquerda; ++i)
-                QTest::keyClick(autonomos, Qt::Key_Left);
-            EXPECT_EQ(autonomos->model()->headerData(autonomos->currentIndex().column(), Qt::Horizontal).toString(),
-                      QString::fromLatin1(titulo));
-            QTest::keyClicks(autonomos, QStringLiteral("True"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(autonomos, Qt::Key_Tab, Qt::ControlModifier);
+        for (const QString &campo : {cf::CalcInss.texto(), cf::CalcFgts.texto()}) {
+            ASSERT_TRUE(tabularAte(campo)) << campo.toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         }
-        QTest::keyClick(autonomos, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
         QApplication::processEvents();
         janela->BitBtnOk()->click();
     });
@@ -673,6 +683,122 @@ TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
     EXPECT_EQ(fazer(u"ProLabore2Click", dm2.ProLabore, {cf::Valor_Bruto}), std::vector<double>{1020.0});
     EXPECT_EQ(fazer(u"Serviosdeautonmos1Click", dm2.ServAuton, {cf::Carne_I_N_S_S, cf::FGTS}),
               (std::vector<double>{110.0, 80.0}));
+}
+
+// As páginas de sócios e autônomos: a grade com a identificação e, abaixo, os quadros do
+// endereço e dos dados para o cálculo da linha corrente. A ocorrência tem as duas linhas
+// de título, que a seta pula; o ponto de um valor vira vírgula; a data ganha as barras.
+TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    auto &dm2 = programa->dm2();
+    for (platform::db::Table *t : {&dm2.Socios, &dm2.Autonomos})
+        if (!t->isActive())
+            ASSERT_TRUE(t->open().ok());
+    ASSERT_TRUE(dm2.Socios.append().ok());
+    dm2.Socios.field(cf::CPF).setAsString(QStringLiteral("12345678909"));
+    dm2.Socios.field(cf::Nome_Socio).setAsString(QStringLiteral("ANA SOCIA"));
+    ASSERT_TRUE(dm2.Socios.post().ok()) << dm2.Socios.lastError().text().toStdString();
+
+    // O primeiro município da tabela que vem com o programa, a primeira linha da lista.
+    platform::db::Table &municipios = programa->dm1().Munic;
+    if (!municipios.isActive())
+        ASSERT_TRUE(municipios.open().ok()) << municipios.lastError().text().toStdString();
+    ASSERT_TRUE(municipios.first().ok());
+    ASSERT_FALSE(municipios.isEmpty());
+    const QString codigoMunicipio = municipios.field(cf::CoMunicipio).asString().trimmed();
+    const QString nomeMunicipio = municipios.field(cf::NoMunicipio).asString().trimmed();
+
+    struct Caso {
+        const char *pagina;
+        const char *grade;
+        QStringList quadros;
+        const char *ultimaColuna;
+    };
+    const Caso casos[] = {
+        {"Sócios", "DBGridSocios", {QStringLiteral(" Endereço do sócio "), QStringLiteral(" Dados para Cálculo ")},
+         "Centro de Custo"},
+        {"Autônomos", "DBGridAutonomos",
+         {QStringLiteral(" Endereço do autonômo "), QStringLiteral(" Dados para Cálculo ")}, "Centro de Custo"},
+    };
+    bool abriu = false;
+    QString retirada, nascimento;
+    QStringList ocorrencias;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        abriu = true;
+        QApplication::processEvents();
+        for (const Caso &c : casos) {
+            auto *grade = qobject_cast<QAbstractItemView *>(janela->controle(QString::fromLatin1(c.grade)));
+            ASSERT_NE(grade, nullptr) << c.pagina;
+            QWidget *pagina = grade->parentWidget();
+            QStringList titulos;
+            for (auto *g : pagina->findChildren<QGroupBox *>(Qt::FindDirectChildrenOnly))
+                titulos << g->title();
+            EXPECT_EQ(titulos, c.quadros) << c.pagina;
+            EXPECT_EQ(grade->model()->columnCount(), 7) << c.pagina;
+            EXPECT_EQ(grade->model()->headerData(6, Qt::Horizontal).toString(), QString::fromLatin1(c.ultimaColuna))
+                << c.pagina;
+        }
+        auto *ocorrencia = qobject_cast<QComboBox *>(janela->controle(QStringLiteral("Socio:") + cf::Ocorrencia.texto()));
+        ASSERT_NE(ocorrencia, nullptr);
+        for (int i = 0; i < ocorrencia->count(); ++i)
+            ocorrencias << ocorrencia->itemText(i);
+
+        // "3- Rais": o município escolhido pelo nome grava o código.
+        QTest::keyClick(janela, Qt::Key_3, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_TRUE(tabularAte(cf::RAIS_Cod_Municipio.texto() + QStringLiteral(":nome")));
+        // A busca da lista pelas letras da primeira palavra (o espaço abriria a lista).
+        QTest::keyClicks(QApplication::focusWidget(), nomeMunicipio.section(QLatin1Char(' '), 0, 0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+
+        QTest::keyClick(janela, Qt::Key_5, Qt::AltModifier);
+        QApplication::processEvents();
+        // Alt+E leva ao endereço do sócio.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), cf::Endereco.texto());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RUA A"));
+        ASSERT_TRUE(tabularAte(cf::Data_de_nascimento));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01021980"));
+        nascimento = qobject_cast<QLineEdit *>(QApplication::focusWidget())->text();
+        ASSERT_TRUE(tabularAte(cf::Valor_Retirada));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.5"));
+        retirada = qobject_cast<QLineEdit *>(QApplication::focusWidget())->text();
+        ASSERT_TRUE(tabularAte(cf::Categoria));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("13"));
+        ASSERT_TRUE(tabularAte(cf::Ocorrencia));
+        // A seta desce da linha em branco ao primeiro código, sem parar no título.
+        auto *lista = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        ASSERT_NE(lista, nullptr);
+        for (int i = 0; i < 3 && lista->currentText().isEmpty(); ++i)
+            QTest::keyClick(lista, Qt::Key_Down);
+        EXPECT_TRUE(lista->currentText().startsWith(QStringLiteral("01 - "))) << lista->currentText().toStdString();
+        ASSERT_TRUE(tabularAte(cf::CodMov));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Q1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+        QApplication::processEvents();
+        janela->BitBtnOk()->click();
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(abriu);
+    ASSERT_GE(ocorrencias.size(), 12);
+    EXPECT_EQ(ocorrencias[1], QStringLiteral("*** Com apenas um vínculo empregatício ***"));
+    EXPECT_EQ(ocorrencias[7], QStringLiteral("*** Com mais de um vínculo empregatício ***"));
+    EXPECT_EQ(retirada, QStringLiteral("12,5"));
+    EXPECT_EQ(nascimento, QStringLiteral("01/02/1980"));
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::RAIS_Cod_Municipio).asString().trimmed(), codigoMunicipio);
+    ASSERT_TRUE(dm2.Socios.first().ok());
+    EXPECT_EQ(dm2.Socios.field(cf::Endereco).asString(), QStringLiteral("RUA A"));
+    EXPECT_EQ(dm2.Socios.field(cf::Data_de_nascimento).asDate(), QDate(1980, 2, 1));
+    EXPECT_DOUBLE_EQ(dm2.Socios.field(cf::Valor_Retirada).asFloat(), 12.5);
+    EXPECT_EQ(dm2.Socios.field(cf::Categoria).asString(), QStringLiteral("13"));
+    EXPECT_EQ(dm2.Socios.field(cf::Ocorrencia).asString(), QStringLiteral("01"));
+    EXPECT_EQ(dm2.Socios.field(cf::CodMov).asString().trimmed(), QStringLiteral("Q1"));
 }
 
 } // namespace
