@@ -311,7 +311,7 @@ TFrmAlocTrab::TFrmAlocTrab(ContextoRetencao contexto, retencao::AlocacaoTrabalha
         {{u"Valor Corrigido", cf::CompensacaoVlrCorrigido},
          {u"Comp. Inicial", cf::CompensacaoPerInic},
          {u"Comp. Final", cf::CompensacaoPerFinl}},
-        adicionais, {"CompensacaoPerInic", "CompensacaoPerFinl"}));
+        adicionais, {cf::CompensacaoPerInic, cf::CompensacaoPerFinl}));
     quadrosToma->addWidget(adicionais, 1);
     lt->addLayout(quadrosToma);
     auto *bt = new QHBoxLayout;
