@@ -1,7 +1,9 @@
 // Dataset-to-controls link and the binding of one control to one field.
 #include "platform/ui/datasource.h"
 
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 
 #include <QPointer>
@@ -14,10 +16,81 @@ namespace platform::ui {
 
 using db::DatasetChange;
 
+namespace {
+
+std::vector<DataSource *> &sources()
+{
+    static std::vector<DataSource *> list;
+    return list;
+}
+
+/// The key fields of `dataset` the user fills (a table's primary key without an
+/// automatic number); empty when there are none.
+QList<const db::Field *> keyFields(db::Dataset &dataset)
+{
+    QList<const db::Field *> fields;
+    const auto *table = dynamic_cast<db::Table *>(&dataset);
+    if (!table)
+        return fields;
+    const db::IndexDef *key = table->definition().primaryKey();
+    if (!key)
+        return fields;
+    for (const QString &name : key->fields) {
+        const db::Field *f = dataset.findField(name);
+        if (!f || f->kind() == db::FieldKind::AutoIncrement)
+            return {};
+        fields << f;
+    }
+    return fields;
+}
+
+bool leavesTheRow(RecordAction a)
+{
+    return a == RecordAction::First || a == RecordAction::Prior || a == RecordAction::Next || a == RecordAction::Last
+           || a == RecordAction::Insert;
+}
+
+Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent)
+{
+    switch (rule) {
+    case LeaveRule::Post:
+        return ds.post();
+    case LeaveRule::Cancel:
+        return ds.cancel();
+    case LeaveRule::AskCancel:
+        if (!askYesNo(parent, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            return silentAbort();
+        return ds.cancel();
+    case LeaveRule::Ask:
+        if (!closing) {
+            if (!askYesNo(parent, QStringLiteral("Confirma a gravação destes dados ?")))
+                return silentAbort();
+            return ds.post();
+        }
+        [[fallthrough]];
+    case LeaveRule::AskSave:
+        break;
+    }
+    const QString question = rule == LeaveRule::Ask ? QStringLiteral("Confirma a gravação destes dados ?")
+                                                    : QStringLiteral("Deseja salvar estes dados?");
+    switch (showMessage(parent, MessageKind::Confirmation, question, Button::Yes | Button::No | Button::Cancel)) {
+    case Button::Yes:
+        return ds.post();
+    case Button::No:
+        return ds.cancel();
+    default:
+        return silentAbort();
+    }
+}
+
+} // namespace
+
 DataSource::DataSource(db::Dataset *dataset, QObject *parent)
     : QObject(parent)
     , m_dataset(dataset)
 {
+    sources().push_back(this);
+    installLeaveGate();
     if (m_dataset) {
         m_listener = m_dataset->addListener([this](DatasetChange change, int fieldIndex) {
             const auto controls = m_controls;
@@ -32,6 +105,7 @@ DataSource::DataSource(db::Dataset *dataset, QObject *parent)
 
 DataSource::~DataSource()
 {
+    std::erase(sources(), this);
     if (m_dataset)
         m_dataset->removeListener(m_listener);
     for (FieldControl *c : m_controls)
@@ -53,6 +127,106 @@ Status DataSource::updateRecord()
         if (Status s = c->commit(); !s)
             return s;
     }
+    return {};
+}
+
+const std::vector<DataSource *> &DataSource::all() { return sources(); }
+
+void DataSource::setLeaveRules(LeaveRule row, LeaveRule window)
+{
+    m_rowRule = row;
+    m_windowRule = window;
+}
+
+void DataSource::addView(QWidget *view)
+{
+    std::erase_if(m_views, [](const QPointer<QWidget> &v) { return v.isNull(); });
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.emplace_back(view);
+}
+
+bool DataSource::isShownIn(const QWidget *window) const
+{
+    const auto inside = [window](QWidget *w) { return w && (w == window || window->isAncestorOf(w)); };
+    for (const QPointer<QWidget> &v : m_views)
+        if (inside(v))
+            return true;
+    for (FieldControl *c : m_controls)
+        if (inside(c->widget()))
+            return true;
+    return false;
+}
+
+bool DataSource::isBlankNewRow() const
+{
+    if (!m_dataset || m_dataset->state() != db::DatasetState::Insert)
+        return false;
+    const QList<const db::Field *> fields = keyFields(*m_dataset);
+    if (fields.isEmpty())
+        return false;
+    for (const db::Field *f : fields)
+        if (!f->isNull() && !f->asString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+/// A blank new row is dropped when nothing was typed in it; with something typed,
+/// it is kept on screen with the reason it cannot be stored.
+static Status settleBlankRow(db::Dataset &ds, const DataSource &source)
+{
+    if (!source.isBlankNewRow())
+        return {};
+    if (!ds.isModified())
+        return ds.cancel();
+    const db::Field *f = keyFields(ds).first();
+    return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->displayLabel())};
+}
+
+Status DataSource::beforeAction(RecordAction action, QWidget *parent)
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive())
+        return {};
+    const bool drops = action == RecordAction::Cancel || action == RecordAction::Delete;
+    if (ds->isEditing() && !drops && action != RecordAction::Edit) {
+        if (Status s = updateRecord(); !s)
+            return s;
+        if (leavesTheRow(action) || action == RecordAction::Post) {
+            if (Status s = settleBlankRow(*ds, *this); !s)
+                return s;
+        }
+    }
+    if (m_before)
+        return m_before(action);
+    if (action == RecordAction::Delete) {
+        if (!askYesNo(parent, QStringLiteral("Confirma a exclusão destes dados ?")))
+            return silentAbort();
+        return {};
+    }
+    if (action == RecordAction::Cancel) {
+        if (ds->isEditing() && !askYesNo(parent, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            return silentAbort();
+        return {};
+    }
+    if (leavesTheRow(action) && ds->isEditing())
+        return askToLeave(*ds, m_rowRule, false, parent);
+    return {};
+}
+
+Status DataSource::leave(QWidget *parent)
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive() || !ds->isEditing())
+        return {};
+    if (Status s = updateRecord(); !s)
+        return s;
+    if (Status s = settleBlankRow(*ds, *this); !s)
+        return s;
+    if (ds->isEditing()) {
+        if (Status s = askToLeave(*ds, m_windowRule, true, parent); !s)
+            return s;
+    }
+    emit rowLeft();
     return {};
 }
 
