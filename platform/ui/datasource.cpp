@@ -174,6 +174,20 @@ bool DataSource::isBlankNewRow() const
 /// it is kept on screen with the reason it cannot be stored.
 static Status settleBlankRow(db::Dataset &ds, const DataSource &source)
 {
+    if (ds.state() != db::DatasetState::Insert)
+        return {};
+    if (keyFields(ds).isEmpty()) {
+        // No key the user fills (an automatic number): a new row where every field the
+        // user can fill is empty holds nothing to keep.
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const db::Field &f = ds.field(i);
+            if (f.kind() == db::FieldKind::AutoIncrement || f.isCalculated() || f.isReadOnly())
+                continue;
+            if (!f.isNull() && !f.asString().trimmed().isEmpty())
+                return {};
+        }
+        return ds.cancel();
+    }
     if (!source.isBlankNewRow())
         return {};
     if (!ds.isModified())
@@ -223,7 +237,7 @@ Status DataSource::leave(QWidget *parent)
     if (Status s = settleBlankRow(*ds, *this); !s)
         return s;
     if (ds->isEditing()) {
-        if (Status s = askToLeave(*ds, m_windowRule, true, parent); !s)
+        if (Status s = m_windowLeave ? m_windowLeave() : askToLeave(*ds, m_windowRule, true, parent); !s)
             return s;
     }
     emit rowLeft();

@@ -92,6 +92,11 @@ public:
     /// "Deseja cancelar as últimas alterações ?"; a move or insert off an edited row:
     /// the row rule). Failure: the action must not run.
     Status beforeAction(RecordAction action, QWidget *parent);
+    /// The window's own step for its close, run by leave() in place of the window rule
+    /// once what is typed is committed (a window whose close depends on the row's
+    /// values). It must leave nothing being edited, or fail to keep the window.
+    void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
+
     /// The gate before the window showing the controls closes: commits what is typed,
     /// drops a blank new row, then applies the window rule. Success: nothing is being
     /// edited any more (stored or dropped). Failure: the window stays.
@@ -131,6 +136,7 @@ private:
     LeaveRule m_rowRule = LeaveRule::Ask;
     LeaveRule m_windowRule = LeaveRule::Ask;
     BeforeAction m_before;
+    std::function<Status()> m_windowLeave;
 };
 
 /// A control bound to one field of a DataSource's dataset. The widget classes in
