@@ -14,15 +14,18 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/dialogsurvey.h"
+#include "platform/ui/tests/leavesurvey.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace fiscal;
@@ -234,6 +237,55 @@ TEST_F(SaidaRegistroFiscalTest, TituloFechadoComOValorAindaNoControleLeOValor)
     ASSERT_TRUE(viu) << semResposta().toStdString();
     EXPECT_FALSE(perguntas.contains(titulos::PerguntaValorZerado())) << perguntas.join(u'|').toStdString();
     EXPECT_DOUBLE_EQ(valorNoFechamento, 250.0) << perguntas.join(u'|').toStdString();
+}
+
+// Cada janela dos menus, aberta pelo próprio item numa empresa com tabelas: na
+// primeira grade editável (ou no primeiro campo) alcançada pelo Tab, um valor digitado
+// e deixado pela seta, PgDn, Ctrl+End, Esc (fora da grade) e pelo fechamento nunca some
+// em silêncio: vem a pergunta, ou é gravado, ou fica na linha, ou a janela declara que
+// sair cancela.
+TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
+{
+    const shell::ArvoreMenu &arvore = principal->arvore();
+    std::set<QString> vistos;
+    std::vector<int> itens;
+    for (int no = 0; no < static_cast<int>(arvore.nos().size()); ++no) {
+        const QString &destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
+        if (destino.startsWith(u'T') && principal->destinoRegistrado(destino) && vistos.insert(destino).second)
+            itens.push_back(no);
+    }
+    ASSERT_GT(itens.size(), 50u);
+
+    QStringList varridas, faltas;
+    for (int no : itens) {
+        const QString destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
+        QAction *a = principal->acao(no);
+        if (!a)
+            continue;
+        QPointer<QDialog> atual;
+        surveyDialogs([a] { a->trigger(); },
+                      [&](QDialog *janela) {
+                          atual = janela;
+                          if (qobject_cast<janelas::TPesquisaEmpresa *>(janela))
+                              return;
+                          bool varrida = false;
+                          const QStringList f = leavesurvey::surveyLeaving(janela, usuario, varrida);
+                          if (varrida)
+                              varridas << destino;
+                          for (const QString &x : f)
+                              faltas << destino + u'>' + x;
+                      },
+                      [&](QDialog *) {
+                          if (!atual || !atual->isVisible())
+                              return;
+                          if (qobject_cast<janelas::TPesquisaEmpresa *>(atual))
+                              atual->accept();
+                          else
+                              atual->QDialog::done(QDialog::Rejected);
+                      });
+    }
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_GT(varridas.size(), 10) << varridas.join(u' ').toStdString();
 }
 
 } // namespace
