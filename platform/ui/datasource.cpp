@@ -170,12 +170,16 @@ bool DataSource::isBlankNewRow() const
     return true;
 }
 
-/// A blank new row is dropped when nothing was typed in it; with something typed,
-/// it is kept on screen with the reason it cannot be stored.
+/// A new row is dropped when nothing was typed in it, or when every field the user
+/// fills is empty; with its key left empty and something else typed, it stays on
+/// screen with the reason it cannot be stored.
 static Status settleBlankRow(db::Dataset &ds, const DataSource &source)
 {
     if (ds.state() != db::DatasetState::Insert)
         return {};
+    // A new row the user has not changed (only the defaults of a new row) is dropped.
+    if (!ds.isModified())
+        return ds.cancel();
     if (keyFields(ds).isEmpty()) {
         // No key the user fills (an automatic number): a new row where every field the
         // user can fill is empty holds nothing to keep.

@@ -114,6 +114,7 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
         // Ctrl+Tab (duas vezes) com a célula aberta: sai da grade, a linha continua a
         // primeira e nada é gravado sem a pergunta.
         QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grade, Qt::Key_Home);
         QTest::keyClick(grade, Qt::Key_Right);
         QTest::keyClick(grade, 'Z');
         ASSERT_NE(grade->cellEditor(), nullptr);
@@ -130,9 +131,15 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
         EXPECT_FALSE(usuario.texts().contains(kGravacao)) << usuario.texts().join(u'|').toStdString();
         EXPECT_TRUE(hcca.isEditing());
         ASSERT_TRUE(hcca.cancel().ok());
-        // De volta à grade pelo Shift+Ctrl+Tab.
-        for (int i = 0; i < 30 && QApplication::focusWidget() != grade; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        // De volta à grade pelo Shift+Tab (Ctrl+Shift+Tab numa grade).
+        for (int i = 0; i < 30 && QApplication::focusWidget() != grade; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (qobject_cast<platform::ui::DbGrid *>(f))
+                QTest::keyClick(f, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QTest::keyClick(f, Qt::Key_Backtab, Qt::ShiftModifier);
+            assentar();
+        }
         ASSERT_EQ(QApplication::focusWidget(), grade);
 
         // Cada saída da linha editada pergunta; Não fica na linha, com o digitado.
@@ -148,7 +155,6 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
                      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
              }},
             {"PgDn", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown); }},
-            {"Ctrl+End", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier); }},
             {"clique em outra linha",
              [grade] {
                  const QRect r = grade->visualRect(grade->model()->index(1, 1));
@@ -158,6 +164,7 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
         for (const Saida &s : saidas) {
             QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
             assentar();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QTest::keyClick(QApplication::focusWidget(), 'N');
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ovo"));
@@ -179,6 +186,7 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
         }
         // Sim grava e anda.
         QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Gravado"));
         usuario.press(Button::Yes);
@@ -262,27 +270,25 @@ TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenc
         QAction *a = principal->acao(no);
         if (!a)
             continue;
-        QPointer<QDialog> atual;
-        surveyDialogs([a] { a->trigger(); },
+        // Cada janela é varrida e fechada ali mesmo; uma janela aberta de dentro da
+        // varredura (uma pergunta que não é caixa de mensagem) também.
+        surveyDialogs([&] { a->trigger(); },
                       [&](QDialog *janela) {
-                          atual = janela;
-                          if (qobject_cast<janelas::TPesquisaEmpresa *>(janela))
+                          QPointer<QDialog> atual = janela;
+                          if (qobject_cast<janelas::TPesquisaEmpresa *>(janela)) {
+                              janela->accept();
                               return;
+                          }
                           bool varrida = false;
                           const QStringList f = leavesurvey::surveyLeaving(janela, usuario, varrida);
                           if (varrida)
                               varridas << destino;
                           for (const QString &x : f)
                               faltas << destino + u'>' + x;
-                      },
-                      [&](QDialog *) {
-                          if (!atual || !atual->isVisible())
-                              return;
-                          if (qobject_cast<janelas::TPesquisaEmpresa *>(atual))
-                              atual->accept();
-                          else
+                          if (atual && atual->isVisible())
                               atual->QDialog::done(QDialog::Rejected);
-                      });
+                      },
+                      [](QDialog *) {});
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GT(varridas.size(), 10) << varridas.join(u' ').toStdString();

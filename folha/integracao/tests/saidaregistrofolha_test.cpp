@@ -245,29 +245,26 @@ TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenci
     QStringList varridas, faltas;
     for (const QString &destino : destinos) {
         platform::ui::ScriptedDialogs dialogos;  // as perguntas respondidas como Esc
-        QPointer<QDialog> atual;
+        // Cada janela é varrida e fechada ali mesmo; uma janela aberta de dentro da
+        // varredura (uma pergunta que não é caixa de mensagem) também.
         surveyDialogs([&] { programa->principal().abrirJanela(destino); },
                       [&](QDialog *janela) {
-                          atual = janela;
+                          QPointer<QDialog> atual = janela;
                           if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
-                              || qobject_cast<janelas::TPesquisaFuncionario *>(janela))
+                              || qobject_cast<janelas::TPesquisaFuncionario *>(janela)) {
+                              janela->accept();
                               return;
+                          }
                           bool varrida = false;
                           const QStringList f = leavesurvey::surveyLeaving(janela, dialogos, varrida);
                           if (varrida)
                               varridas << destino;
                           for (const QString &x : f)
                               faltas << destino + u'>' + x;
-                      },
-                      [&](QDialog *) {
-                          if (!atual || !atual->isVisible())
-                              return;
-                          if (qobject_cast<common::janelas::TPesquisaEmpresa *>(atual)
-                              || qobject_cast<janelas::TPesquisaFuncionario *>(atual))
-                              atual->accept();
-                          else
+                          if (atual && atual->isVisible())
                               atual->QDialog::done(QDialog::Rejected);
-                      });
+                      },
+                      [](QDialog *) {});
     }
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GT(varridas.size(), 10) << varridas.join(u' ').toStdString();

@@ -125,7 +125,13 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
                      if (QWidget *f = QApplication::focusWidget())
                          QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
                      settle();
-                     if (QWidget *f = QApplication::focusWidget())
+                     // An Esc that a grid takes is the grid's own (it drops the row, as
+                     // declared): only an Esc outside the grids is the window's.
+                     QWidget *f = QApplication::focusWidget();
+                     for (QWidget *w = f; w; w = w->parentWidget())
+                         if (qobject_cast<platform::ui::DbGrid *>(w))
+                             return;
+                     if (f)
                          QTest::keyClick(f, Qt::Key_Escape);
                  }},
                 {"close", true, [window] { if (window) window->close(); }}};
