@@ -50,11 +50,15 @@ bool leavesTheRow(RecordAction a)
            || a == RecordAction::Insert;
 }
 
+/// Applies `rule` to the edited row. `closing` false: a move follows, which stores the
+/// row itself (so that it lands where the user asked); true: the window closes, and
+/// the row is stored or dropped here.
 Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent)
 {
+    const auto store = [&ds, closing]() -> Status { return closing ? ds.post() : Status{}; };
     switch (rule) {
     case LeaveRule::Post:
-        return ds.post();
+        return store();
     case LeaveRule::Cancel:
         return ds.cancel();
     case LeaveRule::AskCancel:
@@ -65,7 +69,7 @@ Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent
         if (!closing) {
             if (!askYesNo(parent, QStringLiteral("Confirma a gravação destes dados ?")))
                 return silentAbort();
-            return ds.post();
+            return {};
         }
         [[fallthrough]];
     case LeaveRule::AskSave:
@@ -75,7 +79,7 @@ Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent
                                                     : QStringLiteral("Deseja salvar estes dados?");
     switch (showMessage(parent, MessageKind::Confirmation, question, Button::Yes | Button::No | Button::Cancel)) {
     case Button::Yes:
-        return ds.post();
+        return store();
     case Button::No:
         return ds.cancel();
     default:
