@@ -188,7 +188,8 @@ TEST_F(SaidaRegistroFiscalTest, CcaPerguntaEmCadaSaidaDaLinhaECtrlTabNaoTrocaDeL
         QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Gravado"));
+        QTest::keyClick(QApplication::focusWidget(), 'G');
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ravado"));
         usuario.press(Button::Yes);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         assentar();

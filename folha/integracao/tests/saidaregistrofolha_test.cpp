@@ -7,6 +7,7 @@
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
 #include "folha/ferias/janelas/janelasferias.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/shell/menufolha.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,14 +59,31 @@ protected:
             QApplication::processEvents();
     }
 
-    /// Leva o foco pelo Tab até `alvo` (no máximo 40 teclas); true quando chegou.
+    /// Onde as teclas chegam: o controle com o foco ou, sem ele, a janela ativa.
+    static QWidget *foco()
+    {
+        if (QWidget *f = QApplication::focusWidget())
+            return f;
+        if (QWidget *m = QApplication::activeModalWidget())
+            return m;
+        if (QWidget *w = QApplication::activeWindow())
+            return w;
+        static QWidget nenhum;  // nenhuma janela: a tecla não chega a lugar nenhum
+        return &nenhum;
+    }
+
+    /// Leva o foco pelo Tab até `alvo` ou para dentro dele (no máximo 40 teclas).
     static bool tabAte(QWidget *alvo)
     {
-        for (int i = 0; i < 40 && QApplication::focusWidget() != alvo; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const auto chegou = [alvo] {
+            QWidget *f = QApplication::focusWidget();
+            return f && alvo && (f == alvo || alvo->isAncestorOf(f));
+        };
+        for (int i = 0; i < 40 && !chegou() && foco(); ++i) {
+            QTest::keyClick(foco(), Qt::Key_Tab);
             assentar();
         }
-        return QApplication::focusWidget() == alvo;
+        return chegou();
     }
 
     /// Os seletores de empresa e de funcionário que vêm antes da janela: confirmados.
@@ -99,14 +118,17 @@ TEST_F(SaidaRegistroFolhaTest, ContratantesCedentesPerguntaAoSairComALinhaDigita
         navegador = janela->findChild<platform::ui::Navigator *>() != nullptr;
         auto *grade = janela->findChild<platform::ui::DbGrid *>();
         EXPECT_TRUE(tabAte(grade));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ACME SERVICOS"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(foco(), Qt::Key_Down);  // na grade vazia, uma linha nova
+        assentar();
+        QTest::keyClick(foco(), '0');  // abre a célula
+        QTest::keyClicks(foco(), QStringLiteral("1"));
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        QTest::keyClicks(foco(), QStringLiteral("ACME SERVICOS"));
+        QTest::keyClick(foco(), Qt::Key_Tab, Qt::ControlModifier);
         assentar();
         dialogos.clearRequests();
         dialogos.press(Button::Cancel);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(foco(), Qt::Key_Escape);
         assentar();
         perguntasEsc = dialogos.texts();
         ficouNoEsc = janela->isVisible() && contr.isEditing();
@@ -157,7 +179,7 @@ TEST_F(SaidaRegistroFolhaTest, FeriasIncompletasPodemSerDeixadas)
         dialogos.clearRequests();
         dialogos.press(Button::Ok);   // "Períodos não informados corretamente."
         dialogos.press(Button::Yes);  // "Deseja cancelar as últimas alterações ?"
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(foco(), Qt::Key_Escape);
         assentar();
         perguntas = dialogos.texts();
         fechou = !dados->isVisible();
@@ -180,6 +202,27 @@ TEST_F(SaidaRegistroFolhaTest, FeriasIncompletasPodemSerDeixadas)
 // Cancelar fica com o valor digitado.
 TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada)
 {
+    // As verbas do conjunto padrão 1 no cadastro de verbas do funcionário, como o
+    // cadastro as dá a um empregado novo.
+    {
+        platform::db::Table verb(&sessao);
+        verb.setDatabaseName(programa->pastas().dados);
+        verb.setTableName(QStringLiteral("VERB.DB"));
+        ASSERT_TRUE(verb.open().ok());
+        platform::db::Table funv(&sessao);
+        funv.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")));
+        funv.setTableName(*common::tabelas::NomeArquivoEmpresa(u"FunV", QStringLiteral("0001")));
+        ASSERT_TRUE(funv.open().ok());
+        for (auto v = verb.first(); v && !verb.eof() && !verb.isEmpty(); v = verb.next()) {
+            if (verb.field(cf::CodigoPadronizacaoVerba).asInteger() != 1)
+                continue;
+            ASSERT_TRUE(funv.append().ok());
+            funv.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+            funv.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+            funv.field(cf::Codigo_da_verba).setAsString(verb.field(cf::Codigo_da_verba).asString());
+            ASSERT_TRUE(funv.post().ok()) << funv.lastError().text().toStdString();
+        }
+    }
     programa->principal().CkBxFixarCompetencia()->setChecked(true);
     platform::ui::ScriptedDialogs dialogos;
     for (int i = 0; i < 4; ++i)
@@ -204,9 +247,10 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
             return true;
         }
         QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("30"));
+        QTest::keyClick(foco(), Qt::Key_Right);
+        QTest::keyClick(foco(), Qt::Key_Right);
+        QTest::keyClick(foco(), '3');  // abre a célula
+        QTest::keyClicks(foco(), QStringLiteral("0"));
         platform::db::Dataset *linhas = grade->datasetModel()->dataSource()->dataset();
         dialogos.clearRequests();
         dialogos.press(Button::Cancel);
@@ -222,7 +266,7 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
     });
     programa->principal().acaoDoComando(u"Pagtosalriosempregados1Click")->trigger();
     ASSERT_TRUE(viu) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(perguntas, QStringList{kGravacao});
+    EXPECT_EQ(perguntas, QStringList{kGravacao}) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(ficou);
     EXPECT_EQ(referencia.toDouble(), 30.0) << referencia.toStdString();
 }
