@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ protected:
             QWidget *f = QApplication::focusWidget();
             return f && alvo && (f == alvo || alvo->isAncestorOf(f));
         };
-        for (int i = 0; i < 40 && !chegou() && foco(); ++i) {
+        for (int i = 0; i < 60 && !chegou() && foco(); ++i) {
             QTest::keyClick(foco(), Qt::Key_Tab);
             assentar();
         }
@@ -238,10 +239,14 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
         viu = true;
         janela->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        QTest::keyClick(janela, Qt::Key_L, Qt::AltModifier);  // "&Lançar verbas"
+        // "&Lançar verbas", alcançado pelo Tab e apertado com a barra de espaço.
+        auto *lancar = janela->findChild<QPushButton *>(QStringLiteral("BitBtn8"));
+        EXPECT_TRUE(lancar && tabAte(lancar));
+        QTest::keyClick(foco(), Qt::Key_Space);
         assentar();
         auto *grade = janela->findChild<platform::ui::DbGrid *>(QStringLiteral("DBGrid1"));
         EXPECT_TRUE(grade && tabAte(grade));
+        EXPECT_TRUE(grade && grade->model()->rowCount() > 0) << "sem verbas lançadas";
         if (!grade || grade->model()->rowCount() == 0) {
             janela->done(QDialog::Rejected);
             return true;
@@ -252,11 +257,13 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
         QTest::keyClick(foco(), '3');  // abre a célula
         QTest::keyClicks(foco(), QStringLiteral("0"));
         platform::db::Dataset *linhas = grade->datasetModel()->dataSource()->dataset();
-        dialogos.clearRequests();
-        dialogos.press(Button::Cancel);
-        janela->close();
-        assentar();
-        perguntas = dialogos.texts();
+        {
+            platform::ui::ScriptedDialogs aoFechar;  // só a resposta desta pergunta
+            aoFechar.press(Button::Cancel);
+            janela->close();
+            assentar();
+            perguntas = aoFechar.texts();
+        }
         ficou = janela->isVisible();
         referencia = linhas->isEditing() ? linhas->field(cf::Referencia).asString() : QString();
         if (linhas->isEditing())
@@ -266,7 +273,7 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
     });
     programa->principal().acaoDoComando(u"Pagtosalriosempregados1Click")->trigger();
     ASSERT_TRUE(viu) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(perguntas, QStringList{kGravacao}) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(perguntas, QStringList{kGravacao});
     EXPECT_TRUE(ficou);
     EXPECT_EQ(referencia.toDouble(), 30.0) << referencia.toStdString();
 }
