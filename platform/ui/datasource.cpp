@@ -177,10 +177,19 @@ bool DataSource::isBlankNewRow() const
 /// A new row is dropped when nothing was typed in it, or when every field the user
 /// fills is empty; with its key left empty and something else typed, it stays on
 /// screen with the reason it cannot be stored.
-static Status settleBlankRow(db::Dataset &ds, const DataSource &source)
+/// `explicitPost`: the user asked to store the row (the navigator's post): only a row
+/// whose key the user fills and left empty is refused or dropped.
+static Status settleBlankRow(db::Dataset &ds, const DataSource &source, bool explicitPost = false)
 {
     if (ds.state() != db::DatasetState::Insert)
         return {};
+    if (explicitPost) {
+        if (!source.isBlankNewRow())
+            return {};
+        if (!ds.isModified())
+            return ds.cancel();
+        return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(keyFields(ds).first()->displayLabel())};
+    }
     // A new row the user has not changed (only the defaults of a new row) is dropped.
     if (!ds.isModified())
         return ds.cancel();
@@ -214,7 +223,7 @@ Status DataSource::beforeAction(RecordAction action, QWidget *parent)
         if (Status s = updateRecord(); !s)
             return s;
         if (leavesTheRow(action) || action == RecordAction::Post) {
-            if (Status s = settleBlankRow(*ds, *this); !s)
+            if (Status s = settleBlankRow(*ds, *this, action == RecordAction::Post); !s)
                 return s;
         }
     }
