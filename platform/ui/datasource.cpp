@@ -251,8 +251,11 @@ Status DataSource::leave(QWidget *parent)
         return {};
     if (Status s = updateRecord(); !s)
         return s;
-    if (Status s = settleBlankRow(*ds, *this); !s)
-        return s;
+    // A new row nobody typed into goes without a question; any other is left to the
+    // window's rule (its own post refuses what it cannot store).
+    if (ds->state() == db::DatasetState::Insert && !ds->isModified())
+        if (Status s = ds->cancel(); !s)
+            return s;
     if (ds->isEditing()) {
         if (Status s = m_windowLeave ? m_windowLeave() : askToLeave(*ds, m_windowRule, true, parent); !s)
             return s;
