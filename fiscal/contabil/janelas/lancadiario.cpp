@@ -541,6 +541,8 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Contabilização"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
+    // As linhas se gravam ao passar de linha; Esc e o fechamento cancelam (reject).
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);
