@@ -64,10 +64,18 @@ void installLeaveGate()
 Status leaveWindow(QWidget *window)
 {
     // A source may go while a question is shown (the window deleted): copy the list.
+    // A row also shown by another open window (a dialog of details over the row of the
+    // window under it) is not left when that dialog closes: the row stays in the other.
+    const auto shownElsewhere = [window](const DataSource *source) {
+        for (QWidget *other : QApplication::topLevelWidgets())
+            if (other != window && other->isVisible() && !window->isAncestorOf(other) && source->isShownIn(other))
+                return true;
+        return false;
+    };
     std::vector<QPointer<DataSource>> shown;
     for (DataSource *source : DataSource::all())
         if (source->dataset() && source->dataset()->isActive() && source->dataset()->isEditing()
-            && source->isShownIn(window))
+            && source->isShownIn(window) && !shownElsewhere(source))
             shown.emplace_back(source);
     for (const QPointer<DataSource> &source : shown) {
         if (!source)

@@ -4,7 +4,9 @@
 // took first leave each edited row of those sources (DataSource::leave: commit what
 // is typed, then the window's declared rule). A refused leave keeps the window open
 // and the Esc or close does nothing else. Nothing runs while no source of the window
-// is editing, so a window's own close code sees only what the gate left.
+// is editing, so a window's own close code sees only what the gate left. A row that
+// another open window also shows (a dialog of details over the row of the window
+// under it) is not left by that dialog's close.
 #pragma once
 
 #include "platform/errors/result.h"
