@@ -67,9 +67,14 @@ Status leaveWindow(QWidget *window)
     // A row also shown by another open window (a dialog of details over the row of the
     // window under it) is not left when that dialog closes: the row stays in the other.
     const auto shownElsewhere = [window](const DataSource *source) {
-        for (QWidget *other : QApplication::topLevelWidgets())
-            if (other != window && other->isVisible() && !window->isAncestorOf(other) && source->isShownIn(other))
-                return true;
+        for (QWidget *other : QApplication::topLevelWidgets()) {
+            if (other == window || !other->isVisible() || window->isAncestorOf(other))
+                continue;
+            // The same dataset, through this source or another one of the other window.
+            for (const DataSource *s : DataSource::all())
+                if (s->dataset() == source->dataset() && s->isShownIn(other))
+                    return true;
+        }
         return false;
     };
     std::vector<QPointer<DataSource>> shown;
