@@ -13,6 +13,7 @@
 #include "folha/retencao/retencao11.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/verbas/janelas/modelformfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -38,16 +39,20 @@ QString textoEmpresaRetencao(platform::db::Table &empresas, const QString &campo
     return empresas.isActive() && !empresas.isEmpty() ? empresas.field(campo).asString() : QString();
 }
 
-/// "Contratantes/Cedentes de Mão-de-Obra": a grade editável do cadastro.
+/// "Contratantes/Cedentes de Mão-de-Obra": a janela de registro sobre a grade
+/// editável do cadastro, com o navegador e o menu "&Registro"; "&OK" grava o que está
+/// em edição e fecha (uma gravação recusada é mostrada e a janela fica), e Esc ou o
+/// fechamento com algo por gravar perguntam antes.
 void CadastroContratantesCedentes(platform::db::Table &contrCede, QWidget *dono)
 {
     using Coluna = platform::ui::DatasetModel::Column;
-    QDialog janela(dono);
-    janela.setWindowTitle(QStringLiteral("Contratantes/Cedentes de Mão-de-Obra"));
-    auto *layout = new QVBoxLayout(&janela);
     if (!contrCede.isActive())
         platform::logFailure(contrCede.open(), u"Cadastro de contratantes/cedentes");
+    // A fonte vive mais que a janela, que a usa até fechar.
     platform::ui::DataSource fonte(&contrCede);
+    janelas::TModelFormFolha janela(QStringLiteral("Contratantes/Cedentes de Mão-de-Obra"), dono);
+    janela.setObjectName(QStringLiteral("TCadContrCede"));
+    janela.setWindowTitle(QStringLiteral("Contratantes/Cedentes de Mão-de-Obra"));
     auto *grade = new platform::ui::DbGrid(&janela);
     grade->setDataSource(&fonte, {Coluna(cf::Codigo_SemAcento, QStringLiteral("Cód.")),
                                   Coluna(cf::RazaoSocial, QStringLiteral("Razão Social/Nome")),
@@ -56,24 +61,11 @@ void CadastroContratantesCedentes(platform::db::Table &contrCede, QWidget *dono)
                                   Coluna(cf::Endereco_SemAcento, {}), Coluna(cf::Bairro, {}),
                                   Coluna(cf::Municipio_SemAcento, {}), Coluna(cf::UF, {}), Coluna(cf::Cep, {})});
     grade->setReadOnly(false);
-    layout->addWidget(grade, 1);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), &janela);
-    auto *linha = new QHBoxLayout;
-    linha->addStretch();
-    linha->addWidget(ok);
-    layout->addLayout(linha);
-    QObject::connect(ok, &QPushButton::clicked, &janela, [&] {
-        if (contrCede.state() == platform::db::DatasetState::Edit
-            || contrCede.state() == platform::db::DatasetState::Insert)
-            if (Status s = contrCede.post(); !s) {
-                platform::logFailure(s, u"Cadastro de contratantes/cedentes");
-                return;
-            }
-        janela.accept();
-    });
+    janela.corpo()->addWidget(grade, 1);
+    janela.setDataSource(&fonte);
     janela.resize(900, 450);
+    grade->setFocus();
     janela.exec();
-    delete grade;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Dataset-to-controls link and the binding of one control to one field.
 #include "platform/ui/datasource.h"
 
+#include "platform/db/table.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 
 #include <QPointer>
@@ -14,10 +16,85 @@ namespace platform::ui {
 
 using db::DatasetChange;
 
+namespace {
+
+std::vector<DataSource *> &sources()
+{
+    static std::vector<DataSource *> list;
+    return list;
+}
+
+/// The key fields of `dataset` the user fills (a table's primary key without an
+/// automatic number); empty when there are none.
+QList<const db::Field *> keyFields(db::Dataset &dataset)
+{
+    QList<const db::Field *> fields;
+    const auto *table = dynamic_cast<db::Table *>(&dataset);
+    if (!table)
+        return fields;
+    const db::IndexDef *key = table->definition().primaryKey();
+    if (!key)
+        return fields;
+    for (const QString &name : key->fields) {
+        const db::Field *f = dataset.findField(name);
+        if (!f || f->kind() == db::FieldKind::AutoIncrement)
+            return {};
+        fields << f;
+    }
+    return fields;
+}
+
+bool leavesTheRow(RecordAction a)
+{
+    return a == RecordAction::First || a == RecordAction::Prior || a == RecordAction::Next || a == RecordAction::Last
+           || a == RecordAction::Insert;
+}
+
+/// Applies `rule` to the edited row. `closing` false: a move follows, which stores the
+/// row itself (so that it lands where the user asked); true: the window closes, and
+/// the row is stored or dropped here.
+Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent)
+{
+    const auto store = [&ds, closing]() -> Status { return closing ? ds.post() : Status{}; };
+    switch (rule) {
+    case LeaveRule::Post:
+        return store();
+    case LeaveRule::Cancel:
+        return ds.cancel();
+    case LeaveRule::AskCancel:
+        if (!askYesNo(parent, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            return silentAbort();
+        return ds.cancel();
+    case LeaveRule::Ask:
+        if (!closing) {
+            if (!askYesNo(parent, QStringLiteral("Confirma a gravação destes dados ?")))
+                return silentAbort();
+            return {};
+        }
+        [[fallthrough]];
+    case LeaveRule::AskSave:
+        break;
+    }
+    const QString question = rule == LeaveRule::Ask ? QStringLiteral("Confirma a gravação destes dados ?")
+                                                    : QStringLiteral("Deseja salvar estes dados?");
+    switch (showMessage(parent, MessageKind::Confirmation, question, Button::Yes | Button::No | Button::Cancel)) {
+    case Button::Yes:
+        return store();
+    case Button::No:
+        return ds.cancel();
+    default:
+        return silentAbort();
+    }
+}
+
+} // namespace
+
 DataSource::DataSource(db::Dataset *dataset, QObject *parent)
     : QObject(parent)
     , m_dataset(dataset)
 {
+    sources().push_back(this);
+    installLeaveGate();
     if (m_dataset) {
         m_listener = m_dataset->addListener([this](DatasetChange change, int fieldIndex) {
             const auto controls = m_controls;
@@ -32,6 +109,7 @@ DataSource::DataSource(db::Dataset *dataset, QObject *parent)
 
 DataSource::~DataSource()
 {
+    std::erase(sources(), this);
     if (m_dataset)
         m_dataset->removeListener(m_listener);
     for (FieldControl *c : m_controls)
@@ -53,6 +131,136 @@ Status DataSource::updateRecord()
         if (Status s = c->commit(); !s)
             return s;
     }
+    return {};
+}
+
+const std::vector<DataSource *> &DataSource::all() { return sources(); }
+
+void DataSource::setLeaveRules(LeaveRule row, LeaveRule window)
+{
+    m_rowRule = row;
+    m_windowRule = window;
+}
+
+void DataSource::addView(QWidget *view)
+{
+    std::erase_if(m_views, [](const QPointer<QWidget> &v) { return v.isNull(); });
+    if (std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.emplace_back(view);
+}
+
+bool DataSource::isShownIn(const QWidget *window) const
+{
+    const auto inside = [window](QWidget *w) { return w && (w == window || window->isAncestorOf(w)); };
+    for (const QPointer<QWidget> &v : m_views)
+        if (inside(v))
+            return true;
+    for (FieldControl *c : m_controls)
+        if (inside(c->widget()))
+            return true;
+    return false;
+}
+
+bool DataSource::isBlankNewRow() const
+{
+    if (!m_dataset || m_dataset->state() != db::DatasetState::Insert)
+        return false;
+    const QList<const db::Field *> fields = keyFields(*m_dataset);
+    if (fields.isEmpty())
+        return false;
+    for (const db::Field *f : fields)
+        if (!f->isNull() && !f->asString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+/// A new row is dropped when nothing was typed in it, or when every field the user
+/// fills is empty; with its key left empty and something else typed, it stays on
+/// screen with the reason it cannot be stored.
+/// `explicitPost`: the user asked to store the row (the navigator's post): only a row
+/// whose key the user fills and left empty is refused or dropped.
+static Status settleBlankRow(db::Dataset &ds, const DataSource &source, bool explicitPost = false)
+{
+    if (ds.state() != db::DatasetState::Insert)
+        return {};
+    if (explicitPost) {
+        if (!source.isBlankNewRow())
+            return {};
+        if (!ds.isModified())
+            return ds.cancel();
+        return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(keyFields(ds).first()->displayLabel())};
+    }
+    // A new row the user has not changed (only the defaults of a new row) is dropped.
+    if (!ds.isModified())
+        return ds.cancel();
+    if (keyFields(ds).isEmpty()) {
+        // No key the user fills (an automatic number): a new row where every field the
+        // user can fill is empty holds nothing to keep.
+        for (int i = 0; i < ds.fieldCount(); ++i) {
+            const db::Field &f = ds.field(i);
+            if (f.kind() == db::FieldKind::AutoIncrement || f.isCalculated() || f.isReadOnly())
+                continue;
+            if (!f.isNull() && !f.asString().trimmed().isEmpty())
+                return {};
+        }
+        return ds.cancel();
+    }
+    if (!source.isBlankNewRow())
+        return {};
+    if (!ds.isModified())
+        return ds.cancel();
+    const db::Field *f = keyFields(ds).first();
+    return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->displayLabel())};
+}
+
+Status DataSource::beforeAction(RecordAction action, QWidget *parent)
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive())
+        return {};
+    const bool drops = action == RecordAction::Cancel || action == RecordAction::Delete;
+    if (ds->isEditing() && !drops && action != RecordAction::Edit) {
+        if (Status s = updateRecord(); !s)
+            return s;
+        if (leavesTheRow(action) || action == RecordAction::Post) {
+            if (Status s = settleBlankRow(*ds, *this, action == RecordAction::Post); !s)
+                return s;
+        }
+    }
+    if (m_before)
+        return m_before(action);
+    if (action == RecordAction::Delete) {
+        if (!askYesNo(parent, QStringLiteral("Confirma a exclusão destes dados ?")))
+            return silentAbort();
+        return {};
+    }
+    if (action == RecordAction::Cancel) {
+        if (ds->isEditing() && !askYesNo(parent, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            return silentAbort();
+        return {};
+    }
+    if (leavesTheRow(action) && ds->isEditing())
+        return askToLeave(*ds, m_rowRule, false, parent);
+    return {};
+}
+
+Status DataSource::leave(QWidget *parent)
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive() || !ds->isEditing())
+        return {};
+    if (Status s = updateRecord(); !s)
+        return s;
+    // A new row nobody typed into goes without a question; any other is left to the
+    // window's rule (its own post refuses what it cannot store).
+    if (ds->state() == db::DatasetState::Insert && !ds->isModified())
+        if (Status s = ds->cancel(); !s)
+            return s;
+    if (ds->isEditing()) {
+        if (Status s = m_windowLeave ? m_windowLeave() : askToLeave(*ds, m_windowRule, true, parent); !s)
+            return s;
+    }
+    emit rowLeft();
     return {};
 }
 

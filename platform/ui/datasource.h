@@ -9,6 +9,15 @@
 // field is never edited through it, and the field controls show and take values
 // through the field's edit mask and formats and are as wide as its display width.
 //
+// The DataSource is also the gate for leaving an edited row: every record action of
+// the user's (a grid's key or click, a navigator button, a menu shortcut) asks it
+// first (beforeAction), and so does the close of the window that shows its controls
+// (Alt+F4, the close button, close(), an Esc no control took; see leavegate.h).
+// What typed text is still in a control is committed before anything is judged. A
+// window declares once what leaving does (setLeaveRules); one that declares nothing
+// asks. A row being inserted whose key fields are all empty is never stored: leaving
+// it drops it.
+//
 // The dataset belongs to a data module and must outlive the DataSource.
 #pragma once
 
@@ -16,8 +25,10 @@
 #include "platform/errors/result.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -25,6 +36,24 @@ class QWidget;
 namespace platform::ui {
 
 class FieldControl;
+
+/// The record actions of the navigator and of the grids, and the close of the window.
+enum class RecordAction { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+
+/// What leaving an edited row does.
+enum class LeaveRule {
+    /// "Confirma a gravação destes dados ?": Yes stores and leaves, No stays (on a
+    /// window's close: Yes, No drops the changes and closes, Cancel stays).
+    Ask,
+    /// "Deseja salvar estes dados?": Yes stores, No drops the changes, Cancel stays.
+    AskSave,
+    /// Stores without a question (a refused post stays).
+    Post,
+    /// Drops the changes without a question.
+    Cancel,
+    /// "Deseja cancelar as últimas alterações ?": Yes drops the changes, No stays.
+    AskCancel,
+};
 
 class DataSource : public QObject {
     Q_OBJECT
@@ -45,6 +74,46 @@ public:
     /// control's error.
     Status updateRecord();
 
+    /// The window's declaration: what moving off an edited row does (`row`) and what
+    /// closing the window with an edited row does (`window`). Ask for both by default.
+    void setLeaveRules(LeaveRule row, LeaveRule window);
+    LeaveRule rowRule() const { return m_rowRule; }
+    LeaveRule windowRule() const { return m_windowRule; }
+
+    /// The window's own step run before the record actions of the user's, in place of
+    /// the declared questions (a failure stops the action; the silent abort stops it
+    /// without a message). The blank new row is still dropped before a move.
+    using BeforeAction = std::function<Status(RecordAction)>;
+    void setBeforeAction(BeforeAction step) { m_before = std::move(step); }
+
+    /// The gate before a record action of the user's: commits what is typed; drops a
+    /// new row whose key is blank before a move; then the window's step, or the
+    /// declared questions (delete: "Confirma a exclusão destes dados ?"; cancel:
+    /// "Deseja cancelar as últimas alterações ?"; a move or insert off an edited row:
+    /// the row rule). Failure: the action must not run.
+    Status beforeAction(RecordAction action, QWidget *parent);
+    /// The window's own step for its close, run by leave() in place of the window rule
+    /// once what is typed is committed (a window whose close depends on the row's
+    /// values). It must leave nothing being edited, or fail to keep the window.
+    void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
+
+    /// The gate before the window showing the controls closes: commits what is typed,
+    /// drops a blank new row, then applies the window rule. Success: nothing is being
+    /// edited any more (stored or dropped). Failure: the window stays.
+    Status leave(QWidget *parent);
+
+    /// True when the dataset inserts a row whose key fields (of a table's primary key
+    /// that the user fills) are all empty.
+    bool isBlankNewRow() const;
+
+    /// A widget showing the dataset (a grid, a navigator): the window it is in closes
+    /// through the gate.
+    void addView(QWidget *view);
+    /// True when a control or view of this source is in `window`.
+    bool isShownIn(const QWidget *window) const;
+    /// Every DataSource alive.
+    static const std::vector<DataSource *> &all();
+
     void attach(FieldControl *control);
     void detach(FieldControl *control);
     const std::vector<FieldControl *> &controls() const { return m_controls; }
@@ -54,12 +123,20 @@ signals:
     void changed(int change, int fieldIndex);
     /// updateRecord() runs: the grids write the text of their open cell editor.
     void updateRecordRequested();
+    /// leave() left the row (stored or dropped): an open cell editor closes with
+    /// nothing more to write.
+    void rowLeft();
 
 private:
     db::Dataset *m_dataset;
     int m_listener = 0;
     bool m_autoEdit = true;
     std::vector<FieldControl *> m_controls;
+    std::vector<QPointer<QWidget>> m_views;
+    LeaveRule m_rowRule = LeaveRule::Ask;
+    LeaveRule m_windowRule = LeaveRule::Ask;
+    BeforeAction m_before;
+    std::function<Status()> m_windowLeave;
 };
 
 /// A control bound to one field of a DataSource's dataset. The widget classes in

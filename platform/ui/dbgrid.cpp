@@ -151,6 +151,22 @@ public:
         }
     }
 
+    /// The view's editor filter takes every Tab as a move to the next cell, whatever
+    /// the modifiers: Ctrl+Tab and Ctrl+Shift+Tab leave the grid instead.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && m_grid->m_editor
+            && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
+                m_grid->leaveFromEditor(m_grid->m_editor,
+                                        key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         QString text;
@@ -238,6 +254,13 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
     if (source)
         connect(source, &DataSource::updateRecordRequested, m_model, [this] { commitOpenEditor(); });
+    if (source) {
+        source->addView(this);
+        connect(source, &DataSource::rowLeft, this, [this] {
+            if (m_editor)
+                closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+        });
+    }
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { userMoved(current); });
     selectCurrent(m_model->currentRow());
@@ -374,7 +397,7 @@ void DbGrid::userMoved(const QModelIndex &current)
         return;
     const int row = current.row();
     runCommand(this, [this, row] {
-        if (Status s = before(row < m_model->currentRow() ? Navigator::Action::Prior : Navigator::Action::Next); !s)
+        if (Status s = before(row < m_model->currentRow() ? RecordAction::Prior : RecordAction::Next); !s)
             return s;
         return m_model->setCurrentRow(row);
     });
@@ -519,14 +542,28 @@ void DbGrid::pressButton(const QModelIndex &index)
         emit editButtonClicked(column.field);
 }
 
-Status DbGrid::before(Navigator::Action action) const { return m_before ? m_before(action) : Status{}; }
+Status DbGrid::before(RecordAction action)
+{
+    DataSource *source = m_model ? m_model->dataSource() : nullptr;
+    return source ? source->beforeAction(action, this) : Status{};
+}
+
+void DbGrid::leaveFromEditor(QWidget *editor, bool back)
+{
+    commitData(editor);
+    if (m_refused == editor)
+        return;  // the refusal was shown; the editor keeps the text and the focus
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus(Qt::OtherFocusReason);
+    QWidget::focusNextPrevChild(!back);
+}
 
 Status DbGrid::deleteCurrent()
 {
     db::Dataset *ds = m_model->dataSource() ? m_model->dataSource()->dataset() : nullptr;
     if (!ds || !ds->isActive() || ds->isEmpty())
         return {};
-    if (Status s = Navigator::recordConfirmations(*ds, Navigator::Action::Delete, this); !s)
+    if (Status s = before(RecordAction::Delete); !s)
         return s;
     if (ds->state() == db::DatasetState::Insert)
         return ds->cancel();
@@ -562,7 +599,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Insert:
             if (mods == Qt::NoModifier) {
                 runCommand(this, [this] {
-                    if (Status s = before(Navigator::Action::Insert); !s)
+                    if (Status s = before(RecordAction::Insert); !s)
                         return s;
                     return m_model->insertRow();
                 });
@@ -581,7 +618,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
             if (mods == Qt::NoModifier && m_model->isComplete()
                 && (m_model->rowCount() == 0 || currentIndex().row() == m_model->rowCount() - 1)) {
                 runCommand(this, [this] {
-                    if (Status s = before(Navigator::Action::Insert); !s)
+                    if (Status s = before(RecordAction::Insert); !s)
                         return s;
                     return m_model->appendRow();
                 });

@@ -10,15 +10,18 @@
 //     row; the text goes into the field when the editor closes (Enter, Tab, leaving
 //     the cell), cut to size and converted as the field does, through its events;
 //     a refused text is shown and the editor stays open on it;
-//   - moving to another row posts; post errors go through the dataset's handlers
-//     and a refused post keeps the grid on the row;
+//   - moving to another row (an arrow, a Tab that wraps, PgUp/PgDn, Ctrl+Home/End,
+//     a click) leaves the row through its DataSource's gate, which commits the cell
+//     and asks, stores or drops as the window declared; a refused leave or post
+//     keeps the grid on the row;
 //   - Esc in the editor drops what was typed in the cell; Esc again cancels the
 //     row's changes;
 //   - Insert inserts a row before the current one; Down on the last row (or on an
 //     empty grid) appends one, unless the row being inserted was not changed;
-//   - Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control
-//     (Tab and Shift+Tab move between the cells);
-//   - Ctrl+Delete deletes the current row after the navigator's question
+//   - Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control,
+//     also from an open cell editor, whose text goes into the field first (Tab and
+//     Shift+Tab move between the cells); they never change rows;
+//   - Ctrl+Delete deletes the current row after the gate's question
 //     ("Confirma a exclusão destes dados ?"); a row being inserted is dropped;
 //   - read-only columns, read-only fields and calculated fields are never edited; a pick-list column
 //     edits in a drop-down (one that also takes typed text when the column says so);
@@ -33,9 +36,9 @@
 // cell editor of a masked field takes only what the mask allows.
 // What is typed in an open editor goes into the field before the dataset posts,
 // whoever asks for the post (a navigator button, a menu shortcut).
-// A window may put its navigator's before-action step in front of the grid's own
-// record actions (setBeforeAction), so that the grid's keys and clicks ask what
-// the navigator asks.
+// The grid's record actions ask what the navigator's do: both go through the
+// DataSource's gate (DataSource::beforeAction), where the window declares its rule
+// or its own step.
 #pragma once
 
 #include "platform/ui/datasetmodel.h"
@@ -61,12 +64,6 @@ public:
     /// Read-only (the default): the grid only shows and moves.
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
-
-    /// The step run before the grid's own record actions: Prior or Next before a move
-    /// of the user's to another row (a key, a click), Insert before Insert and before
-    /// the row Down appends. A failure (a silent abort: no message) keeps the grid
-    /// and the dataset where they were. None by default.
-    void setBeforeAction(Navigator::BeforeAction step) { m_before = std::move(step); }
 
     /// The editor open on a cell, or null.
     QWidget *cellEditor() const { return m_editor; }
@@ -110,8 +107,14 @@ private:
     void commitOpenEditor();
     void pressButton(const QModelIndex &index);
     Status deleteCurrent();
-    /// Runs the before-action step, when there is one.
-    Status before(Navigator::Action action) const;
+    /// The gate of the data source: Prior or Next before a move of the user's to
+    /// another row (a key, a click), Insert before Insert and before the row Down
+    /// appends, Delete before Ctrl+Delete. A failure keeps the grid where it was.
+    Status before(RecordAction action);
+    /// Ctrl+Tab or Ctrl+Shift+Tab in the open editor: its text goes in, it closes and
+    /// the focus leaves the grid.
+    void leaveFromEditor(QWidget *editor, bool back);
+
 
     DatasetModel *m_model = nullptr;
     bool m_following = false;
@@ -125,7 +128,6 @@ private:
     QStringList m_fittedFields;  // the column set the widths were fitted for
     QTimer m_clickEdit;           // opens the current cell a double-click time after a click on it
     bool m_pressOnCurrent = false;
-    Navigator::BeforeAction m_before;
 };
 
 } // namespace platform::ui

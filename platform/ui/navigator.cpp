@@ -74,7 +74,7 @@ Navigator::Navigator(QWidget *parent)
     m_before = [this](Action action) -> Status {
         if (!m_source || !m_source->dataset())
             return {};
-        return recordConfirmations(*m_source->dataset(), action, this);
+        return m_source->beforeAction(action, this);
     };
     updateButtons();
 }
@@ -86,6 +86,8 @@ void Navigator::setDataSource(DataSource *source)
     if (m_changed)
         disconnect(m_changed);
     m_source = source;
+    if (m_source)
+        m_source->addView(this);
     if (m_source)
         m_changed = connect(m_source, &DataSource::changed, this, [this] { updateButtons(); });
     updateButtons();

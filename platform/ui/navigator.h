@@ -3,8 +3,9 @@
 // refresh). Every action, from a button or from code (a menu shortcut), goes through
 // run(): the before-action step first, then the dataset operation.
 //
-// The default before-action step asks the record windows' confirmations (Yes/No;
-// No is the silent abort and leaves the dataset as it was):
+// The default before-action step is the data source's gate (DataSource::beforeAction:
+// the window's declared rule or step), which asks by default (Yes/No; No is the
+// silent abort and leaves the dataset as it was):
 //   delete                                  "Confirma a exclusão destes dados ?"
 //   first, prior, next, last, insert in edit "Confirma a gravação destes dados ?"
 //   cancel                                  "Deseja cancelar as últimas alterações ?"
@@ -31,7 +32,7 @@ namespace platform::ui {
 class Navigator : public QWidget {
     Q_OBJECT
 public:
-    enum class Action { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh };
+    using Action = RecordAction;
     static constexpr int kActionCount = 10;
 
     /// The step run before each action; a failure stops the action (the silent

@@ -142,7 +142,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
         auto *nav = new platform::ui::Navigator(pagPessoas);
         nav->setDataSource(fonte);
         // Inserir e editar levam o foco ao nome.
-        nav->setBeforeAction([this](platform::ui::Navigator::Action a) {
+        fonte->setBeforeAction([this](platform::ui::Navigator::Action a) {
             if (a == platform::ui::Navigator::Action::Insert || a == platform::ui::Navigator::Action::Edit)
                 QTimer::singleShot(0, m_nome, [this] { m_nome->setFocus(); });
             return platform::Status();

@@ -114,7 +114,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     m_navRelatorios = new Navigator(grupoRel);
     m_navRelatorios->setDataSource(m_fonteRelatorios);
     m_navRelatorios->setVisibleActions(acoesDoNavegador());
-    m_navRelatorios->setBeforeAction([this](Navigator::Action a) -> platform::Status {
+    m_fonteRelatorios->setBeforeAction([this](Navigator::Action a) -> platform::Status {
         if (a == Navigator::Action::Post)
             return garantirTipoDoRelatorio();
         return {};

@@ -370,17 +370,6 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
         corpo()->addWidget(geral, 1);
     }
 
-    // As teclas e os cliques da grade que deixam um mês alterado perguntam o mesmo que
-    // o navegador ("Confirma a gravação destes dados ?"); a grade não inclui linhas (a
-    // tabela tem sempre os doze meses), nem com Insert nem com a seta abaixo no último.
-    for (platform::ui::DbGrid *g : {m_grade, m_gradeSimplesNacional})
-        if (g)
-            g->setBeforeAction([this](Action acao) -> Status {
-                if (acao == Action::Insert)
-                    return platform::ui::silentAbort();
-                return TModelForm::DBNavigator1BeforeAction(acao);
-            });
-
     menuArquivo()->addSeparator();
     QAction *zerar = menuArquivo()->addAction(TextoZerarControle());
     zerar->setObjectName(QStringLiteral("Zerar"));

@@ -437,6 +437,8 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
             platform::logFailure(cadastros::AoMudarRegime(*ds), u"cadastro de empresas: mudança de regime");
     });
     setDataSource(m_fonte);
+    // Neste cadastro andar grava sem perguntar, e Esc cancela a empresa em edição.
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
     ligarCodigo();
     atualizarRodape();
 }

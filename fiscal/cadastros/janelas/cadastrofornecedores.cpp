@@ -439,6 +439,11 @@ TAlteraCadForn::TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedo
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&alteracoes, this);
     setDataSource(fonte);
+    // Fechar com uma linha em digitação não sai: o usuário grava ou cancela antes.
+    fonte->setWindowLeave([this]() -> platform::Status {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return platform::ui::silentAbort();
+    });
 
     auto *participante = new QLabel(fornecedores.field(campoForn(c::CGC)).asString() + QStringLiteral("  -  ")
                                         + fornecedores.field(campoForn(c::Razao_Social)).asString(),

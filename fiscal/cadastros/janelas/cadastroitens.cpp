@@ -377,6 +377,11 @@ TAlteraCadItem::TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, pl
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&alteracoes, this);
     setDataSource(fonte);
+    // Fechar com uma linha em digitação não sai: o usuário grava ou cancela antes.
+    fonte->setWindowLeave([this]() -> platform::Status {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return platform::ui::silentAbort();
+    });
     corpo()->addWidget(new QLabel(itens.field(nomeCampoItem(c::ID)).asString() + QStringLiteral("  -  ")
                                       + itens.field(nomeCampoItem(c::DscrItem)).asString(),
                                   this));

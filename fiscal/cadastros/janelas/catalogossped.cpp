@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
@@ -60,6 +61,11 @@ TFrmCatalogoSped::TFrmCatalogoSped(QWidget *parent, CatalogoSped catalogo, platf
                                  this));
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(fonte);
+    // Fechar com uma linha em digitação não sai: o usuário grava ou cancela antes.
+    fonte->setWindowLeave([this]() -> platform::Status {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return platform::ui::silentAbort();
+    });
     layout->addWidget(m_navegador);
     m_grade = new platform::ui::DbGrid(this);
     if (def.descricao) {

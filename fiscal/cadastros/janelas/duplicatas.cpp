@@ -97,7 +97,9 @@ TLancaDuplicata::TLancaDuplicata(QWidget *parent, platform::db::Table &duplicata
     auto *botoes = new QHBoxLayout;
     auto *navegador = new platform::ui::Navigator(this);
     navegador->setDataSource(m_fonte);
-    navegador->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
+    // Andar grava a duplicata; Esc e o fechamento cancelam a duplicata em edição.
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    m_fonte->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
         if (acao == platform::ui::Navigator::Action::Insert)
             QTimer::singleShot(0, this, [this] { controle(nomeCampoDupl(c::NumrOrdmFtur))->setFocus(); });
         return {};

@@ -120,7 +120,6 @@ TModelForm::TModelForm(QWidget *parent) : QDialog(parent)
     m_navegador = new platform::ui::Navigator(m_grupoNavegador);
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
-    m_navegador->setBeforeAction([this](Action a) { return DBNavigator1BeforeAction(a); });
     connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action a) {
         if (a == Action::Insert)
             focarLinhaNova();
@@ -201,6 +200,12 @@ QAction *TModelForm::itemMenu(Action acao) const { return m_itensRegistro[static
 void TModelForm::setDataSource(platform::ui::DataSource *fonte)
 {
     m_fonte = fonte;
+    if (fonte) {
+        // As perguntas de registro da janela valem para o navegador, o menu e as grades;
+        // Esc e o fechamento com alterações perguntam se cancela.
+        fonte->setBeforeAction([this](Action a) { return DBNavigator1BeforeAction(a); });
+        fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    }
     m_navegador->setDataSource(fonte);
     if (fonte && fonte->dataset())
         conferirChave(fonte->dataset());

@@ -48,8 +48,11 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
     setWindowTitle(QStringLiteral("Livro de Movimentação de Combustíveis"));
     platform::db::Table *conjuntos[6] = {m_tabelas.itens, m_tabelas.lmc1, m_tabelas.lmc2,
                                          m_tabelas.lmc3,  m_tabelas.lmc4, m_tabelas.lmc5};
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         m_fontes[i] = new platform::ui::DataSource(conjuntos[i], this);
+        // "&Fechar", Esc e o fechamento deixam a janela: o que está em edição é cancelado.
+        m_fontes[i]->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
+    }
     auto *layout = new QVBoxLayout(this);
 
     const auto edit = [this](platform::ui::DataSource *fonte, const char *campo, bool data = false,

@@ -159,7 +159,7 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
             nav->setDataSource(m_fontes.value(detalhe));
             nav->setVisibleActions({AcaoPB::First, AcaoPB::Prior, AcaoPB::Next, AcaoPB::Last, AcaoPB::Insert,
                                     AcaoPB::Delete, AcaoPB::Edit, AcaoPB::Post, AcaoPB::Cancel});
-            nav->setBeforeAction([this, detalhe](AcaoPB a) -> Status {
+            m_fontes.value(detalhe)->setBeforeAction([this, detalhe](AcaoPB a) -> Status {
                 if (a == AcaoPB::Insert) {
                     QWidget *periodo = controle(detalhe, campoPB(c::Periodo));
                     QTimer::singleShot(0, periodo, [periodo] { periodo->setFocus(); });

@@ -76,7 +76,7 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
             auto *n = new platform::ui::Navigator(this);
             n->setDataSource(fontes[g]);
             m_navegadores[g - 1] = n;
-            n->setBeforeAction([this, g](Action a) { return antesDaAcao(g + 1, a); });
+            fontes[g]->setBeforeAction([this, g](Action a) { return antesDaAcao(g + 1, a); });
             grade->addWidget(n, linha++, 0, 1, 2);
         }
         for (const auto &[rotulo, campo] : grupos[g].campos) {

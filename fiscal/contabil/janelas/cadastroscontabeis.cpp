@@ -218,6 +218,8 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     ScrollBox1()->hide();
     auto *fonteH = new platform::ui::DataSource(&m_amb.dm2.HCCA, this);
     auto *fonteD = new platform::ui::DataSource(&m_amb.dm2.DCCA, this);
+    // As linhas do CCA se gravam uma a uma ao passar de linha na grade.
+    fonteD->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask);
     setDataSource(fonteH);
     m_grade = GradeDoCadastro(this, fonteH,
                               {{cp::CCA, QStringLiteral("CCA")},

@@ -111,6 +111,10 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
     m_fonteLote = new platform::ui::DataSource(&m_amb.dm2.LotD, this);
     m_fonteLinhas = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
+    // As linhas do lote se gravam uma a uma ao passar de linha; Esc e o fechamento
+    // cancelam o lote inteiro (CancelarClick).
+    m_fonteLinhas->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    m_fonteLote->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
     auto *layout = new QVBoxLayout(this);
     auto *gerais = new QGridLayout;
     m_data = new platform::ui::DbDateEdit(this);
@@ -537,6 +541,8 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Contabilização"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
+    // As linhas se gravam ao passar de linha; Esc e o fechamento cancelam (reject).
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);

@@ -79,7 +79,7 @@ TFrmLancaTotalizadoresParciais::TFrmLancaTotalizadoresParciais(
     auto *layout = new QVBoxLayout(this);
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(m_fonte);
-    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action a) -> Status {
+    m_fonte->setBeforeAction([this](platform::ui::Navigator::Action a) -> Status {
         if (a == platform::ui::Navigator::Action::Insert) {
             QWidget *w = controle(campoLancaEcf(c::Cod_Tot_Par));
             QTimer::singleShot(0, w, [w] { w->setFocus(); });
@@ -291,7 +291,7 @@ TFrmLancaECF::TFrmLancaECF(QWidget *parent, const TabelasLancaECF &tabelas, Serv
             m_servicos.abrirRcpe(this);
         controle(campoLancaEcf(c::NCOOID))->setFocus();
     });
-    m_navegadorAnalitico->setBeforeAction([this](platform::ui::Navigator::Action a) -> Status {
+    m_navegadorAnalitico->dataSource()->setBeforeAction([this](platform::ui::Navigator::Action a) -> Status {
         if (a == platform::ui::Navigator::Action::Insert) {
             QWidget *w = controle(campoLancaEcf(c::StucTrib));
             QTimer::singleShot(0, w, [w] { w->setFocus(); });

@@ -306,8 +306,10 @@ void TLancaLivro::montar()
     m_navegador = new ui::Navigator(this);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonte);
+    // Andar grava a nota; Esc e o fechamento cancelam a nota em edição.
+    m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Cancel);
     m_navegador->setFocusPolicy(Qt::NoFocus);
-    m_navegador->setBeforeAction([this](ui::Navigator::Action a) -> Status {
+    m_fonte->setBeforeAction([this](ui::Navigator::Action a) -> Status {
         using A = ui::Navigator::Action;
         switch (a) {
         case A::First:

@@ -39,6 +39,8 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     setObjectName(QStringLiteral("TFrmNFConsumidorFinal"));
     setWindowTitle(QStringLiteral("Lançamento Simplificado --> Livro Reg. de Saídas"));
     m_fonte = new ui::DataSource(m_venda.lancamento().conjuntos().notas, this);
+    // Esc é "Cancelar Alterações e Fechar Janela": a venda em edição é cancelada.
+    m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Cancel);
     m_checks = new ui::ExitChecks(this);
 
     auto *raiz = new QVBoxLayout(this);

@@ -527,7 +527,7 @@ void TFrmOutrasInf::montarDetalhes(bool saidas)
             m_primeiroDaPagina.insert(pagina, primeiro);
             if (aoIncluir || primeiro) {
                 QWidget *foco = aoIncluir ? aoIncluir : primeiro;
-                navegador->setBeforeAction([this, foco](ui::Navigator::Action a) -> Status {
+                fonte->setBeforeAction([this, foco](ui::Navigator::Action a) -> Status {
                     if (a == ui::Navigator::Action::Insert)
                         QTimer::singleShot(0, this, [foco] { foco->setFocus(Qt::OtherFocusReason); });
                     return {};

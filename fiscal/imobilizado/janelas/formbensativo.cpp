@@ -105,7 +105,7 @@ TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QD
     m_navegador->setVisibleActions({A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Post, A::Cancel});
     m_navegador->setDataSource(m_fonte);
     // Só a exclusão pergunta antes.
-    m_navegador->setBeforeAction([this](A acao) {
+    m_fonte->setBeforeAction([this](A acao) {
         return acao == A::Delete ? platform::ui::Navigator::recordConfirmations(m_amb.dm2.BensAtivo, acao, this)
                                  : Status();
     });

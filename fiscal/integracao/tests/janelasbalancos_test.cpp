@@ -110,8 +110,11 @@ protected:
         }
     }
     /// A próxima linha: seta para baixo na última (grava a digitada e começa outra).
-    static void novaLinha(platform::ui::DbGrid *grade)
+    void novaLinha(platform::ui::DbGrid *grade)
     {
+        // Deixar a linha digitada pergunta "Confirma a gravação destes dados ?": Sim.
+        if (grade->datasetModel()->dataSource()->dataset()->isEditing())
+            usuario.press(Button::Yes);
         QTest::keyClick(grade, Qt::Key_Down);
         QApplication::processEvents();
     }

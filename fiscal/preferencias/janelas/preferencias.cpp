@@ -64,6 +64,10 @@ TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent)
                                        m_contexto.cfopComD};
     for (int i = 0; i < 4; ++i)
         m_fontesCfop[i] = listas[i] ? new DataSource(listas[i], this) : nullptr;
+    // Esc e o fechamento valem como "&Cancelar": o que está em edição é cancelado.
+    for (DataSource *fonte : fontes())
+        if (fonte)
+            fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
     m_verificacoes = new platform::ui::ExitChecks(this);
 
     m_paginas = new QTabWidget(this);

@@ -248,7 +248,9 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     auto *botoes = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(m_fonte);
-    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
+    // Andar grava a nota; Esc e o fechamento cancelam a nota em edição.
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    m_fonte->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
         if (acao == platform::ui::Navigator::Action::Insert)
             QTimer::singleShot(0, this, [this] { focar(c::Dia_Mes); });
         return {};

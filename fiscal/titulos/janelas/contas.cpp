@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
+#include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
@@ -140,7 +141,22 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonte);
-    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action a) -> platform::Status {
+    // Fechar com um título em edição segue a regra do fechamento sobre o valor digitado:
+    // com valor grava, zerado pergunta se o apaga.
+    m_fonte->setWindowLeave([this]() -> platform::Status {
+        switch (titulos::RegraFechamento(m_titulos.isEditing(), m_titulos.field(c::VALOR).asCurrency())) {
+        case titulos::FechamentoTitulo::Fechar:
+            return {};
+        case titulos::FechamentoTitulo::Gravar:
+            return m_titulos.post();
+        case titulos::FechamentoTitulo::Perguntar:
+            if (!platform::ui::askYesCancel(this, titulos::PerguntaValorZerado()))
+                return platform::ui::silentAbort();
+            return m_titulos.cancel();
+        }
+        return {};
+    });
+    m_fonte->setBeforeAction([this](platform::ui::Navigator::Action a) -> platform::Status {
         using A = platform::ui::Navigator::Action;
         if (a == A::Insert)
             m_nf->setFocus(Qt::OtherFocusReason);
@@ -332,20 +348,11 @@ void TFrmContas::ApagarTodos()
 
 void TFrmContas::reject()
 {
-    switch (titulos::RegraFechamento(m_titulos.isEditing(), m_titulos.field(c::VALOR).asCurrency())) {
-    case titulos::FechamentoTitulo::Fechar:
-        break;
-    case titulos::FechamentoTitulo::Gravar:
-        if (platform::Status s = m_titulos.post(); !s) {
+    // O fechamento passa pela saída do título, que lê antes o valor ainda no controle.
+    if (platform::Status s = platform::ui::leaveWindow(this); !s) {
+        if (!platform::ui::isSilentAbort(s.error()))
             platform::ui::showError(this, s.error());
-            return;
-        }
-        break;
-    case titulos::FechamentoTitulo::Perguntar:
-        if (!platform::ui::askYesCancel(this, titulos::PerguntaValorZerado()))
-            return;
-        (void)m_titulos.cancel();
-        break;
+        return;
     }
     QDialog::reject();
 }

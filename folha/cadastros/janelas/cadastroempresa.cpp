@@ -588,7 +588,7 @@ void TCadastraEmpresa::montar()
     m_navegador = new Navigator(consulta);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonteEmpresas);
-    m_navegador->setBeforeAction([this](Navigator::Action a) -> platform::Status {
+    m_fonteEmpresas->setBeforeAction([this](Navigator::Action a) -> platform::Status {
         // Incluir uma empresa: o código recebe o foco; a segunda visão do cadastro é relida.
         if (a == Navigator::Action::Insert && m_navegador && fonteDaPagina() == m_fonteEmpresas) {
             m_c.codigos->close();

@@ -92,6 +92,8 @@ TFrmCadSindicatos::TFrmCadSindicatos(QWidget *parent, platform::db::Session &ses
     auto *cadastro = new QWidget(m_paginas);
     auto *lcad = new QVBoxLayout(cadastro);
     m_fonteCadastro = new platform::ui::DataSource(&m_cadSind, this);
+    // Esc e o fechamento com algo por gravar perguntam "Deseja salvar estes dados?".
+    m_fonteCadastro->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskSave);
     auto *nav = new platform::ui::Navigator(cadastro);
     nav->setDataSource(m_fonteCadastro);
     lcad->addWidget(nav);
@@ -283,6 +285,8 @@ TForm3::TForm3(QWidget *parent, Dataset &contador) : QDialog(parent), m_contador
 {
     setWindowTitle(QStringLiteral("Vorn"));
     m_fonte = new platform::ui::DataSource(&m_contador, this);
+    // Esc e o fechamento com algo por gravar perguntam "Deseja salvar estes dados?".
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskSave);
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Contabilista"), this);
     QFont f = titulo->font();

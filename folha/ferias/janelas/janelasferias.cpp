@@ -13,6 +13,8 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
+#include "platform/ui/leavegate.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
 #include <QAction>
@@ -89,6 +91,19 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
     m_nav = new Navigator(consulta);
     m_nav->setObjectName(QStringLiteral("DBNavigator1"));
     m_nav->setDataSource(m_fonte);
+    // "&Fechar", Esc e o fechamento gravam o registro em edição; recusada a gravação
+    // (os períodos incompletos, já avisados), o usuário escolhe entre cancelar o
+    // registro e fechar, ou voltar a ele.
+    m_fonte->setWindowLeave([this]() -> Status {
+        const Status s = m_c.CFerias->post();
+        if (s)
+            return s;
+        if (!platform::ui::isSilentAbort(s))
+            platform::ui::showError(this, s.error());
+        if (!platform::ui::askYesNo(this, QStringLiteral("Deseja cancelar as últimas alterações ?")))
+            return platform::ui::silentAbort();
+        return m_c.CFerias->cancel();
+    });
     m_nav->setToolTip(QStringLiteral("Move para o primeiro registro, anterior, próximo, último; inclui, exclui, "
                                      "altera, grava ou cancela"));
     hc->addWidget(m_nav);
@@ -309,20 +324,13 @@ void TDadosFerias::BitBtn2Click() { reject(); }
 
 void TDadosFerias::done(int resultado)
 {
-    bool gravou = true;
-    platform::ui::runCommand(this, [this, &gravou]() -> Status {
-        if (Status s = m_fonte->updateRecord(); !s) {
-            gravou = false;
-            return s;
-        }
-        if (m_c.CFerias->isEditing())
-            if (Status s = m_c.CFerias->post(); !s) {
-                gravou = false;
-                return s;
-            }
-        return {};
+    bool saiu = true;
+    platform::ui::runCommand(this, [this, &saiu]() -> Status {
+        const Status s = platform::ui::leaveWindow(this);
+        saiu = s.ok();
+        return s;
     });
-    if (!gravou)
+    if (!saiu)
         return;
     m_checks->setClosing(true);
     QDialog::done(resultado);

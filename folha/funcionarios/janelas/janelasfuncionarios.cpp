@@ -474,7 +474,7 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
     auto *rodape = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(&m_fonte);
-    m_navegador->setBeforeAction([this](platform::ui::Navigator::Action a) {
+    m_fonte.setBeforeAction([this](platform::ui::Navigator::Action a) {
         return platform::ui::Navigator::recordConfirmations(m_ctx.dm1->Afastam, a, this);
     });
     rodape->addWidget(m_navegador);
@@ -731,7 +731,7 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
     setDataSource(&m_fonteFunc);
     // Andar ou incluir com alterações do funcionário por gravar pergunta antes: Sim
     // grava, Cancelar fica. As demais ações têm as confirmações das janelas de registro.
-    navegador()->setBeforeAction([this](Action acao) -> Status {
+    m_fonteFunc.setBeforeAction([this](Action acao) -> Status {
         platform::db::Dataset *ds = conjunto();
         if (!ds)
             return {};

@@ -306,7 +306,7 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
             nav->setVisibleActions({A::First, A::Prior, A::Next, A::Last, A::Delete, A::Post, A::Cancel});
             // O foco vai antes à primeira caixa da página: a caixa de valor que está
             // sendo deixada grava o que foi digitado antes de o navegador agir.
-            nav->setBeforeAction([this, registro, fonte](platform::ui::Navigator::Action acao) -> Status {
+            fonte->setBeforeAction([this, registro, fonte](platform::ui::Navigator::Action acao) -> Status {
                 if (QLineEdit *primeira = caixa(registro, cf::TipoInscricaoEmpr.texto())) {
                     if (QWidget *foco = QApplication::focusWidget(); foco && foco != primeira) {
                         primeira->setFocus();

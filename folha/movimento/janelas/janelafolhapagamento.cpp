@@ -194,6 +194,8 @@ void TFolhaPagamento::montar()
         m_navIntervalos = new Navigator(intervalo);
         m_navIntervalos->setObjectName(QStringLiteral("DBNavigator2"));
         m_navIntervalos->setDataSource(m_fonteIntervalos);
+        // O intervalo da semanal se grava ao fechar, sem pergunta, como sempre.
+        m_fonteIntervalos->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post);
         m_navIntervalos->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
                                             Navigator::Action::Last, Navigator::Action::Insert,
                                             Navigator::Action::Delete, Navigator::Action::Post});

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -88,10 +89,6 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
-    m_navegador->setBeforeAction([this](Action acao) -> Status {
-        platform::db::Dataset *ds = conjunto();
-        return ds ? platform::ui::Navigator::recordConfirmations(*ds, acao, this) : Status();
-    });
     rodape->addWidget(m_navegador);
     rodape->addStretch();
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
@@ -127,6 +124,15 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
 void TModelFormFolha::setDataSource(platform::ui::DataSource *fonte)
 {
     m_fonte = fonte;
+    // Esc e o fechamento com algo por gravar perguntam "Deseja salvar estes dados?",
+    // também nas outras fontes da janela (montadas depois, no mesmo construtor).
+    if (fonte)
+        fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskSave);
+    QTimer::singleShot(0, this, [this] {
+        for (platform::ui::DataSource *f : platform::ui::DataSource::all())
+            if (f->isShownIn(this) && f->windowRule() == platform::ui::LeaveRule::Ask)
+                f->setLeaveRules(f->rowRule(), platform::ui::LeaveRule::AskSave);
+    });
     m_navegador->setDataSource(fonte);
 }
 

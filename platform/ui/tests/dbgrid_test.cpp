@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -190,6 +191,7 @@ protected:
 
 TEST_F(EditableGridTest, TypingEditsTheRowAndMovingPostsIt)
 {
+    source->setLeaveRules(LeaveRule::Post, LeaveRule::Post);
     grid->setFocus();
     grid->setCurrentIndex(at(1, Nome));
     QTest::keyClick(grid.get(), 'B');
@@ -262,7 +264,7 @@ TEST_F(EditableGridTest, BeforeActionStepGuardsTheGridsOwnMoves)
 {
     std::vector<Navigator::Action> asked;
     bool allow = false;
-    grid->setBeforeAction([&](Navigator::Action a) -> Status {
+    source->setBeforeAction([&](Navigator::Action a) -> Status {
         asked.push_back(a);
         return allow ? Status{} : silentAbort();
     });
@@ -320,6 +322,209 @@ TEST_F(EditableGridTest, BeforeActionStepGuardsTheGridsOwnMoves)
         ASSERT_TRUE(table->first().ok());
     }
     EXPECT_TRUE(user.requests().empty());
+}
+
+// A window that declares nothing asks "Confirma a gravação destes dados ?" by every
+// way of leaving an edited row, with the cell's editor open or closed: No keeps the
+// row in edit with what was typed, Yes stores it and moves.
+TEST_F(EditableGridTest, EveryWayOffAnEditedRowAsksWhenTheWindowDeclaresNothing)
+{
+    struct Way {
+        const char *name;
+        int row;
+        int column;
+        std::function<void()> leave;
+        int landsOn;
+    };
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return [k, m] { QTest::keyClick(QApplication::focusWidget(), k, m); };
+    };
+    const Way ways[] = {
+        {"Down", 0, Nome, key(Qt::Key_Down), 1},
+        {"Up", 1, Nome, key(Qt::Key_Up), 0},
+        {"PageDown", 0, Nome, key(Qt::Key_PageDown), 2},
+        {"CtrlHome", 2, Nome, key(Qt::Key_Home, Qt::ControlModifier), 0},
+        {"CtrlEnd", 0, Nome, key(Qt::Key_End, Qt::ControlModifier), 2},
+        {"TabThatWraps", 0, UF, key(Qt::Key_Tab), 1},
+        {"Click", 0, Nome, [this] { clickRow(2); }, 2},
+    };
+    const QString ask = QStringLiteral("Confirma a gravação destes dados ?");
+    for (const Way &w : ways) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (yes ? " Yes" : " No"));
+            ASSERT_TRUE(table->first().ok());
+            for (int i = 0; i < w.row; ++i)
+                ASSERT_TRUE(table->next().ok());
+            const QString code = value("Codigo");
+            QLineEdit *editor = openLineEditor(w.row, w.column);
+            ASSERT_NE(editor, nullptr);
+            const QString typed = QString::fromLatin1(w.name).left(2) + (yes ? QStringLiteral("S") : QStringLiteral("N"));
+            QTest::keyClicks(editor, typed);
+            user.clearRequests();
+            user.press(yes ? Button::Yes : Button::No);
+            w.leave();
+            settle();
+            EXPECT_EQ(user.texts(), QStringList{ask});
+            const char *field = w.column == UF ? "UF" : "Nome";
+            if (yes) {
+                EXPECT_EQ(table->state(), db::DatasetState::Browse);
+                EXPECT_EQ(grid->currentIndex().row(), w.landsOn);
+                EXPECT_EQ(stored(code.toLatin1().constData(), field), typed.left(w.column == UF ? 2 : 40));
+            } else {
+                EXPECT_TRUE(table->isEditing());
+                EXPECT_EQ(grid->currentIndex().row(), w.row);
+                EXPECT_EQ(table->field(QString::fromLatin1(field)).asString(), typed.left(w.column == UF ? 2 : 40))
+                    << "what was typed stays on the row";
+                ASSERT_TRUE(table->cancel().ok());
+            }
+            if (grid->cellEditor())
+                QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
+            settle();
+        }
+    }
+}
+
+// Ctrl+Tab with a cell editor open takes the text into the field and the focus out of
+// the grid, and never changes rows; Ctrl+Shift+Tab goes back the same way.
+TEST_F(EditableGridTest, CtrlTabFromAnOpenEditorLeavesTheGridOnTheSameRow)
+{
+    QWidget janela;
+    auto *antes = new QLineEdit(&janela);
+    grid->setParent(&janela);
+    auto *depois = new QLineEdit(&janela);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "Ctrl+Shift+Tab" : "Ctrl+Tab");
+        QLineEdit *editor = openLineEditor(0, Nome);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("X"));
+        QTest::keyClick(editor, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), back ? antes : depois);
+        EXPECT_EQ(grid->cellEditor(), nullptr);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(value("Codigo"), QStringLiteral("0001"));
+        EXPECT_EQ(value("Nome"), QStringLiteral("X")) << "the cell's text went into the field";
+        EXPECT_EQ(stored("0001", "Nome"), QStringLiteral("Ana")) << "nothing stored without the question";
+        EXPECT_TRUE(user.requests().empty());
+        ASSERT_TRUE(table->cancel().ok());
+    }
+    grid->setParent(nullptr);
+}
+
+// A new row whose key is left empty is never stored: leaving it untouched drops it
+// without a question; with something typed but no key, it stays with the reason.
+TEST_F(EditableGridTest, ANewRowWithAnEmptyKeyIsNeverStored)
+{
+    grid->setFocus();
+    grid->setCurrentIndex(at(2, Nome));
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(table->state(), db::DatasetState::Insert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(table->state(), db::DatasetState::Browse);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_TRUE(user.requests().empty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    settle();
+    ASSERT_EQ(table->state(), db::DatasetState::Insert);
+    grid->setCurrentIndex(at(3, Nome));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Sem"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    settle();
+    EXPECT_TRUE(table->isEditing());
+    EXPECT_TRUE(user.texts().join(QString()).contains(QStringLiteral("deve ser preenchido"))) << user.texts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(table->cancel().ok());
+    platform::db::Table check(&m_session);
+    check.setDatabaseName(QStringLiteral("Dados"));
+    check.setTableName(QStringLiteral("CADASTRO.DB"));
+    ASSERT_TRUE(check.open().ok());
+    EXPECT_EQ(check.recordCount(), 3);
+}
+
+// The window's close and an Esc no control took leave the edited rows through the
+// gate: the declared question comes with the value typed still in the open cell; Cancel
+// keeps the window, Yes stores and closes. A window declaring Cancel drops the row.
+TEST_F(EditableGridTest, ClosingTheWindowLeavesTheEditedRowThroughTheGate)
+{
+    enum class By { Esc, Close };
+    for (const By by : {By::Esc, By::Close}) {
+        SCOPED_TRACE(by == By::Esc ? "Esc" : "close");
+        QDialog janela;
+        grid->setParent(&janela);
+        grid->show();
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        QLineEdit *editor = openLineEditor(0, Nome);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, QStringLiteral("Fim"));
+        const auto leave = [&] {
+            if (by == By::Esc) {
+                QTest::keyClick(grid->cellEditor() ? grid->cellEditor() : QApplication::focusWidget(), Qt::Key_Escape);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else {
+                janela.close();
+            }
+            settle();
+        };
+        if (by == By::Esc) {
+            // In a grid, Esc drops the cell's text and Esc again the row, as declared.
+            leave();
+            EXPECT_FALSE(table->isEditing());
+            EXPECT_TRUE(user.requests().empty());
+            EXPECT_TRUE(janela.isVisible());
+            // From a control that does not take Esc, the dialog would close: the gate asks.
+            auto *campo = new QLineEdit(&janela);
+            campo->show();
+            editor = openLineEditor(0, Nome);
+            QTest::keyClicks(editor, QStringLiteral("Fim"));
+            QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), campo);
+            user.press(Button::Yes);
+            QTest::keyClick(campo, Qt::Key_Escape);
+        } else {
+            user.press(Button::Cancel);
+            leave();
+        }
+        if (by == By::Close) {
+            EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
+            EXPECT_TRUE(janela.isVisible());
+            EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Fim"));
+            user.clearRequests();
+            user.press(Button::Yes);
+            leave();
+        }
+        settle();
+        EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_EQ(stored("0001", "Nome"), QStringLiteral("Fim"));
+        EXPECT_FALSE(table->isEditing());
+        user.clearRequests();
+        grid->setParent(nullptr);
+        ASSERT_TRUE(table->edit().ok());
+        table->field(QStringLiteral("Nome")).setAsString(QStringLiteral("Ana"));
+        ASSERT_TRUE(table->post().ok());
+    }
+    source->setLeaveRules(LeaveRule::Ask, LeaveRule::Cancel);
+    QDialog janela;
+    grid->setParent(&janela);
+    grid->show();
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QLineEdit *editor = openLineEditor(0, Nome);
+    QTest::keyClicks(editor, QStringLiteral("Fora"));
+    janela.close();
+    settle();
+    EXPECT_TRUE(user.requests().empty());
+    EXPECT_FALSE(table->isEditing());
+    EXPECT_EQ(stored("0001", "Nome"), QStringLiteral("Ana"));
+    grid->setParent(nullptr);
 }
 
 TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
@@ -451,6 +656,7 @@ TEST_F(EditableGridTest, EllipsisWritesTheTypedTextThenSignals)
 
 TEST_F(EditableGridTest, RefusedPostKeepsTheGridOnTheRow)
 {
+    source->setLeaveRules(LeaveRule::Post, LeaveRule::Post);
     QLineEdit *editor = openLineEditor(0, Codigo);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("0002"));
