@@ -4,7 +4,6 @@
 #include "fiscal/cadastros/janelas/grupoempresa.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,10 +36,6 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     m_vezav->setValue(2);
     form->addRow(QStringLiteral("Mês"), m_mes);
     form->addRow(QStringLiteral("Folha Inicial"), m_vezav);
-    if (o.quebraResumo) {
-        m_quebra = new QCheckBox(QStringLiteral("Quebrar Resumo CFOP"), parametros);
-        form->addRow(m_quebra);
-    }
     layout->addWidget(parametros);
 
     if (o.formaIpi) {
@@ -74,7 +69,6 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
 
 int DialogoLivro::mes() const { return m_mes->value(); }
 int DialogoLivro::vezavInicial() const { return m_vezav->value(); }
-bool DialogoLivro::quebrarResumoCFOP() const { return m_quebra && m_quebra->isChecked(); }
 
 FormaIPI DialogoLivro::forma() const
 {
