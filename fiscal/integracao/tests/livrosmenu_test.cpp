@@ -401,3 +401,52 @@ TEST_F(LivrosMenuTest, JanelaDeAndamentoDeCadaLivro)
 }
 
 } // namespace
+
+namespace {
+
+// "Quebrar Resumo CFOP", marcada na janela de andamento do livro de entradas, leva o
+// resumo por CFOP a uma página nova: num mês sem entradas ele deixa a página do
+// "S E M    M O V I M E N T O".
+TEST_F(LivrosMenuTest, QuebraDoResumoMarcadaNaJanelaDeAndamento)
+{
+    for (const bool quebra : {false, true}) {
+        SCOPED_TRACE(quebra);
+        QStringList paginas;
+        whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+            whenModalShows<comum::JanelaPrevia>([&paginas](comum::JanelaPrevia *p) {
+                for (const auto &pagina : p->documento().pages)
+                    paginas << platform::report::pageTextLines(pagina).join(u'\n');
+                p->reject();
+            });
+            iniciarAndamento([quebra](livros::janelas::JanelaImpressaoLivro *w) {
+                ativar(w);
+                // A caixa é o primeiro controle da janela: a barra de espaço a marca.
+                ASSERT_EQ(QApplication::focusWidget(), w->caixaQuebra());
+                if (quebra)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                EXPECT_EQ(w->caixaQuebra()->isChecked(), quebra);
+            });
+            ativar(d);
+            windowtest::pressKey(d, Qt::Key_O);
+            whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) {
+                ativar(outra);
+                windowtest::pressKey(outra, Qt::Key_C);
+            });
+        });
+        acao(u"Impresso2Click")->trigger();
+        ASSERT_FALSE(paginas.isEmpty());
+        const auto paginaCom = [&paginas](const QString &texto) {
+            for (qsizetype i = 0; i < paginas.size(); ++i)
+                if (paginas[i].contains(texto))
+                    return i;
+            return qsizetype(-1);
+        };
+        const auto semMovimento = paginaCom(QStringLiteral("S E M    M O V I M E N T O"));
+        const auto resumo = paginaCom(QStringLiteral("RESUMO MENSAL DA ESCRITURAÇÃO POR CÓDIGO FISCAL"));
+        ASSERT_GE(semMovimento, 0);
+        ASSERT_GE(resumo, 0);
+        EXPECT_EQ(resumo != semMovimento, quebra) << paginas.join(u"\n----\n").left(1500).toStdString();
+    }
+}
+
+} // namespace
