@@ -20,7 +20,9 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     setWindowTitle(o.titulo);
     auto *layout = new QVBoxLayout(this);
 
-    m_empresa = new fiscal::janelas::GrupoEmpresa(QStringLiteral(" Seleção de empresa "), this);
+    m_empresa = new fiscal::janelas::GrupoEmpresa(
+        o.formaIpi ? QStringLiteral(" Seleção de empresa p/ apuração do IPI ") : QStringLiteral(" Seleção de empresa "),
+        this);
     m_empresa->mostrar(o.codigoEmpresa, o.razaoSocial);
     m_empresa->razaoSocial()->setMinimumWidth(300);
     m_empresa->definirPesquisa(o.pesquisarEmpresa);

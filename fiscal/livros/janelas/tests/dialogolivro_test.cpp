@@ -1,6 +1,7 @@
 // O diálogo dos livros: os limites e padrões dos campos e a forma da apuração do IPI.
 #include "fiscal/livros/janelas/dialogolivro.h"
 
+#include "fiscal/cadastros/janelas/grupoempresa.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAbstractButton>
@@ -19,6 +20,7 @@ TEST(DialogoLivroTest, EntradasSemAFormaDoIpi)
     o.titulo = QStringLiteral("Impressão do Livro Reg. Entradas");
     DialogoLivro d(nullptr, o);
     EXPECT_EQ(d.windowTitle(), o.titulo);
+    EXPECT_EQ(d.grupoEmpresa()->title(), QStringLiteral(" Seleção de empresa "));
     EXPECT_EQ(d.mes(), 1);
     EXPECT_EQ(d.vezavInicial(), 2);
     EXPECT_EQ(d.campoVezav()->minimum(), 1);
@@ -33,6 +35,7 @@ TEST(DialogoLivroTest, IpiComAFormaDaApuracao)
     o.vezavMinimo = 1;
     DialogoLivro d(nullptr, o);
     EXPECT_EQ(d.campoVezav()->minimum(), 1);
+    EXPECT_EQ(d.grupoEmpresa()->title(), QStringLiteral(" Seleção de empresa p/ apuração do IPI "));
     EXPECT_EQ(d.forma(), FormaIPI::Mensal);
     d.grupoForma()->button(static_cast<int>(FormaIPI::Decendio2))->setChecked(true);
     EXPECT_EQ(d.forma(), FormaIPI::Decendio2);
