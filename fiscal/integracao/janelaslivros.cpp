@@ -6,6 +6,7 @@
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/livros/apuracaoipi.h"
 #include "fiscal/livros/janelas/dialogolivro.h"
+#include "fiscal/livros/janelas/impressaolivro.h"
 #include "fiscal/livros/livroservicos.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/mesesmensais.h"
@@ -69,16 +70,20 @@ struct ComandoLivro {
     const char16_t *titulo;
     const char16_t *dicaOk;
     const char *tipoRelatorio;
+    const char16_t *tituloAndamento;
+    const char16_t *textoAndamento;
 };
 
 const ComandoLivro kComandosLivros[] = {
     {"TApuraDadosEntradas", LivroMenu::Entradas, u"Impressão do Livro Reg. Entradas", u"Imprime o Livro Reg. de Entradas",
-     "LivroEntradas"},
+     "LivroEntradas", u"Vorn", u"Impressão do livro de entradas ..."},
     {"TApuraDadosSaidas", LivroMenu::Saidas, u"Impressão do Livro Reg. de Saídas", u"Imprime o Livro Reg. de Saídas",
-     "LivroSaidas"},
+     "LivroSaidas", u"Vorn", u"Impressão do livro de saídas ..."},
     {"TApuraDadosServicos", LivroMenu::Servicos, u"Impressão do Livro Reg. de Serviços",
-     u"Imprime o livro reg. de serviços", "LivroServicos"},
-    {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi"},
+     u"Imprime o livro reg. de serviços", "LivroServicos", u"Vorn",
+     u"Impressão do livro de prestação de serviços ..."},
+    {"TApuraDadosIPI", LivroMenu::IPI, u"Vorn", u"Apura o IPI e imprime o livro", "LivroIpi",
+     u"Vorn  -  Escrita Fiscal", u"Apuração do I.P.I. ..."},
 };
 
 // A empresa atual (a escolhida no diálogo) serve ao livro? A apuração do IPI pede um
@@ -112,6 +117,69 @@ bool empresaServeAoLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFisca
     return true;
 }
 
+// Uma execução do livro pela janela de andamento: as tabelas da empresa, o livro e a
+// visualização sobre a janela.
+Status imprimirLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c,
+                     platform::db::Session &sessao, const livros::EmpresaLivro &empresa,
+                     const livros::ParametrosLivro &p, livros::FormaIPI forma,
+                     livros::janelas::JanelaImpressaoLivro &andamento)
+{
+    const QString &codigo = empresa.codigo;
+    TabelasDaExecucao t(&sessao);
+    if (auto s = t.apontar(dados.pastas(), codigo); !s)
+        return s;
+    andamento.avancar(48);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    platform::report::Document documento;
+    Status resultado;
+    if (c.livro == LivroMenu::Servicos) {
+        auto r = livros::ImprimirLivroServicos({&t.servicos, &t.issAliquotas, &t.issResumo}, empresa, p);
+        if (r)
+            documento = std::move(r->documento);
+        else
+            resultado = r.error();
+    } else if (c.livro == LivroMenu::IPI) {
+        // Os controles do IPI de uma empresa nova ainda não têm as doze linhas de
+        // mês: entram antes, como na apuração do ICMS.
+        for (const auto &[tabela, operacao] :
+             {std::pair{&t.ripi, "CriaCampoRIPI"}, std::pair{&t.cipi, "CriaCampoCIPI"}}) {
+            const tabelas::TabelaMensal *mensal = tabelas::TabelaMensalDaOperacao(QString::fromLatin1(operacao));
+            if (auto ajuste = tabelas::GarantirDozeMeses(*tabela, *mensal, dados.pastas().exercicio, codigo);
+                !ajuste) {
+                QApplication::restoreOverrideCursor();
+                return ajuste.error();
+            }
+        }
+        auto r = livros::ApurarIPI({&t.entradas, &t.saidas, &t.ipi, &t.ipiResumo, &t.ripi, &t.cipi}, empresa, p,
+                                   forma);
+        if (r)
+            documento = std::move(r->documento);
+        else
+            resultado = r.error();
+    } else {
+        const livros::TabelasLivro tl{c.livro == LivroMenu::Entradas ? &t.entradas : &t.saidas,
+                                      &t.icms, &t.ipi, &t.icmsResumo, &t.ipiResumo, &t.ufs,
+                                      &t.receitas};
+        auto r = c.livro == LivroMenu::Entradas ? livros::ImprimirLivroEntradas(tl, empresa, p)
+                                                : livros::ImprimirLivroSaidas(tl, empresa, p);
+        if (r)
+            documento = std::move(r->documento);
+        else
+            resultado = r.error();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!resultado)
+        return resultado;
+    andamento.avancar(200);
+    if (!janela || documento.pageCount() == 0)
+        return {};
+    shell::EstadoPrincipal &estado = janela->estado();
+    estado.TipoRltrJpg = QString::fromLatin1(c.tipoRelatorio);
+    estado.NomeRltrJpg = QString::number(p.mes).rightJustified(2, u'0') + u'-' + janela->estado().ExercicioAtual;
+    comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, &andamento);
+    return {};
+}
+
 Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, const ComandoLivro &c)
 {
     common::InteracaoJanelas ui(janela.data());
@@ -127,7 +195,6 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
     o.dicaOk = QString::fromUtf16(c.dicaOk);
     o.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
     o.razaoSocial = dados.empresaAtual().razaoSocialAtual();
-    o.quebraResumo = c.livro == LivroMenu::Entradas;
     o.formaIpi = c.livro == LivroMenu::IPI;
     // A empresa escolhida no diálogo passa a ser a atual, como no seletor da janela principal.
     o.pesquisarEmpresa = [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
@@ -155,59 +222,27 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         // Um só ano: o do exercício atual, que dá a pasta das tabelas e o período.
         p.exercicio = exercicio.toInt();
         p.vezavInicial = dialogo.vezavInicial();
-        p.quebrarResumoCFOP = dialogo.quebrarResumoCFOP();
         p.nomeEscritorio = escritorio;
+        const livros::FormaIPI forma = dialogo.forma();
 
-        TabelasDaExecucao t(&empresas.session());
-        if (auto s = t.apontar(dados.pastas(), codigo); !s)
-            return s;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        platform::report::Document documento;
-        Status resultado;
-        if (c.livro == LivroMenu::Servicos) {
-            auto r = livros::ImprimirLivroServicos({&t.servicos, &t.issAliquotas, &t.issResumo}, empresa, p);
-            if (r)
-                documento = std::move(r->documento);
-            else
-                resultado = r.error();
-        } else if (c.livro == LivroMenu::IPI) {
-            // Os controles do IPI de uma empresa nova ainda não têm as doze linhas de
-            // mês: entram antes, como na apuração do ICMS.
-            for (const auto &[tabela, operacao] :
-                 {std::pair{&t.ripi, "CriaCampoRIPI"}, std::pair{&t.cipi, "CriaCampoCIPI"}}) {
-                const tabelas::TabelaMensal *mensal = tabelas::TabelaMensalDaOperacao(QString::fromLatin1(operacao));
-                if (auto ajuste = tabelas::GarantirDozeMeses(*tabela, *mensal, dados.pastas().exercicio, codigo);
-                    !ajuste) {
-                    QApplication::restoreOverrideCursor();
-                    return ajuste.error();
-                }
-            }
-            auto r = livros::ApurarIPI({&t.entradas, &t.saidas, &t.ipi, &t.ipiResumo, &t.ripi, &t.cipi}, empresa, p,
-                                       dialogo.forma());
-            if (r)
-                documento = std::move(r->documento);
-            else
-                resultado = r.error();
-        } else {
-            const livros::TabelasLivro tl{c.livro == LivroMenu::Entradas ? &t.entradas : &t.saidas,
-                                          &t.icms, &t.ipi, &t.icmsResumo, &t.ipiResumo, &t.ufs,
-                                          &t.receitas};
-            auto r = c.livro == LivroMenu::Entradas ? livros::ImprimirLivroEntradas(tl, empresa, p)
-                                                    : livros::ImprimirLivroSaidas(tl, empresa, p);
-            if (r)
-                documento = std::move(r->documento);
-            else
-                resultado = r.error();
-        }
-        QApplication::restoreOverrideCursor();
-        if (!resultado)
-            return resultado;
-        if (!janela || documento.pageCount() == 0)
-            continue;
-        shell::EstadoPrincipal &estado = janela->estado();
-        estado.TipoRltrJpg = QString::fromLatin1(c.tipoRelatorio);
-        estado.NomeRltrJpg = QString::number(p.mes).rightJustified(2, u'0') + u'-' + exercicio;
-        comum::MostrarPrevia(std::move(documento), ContextoPreviaFiscal(estado, dados), true, &dialogo);
+        // A janela de andamento: "&Iniciar" executa o livro e mostra a visualização
+        // sobre ela.
+        livros::janelas::OpcoesImpressaoLivro oi;
+        oi.titulo = QString::fromUtf16(c.tituloAndamento);
+        oi.texto = QString::fromUtf16(c.textoAndamento);
+        oi.codigoEmpresa = codigo;
+        oi.razaoSocial = empresa.razaoSocial;
+        oi.quebraResumo = c.livro == LivroMenu::Entradas;
+        oi.fecharAoTerminar = c.livro != LivroMenu::IPI;
+        oi.executar = [&](livros::janelas::JanelaImpressaoLivro &andamento) -> Status {
+            p.quebrarResumoCFOP = andamento.quebrarResumoCFOP();
+            return imprimirLivro(janela, dados, c, empresas.session(), empresa, p, forma, andamento);
+        };
+        livros::janelas::JanelaImpressaoLivro andamento(janela, std::move(oi));
+        andamento.exec();
+        // Na apuração do IPI o erro já apareceu com a janela aberta.
+        if (c.livro != LivroMenu::IPI && !andamento.resultado())
+            return andamento.resultado();
     }
     return {};
 }

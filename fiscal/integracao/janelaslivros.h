@@ -8,8 +8,9 @@
 namespace fiscal::integracao {
 
 /// Registra em `principal` "TApuraDadosEntradas", "TApuraDadosSaidas",
-/// "TApuraDadosServicos" e "TApuraDadosIPI": o diálogo do livro para a empresa atual e, a cada "&OK", o
-/// livro do mês na visualização. `principal` e `dados` vivem enquanto as janelas
+/// "TApuraDadosServicos" e "TApuraDadosIPI": o diálogo do livro para a empresa atual e,
+/// a cada "&OK", a janela de andamento, cujo "&Iniciar" mostra o livro do mês na
+/// visualização. `principal` e `dados` vivem enquanto as janelas
 /// puderem abrir.
 void RegistrarJanelasLivros(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 

@@ -7,10 +7,14 @@
 #include "fiscal/cadastros/janelas/grupoempresa.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/livros/janelas/dialogolivro.h"
+#include "fiscal/livros/janelas/impressaolivro.h"
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -93,6 +97,33 @@ protected:
         return t.field(campo).asCurrency();
     }
 
+    // A janela que o teclado vai usar, ativa também para os atalhos (a ativação chega
+    // à aplicação depois da janela do sistema).
+    static void ativar(QWidget *w)
+    {
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, windowtest::waitLimitMs()));
+        windowtest::waitFor([w] { return QApplication::activeWindow() == w->window(); }, "the window to be active");
+    }
+
+    // A janela de andamento que abre depois do "&OK" do diálogo: `conferir` olha a
+    // janela antes; "&Iniciar" pelo teclado executa o livro (a visualização abre sobre
+    // ela); na apuração do IPI o botão passa a "&Fechar", que o teclado aperta também.
+    void iniciarAndamento(std::function<void(livros::janelas::JanelaImpressaoLivro *)> conferir = {})
+    {
+        whenModalShows<livros::janelas::JanelaImpressaoLivro>(
+            [conferir = std::move(conferir)](livros::janelas::JanelaImpressaoLivro *w) {
+                if (conferir)
+                    conferir(w);
+                ativar(w);
+                windowtest::pressKey(w, Qt::Key_I);
+                if (w->isVisible() && w->botao()->text() == u"&Fechar") {
+                    ativar(w);
+                    windowtest::pressKey(w, Qt::Key_F);
+                }
+            });
+    }
+
     // No seletor de empresas que o grupo abre, a empresa `codigo`.
     void escolherNoSeletor(const char *codigo)
     {
@@ -124,6 +155,7 @@ TEST_F(LivrosMenuTest, LivroDeEntradasDaEmpresaEscolhidaNoDialogo)
             p->reject();
         });
         whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
+        iniciarAndamento();
         d->campoMes()->setValue(3);
         d->accept();
     });
@@ -147,6 +179,7 @@ TEST_F(LivrosMenuTest, FolhaInicialDigitadaEhAQueSaiNoLivro)
             p->reject();
         });
         whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
+        iniciarAndamento();
         // O mês 2 e a folha 1 digitados sobre o que as caixas mostram; Enter aperta o OK.
         QTest::keyClick(d->campoMes(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(d->campoMes(), Qt::Key_2);
@@ -274,12 +307,13 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             QTest::keyClick(g->codigo(), Qt::Key_F2);
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
             // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
-            if (k.escolhidaContribui)
+            if (k.escolhidaContribui) {
                 whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
                     viuLivro = true;
                     p->reject();
                 });
-            else
+                iniciarAndamento();
+            } else
                 usuario.press(Button::Ok);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
@@ -299,6 +333,119 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do IPI.\r      "
                                                                   "Verifique o cadastro de empresa.        ")});
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A janela de andamento de cada livro, aberta pelo menu depois do "&OK" do diálogo: o
+// título, o texto, a linha da empresa, a barra de 0 a 200 e "&Iniciar", que imprime
+// (a visualização abre); a quebra do resumo por CFOP só no livro de entradas.
+TEST_F(LivrosMenuTest, JanelaDeAndamentoDeCadaLivro)
+{
+    struct Caso {
+        const char16_t *acao, *titulo, *texto;
+        bool quebra;
+    };
+    const Caso casos[] = {
+        {u"Impresso2Click", u"Vorn", u"Impressão do livro de entradas ...", true},
+        {u"Impresso3Click", u"Vorn", u"Impressão do livro de saídas ...", false},
+        {u"Impresso4Click", u"Vorn", u"Impressão do livro de prestação de serviços ...", false},
+        {u"IPI1Click", u"Vorn  -  Escrita Fiscal", u"Apuração do I.P.I. ...", false},
+    };
+    ASSERT_NO_FATAL_FAILURE(contribuinte("0007", true, true));
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(QString::fromUtf16(k.acao).toStdString());
+        usuario.clearRequests();
+        bool viuDialogo = false, viuAndamento = false, viuLivro = false;
+        QString botaoDepois;
+        whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+            viuDialogo = true;
+            whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
+                viuLivro = !p->documento().pages.empty();
+                p->reject();
+            });
+            iniciarAndamento([&](livros::janelas::JanelaImpressaoLivro *w) {
+                viuAndamento = true;
+                EXPECT_EQ(w->windowTitle(), QString::fromUtf16(k.titulo));
+                EXPECT_EQ(w->texto()->text(), QString::fromUtf16(k.texto));
+                EXPECT_EQ(w->linhaEmpresa()->text(), QStringLiteral("0007 - SETE COMERCIO LTDA"));
+                EXPECT_EQ(w->botao()->text(), QStringLiteral("&Iniciar"));
+                EXPECT_TRUE(w->botao()->isDefault());
+                EXPECT_EQ(w->andamento()->minimum(), 0);
+                EXPECT_EQ(w->andamento()->maximum(), 200);
+                EXPECT_EQ(w->caixaQuebra() != nullptr, k.quebra);
+                if (w->caixaQuebra())
+                    EXPECT_FALSE(w->caixaQuebra()->isChecked());
+                EXPECT_FALSE(viuLivro);
+            });
+            ativar(d);
+            windowtest::pressKey(d, Qt::Key_O);
+            EXPECT_FALSE(d->isVisible());
+            // O diálogo volta para outro mês: "&Cancelar" pelo teclado.
+            whenModalShows<livros::janelas::DialogoLivro>([&botaoDepois](livros::janelas::DialogoLivro *outra) {
+                ativar(outra);
+                windowtest::pressKey(outra, Qt::Key_C);
+                botaoDepois = outra->isVisible() ? QStringLiteral("aberto") : QStringLiteral("fechado");
+            });
+        });
+        acao(k.acao)->trigger();
+        ASSERT_TRUE(viuDialogo);
+        EXPECT_TRUE(viuAndamento) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(viuLivro);
+        EXPECT_EQ(botaoDepois, QStringLiteral("fechado"));
+        EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// "Quebrar Resumo CFOP", marcada na janela de andamento do livro de entradas, leva o
+// resumo por CFOP a uma página nova: num mês sem entradas ele deixa a página do
+// "S E M    M O V I M E N T O".
+TEST_F(LivrosMenuTest, QuebraDoResumoMarcadaNaJanelaDeAndamento)
+{
+    for (const bool quebra : {false, true}) {
+        SCOPED_TRACE(quebra);
+        QStringList paginas;
+        whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
+            whenModalShows<comum::JanelaPrevia>([&paginas](comum::JanelaPrevia *p) {
+                for (const auto &pagina : p->documento().pages)
+                    paginas << platform::report::pageTextLines(pagina).join(u'\n');
+                p->reject();
+            });
+            iniciarAndamento([quebra](livros::janelas::JanelaImpressaoLivro *w) {
+                ativar(w);
+                // A caixa é o primeiro controle da janela: a barra de espaço a marca.
+                ASSERT_EQ(QApplication::focusWidget(), w->caixaQuebra());
+                if (quebra)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                EXPECT_EQ(w->caixaQuebra()->isChecked(), quebra);
+            });
+            ativar(d);
+            windowtest::pressKey(d, Qt::Key_O);
+            whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) {
+                ativar(outra);
+                windowtest::pressKey(outra, Qt::Key_C);
+            });
+        });
+        acao(u"Impresso2Click")->trigger();
+        ASSERT_FALSE(paginas.isEmpty());
+        const auto paginaCom = [&paginas](const QString &texto) {
+            for (qsizetype i = 0; i < paginas.size(); ++i)
+                if (paginas[i].contains(texto))
+                    return i;
+            return qsizetype(-1);
+        };
+        const auto semMovimento = paginaCom(QStringLiteral("S E M    M O V I M E N T O"));
+        const auto resumo = paginaCom(QStringLiteral("RESUMO MENSAL DA ESCRITURAÇÃO POR CÓDIGO FISCAL"));
+        ASSERT_GE(semMovimento, 0);
+        ASSERT_GE(resumo, 0);
+        EXPECT_EQ(resumo != semMovimento, quebra) << paginas.join(u"\n----\n").left(1500).toStdString();
     }
 }
 

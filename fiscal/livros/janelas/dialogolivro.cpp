@@ -4,7 +4,6 @@
 #include "fiscal/cadastros/janelas/grupoempresa.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,7 +20,9 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     setWindowTitle(o.titulo);
     auto *layout = new QVBoxLayout(this);
 
-    m_empresa = new fiscal::janelas::GrupoEmpresa(QStringLiteral(" Seleção de empresa "), this);
+    m_empresa = new fiscal::janelas::GrupoEmpresa(
+        o.formaIpi ? QStringLiteral(" Seleção de empresa p/ apuração do IPI ") : QStringLiteral(" Seleção de empresa "),
+        this);
     m_empresa->mostrar(o.codigoEmpresa, o.razaoSocial);
     m_empresa->razaoSocial()->setMinimumWidth(300);
     m_empresa->definirPesquisa(o.pesquisarEmpresa);
@@ -37,10 +38,6 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
     m_vezav->setValue(2);
     form->addRow(QStringLiteral("Mês"), m_mes);
     form->addRow(QStringLiteral("Folha Inicial"), m_vezav);
-    if (o.quebraResumo) {
-        m_quebra = new QCheckBox(QStringLiteral("Quebrar Resumo CFOP"), parametros);
-        form->addRow(m_quebra);
-    }
     layout->addWidget(parametros);
 
     if (o.formaIpi) {
@@ -74,7 +71,6 @@ DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog
 
 int DialogoLivro::mes() const { return m_mes->value(); }
 int DialogoLivro::vezavInicial() const { return m_vezav->value(); }
-bool DialogoLivro::quebrarResumoCFOP() const { return m_quebra && m_quebra->isChecked(); }
 
 FormaIPI DialogoLivro::forma() const
 {

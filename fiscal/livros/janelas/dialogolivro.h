@@ -1,7 +1,7 @@
 // O diálogo dos livros impressos e da apuração do IPI: a empresa atual (só leitura),
-// o mês, o número da primeira folha e, conforme o livro, a quebra do resumo por
-// CFOP ou a forma da apuração do IPI. "&OK" aceita; quem abre imprime e mostra o
-// diálogo de novo para outro mês.
+// o mês, o número da primeira folha e, na apuração do IPI, a forma da apuração.
+// "&OK" aceita; quem abre mostra a janela de andamento do livro e depois o diálogo de
+// novo para outro mês.
 #pragma once
 
 #include "fiscal/livros/apuracaoipi.h"
@@ -13,7 +13,6 @@
 #include <utility>
 
 class QButtonGroup;
-class QCheckBox;
 class QSpinBox;
 
 namespace fiscal::janelas {
@@ -30,7 +29,6 @@ struct OpcoesDialogoLivro {
     std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)> pesquisarEmpresa;
     /// A folha inicial aceita 1: o que o usuário digita é o que sai no livro.
     int vezavMinimo = 1;
-    bool quebraResumo = false;  ///< mostra "Quebrar Resumo CFOP"
     bool formaIpi = false;      ///< mostra a forma da apuração do IPI
 };
 
@@ -41,12 +39,10 @@ public:
 
     int mes() const;
     int vezavInicial() const;
-    bool quebrarResumoCFOP() const;
     FormaIPI forma() const;
 
     QSpinBox *campoMes() const { return m_mes; }
     QSpinBox *campoVezav() const { return m_vezav; }
-    QCheckBox *caixaQuebra() const { return m_quebra; }
     QButtonGroup *grupoForma() const { return m_forma; }
     fiscal::janelas::GrupoEmpresa *grupoEmpresa() const { return m_empresa; }
 
@@ -54,7 +50,6 @@ private:
     fiscal::janelas::GrupoEmpresa *m_empresa = nullptr;
     QSpinBox *m_mes = nullptr;
     QSpinBox *m_vezav = nullptr;
-    QCheckBox *m_quebra = nullptr;
     QButtonGroup *m_forma = nullptr;
 };
 
