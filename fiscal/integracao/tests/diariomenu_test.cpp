@@ -596,9 +596,18 @@ TEST_F(DiarioPeloMenu, CodigoDeIntegracaoDaLinhaChamaOutroCCA)
                 celula = lista->currentText();
             if (caso.gravada)
                 alt(cca, Qt::Key_F);  // "&Fechar" grava a linha
-            // Fechar a janela descarta a linha (também a que "&Fechar" não gravou).
-            if (cca->isVisible())
+            // Fechar a janela com a linha por gravar pergunta "Confirma a gravação destes
+            // dados ?": o Não descarta a linha (também a que "&Fechar" não gravou).
+            if (cca->isVisible()) {
+                // Uma célula recusada segue aberta: Esc a desfaz e Esc de novo desiste da linha.
+                if (grade->cellEditor()) {
+                    QTest::keyClick(alvo(), Qt::Key_Escape);
+                    QTest::keyClick(grade, Qt::Key_Escape);
+                }
+                if (grade->datasetModel()->dataSource()->dataset()->isEditing())
+                    usuario.press(platform::ui::Button::No);
                 cca->close();
+            }
         });
         acao(u"MenuCCAempresaClick")->trigger();
         ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();

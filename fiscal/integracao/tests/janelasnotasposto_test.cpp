@@ -242,14 +242,18 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
                 // O Enter grava a célula e fecha o editor logo depois.
                 ASSERT_TRUE(windowtest::waitFor([grade] { return !grade->cellEditor(); }, "o editor fechar"));
             }
-            // A seta para baixo na última linha grava a linha digitada e abre outra, que o
-            // Esc desfaz.
+            // A seta para baixo na última linha pergunta "Confirma a gravação destes dados ?";
+            // o Sim grava a linha digitada e abre outra, que o Esc desfaz.
+            if (grade->datasetModel()->dataSource()->dataset()->isEditing())
+                usuario.press(platform::ui::Button::Yes);
             QTest::keyClick(grade, Qt::Key_Down);
             QTest::keyClick(grade, Qt::Key_Escape);
             EXPECT_EQ(janela->navegador(g.tabela)->dataSource()->dataset()->state(),
                       platform::db::DatasetState::Browse);
         }
-        recusas = usuario.texts();
+        for (const QString &t : usuario.texts())
+            if (t != QStringLiteral("Confirma a gravação destes dados ?"))
+                recusas << t;
         QTest::keyClick(janela, Qt::Key_Escape);
     });
     acao(u"LivrodeMovimentaodeCombustveisLMC1Click")->trigger();

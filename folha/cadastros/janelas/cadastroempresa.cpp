@@ -528,6 +528,11 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresaFolh
         m_fonteSocios = new DataSource(m_c.socios, this);
     if (m_c.autonomos)
         m_fonteAutonomos = new DataSource(m_c.autonomos, this);
+    // Esc e o fechamento perguntam uma vez só, pelas três tabelas, no reject() da
+    // janela ("Deseja salvar estes dados?": Sim grava, Não descarta, Cancelar fica).
+    for (DataSource *f : {m_fonteEmpresas, m_fonteSocios, m_fonteAutonomos})
+        if (f)
+            f->setWindowLeave([] { return platform::Status{}; });
     m_verificacoes = new platform::ui::ExitChecks(this);
     montar();
 }

@@ -129,6 +129,8 @@ TEST_F(ConjuntosHistoricoFolhaTest, ConjuntoSemCodigoNaoEhGravadoEORecusadoAvisa
         QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(grade, Qt::Key_Down);
         ASSERT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("SEM CODIGO")));
+        // Deixar a linha pergunta "Confirma a gravação destes dados ?": o Sim tenta gravar.
+        dialogos->press(platform::ui::Button::Yes);
         tab(grade);
         QApplication::processEvents();
         EXPECT_EQ(dialogos->texts().count(recusa), 1) << dialogos->texts().join(u'|').toStdString();
@@ -136,6 +138,9 @@ TEST_F(ConjuntosHistoricoFolhaTest, ConjuntoSemCodigoNaoEhGravadoEORecusadoAvisa
         for (int i = 0; i < 2; ++i)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget *>(janela),
                             Qt::Key_Escape);
+        // Uma linha que ainda esteja por gravar é descartada ao fechar (Não à pergunta).
+        if (grade->datasetModel()->dataSource()->dataset()->isEditing())
+            dialogos->press(platform::ui::Button::No);
     });
     programa->principal().acaoDoComando(u"PadronizaoGeraldeVerbas1Click")->trigger();
     ASSERT_TRUE(abriu);
