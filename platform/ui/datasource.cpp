@@ -251,9 +251,10 @@ Status DataSource::leave(QWidget *parent)
         return {};
     if (Status s = updateRecord(); !s)
         return s;
-    // A new row nobody typed into goes without a question; any other is left to the
-    // window's rule (its own post refuses what it cannot store).
-    if (ds->state() == db::DatasetState::Insert && !ds->isModified())
+    // A row nobody changed (a new one nobody typed into, or one put in edit and left
+    // as it was) goes without a question; any other is left to the window's rule (its
+    // own post refuses what it cannot store).
+    if (!ds->isModified())
         if (Status s = ds->cancel(); !s)
             return s;
     if (ds->isEditing()) {

@@ -33,6 +33,8 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
     setWindowModality(Qt::ApplicationModal);
     m_fonteEmpresas = new platform::ui::DataSource(&m_empresas, this);
     m_fonte = new platform::ui::DataSource(&m_sefipAdic, this);
+    // Fechar a janela grava o valor corrigido na grade.
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post);
 
     auto *consulta = new QGroupBox(QStringLiteral("Consulta / Atualização"), this);
     auto *nav = new platform::ui::Navigator(consulta);

@@ -5,6 +5,8 @@
 #include "folha/rescisao/janelas/janelasrescisao.h"
 #include "folha/rescisao/tests/empresarescisao.h"
 
+#include "platform/ui/dialoghook.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
@@ -76,8 +78,13 @@ TEST_F(JanelasRescisaoTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
         e.ui.sim();
         QTest::mouseClick(folha->findChild<QPushButton *>(QStringLiteral("BitBtn7")), Qt::LeftButton);
         excluidas = e.linhasGravadas(e.dm2->PagR);
+        // Sair da folha com a linha alterada pergunta se grava: Sim.
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);
         for (const char *botao : {"BitBtn8", "BitBtn11"})
             QTest::mouseClick(folha->findChild<QPushButton *>(QString::fromLatin1(botao)), Qt::LeftButton);
+        if (dialogos.pending() == 0)
+            EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("Deseja salvar estes dados?"));
         folha->reject();
     });
     dialogo.BitBtn1Click();
