@@ -91,7 +91,7 @@ TEST_P(SaldoBaixoPeloDiario, AvisoSegueOMovimentoDoDiario)
     int lote = 1;
     for (const auto &[codigo, valor] : c.linhas) {
         ASSERT_TRUE(diario.append().ok());
-        diario.field(QStringLiteral("NumLote")).setAsFloat(lote++);
+        diario.field(QStringLiteral("Lote")).setAsFloat(lote++);
         diario.field(QStringLiteral("CodCta")).setAsString(QString::fromLatin1(codigo));
         diario.field(QStringLiteral("DebCred")).setAsString(valor > 0 ? QStringLiteral("D") : QStringLiteral("C"));
         diario.field(valor > 0 ? QStringLiteral("ValorDeb") : QStringLiteral("ValorCred")).setAsFloat(std::abs(valor));
