@@ -218,6 +218,7 @@ Result<SaldosPlano> FechamentoBalanco::Fechou(const PedidoSaldos &pedido, const 
     auto saldos = lerPlano(m_sessao, pedido);
     if (!saldos)
         return saldos;
+    continuar.avisar(etapas::LevantandoMovimento());
     const auto linhas = somarDiario(m_sessao, pedido, {}, data, false);
     if (!linhas)
         return linhas.error();
@@ -226,8 +227,10 @@ Result<SaldosPlano> FechamentoBalanco::Fechou(const PedidoSaldos &pedido, const 
     ForaDoPlano fora;
     if (auto s = lancarPeriodo(*saldos, fora, *linhas, continuar, feito, total); !s)
         return s.error();
+    continuar.avisar(etapas::Totalizando());
     if (auto s = RecalcularSaldoGrupoPlanoContas(*saldos, continuar); !s)
         return s.error();
+    continuar.avisar(etapas::ApurandoSaldoAtual());
     ApurarSaldoAtual(*saldos);
     for (SaldoConta &c : saldos->contas)
         c.BaixarValor = c.SaldoAtual;
@@ -246,9 +249,11 @@ Result<SaldosPlano> FechamentoBalanco::BalanceteVerificacao(const PedidoSaldos &
     const QDate vespera = inicio.addDays(-1);
     const QDate janeiro(pedido.exercicio, 1, 1);
     const QDate inicioAnterior = vespera > janeiro ? janeiro : vespera;
+    continuar.avisar(etapas::LevantandoMovimento());
     const auto anteriores = somarDiario(m_sessao, pedido, inicioAnterior, vespera, false);
     if (!anteriores)
         return anteriores.error();
+    continuar.avisar(etapas::LevantandoMovimentoPeriodo());
     const auto doPeriodo = somarDiario(m_sessao, pedido, inicio, fim, !pedido.apurarSaldoCompleto);
     if (!doPeriodo)
         return doPeriodo.error();
@@ -268,14 +273,26 @@ Result<SaldosPlano> FechamentoBalanco::BalanceteVerificacao(const PedidoSaldos &
     }
     if (auto s = lancarPeriodo(*saldos, fora, *doPeriodo, continuar, feito, total); !s)
         return s.error();
+    continuar.avisar(etapas::Totalizando());
     if (auto s = RecalcularSaldoGrupoPlanoContas(*saldos, continuar); !s)
         return s.error();
+    continuar.avisar(etapas::ApurandoSaldoAtual());
     ApurarSaldoAtual(*saldos);
     saldos->contasForaDoPlano = fora.lista();
     saldos->dataInicial = inicio;
     saldos->dataFinal = fim;
     return saldos;
 }
+
+namespace etapas {
+QString LevantandoMovimento() { return QStringLiteral("Levantando o movimento a débito e a crédito"); }
+QString LevantandoMovimentoPeriodo()
+{
+    return QStringLiteral("Levantando o movimento a débito e a crédito do período atual");
+}
+QString Totalizando() { return QStringLiteral("Totalizando os grupos e subgrupos ..."); }
+QString ApurandoSaldoAtual() { return QStringLiteral("Apurando saldo atual"); }
+} // namespace etapas
 
 QString DescricaoContaForaDoPlano() { return QStringLiteral("CONTA NÃO CADASTRADA NO PLANO DE CONTAS"); }
 

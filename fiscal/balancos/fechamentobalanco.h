@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace platform::db {
@@ -77,8 +78,37 @@ struct PedidoSaldos {
     bool apurarSaldoCompleto = true;
 };
 
-/// Chamado a cada conta ou linha tratada; devolve falso para cancelar.
-using Continuar = std::function<bool(int feito, int total)>;
+/// O acompanhamento de uma apuração: o passo, chamado a cada conta ou linha tratada,
+/// devolve falso para cancelar; a fase, quando alguém a quer, recebe o texto da etapa
+/// que começa ("Levantando o movimento a débito e a crédito", "Totalizando os grupos e
+/// subgrupos ...", "Apurando saldo atual").
+struct Continuar {
+    std::function<bool(int feito, int total)> passo;
+    std::function<void(const QString &etapa)> fase;
+
+    Continuar() = default;
+    template <typename F>
+        requires std::is_invocable_r_v<bool, F, int, int>
+    Continuar(F f) : passo(std::move(f))
+    {
+    }
+
+    explicit operator bool() const { return static_cast<bool>(passo); }
+    bool operator()(int feito, int total) const { return passo(feito, total); }
+    void avisar(const QString &etapa) const
+    {
+        if (fase)
+            fase(etapa);
+    }
+};
+
+/// Os textos das etapas de uma apuração, na ordem em que aparecem.
+namespace etapas {
+QString LevantandoMovimento();
+QString LevantandoMovimentoPeriodo();
+QString Totalizando();
+QString ApurandoSaldoAtual();
+} // namespace etapas
 
 class FechamentoBalanco {
 public:

@@ -15,6 +15,8 @@ DialogoFechamento::DialogoFechamento(QWidget *dono) : QDialog(dono)
     setWindowFlag(Qt::WindowStaysOnTopHint);
     auto *coluna = new QVBoxLayout(this);
     coluna->addWidget(new QLabel(QStringLiteral("Apurando os valores ..."), this));
+    m_etapa = new QLabel(this);
+    coluna->addWidget(m_etapa);
     m_leitura = new QProgressBar(this);
     m_soma = new QProgressBar(this);
     for (QProgressBar *b : {m_leitura, m_soma}) {
@@ -28,10 +30,13 @@ DialogoFechamento::DialogoFechamento(QWidget *dono) : QDialog(dono)
     connect(m_cancelar, &QPushButton::clicked, this, [this] { m_cancelado = true; });
 }
 
+QString DialogoFechamento::etapa() const { return m_etapa->text(); }
+
 Continuar DialogoFechamento::continuar()
 {
     m_cancelado = false;
-    return [this](int feito, int total) {
+    m_etapa->clear();
+    Continuar c = [this](int feito, int total) {
         if (!isVisible())
             show();
         QProgressBar *barra = total > 0 ? m_soma : m_leitura;
@@ -46,6 +51,13 @@ Continuar DialogoFechamento::continuar()
             QApplication::processEvents();
         return !m_cancelado;
     };
+    c.fase = [this](const QString &etapa) {
+        if (!isVisible())
+            show();
+        m_etapa->setText(etapa);
+        QApplication::processEvents();
+    };
+    return c;
 }
 
 } // namespace fiscal::balancos::janelas

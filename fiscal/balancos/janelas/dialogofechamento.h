@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -21,8 +22,11 @@ public:
     Continuar continuar();
     bool cancelado() const { return m_cancelado; }
     QPushButton *botaoCancelar() const { return m_cancelar; }
+    /// A etapa em curso, como a janelinha a mostra.
+    QString etapa() const;
 
 private:
+    QLabel *m_etapa = nullptr;
     QProgressBar *m_leitura = nullptr;
     QProgressBar *m_soma = nullptr;
     QPushButton *m_cancelar = nullptr;

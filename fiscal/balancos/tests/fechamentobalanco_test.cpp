@@ -159,6 +159,25 @@ TEST_F(FechamentoBalancoTest, CancelarDevolveOCancelamentoSilenciosoENaoGravaNoP
     }
 }
 
+TEST_F(FechamentoBalancoTest, AvisaCadaEtapaDaApuracaoNaOrdem)
+{
+    ex.trimestreExemplo();
+    const QString levantando = QStringLiteral("Levantando o movimento a débito e a crédito");
+    const QString totalizando = QStringLiteral("Totalizando os grupos e subgrupos ...");
+    const QString apurando = QStringLiteral("Apurando saldo atual");
+    QStringList vistas;
+    Continuar c = [](int, int) { return true; };
+    c.fase = [&](const QString &etapa) { vistas << etapa; };
+
+    ASSERT_TRUE(motor.Fechou(ex.pedido(), QDate(2010, 3, 31), c).ok());
+    EXPECT_EQ(vistas, (QStringList{levantando, totalizando, apurando}));
+
+    vistas.clear();
+    ASSERT_TRUE(motor.BalanceteVerificacao(ex.pedido(), QDate(2010, 3, 1), QDate(2010, 3, 31), c).ok());
+    EXPECT_EQ(vistas, (QStringList{levantando, levantando + QStringLiteral(" do período atual"), totalizando,
+                                   apurando}));
+}
+
 TEST_F(FechamentoBalancoTest, PlanoInexistenteEhUmErro)
 {
     ExercicioContabil vazio;

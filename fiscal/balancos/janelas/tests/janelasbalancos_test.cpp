@@ -231,6 +231,17 @@ TEST(DialogoFechamento, CancelarParaAApuracao)
     EXPECT_TRUE(d.continuar()(0, 0));  // uma nova apuração começa sem o cancelamento
 }
 
+TEST(DialogoFechamento, MostraAEtapaEmCurso)
+{
+    DialogoFechamento d(nullptr);
+    const Continuar continuar = d.continuar();
+    continuar.avisar(QStringLiteral("Totalizando os grupos e subgrupos ..."));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.etapa(), QStringLiteral("Totalizando os grupos e subgrupos ..."));
+    (void)d.continuar();  // a apuração seguinte começa sem a etapa da anterior
+    EXPECT_TRUE(d.etapa().isEmpty());
+}
+
 TEST(TransporteSaldo, ContasQueFaltamVaoParaAAreaDeTransferenciaComOAviso)
 {
     QStringList avisos, copiados, erros;
