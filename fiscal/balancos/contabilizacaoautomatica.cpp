@@ -150,6 +150,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
     const int total = static_cast<int>(contas->size());
     int feito = 0;
     // Primeiro todas as contrapartidas: faltando uma, nada é gravado.
+    continuar.avisar(QStringLiteral("Verificando Contas"));
     for (const ContaAutomatica &conta : *contas) {
         auto achou = c.pesquisaPlano->locate(QString(cmp::CodCta), {conta.ContaContraPartidaPagto});
         if (!achou)
@@ -161,6 +162,7 @@ Status Contabilizar(const ConjuntosContabilizacao &c, const Continuar &continuar
             return platform::ui::silentAbort();
     }
     feito = 0;
+    continuar.avisar(QStringLiteral("Contabilizando ..."));
     for (const ContaAutomatica &conta : *contas) {
         if (continuar && !continuar(++feito, total))
             return platform::ui::silentAbort();

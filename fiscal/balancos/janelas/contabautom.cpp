@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
+#include <QAction>
+#include <QMenu>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -74,7 +75,11 @@ public:
         auto *botoes = new QDialogButtonBox(QDialogButtonBox::Ok, this);
         connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
         coluna->addWidget(botoes);
-        new QShortcut(QKeySequence(Qt::Key_F8), this, this, &QDialog::accept);
+        auto *sair = new QAction(QStringLiteral("&Sair"), this);
+        sair->setShortcut(QKeySequence(Qt::Key_F8));
+        connect(sair, &QAction::triggered, this, &QDialog::accept);
+        addAction(sair);
+        setContextMenuPolicy(Qt::ActionsContextMenu);
         if (!movimentos.empty())
             grade->setCurrentCell(static_cast<int>(movimentos.size()) - 1, 0);
         resize(560, 400);
@@ -154,11 +159,27 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     botoes->addWidget(fechar);
     coluna->addLayout(botoes);
-    new QShortcut(QKeySequence(Qt::Key_F8), this, this, &TContabAutom::verRazao);
-    new QShortcut(QKeySequence(Qt::Key_F2), this, this, &TContabAutom::pesquisarNoCampoAtual);
-    new QShortcut(QKeySequence(Qt::Key_F9), this, this, [this] {
+    // O menu do botão direito, com as mesmas teclas.
+    auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
+    pesquisar->setShortcut(QKeySequence(Qt::Key_F2));
+    connect(pesquisar, &QAction::triggered, this, &TContabAutom::pesquisarNoCampoAtual);
+    auto *razao = new QAction(QStringLiteral("&Visualizar Razão da Conta"), this);
+    razao->setShortcut(QKeySequence(Qt::Key_F8));
+    connect(razao, &QAction::triggered, this, &TContabAutom::verRazao);
+    auto *calculadora = new QAction(QStringLiteral("&Calculadora"), this);
+    calculadora->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(calculadora, &QAction::triggered, this, [this] {
         if (m_servicos.calculadora)
             m_servicos.calculadora();
+    });
+    addActions({pesquisar, razao, calculadora});
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, pesquisar](const QPoint &p) {
+        // A pesquisa só vale no código do histórico e na contrapartida.
+        QWidget *foco = QApplication::focusWidget();
+        pesquisar->setEnabled(foco == m_codHist || foco == m_contra);
+        QMenu::exec(actions(), mapToGlobal(p), nullptr, this);
+        pesquisar->setEnabled(true);
     });
 
     connect(m_grade, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior) {
@@ -323,15 +344,22 @@ void TContabAutom::contabilizar()
 {
     if (!guardarConta() || !m_servicos.contabilizar)
         return;
-    m_legenda->setText(QStringLiteral("Contabilizando ..."));
+    m_legenda->clear();
     m_legenda->show();
     m_progresso->show();
-    const Status s = m_servicos.contabilizar([this](int feito, int total) {
+    Continuar passo = [this](int feito, int total) {
         m_progresso->setMaximum(std::max(total, 1));
         m_progresso->setValue(feito);
         QApplication::processEvents();
         return true;
-    });
+    };
+    // A legenda diz a passagem: "Verificando Contas", depois "Contabilizando ...".
+    passo.fase = [this](const QString &etapa) {
+        m_legenda->setText(etapa);
+        m_progresso->setValue(0);
+        QApplication::processEvents();
+    };
+    const Status s = m_servicos.contabilizar(passo);
     m_legenda->hide();
     m_progresso->hide();
     if (!s && !platform::ui::isSilentAbort(s.error()) && m_servicos.erro)

@@ -55,13 +55,25 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     rodape->addWidget(m_creditos);
     layout->addLayout(rodape);
 
-    auto *apagar = new QAction(QStringLiteral("Apagar registro atual"), this);
-    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    m_grade->addAction(apagar);
-    m_grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // O menu do botão direito, na janela toda, com as suas teclas.
     auto *pesquisaF2 = new QAction(QStringLiteral("Pesquisa de campo"), this);
     pesquisaF2->setShortcut(QKeySequence(Qt::Key_F2));
-    addAction(pesquisaF2);
+    auto *fecharJanela = new QAction(QStringLiteral("Fechar janela"), this);
+    fecharJanela->setShortcut(QKeySequence(Qt::Key_Escape));
+    auto *apagar = new QAction(QStringLiteral("Apagar registro atual"), this);
+    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    auto *colar = new QAction(QStringLiteral("Colar da área de transferência"), this);
+    colar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    colar->setShortcutContext(Qt::WidgetShortcut);  // no campo da conta o Ctrl+V é dele
+    addActions({pesquisaF2, fecharJanela, apagar, colar});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grade->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(fecharJanela, &QAction::triggered, this, &QDialog::reject);
+    // Cola na conta quando é ela que tem o foco.
+    connect(colar, &QAction::triggered, this, [this] {
+        if (focusWidget() == m_conta)
+            m_conta->paste();
+    });
 
     connect(m_conta, &QLineEdit::textChanged, this, [this] {
         m_debitos->setText(QStringLiteral("0,00"));

@@ -92,7 +92,12 @@ TEST_F(ContabilizacaoTest, FornecedorCredorPagoEmParteViraUmLoteDeDuasLinhas)
     ASSERT_TRUE(dm2->PlanCont.post().ok());
     ASSERT_TRUE(dm2->PlanCont.setFiltered(true).ok());
 
-    ASSERT_TRUE(Contabilizar(conjuntos()).ok());
+    // A janela mostra a passagem em curso: a conferência das contrapartidas, depois a gravação.
+    QStringList passagens;
+    Continuar acompanhar = [](int, int) { return true; };
+    acompanhar.fase = [&](const QString &p) { passagens << p; };
+    ASSERT_TRUE(Contabilizar(conjuntos(), acompanhar).ok());
+    EXPECT_EQ(passagens, (QStringList{QStringLiteral("Verificando Contas"), QStringLiteral("Contabilizando ...")}));
     ASSERT_EQ(dm2->LotD.recordCount(), 1);
     ASSERT_TRUE(dm2->LotD.first().ok());
     EXPECT_EQ(dm2->LotD.field(QStringLiteral("Data")).asDate(), QDate(2010, 3, 10));

@@ -134,6 +134,8 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     ml->addWidget(alteracao);
     auto *pesquisa = new QComboBox(this);
     pesquisa->addItems({QStringLiteral("Código"), QStringLiteral("Descrição")});
+    // Sem escolha o combo mostra o que ele faz.
+    pesquisa->setPlaceholderText(QStringLiteral("Pesquisar por"));
     pesquisa->setCurrentIndex(-1);
     pesquisa->setToolTip(QStringLiteral("Pesquisar por"));
     auto *copiar = new QGroupBox(QStringLiteral("Plano de Contas - Copiar de"), this);

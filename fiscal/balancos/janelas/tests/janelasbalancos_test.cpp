@@ -623,6 +623,29 @@ TEST(TDemoContab, ContasDaLinhaCorrenteAdicionarExcluirERelacaoDasNaoConfigurada
     EXPECT_EQ(copiado, QStringList{QStringLiteral("A\r\nB")});
 }
 
+// Os menus do botão direito das janelas do razão e da contabilização automática:
+// cada item com a sua tecla.
+TEST(MenusContabeis, ItensDoBotaoDireitoComAsSuasTeclas)
+{
+    const auto itens = [](const QWidget &w) {
+        QStringList r;
+        for (const QAction *a : w.actions())
+            r << a->text() + u'|' + a->shortcut().toString();
+        return r;
+    };
+    TFrmVisualizarRazaoPorConta razao(nullptr, ServicosRazaoPorConta{});
+    EXPECT_EQ(razao.contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_EQ(itens(razao), (QStringList{QStringLiteral("Pesquisa de campo|F2"), QStringLiteral("Fechar janela|Esc"),
+                                         QStringLiteral("Apagar registro atual|Ctrl+Del"),
+                                         QStringLiteral("Colar da área de transferência|Ctrl+V")}));
+    ServicosContabAutom s;
+    s.listar = [] { return Result<std::vector<ContaAutomatica>>(std::vector<ContaAutomatica>{}); };
+    TContabAutom contab(nullptr, QStringLiteral("Contabilização Automática - 03/2010"), s);
+    EXPECT_EQ(itens(contab), (QStringList{QStringLiteral("Pesquisar no Campo Atual|F2"),
+                                          QStringLiteral("&Visualizar Razão da Conta|F8"),
+                                          QStringLiteral("&Calculadora|F9")}));
+}
+
 TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
 {
     std::vector<LinhaRazaoConta> diario;

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -83,6 +84,17 @@ TEST_F(JanelaPlanoContas, CopiaDoPlanoGeralVazioAvisa)
     ASSERT_TRUE(dm2->PlanCont.refresh().ok());
     EXPECT_EQ(dm2->PlanCont.recordCount(), 1);
     delete janela.data();
+}
+
+// O combo da pesquisa diz o que faz enquanto nada foi escolhido nele.
+TEST_F(JanelaPlanoContas, PesquisaMostraPesquisarPor)
+{
+    TPlanoContas janela(nullptr, ambiente());
+    auto *pesquisa = janela.findChild<QComboBox *>();
+    ASSERT_NE(pesquisa, nullptr);
+    EXPECT_EQ(pesquisa->currentIndex(), -1);
+    EXPECT_EQ(pesquisa->placeholderText(), QStringLiteral("Pesquisar por"));
+    EXPECT_EQ(pesquisa->count(), 2);
 }
 
 // O transporte do saldo do exercício anterior e a conferência da DRE pelo menu Arquivo.
