@@ -1,7 +1,10 @@
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 
 #include "fiscal/balancos/relatoriocontabil.h"
+#include "platform/db/editmask.h"
 #include "platform/errors/abort.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +26,8 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(QStringLiteral("Conta Contábil (F2)"), this));
     m_conta = new QLineEdit(this);
+    // A conta se digita como nos outros campos de conta: só os algarismos.
+    m_conta->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
     topo->addWidget(m_conta);
     auto *pesquisa = new QPushButton(QStringLiteral("..."), this);
     topo->addWidget(pesquisa);
@@ -80,7 +85,7 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
         m_creditos->setText(QStringLiteral("0,00"));
     });
     connect(m_conta, &QLineEdit::editingFinished, this, [this] {
-        const QString c = m_conta->text().trimmed();
+        const QString c = contaDigitada();
         if (c.isEmpty() || !m_servicos.descricaoConta)
             return;
         const QString d = m_servicos.descricaoConta(c);
@@ -103,10 +108,17 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+QString TFrmVisualizarRazaoPorConta::contaDigitada() const
+{
+    // Sem algarismo nenhum a máscara deixa só ".-": a conta está vazia.
+    const QString texto = m_conta->text().trimmed();
+    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); }) ? texto : QString();
+}
+
 platform::Status TFrmVisualizarRazaoPorConta::Filtrar()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto r = m_servicos.linhas(m_conta->text().trimmed());
+    auto r = m_servicos.linhas(contaDigitada());
     QApplication::restoreOverrideCursor();
     m_linhas.clear();
     m_grade->setRowCount(0);

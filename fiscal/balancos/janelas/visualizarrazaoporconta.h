@@ -42,6 +42,8 @@ public:
 
 private:
     void mostrar(const platform::Status &s);
+    /// O código digitado na conta; vazio quando nenhum algarismo foi digitado.
+    QString contaDigitada() const;
 
     ServicosRazaoPorConta m_servicos;
     std::vector<LinhaRazaoConta> m_linhas;

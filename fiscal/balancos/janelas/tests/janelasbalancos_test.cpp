@@ -681,7 +681,9 @@ TEST(TFrmVisualizarRazaoPorConta, FiltraSomaEExcluiDepoisDaPergunta)
     };
     TFrmVisualizarRazaoPorConta w(nullptr, s);
     EXPECT_EQ(w.totalDebitos()->text(), QStringLiteral("0,00"));
-    w.conta()->setText(QStringLiteral("111.101-0"));
+    // A conta se digita só com os algarismos, como nos outros campos de conta.
+    QTest::keyClicks(w.conta(), QStringLiteral("1111010"));
+    EXPECT_EQ(w.conta()->text(), QStringLiteral("111.101-0"));
     emit w.conta()->editingFinished();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Razão da conta: CAIXA"));
     ASSERT_TRUE(w.Filtrar().ok());
