@@ -89,6 +89,7 @@ constexpr AjusteCampo kAjustesTDM2[] = {
     {"PlanCont", fiscal::campos::CodCtaRef, "Cód. Conta Referencial", "", false},
     {"PlanCont", fiscal::campos::CodCta, "", kConta, false},
     {"PlanCont", fiscal::campos::CodCtaGrupo, "", kConta, false},
+    {"PlanCont", fiscal::campos::ContaContraPartidaPagto, "", kConta, false},
     {"PlanCont", fiscal::campos::NatCta, "", ">A;1;_", false},
     {"PlanCont", fiscal::campos::CorrCta, "", ">a", false},
     {"PlanCont", fiscal::campos::EncerraParaBalanco, "", ">a", false},

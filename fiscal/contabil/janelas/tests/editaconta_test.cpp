@@ -205,6 +205,33 @@ TEST_F(ContaPeloTeclado, DoGrauOTabVaiAContaSuperiorQueEGravadaComAConta)
     EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
 }
 
+// A contra partida dos pagamentos se digita como as outras contas: só os algarismos.
+TEST_F(ContaPeloTeclado, ContraPartidaDigitadaSoComAlgarismos)
+{
+    digitar("211.101", "FORNECEDORES", "C", "5");
+    ASSERT_EQ(QApplication::focusWidget(), janela->Grupo());
+    digitarETab(janela->Grupo(), codigo("200.000"));
+    // Do grupo às caixas pelo Tab; marcada a contabilização automática, o Tab vai à contra partida.
+    for (int i = 0; i < 4 && QApplication::focusWidget() != janela->PagamentoAutomatico(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), janela->PagamentoAutomatico());
+    QTest::keyClick(janela->PagamentoAutomatico(), Qt::Key_Space);
+    QTest::keyClick(janela->PagamentoAutomatico(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), janela->ContraPartida());
+    janela->ContraPartida()->home(false);
+    digitarETab(janela->ContraPartida(), QStringLiteral("1110016"));
+    EXPECT_EQ(janela->ContraPartida()->text(), QStringLiteral("111.001-6"));
+    alt(Qt::Key_O);
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    platform::db::Table t(&amb.sessao);
+    t.setDatabaseName(dm2->PlanCont.databaseName());
+    t.setTableName(dm2->PlanCont.tableName());
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_TRUE(t.locate(QStringLiteral("CodCta"), {codigo("211.101")}).value());
+    EXPECT_EQ(texto(t, "ContaContraPartidaPagto"), QStringLiteral("111.001-6"));
+}
+
 TEST_F(ContaPeloTeclado, SemContaSuperiorValidaNaoGrava)
 {
     // Nenhuma, uma que não existe e uma de grau igual: recusadas, o foco na conta superior.
