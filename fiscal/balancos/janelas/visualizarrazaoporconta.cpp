@@ -73,6 +73,7 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     addActions({pesquisaF2, fecharJanela, apagar, colar});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grade->setContextMenuPolicy(Qt::NoContextMenu);
+    m_conta->setContextMenuPolicy(Qt::NoContextMenu);  // no campo também vale o menu da janela
     connect(fecharJanela, &QAction::triggered, this, &QDialog::reject);
     // Cola na conta quando é ela que tem o foco.
     connect(colar, &QAction::triggered, this, [this] {

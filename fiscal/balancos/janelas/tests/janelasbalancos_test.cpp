@@ -124,6 +124,15 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(gravadas[0].DataBaixa, QDate(2010, 3, 10));
     EXPECT_EQ(gravadas[0].HistoricoBaixa[0], QStringLiteral("PAGTO NF *"));
     EXPECT_EQ(janela.descricaoContrapartida()->text(), QStringLiteral("Descrição da Conta"));
+    // A contrapartida em branco grava em branco; digitada só com os algarismos, grava a conta.
+    janela.anterior();
+    ASSERT_EQ(gravadas.size(), 2u);
+    EXPECT_EQ(gravadas[1].ContaContraPartidaPagto, QString());
+    janela.proxima();
+    janela.campoContrapartida()->home(false);
+    QTest::keyClicks(janela.campoContrapartida(), QStringLiteral("1111020"));
+    janela.anterior();
+    EXPECT_EQ(gravadas.back().ContaContraPartidaPagto, QStringLiteral("111.102-0"));
     janela.contabilizar();
     EXPECT_EQ(contabilizacoes, 1);
 }
