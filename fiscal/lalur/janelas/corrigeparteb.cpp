@@ -3,11 +3,14 @@
 
 #include "common/regras/calendario.h"
 #include "fiscal/lalur/janelas/teclavirgula.h"
+#include "platform/db/editmask.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+
+#include <algorithm>
 
 #include <QAction>
 #include <QApplication>
@@ -51,6 +54,8 @@ TCorrigeParteB::TCorrigeParteB(QWidget *dono, ServicosCorrecaoParteB servicos)
     auto *lancamento = new QGridLayout;
     m_contraPartida = campo(this, lancamento, QStringLiteral("Conta C&ontrapartida"), {}, 0);
     m_contraPartida->setToolTip(QStringLiteral("F2 - Pesquisar no Plano de Contas"));
+    // A conta se digita como nos outros campos de conta: só os algarismos.
+    m_contraPartida->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
     m_data = campo(this, lancamento, QStringLiteral("&Data Lancto."),
                    QStringLiteral("31/12/") + QString::number(m_servicos.exercicio), 1);
     layout->addLayout(lancamento);
@@ -93,7 +98,9 @@ PedidoCorrecao TCorrigeParteB::pedido() const
     PedidoCorrecao p;
     p.data = m_data->text().trimmed();
     p.mesReferencia = m_mesReferencia->text().trimmed();
-    p.contraPartida = m_contraPartida->text().trimmed();
+    // Sem algarismo nenhum a máscara deixa só ".-": a conta está em branco.
+    const QString conta = m_contraPartida->text().trimmed();
+    p.contraPartida = std::any_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit(); }) ? conta : QString();
     p.ufirAnterior = m_ufirAnterior->text().trimmed().toInt();
     p.ufirAtual = m_ufirAtual->text().trimmed().toInt();
     return p;

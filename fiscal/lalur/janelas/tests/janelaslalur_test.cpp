@@ -141,6 +141,14 @@ TEST(JanelaCorrecaoParteB, ConfereOsCamposAntesDeContabilizar)
     EXPECT_EQ(lancados[0].contraPartida, QStringLiteral("311.101-0"));
     EXPECT_EQ(lancados[0].mesReferencia, QStringLiteral("Dezembro/2010"));
     EXPECT_EQ(lancados[0].ufirAtual, 102);
+
+    // A contrapartida digitada só com os algarismos, como nos outros campos de conta.
+    w.contraPartida()->clear();
+    w.contraPartida()->home(false);
+    QTest::keyClicks(w.contraPartida(), QStringLiteral("3111010"));
+    ASSERT_TRUE(w.ButtonContabilizarClick().ok());
+    ASSERT_EQ(lancados.size(), 2u);
+    EXPECT_EQ(lancados[1].contraPartida, QStringLiteral("311.101-0"));
 }
 
 } // namespace
