@@ -515,7 +515,7 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     auto *ident = new QGroupBox(QStringLiteral(" Identificação da Conta "), this);
     auto *il = new QGridLayout(ident);
     m_codigo = campo(cp::CodCta);
-    m_codigo->setReadOnly(m_amb.dm2.PlanCont.state() != platform::db::DatasetState::Insert);
+    CodigoEditavel(m_amb.dm2.PlanCont.state() == platform::db::DatasetState::Insert);
     m_reduzido = campo(cp::CodContaReduzido);
     m_descricao = campo(cp::DescrCta);
     m_natureza = campo(cp::NatCta);
@@ -758,10 +758,20 @@ void TEditaConta::PesquisarGrupo()
     m_grupo->setFocus(Qt::OtherFocusReason);
 }
 
+void TEditaConta::CodigoEditavel(bool editavel)
+{
+    // O código de uma conta que já existe fica só para leitura e cinza: muda pela
+    // correção própria, que leva junto as linhas do diário (ou pelo "U").
+    m_codigo->setReadOnly(!editavel);
+    QPalette p = m_codigo->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(editavel ? QPalette::Base : QPalette::Button));
+    m_codigo->setPalette(p);
+}
+
 bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && objeto == m_codigo && static_cast<QKeyEvent *>(evento)->text() == u"U") {
-        m_codigo->setReadOnly(false);
+        CodigoEditavel(true);
         return true;
     }
     if (evento->type() == QEvent::FocusOut && isVisible() && !m_conferindo) {
@@ -928,7 +938,7 @@ Status TEditaConta::OkClick(bool incluirOutra)
     for (const QString &campo : {QString(cp::EncerraParaBalanco), QString(cp::CorrCta), QString(cp::ParteBLalurCta),
                                  QString(cp::BaseParaIR), QString(cp::BaseParaCSL)})
         regras::Gravar(plano, campo, QStringLiteral("N"));
-    m_codigo->setReadOnly(false);
+    CodigoEditavel(true);
     // Como o Tab: o campo (com a máscara do código) fica todo selecionado e o que se
     // digita começa na primeira posição, não depois da máscara.
     m_codigo->setFocus(Qt::TabFocusReason);

@@ -99,6 +99,8 @@ public:
     QString SairGrau();
     QString SairGrupo();
     QString SairContraPartida();
+    /// O código digitável (inclusão, "U") ou só para leitura e cinza (conta que já existe).
+    void CodigoEditavel(bool editavel);
     /// Sair de "Contabilização Automática de Pagamento" marcada: o foco vai à contra
     /// partida (ou, quando ela não o toma, a "Controla na Parte B do Lalur").
     void SairPagamentoAutomatico();
