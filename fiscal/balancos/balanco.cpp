@@ -62,6 +62,19 @@ QDate DataBalanco(const PedidoBalanco &p)
     return p.tipo == TipoBalanco::Abertura ? primeiro : primeiro.addMonths(1).addDays(-1);
 }
 
+QString TipoImagemBalanco(const PedidoBalanco &pedido)
+{
+    return pedido.tipo == TipoBalanco::Abertura ? QString() : QStringLiteral("Balanco");
+}
+
+QString NomeImagemBalanco(const PedidoBalanco &pedido)
+{
+    if (pedido.tipo == TipoBalanco::Abertura)
+        return {};
+    // O nome já leva ".jpg": as páginas saem como 03-2010.jpg-00001.jpg.
+    return QStringLiteral("%1-%2.jpg").arg(pedido.mes, 2, 10, QLatin1Char('0')).arg(pedido.exercicio);
+}
+
 QString LinhaDataBalanco(const PedidoBalanco &p, const EmpresaContabil &empresa)
 {
     QDate data = DataBalanco(p);
@@ -144,7 +157,9 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
     cab.addLabel(QRectF(260, 42, 250, 11), QStringLiteral("NIRE: ") + empresa.nirc);
     cab.addLabel(QRectF(0, 58, 60, 11), QStringLiteral("Conta")).font = negrito;
     cab.addLabel(QRectF(93, 58, 200, 11), QStringLiteral("Descrição")).font = negrito;
-    if (pedido.imprimirSaldoAnterior)
+    // A abertura não tem a coluna do saldo anterior: ela é o próprio começo.
+    const bool saldoAnterior = pedido.imprimirSaldoAnterior && pedido.tipo != TipoBalanco::Abertura;
+    if (saldoAnterior)
         cab.addLabel(QRectF(380, 58, 80, 11), QStringLiteral("Saldo Anterior"), rpt::Align::Right).font = negrito;
     cab.addLabel(QRectF(470, 58, largura - 470, 11), QStringLiteral("Saldo Atual"), rpt::Align::Right).font = negrito;
     cab.addLine(QRectF(0, 72, largura, 0));
@@ -153,7 +168,7 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
     det.height = 11;
     det.addField(QRectF(0, 0, 60, 10), QString(cmp::CodCta));
     rpt::Element *descricao = &det.addField(QRectF(93, 0, 280, 10), QString(cmp::DescrCta));
-    if (pedido.imprimirSaldoAnterior)
+    if (saldoAnterior)
         det.addField(QRectF(380, 0, 80, 10), QString(cmp::SaldoInicial), {}, rpt::Align::Right);
     det.addField(QRectF(470, 0, largura - 470, 10), QString(cmp::SaldoAtual), {}, rpt::Align::Right);
     det.beforePrint = [descricao, &dados](rpt::PrintContext &ctx) {

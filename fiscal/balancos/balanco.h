@@ -30,6 +30,7 @@ struct PedidoBalanco {
     int mes = 12, exercicio = 0;
     QString centroCusto;
     int folhaInicial = 1;
+    /// A coluna "Saldo Anterior"; o balanço de abertura nunca a imprime.
     bool imprimirSaldoAnterior = true;
 };
 
@@ -40,6 +41,10 @@ QString TituloBalanco(const PedidoBalanco &pedido);
 QDate DataBalanco(const PedidoBalanco &pedido);
 /// "Data: " e a data; na abertura, o registro na Junta quando é depois do dia 1º do mês.
 QString LinhaDataBalanco(const PedidoBalanco &pedido, const EmpresaContabil &empresa);
+/// As imagens das páginas para o portal: a pasta "Balanco" e o nome "MM-AAAA.jpg" nos
+/// balanços do último dia do mês; a abertura não grava imagens (os dois vazios).
+QString TipoImagemBalanco(const PedidoBalanco &pedido);
+QString NomeImagemBalanco(const PedidoBalanco &pedido);
 /// O valor do bloco de assinaturas: o saldo da primeira conta ("0,00" sem contas).
 QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas);
 

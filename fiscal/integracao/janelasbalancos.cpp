@@ -220,7 +220,7 @@ Status balanco(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
     if (const QString aviso = bal::AvisoBalancoNaoConfere(linhas, p); !aviso.isEmpty() && !ui.simNao(aviso))
         return platform::ui::silentAbort();
     return mostrar(janela, dados, bal::ImprimirBalanco(linhas, empresaContabil(dados), p),
-                   QStringLiteral("BalancPatr"), dataArquivo(bal::DataBalanco(p)));
+                   bal::TipoImagemBalanco(p), bal::NomeImagemBalanco(p));
 }
 
 bool variosHistoricosPorLote(ModulosFiscais &dados)

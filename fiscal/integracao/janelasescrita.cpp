@@ -359,8 +359,9 @@ platform::Status abrirDiferencial(const QPointer<janelas::TEFPrinc> &janela, Mod
         estado.TipoRltrJpg = porEstado ? QStringLiteral("CalcDifAliqPorUF") : QStringLiteral("CalcDifAliq");
         relatorio = esc::RelatorioDiferencial(*calculo, porEstado, cabecalho, fonte);
     }
-    // As cópias em JPEG: a subpasta do relatório e, no nome, o dia, o mês e o ano do início.
-    estado.NomeRltrJpg = inicio.toString(QStringLiteral("d-M-yyyy"));
+    // As cópias em JPEG: a subpasta do relatório e, no nome, o dia, o mês e o ano do início
+    // como a data foi digitada, dia e mês com dois algarismos ("01-03-2010").
+    estado.NomeRltrJpg = inicio.toString(QStringLiteral("dd-MM-yyyy"));
     comum::MostrarPrevia(relatorio->run(), ContextoPreviaFiscal(estado, dados), true, janela);
     return {};
 }

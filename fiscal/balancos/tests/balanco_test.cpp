@@ -59,6 +59,24 @@ TEST(BalancoTitulos, TituloEDataPorVariante)
     }
 }
 
+// As imagens do portal: a pasta "Balanco" e o nome mês-ano nos balanços do último dia;
+// a abertura não grava imagens.
+TEST(BalancoTitulos, ImagensDoPortalPorVariante)
+{
+    struct Caso { TipoBalanco tipo; int mes; const char *tipoJpg; const char *nomeJpg; };
+    for (const Caso &c : {Caso{TipoBalanco::Patrimonial, 3, "Balanco", "03-2010.jpg"},
+                          Caso{TipoBalanco::BalanceteMensal, 12, "Balanco", "12-2010.jpg"},
+                          Caso{TipoBalanco::SomenteSinteticas, 1, "Balanco", "01-2010.jpg"},
+                          Caso{TipoBalanco::Abertura, 3, "", ""}}) {
+        PedidoBalanco p;
+        p.tipo = c.tipo;
+        p.mes = c.mes;
+        p.exercicio = 2010;
+        EXPECT_EQ(TipoImagemBalanco(p), QString::fromLatin1(c.tipoJpg)) << c.mes;
+        EXPECT_EQ(NomeImagemBalanco(p), QString::fromLatin1(c.nomeJpg)) << c.mes;
+    }
+}
+
 TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
 {
     // O resultado do trimestre (500 de receita menos 150 de despesas) encerrado no
@@ -92,6 +110,23 @@ TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
     EXPECT_TRUE(segunda.contains(QStringLiteral("3.150,00 realizado")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("JOAO DA SILVA")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("MARIA SOUZA")));
+}
+
+// O balanço de abertura sai só com o saldo atual, também quando o pedido traz a
+// coluna do saldo anterior ligada (o padrão dos outros balanços).
+TEST_F(BalancoTest, AberturaSemColunaDoSaldoAnterior)
+{
+    PedidoBalanco p;
+    p.tipo = TipoBalanco::Abertura;
+    p.mes = 3;
+    p.exercicio = 2010;
+    ASSERT_TRUE(p.imprimirSaldoAnterior);
+    const auto doc = ImprimirBalanco(LinhasBalanco(saldos, p.tipo), EmpresaContabil(), p);
+    ASSERT_GE(doc.pageCount(), 1);
+    const QString primeira = LinhasDaPagina(doc, 0).join(u'\n');
+    EXPECT_TRUE(primeira.contains(QStringLiteral("BALANÇO DE ABERTURA")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Saldo Atual")));
+    EXPECT_FALSE(primeira.contains(QStringLiteral("Saldo Anterior")));
 }
 
 // Antes do encerramento o ativo (3.150,00) e o passivo (2.800,00) diferem: há o aviso

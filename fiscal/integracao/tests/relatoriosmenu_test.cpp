@@ -5,6 +5,7 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/integracao/modulosfiscais.h"
@@ -178,6 +179,47 @@ TEST_F(RelatoriosMenuTest, ResumoPorUFECFOPPedeOPeriodoEAvisaQuandoNaoHaNotas)
     });
     acao(u"ResumoFiscalporCFOP1Click")->trigger();
     EXPECT_EQ(paginas, 1) << usuario.texts().join(u'|').toStdString();
+}
+
+// As cópias em imagem das listagens do diferencial de alíquotas e da substituição
+// tributária: a pasta de cada uma e, no nome, a data inicial com o dia e o mês de dois
+// algarismos ("01-03-2004"), como o período foi digitado.
+TEST_F(RelatoriosMenuTest, ImagensDoDiferencialEDaSubstituicaoLevamADataInicialComDoisAlgarismos)
+{
+    partir();
+    cadastrarEmpresaPeloMenu("0001", "COMERCIO TESTE LTDA");
+    criarLivro("ENTR.DB");
+    criarLivro("SAID.DB");
+    const QString ano = estado.ExercicioAtual;
+    struct Caso { const char16_t *comando; const char16_t *tipo; };
+    for (const Caso &c : {Caso{u"RelatorioClculodoDifdeAlquotas1Click", u"CalcDifAliq"},
+                          Caso{u"ClculodoDifdeAlquotasporEstado1Click", u"CalcDifAliqPorUF"},
+                          Caso{u"ControledeIcmsretidoporSubstTributria1Click", u"EntrIcmsST"},
+                          Caso{u"ControledeIcmsretidoporSubstTributriaLivroSadas1Click", u"SaidIcmsST"},
+                          Caso{u"ControledeIcmsporSubstituioTributriaAntecipao1Click", u"EntrIcmsAT"}}) {
+        usuario.clearRequests();
+        QString tipoJpg, nomeJpg;
+        bool viuPrevia = false;
+        whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+            whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
+                d->DataInicial()->setText(QStringLiteral("01/03/") + ano);
+                d->DataFinal()->setText(QStringLiteral("31/03/") + ano);
+                whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                    viuPrevia = true;
+                    tipoJpg = principal->estado().TipoRltrJpg;
+                    nomeJpg = principal->estado().NomeRltrJpg;
+                    previa->reject();
+                });
+                d->ButtonOK()->click();
+            });
+            seletor->accept();
+        });
+        acao(c.comando)->trigger();
+        const std::string qual = QString::fromUtf16(c.comando).toStdString();
+        ASSERT_TRUE(viuPrevia) << qual << " " << usuario.texts().join(u'|').toStdString();
+        EXPECT_EQ(tipoJpg, QString::fromUtf16(c.tipo)) << qual;
+        EXPECT_EQ(nomeJpg, QStringLiteral("01-03-") + ano) << qual;
+    }
 }
 
 } // namespace
