@@ -766,8 +766,28 @@ TEST_F(ItensSintegraTest, NotaDeMilItensRecusadaEmVezDeNumerosRepetidos)
     item("11111111000111", "9", 1, "P001");
     const auto arquivo = MontarSintegra(d, o);
     ASSERT_FALSE(arquivo.ok());
-    EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("nota 9"))) << arquivo.error().text().toStdString();
+    EXPECT_TRUE(arquivo.error().text().startsWith(QStringLiteral("Erro na NF: 9 CFOP: 1102")))
+        << arquivo.error().text().toStdString();
     EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("999 itens"))) << arquivo.error().text().toStdString();
+}
+
+// Um item que não cabe no registro 54 não dá arquivo sem ele (nem sem os itens que
+// viriam depois): a mensagem diz a nota e o CFOP da linha, o motivo e que o arquivo
+// não foi gravado.
+TEST_F(ItensSintegraTest, ItemQueNaoCabeDizANotaEQueOArquivoNaoFoiGravado)
+{
+    nota("11111111000111", "123");
+    item("11111111000111", "123", 1, "P001");
+    item("11111111000111", "123", 1, "P002");
+    d.estoque.back().qtdeEntrada = 1.0e9;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_FALSE(arquivo.ok());
+    const QString texto = MensagemErroExportacao(arquivo.error());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na NF: 123 CFOP: 1102\r\rMensagem Original: \rRegistro 54 ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("item P002")) && texto.contains(QStringLiteral("Quantidade")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\rO arquivo não foi gravado."))) << texto.toStdString();
 }
 
 // A linha 88SF leva a empresa produtora do programa: a configurada ou, sem
