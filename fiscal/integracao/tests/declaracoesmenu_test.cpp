@@ -7,6 +7,7 @@
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/damef/janelas/janeladamef.h"
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -103,6 +104,49 @@ TEST_F(DeclaracoesPeloMenuTest, ArquivoDoIpmDaEmpresaEscolhida)
     EXPECT_TRUE(linhas[2].endsWith("000000009950\r"));
     EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Exportação realizada com sucesso.Valor total das NFs: 99,50")))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// Um item da nota que não cabe no registro 54: o Sintegra aberto pelo menu diz a nota,
+// o CFOP e que o arquivo não foi gravado, e não pergunta onde gravar.
+TEST_F(DeclaracoesPeloMenuTest, SintegraComItemQueNaoCabeDizANotaENaoGrava)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 1)}, {C::Especie, QStringLiteral("NF")}, {C::Serie, QStringLiteral("1")},
+                {C::Nota, QStringLiteral("15")}, {C::CFOP, QStringLiteral("5102")}, {C::UF, QStringLiteral("SP")},
+                {C::CGCCPF, QStringLiteral("98.765.432/0001-10")}, {C::Valor_Contabil, 10.0}});
+    linhaLivro("RCPE.DB", QStringLiteral("RCPE0007.DB"),
+               {{C::Data, QDate(ano, 3, 1)}, {C::Especie_SemAcento, QStringLiteral("NF")},
+                {C::Serie_SemAcento, QStringLiteral("1")}, {C::Nota, QStringLiteral("15")},
+                {C::CNPJ, QStringLiteral("98.765.432/0001-10")}, {C::CFOP, QStringLiteral("5102")},
+                {C::TipoNF, QStringLiteral("2")}, {C::IDItem, 1}, {C::CodgItem, QStringLiteral("P001")},
+                {C::SaidQtdeConv, 1.0e9}, {C::VlrContabil, 10.0}});
+    bool viu = false, perguntouOnde = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+        ASSERT_NE(j, nullptr);
+        viu = true;
+        whenModalShows<QFileDialog>([&](QFileDialog *d) {
+            perguntouOnde = true;
+            d->reject();
+        });
+        usuario.press(Button::Yes).press(Button::Ok);  // as tabelas que faltam; a falha
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+        j->reject();
+    });
+    acao(u"ExportaoSintegra1Click")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_FALSE(perguntouOnde);
+    const QStringList textos = usuario.texts();
+    const auto falha = std::find_if(textos.cbegin(), textos.cend(),
+                                    [](const QString &t) { return t.startsWith(QStringLiteral("Erro na NF: ")); });
+    ASSERT_NE(falha, textos.cend()) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(falha->startsWith(QStringLiteral("Erro na NF: 15 CFOP: 5102\r\rMensagem Original: \r")))
+        << falha->toStdString();
+    EXPECT_TRUE(falha->endsWith(QStringLiteral("O arquivo não foi gravado."))) << falha->toStdString();
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
