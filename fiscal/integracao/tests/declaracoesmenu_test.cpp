@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -364,6 +365,77 @@ TEST_F(DeclaracoesPeloMenuTest, DfcGiAbreDepoisDaEscolhaDaEmpresa)
     });
     acao(u"ExportacaoParaDFC_GI_PRClick")->trigger();
     EXPECT_TRUE(viu) << semResposta().toStdString();
+}
+
+// Os itens de declaração de um estado aparecem pelo estado do escritório que o programa
+// lê ao partir; o do estado abre pelo teclado, pelo menu "Ferramentas".
+TEST_F(DeclaracoesPeloMenuTest, EstadoDoEscritorioDecideOsItensEAbrePeloTeclado)
+{
+    struct Caso {
+        const char *uf;
+        const char16_t *aberto;
+        const char16_t *escondido;
+        const char *legendaSintegra;
+    };
+    const Caso casos[] = {
+        {"PR", u"ExportacaoParaDFC_GI_PRClick", u"ExportacaoParaDESClick", "Exportação &Sintegra / NF Eletrônica"},
+        {"MG", u"ExportacaoParaDESClick", u"ExportacaoParaDFC_GI_PRClick", "Exportação &Sintegra - SAPI/MG"},
+    };
+    montar();
+    // O escritório cadastrado, como a instalação o deixa na tabela do contabilista.
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE(contador.isActive());
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::Razao_Social)).setAsString(QStringLiteral("Escritorio Teste"));
+    ASSERT_TRUE(contador.post().ok());
+    mostrar();
+    cadastrarEmpresaPeloMenu("0007", "Sete Servicos Ltda");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.uf);
+        ASSERT_TRUE(contador.edit().ok());
+        contador.field(QString(C::Estado)).setAsString(QString::fromLatin1(caso.uf));
+        ASSERT_TRUE(contador.post().ok());
+        principal->FormShow({});
+        QAction *aberto = acao(caso.aberto);
+        EXPECT_TRUE(aberto->isVisible());
+        EXPECT_FALSE(acao(caso.escondido)->isVisible());
+        EXPECT_EQ(acao(u"ExportaoSintegra1Click")->text(), QString::fromUtf8(caso.legendaSintegra));
+
+        // Alt+F abre "Ferramentas" com o primeiro item marcado; as setas descem até o item.
+        QMenu *ferramentas = nullptr;
+        for (QObject *o : aberto->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                ferramentas = m;
+        ASSERT_NE(ferramentas, nullptr);
+        int descidas = 0;
+        for (QAction *a : ferramentas->actions()) {
+            if (a == aberto)
+                break;
+            if (a->isVisible() && !a->isSeparator() && a->isEnabled())
+                ++descidas;
+        }
+        bool viu = false;
+        const auto fechar = [&](QDialog *j) {
+            viu = true;
+            j->reject();
+        };
+        if (QString::fromLatin1(caso.uf) == u"PR") {
+            whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *s) {
+                whenModalShows<fiscal::dfcpr::janelas::TExportaDFC_GI_PR>(fechar);
+                s->accept();
+            });
+        } else {
+            whenModalShows<fiscal::des::janelas::TExportaDES>(fechar);
+        }
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get(), windowtest::waitLimitMs()));
+        QTest::keyClick(principal.get(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(windowtest::waitFor([&] { return QApplication::activePopupWidget() == ferramentas; }, "o menu Ferramentas"));
+        for (int i = 0; i < descidas; ++i)
+            QTest::keyClick(ferramentas, Qt::Key_Down);
+        QTest::keyClick(ferramentas, Qt::Key_Return);
+        ASSERT_TRUE(windowtest::waitFor([&] { return viu; }, "a janela do item")) << semResposta().toStdString();
+    }
 }
 
 } // namespace
