@@ -876,7 +876,12 @@ TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
     // Benefício, alíquota interna, data de emissão e marca de microempresa no fim da linha.
     EXPECT_EQ(sp.substr(130), "1180020100305" "1");
     EXPECT_EQ(mg.substr(130), "0000020100305" "0");
-    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha().size(), 147u);
+    // O conhecimento das entradas campo a campo: sem modelo cadastrado "01", sem frete em
+    // branco, a alíquota interna do estado de origem e a marca do fornecedor.
+    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha(),
+              std::string("88" "SP04" "98765432000110" "              " "20100305" "SP" "01" "1" "  " "000012" "2102"
+                          "0000000010000" "00000000000000" "00000000000000" "00000000000000" "00000000000000"
+                          " " "N" "0000" "1800" "20100305" "1"));
     const QByteArray c = arquivo->conteudo();
     const qsizetype noventa = c.indexOf("\r\n90");
     ASSERT_GE(noventa, 0);
