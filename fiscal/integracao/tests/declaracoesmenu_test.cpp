@@ -150,6 +150,65 @@ TEST_F(DeclaracoesPeloMenuTest, SintegraComItemQueNaoCabeDizANotaENaoGrava)
     EXPECT_TRUE(falha->endsWith(QStringLiteral("O arquivo não foi gravado."))) << falha->toStdString();
 }
 
+// Posto da Paraíba: a linha de créditos do mês gravada na tabela do posto sai no
+// Sintegra do menu com a linha do escritório, e o registro 90 conta as duas.
+TEST_F(DeclaracoesPeloMenuTest, SintegraDoPostoDaParaibaLevaOBlocoDoMes)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::UF)).setAsString(QStringLiteral("PB"));
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::CGC_CEI)).setAsString(QStringLiteral("11.222.333/0001-81"));
+    contador.field(QString(C::Razao_Social)).setAsString(QStringLiteral("ESCRITORIO EXEMPLO"));
+    ASSERT_TRUE(contador.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const QString ano = dados->pastas().exercicioAtual;
+    // O período do bloco é o mês da data final (31/12): a linha de novembro fica fora.
+    linhaLivro("PB01.DB", QStringLiteral("PB010007.DB"),
+               {{C::Periodo, QStringLiteral("11/") + ano}, {C::InscricaoEstadual, QStringLiteral("12345678")},
+                {C::TipoDecl, QStringLiteral("N")}, {C::CreditoEntradas, 9.0}});
+    linhaLivro("PB01.DB", QStringLiteral("PB010007.DB"),
+               {{C::Periodo, QStringLiteral("12/") + ano}, {C::InscricaoEstadual, QStringLiteral("12345678")},
+                {C::TipoDecl, QStringLiteral("N")}, {C::CreditoEntradas, 1.5}});
+    const QString caminho = saida.filePath(QStringLiteral("Sintegra.txt"));
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+        ASSERT_NE(j, nullptr);
+        viu = true;
+        QTest::mouseClick(j->CkBxExportarRegistro88, Qt::LeftButton, {}, QPoint(8, j->CkBxExportarRegistro88->height() / 2));
+        EXPECT_TRUE(j->CkBxExportarRegistro88->isChecked());
+        gravarEm(caminho);
+        usuario.press(Button::Ok);  // o arquivo gravado
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+        j->reject();
+    });
+    acao(u"ExportaoSintegra1Click")->trigger();
+    ASSERT_TRUE(viu);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
+    const QList<QByteArray> linhas = f.readAll().split('\n');
+    QList<QByteArray> bloco;
+    QByteArray noventa;
+    for (const QByteArray &l : linhas) {
+        if (l.startsWith("88"))
+            bloco << l;
+        if (l.startsWith("90"))
+            noventa = l;
+    }
+    ASSERT_EQ(bloco.size(), 2) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(bloco[0], QByteArray("8801") + "012345678" + ano.toLatin1() + "12" + "N" + "0000000000150" +
+                            QByteArray(7 * 13, '0') + "  \r");
+    EXPECT_TRUE(bloco[1].startsWith("880511222333000181")) << bloco[1].constData();
+    EXPECT_EQ(noventa.mid(30, 10), QByteArray("8800000002"));
+}
+
 TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
 {
     prepararEmpresa();
