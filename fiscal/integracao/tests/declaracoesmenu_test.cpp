@@ -21,6 +21,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -78,6 +79,46 @@ protected:
             d->selectFile(caminho);
             static_cast<QDialog *>(d)->accept();
         });
+    }
+
+    // O Sintegra do período proposto (o exercício inteiro) exportado pelo menu; as
+    // linhas do arquivo gravado, sem o CR LF.
+    QList<QByteArray> sintegraPeloMenu(bool registros88)
+    {
+        const QString caminho = saida.filePath(QStringLiteral("Sintegra.txt"));
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+            ASSERT_NE(j, nullptr);
+            viu = true;
+            if (registros88) {
+                QCheckBox *c = j->CkBxExportarRegistro88;
+                QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+                EXPECT_TRUE(c->isChecked());
+            }
+            gravarEm(caminho);
+            usuario.press(Button::Ok);  // o arquivo gravado
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+            j->reject();
+        });
+        acao(u"ExportaoSintegra1Click")->trigger();
+        EXPECT_TRUE(viu);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
+        QList<QByteArray> linhas = f.readAll().split('\n');
+        for (QByteArray &l : linhas)
+            l.chop(1);
+        return linhas;
+    }
+
+    static QByteArray linhaQueComeca(const QList<QByteArray> &linhas, const char *inicio, int vez = 0)
+    {
+        for (const QByteArray &l : linhas)
+            if (l.startsWith(inicio) && vez-- == 0)
+                return l;
+        return {};
     }
 
     QTemporaryDir saida;
@@ -174,39 +215,76 @@ TEST_F(DeclaracoesPeloMenuTest, SintegraDoPostoDaParaibaLevaOBlocoDoMes)
     linhaLivro("PB01.DB", QStringLiteral("PB010007.DB"),
                {{C::Periodo, QStringLiteral("12/") + ano}, {C::InscricaoEstadual, QStringLiteral("12345678")},
                 {C::TipoDecl, QStringLiteral("N")}, {C::CreditoEntradas, 1.5}});
-    const QString caminho = saida.filePath(QStringLiteral("Sintegra.txt"));
-    bool viu = false;
-    naJanela([&](QWidget *w) {
-        auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
-        ASSERT_NE(j, nullptr);
-        viu = true;
-        QTest::mouseClick(j->CkBxExportarRegistro88, Qt::LeftButton, {}, QPoint(8, j->CkBxExportarRegistro88->height() / 2));
-        EXPECT_TRUE(j->CkBxExportarRegistro88->isChecked());
-        gravarEm(caminho);
-        usuario.press(Button::Ok);  // o arquivo gravado
-        j->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
-        EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
-        j->reject();
-    });
-    acao(u"ExportaoSintegra1Click")->trigger();
-    ASSERT_TRUE(viu);
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
-    const QList<QByteArray> linhas = f.readAll().split('\n');
+    const QList<QByteArray> linhas = sintegraPeloMenu(true);
     QList<QByteArray> bloco;
-    QByteArray noventa;
-    for (const QByteArray &l : linhas) {
+    for (const QByteArray &l : linhas)
         if (l.startsWith("88"))
             bloco << l;
-        if (l.startsWith("90"))
-            noventa = l;
-    }
     ASSERT_EQ(bloco.size(), 2) << usuario.texts().join(u'|').toStdString();
     EXPECT_EQ(bloco[0], QByteArray("8801") + "012345678" + ano.toLatin1() + "12" + "N" + "0000000000150" +
-                            QByteArray(7 * 13, '0') + "  \r");
+                            QByteArray(7 * 13, '0') + "  ");
     EXPECT_TRUE(bloco[1].startsWith("880511222333000181")) << bloco[1].constData();
-    EXPECT_EQ(noventa.mid(30, 10), QByteArray("8800000002"));
+    EXPECT_EQ(linhaQueComeca(linhas, "90").mid(30, 10), QByteArray("8800000002"));
+}
+
+// A redução Z com os seus totalizadores e o conhecimento de transporte das saídas,
+// gravados como as janelas do ECF e das saídas os deixam, saem pelo menu nos
+// registros 60M, 60A, 70 e 71, campo a campo.
+TEST_F(DeclaracoesPeloMenuTest, SintegraLevaAReducaoZEOConhecimentoDeTransporte)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::UF)).setAsString(QStringLiteral("SP"));
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    const QDate dia(ano, 3, 31);
+    linhaLivro("ECFM.DB", QStringLiteral("ECFM0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::NumrSerieFabric, QStringLiteral("ABC123")},
+                {C::ModDocmFiscal, QStringLiteral("2D")}, {C::NCOOID, QStringLiteral("100")},
+                {C::NCOOFD, QStringLiteral("180")}, {C::NumrContadorRedZ, QStringLiteral("15")},
+                {C::VlrGrndTotalInicDia, 1000.0}, {C::VlrGrndTotalFinDia, 1250.5}});
+    linhaLivro("ECFA.DB", QStringLiteral("ECFA0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::StucTrib, QStringLiteral("0")},
+                {C::AliqSubsTrib, 18.0}, {C::VlrAcumTotalizParcial, 200.0}});
+    linhaLivro("ECFA.DB", QStringLiteral("ECFA0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::StucTrib, QStringLiteral("7")},
+                {C::VlrAcumTotalizParcial, 50.5}});
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 18)}, {C::Especie, QStringLiteral("CTRC")}, {C::Serie, QStringLiteral("U")},
+                {C::Nota, QStringLiteral("7001")}, {C::CFOP, QStringLiteral("5353")}, {C::UF, QStringLiteral("SP")},
+                {C::CGCCPF, QStringLiteral("98.765.432/0001-10")}, {C::Inscricao_Estadual, QStringLiteral("isento")},
+                {C::Valor_Contabil, 120.0}, {C::NFAcbt_TipoFrte, QStringLiteral("1")},
+                {C::NFAcbt_UF, QStringLiteral("RJ")}, {C::NFAcbt_Cnpj, QStringLiteral("33.444.555/0001-66")},
+                {C::NFAcbt_IE, QStringLiteral("77.888.999")}, {C::NFAcbt_DtEmss, QDate(ano, 3, 17)},
+                {C::NFAcbt_Especie, QStringLiteral("NF")}, {C::NFAcbt_Serie, QStringLiteral("1")},
+                {C::NFAcbt_Nota, QStringLiteral("4455")}, {C::NFAcbt_VlrTotl, 3000.0}});
+    const QList<QByteArray> linhas = sintegraPeloMenu(false);
+    const QByteArray data = dia.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray serie = "00000000000000ABC123";
+    const struct {
+        const char *inicio;
+        int vez;
+        QByteArray esperada;
+    } casos[] = {
+        {"60M", 0, "60M" + data + serie + "001" "2D" "000100" "000180" "000015" "000" "0000000000025050"
+                   "0000000000125050" + QByteArray(37, ' ')},
+        {"60A", 0, "60A" + data + serie + "1800" "000000020000" + QByteArray(79, ' ')},
+        {"60A", 1, "60A" + data + serie + "CANC" "000000005050" + QByteArray(79, ' ')},
+        {"70", 0, "70" "98765432000110" "ISENTO        " + QByteArray::number(ano) + "0318" "SP" "08" "U" "  "
+                  "007001" "5353" "0000000012000" "00000000000000" "00000000000000" "00000000000000"
+                  "00000000000000" "1" "N"},
+        {"71", 0, "71" "98765432000110" "ISENTO        " + QByteArray::number(ano) + "0318" "SP" "08" "U" "  "
+                  "007001" "RJ" "33444555000166" "77888999      " + QByteArray::number(ano) + "0317" "01" "1  "
+                  "4455  " "00000000300000" + QByteArray(12, ' ')},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.inicio);
+        EXPECT_EQ(linhaQueComeca(linhas, c.inicio, c.vez), c.esperada);
+    }
+    EXPECT_TRUE(linhaQueComeca(linhas, "60A", 2).isEmpty());
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
