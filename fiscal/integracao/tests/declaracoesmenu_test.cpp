@@ -575,4 +575,51 @@ TEST_F(DeclaracoesPeloMenuTest, EstadoDoEscritorioDecideOsItensEAbrePeloTeclado)
     }
 }
 
+// A DFC do Paraná aberta pelo menu e exportada pelo teclado: o cabeçalho leva a
+// inscrição e o CNPJ da empresa e o CRC do escritório; a entrada de janeiro sai nos
+// quatro campos da sua linha, em reais inteiros.
+TEST_F(DeclaracoesPeloMenuTest, DfcDeJaneiroPeloMenuComOCrcDoEscritorio)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::CRC)).setAsString(QStringLiteral("PR-012345/O-6"));
+    ASSERT_TRUE(contador.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 1, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 10.6},
+                {C::Base_de_Calculo_do_ICMS, 10.6}});
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 2, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 500.0}});
+    const QString caminho = saida.filePath(QStringLiteral("DFC_GI.txt"));
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *s) {
+        whenModalShows<fiscal::dfcpr::janelas::TExportaDFC_GI_PR>([&](fiscal::dfcpr::janelas::TExportaDFC_GI_PR *j) {
+            viu = true;
+            EXPECT_EQ(j->DBEdit1->text(), QStringLiteral("0007"));
+            gravarEm(caminho);
+            usuario.press(Button::Ok);  // "Arquivo gerado."
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+            j->reject();
+        });
+        s->accept();
+    });
+    acao(u"ExportacaoParaDFC_GI_PRClick")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Arquivo gerado."))) << usuario.texts().join(u'|').toStdString();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("121") + "12345678" + "12345678000190" + QByteArray::number(ano) + "00" "C" +
+                               "PR012345O6     " "5" + QByteArray(59, ' ') + "004\r\n"
+                               "28010000000000000010\r\n28260000000000000010\r\n"
+                               "28510000000000000000\r\n28760000000000000000\r\n");
+}
+
 } // namespace
