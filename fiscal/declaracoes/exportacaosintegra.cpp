@@ -16,6 +16,11 @@ QDate dataDigitada(const QString &texto)
 
 QString MensagemErroExportacao(const platform::Error &erro)
 {
+    // Um item que não se monta pararia o arquivo no meio: sem ele (e sem os que
+    // viriam depois, sem a numeração dos itens) o arquivo iria incompleto à Secretaria.
+    // A mensagem diz a nota, e o arquivo não é gravado.
+    if (erro.code == kErroItemNota)
+        return erro.message + QStringLiteral("\r\rO arquivo não foi gravado.");
     return QStringLiteral("Erro na exportação.\rMensagem de erro para suporte: ") + erro.text();
 }
 

@@ -20,7 +20,8 @@ struct PedidoSintegra {
     OpcoesSintegra opcoes;           ///< as caixas da janela (datas e estado vêm dos campos acima)
 };
 
-/// O texto da falha de uma exportação, com a primeira linha "Erro na exportação.".
+/// O texto da falha de uma exportação, com a primeira linha "Erro na exportação." ou,
+/// num item, "Erro na NF: " com a nota e o CFOP, e no fim "O arquivo não foi gravado.".
 QString MensagemErroExportacao(const platform::Error &erro);
 
 /// Confere o pedido e devolve as opções completas. As falhas trazem as mensagens

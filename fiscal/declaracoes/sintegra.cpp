@@ -451,9 +451,16 @@ private:
                                    m_docEntrada ? QStringLiteral("entradas") : QStringLiteral("saídas"), doc.cfop);
         }
         if (m_linhaAtual) {
+            // Nos itens a mensagem começa pela nota e pelo CFOP da linha do controle de
+            // estoque, e o motivo vem depois, como "Mensagem Original".
             const LinhaEstoque &e = *m_linhaAtual;
-            m_documento = QStringLiteral(" da nota %1 de %2 (CFOP %3, item %4)")
-                              .arg(e.nota, e.data.toString(QStringLiteral("dd/MM/yyyy")), e.cfop, e.codgItem);
+            if (!m_erro)
+                m_erro = platform::makeError(
+                    QStringLiteral("Erro na NF: %1 CFOP: %2\r\rMensagem Original: \rRegistro %3 de %4, item %5: %6")
+                        .arg(e.nota, e.cfop, m_registro, e.data.toString(QStringLiteral("dd/MM/yyyy")),
+                             e.codgItem.trimmed(), motivo),
+                    {}, kErroItemNota);
+            return false;
         }
         if (!m_erro)
             m_erro = platform::makeError(QStringLiteral("Registro %1%2: %3").arg(m_registro, m_documento, motivo));

@@ -20,6 +20,10 @@
 
 namespace fiscal::declaracoes {
 
+/// O código do erro de uma linha de item (registros 54 e 75): a mensagem já começa por
+/// "Erro na NF: " com a nota e o CFOP da linha.
+constexpr int kErroItemNota = 54;
+
 /// Os registros preparados de um arquivo, por tipo.
 class ArquivoSintegra {
 public:

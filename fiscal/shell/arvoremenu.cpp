@@ -537,6 +537,7 @@ void menuFerramentas(Construtor &b)
     b.item(u"Exportação &Sintegra / NF Eletrônica", u"", M::Ambos, u"ExportaoSintegra1Click", kCLEP, u"TSintegra");
     b.item(u"Exportação para o SPED", u"", M::Ambos, u"SPED1Click", Passos(), u"ExportadorSPED");
     b.item(u"Arquivo TXT para IPM", u"", M::Ambos, u"ArquivoTXTparaIPM1Click", kCL, u"TFrmIPM");
+    b.ultimo().dica = QStringLiteral("Gera arquivo em formato TXT para apuração de índices de participação dos municípios");
     b.item(u"Exportação para DFC/GI Paraná", u"", M::Ambos, u"ExportacaoParaDFC_GI_PRClick", kCLEP,
            u"TExportaDFC_GI_PR");
     b.ultimo().uf = QStringLiteral("PR");

@@ -482,6 +482,9 @@ std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, c
         }
         dialogo->selectFile(nome);
     }
+    // O mesmo diálogo serve aos dois arquivos; o título diz qual.
+    dialogo->setWindowTitle(nome == u"NFP.txt" ? QStringLiteral("Salvar Arquivo Eletrônico Portaria CAT 85/2007")
+                                               : QStringLiteral("Salvar Sintegra"));
     listagem->pasta = alvo;
     listagem->entradas = agora;
     listagem->devolvido.clear();

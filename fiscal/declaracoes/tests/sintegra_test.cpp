@@ -766,8 +766,28 @@ TEST_F(ItensSintegraTest, NotaDeMilItensRecusadaEmVezDeNumerosRepetidos)
     item("11111111000111", "9", 1, "P001");
     const auto arquivo = MontarSintegra(d, o);
     ASSERT_FALSE(arquivo.ok());
-    EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("nota 9"))) << arquivo.error().text().toStdString();
+    EXPECT_TRUE(arquivo.error().text().startsWith(QStringLiteral("Erro na NF: 9 CFOP: 1102")))
+        << arquivo.error().text().toStdString();
     EXPECT_TRUE(arquivo.error().text().contains(QStringLiteral("999 itens"))) << arquivo.error().text().toStdString();
+}
+
+// Um item que não cabe no registro 54 não dá arquivo sem ele (nem sem os itens que
+// viriam depois): a mensagem diz a nota e o CFOP da linha, o motivo e que o arquivo
+// não foi gravado.
+TEST_F(ItensSintegraTest, ItemQueNaoCabeDizANotaEQueOArquivoNaoFoiGravado)
+{
+    nota("11111111000111", "123");
+    item("11111111000111", "123", 1, "P001");
+    item("11111111000111", "123", 1, "P002");
+    d.estoque.back().qtdeEntrada = 1.0e9;
+    const auto arquivo = MontarSintegra(d, o);
+    ASSERT_FALSE(arquivo.ok());
+    const QString texto = MensagemErroExportacao(arquivo.error());
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("Erro na NF: 123 CFOP: 1102\r\rMensagem Original: \rRegistro 54 ")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("item P002")) && texto.contains(QStringLiteral("Quantidade")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\rO arquivo não foi gravado."))) << texto.toStdString();
 }
 
 // A linha 88SF leva a empresa produtora do programa: a configurada ou, sem
@@ -856,7 +876,12 @@ TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
     // Benefício, alíquota interna, data de emissão e marca de microempresa no fim da linha.
     EXPECT_EQ(sp.substr(130), "1180020100305" "1");
     EXPECT_EQ(mg.substr(130), "0000020100305" "0");
-    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha().size(), 147u);
+    // O conhecimento das entradas campo a campo: sem modelo cadastrado "01", sem frete em
+    // branco, a alíquota interna do estado de origem e a marca do fornecedor.
+    EXPECT_EQ(arquivo->rsp04.linhas()[0].linha(),
+              std::string("88" "SP04" "98765432000110" "              " "20100305" "SP" "01" "1" "  " "000012" "2102"
+                          "0000000010000" "00000000000000" "00000000000000" "00000000000000" "00000000000000"
+                          " " "N" "0000" "1800" "20100305" "1"));
     const QByteArray c = arquivo->conteudo();
     const qsizetype noventa = c.indexOf("\r\n90");
     ASSERT_GE(noventa, 0);

@@ -7,6 +7,7 @@
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/damef/janelas/janeladamef.h"
+#include "fiscal/declaracoes/janelas/janelasintegra.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QLabel>
+#include <QMenu>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -78,6 +81,46 @@ protected:
         });
     }
 
+    // O Sintegra do período proposto (o exercício inteiro) exportado pelo menu; as
+    // linhas do arquivo gravado, sem o CR LF.
+    QList<QByteArray> sintegraPeloMenu(bool registros88)
+    {
+        const QString caminho = saida.filePath(QStringLiteral("Sintegra.txt"));
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+            ASSERT_NE(j, nullptr);
+            viu = true;
+            if (registros88) {
+                QCheckBox *c = j->CkBxExportarRegistro88;
+                QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+                EXPECT_TRUE(c->isChecked());
+            }
+            gravarEm(caminho);
+            usuario.press(Button::Ok);  // o arquivo gravado
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+            j->reject();
+        });
+        acao(u"ExportaoSintegra1Click")->trigger();
+        EXPECT_TRUE(viu);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
+        QList<QByteArray> linhas = f.readAll().split('\n');
+        for (QByteArray &l : linhas)
+            l.chop(1);
+        return linhas;
+    }
+
+    static QByteArray linhaQueComeca(const QList<QByteArray> &linhas, const char *inicio, int vez = 0)
+    {
+        for (const QByteArray &l : linhas)
+            if (l.startsWith(inicio) && vez-- == 0)
+                return l;
+        return {};
+    }
+
     QTemporaryDir saida;
 };
 
@@ -103,6 +146,145 @@ TEST_F(DeclaracoesPeloMenuTest, ArquivoDoIpmDaEmpresaEscolhida)
     EXPECT_TRUE(linhas[2].endsWith("000000009950\r"));
     EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Exportação realizada com sucesso.Valor total das NFs: 99,50")))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// Um item da nota que não cabe no registro 54: o Sintegra aberto pelo menu diz a nota,
+// o CFOP e que o arquivo não foi gravado, e não pergunta onde gravar.
+TEST_F(DeclaracoesPeloMenuTest, SintegraComItemQueNaoCabeDizANotaENaoGrava)
+{
+    prepararEmpresa();
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 1)}, {C::Especie, QStringLiteral("NF")}, {C::Serie, QStringLiteral("1")},
+                {C::Nota, QStringLiteral("15")}, {C::CFOP, QStringLiteral("5102")}, {C::UF, QStringLiteral("SP")},
+                {C::CGCCPF, QStringLiteral("98.765.432/0001-10")}, {C::Valor_Contabil, 10.0}});
+    linhaLivro("RCPE.DB", QStringLiteral("RCPE0007.DB"),
+               {{C::Data, QDate(ano, 3, 1)}, {C::Especie_SemAcento, QStringLiteral("NF")},
+                {C::Serie_SemAcento, QStringLiteral("1")}, {C::Nota, QStringLiteral("15")},
+                {C::CNPJ, QStringLiteral("98.765.432/0001-10")}, {C::CFOP, QStringLiteral("5102")},
+                {C::TipoNF, QStringLiteral("2")}, {C::IDItem, 1}, {C::CodgItem, QStringLiteral("P001")},
+                {C::SaidQtdeConv, 1.0e9}, {C::VlrContabil, 10.0}});
+    bool viu = false, perguntouOnde = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+        ASSERT_NE(j, nullptr);
+        viu = true;
+        whenModalShows<QFileDialog>([&](QFileDialog *d) {
+            perguntouOnde = true;
+            d->reject();
+        });
+        usuario.press(Button::Yes).press(Button::Ok);  // as tabelas que faltam; a falha
+        j->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+        j->reject();
+    });
+    acao(u"ExportaoSintegra1Click")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_FALSE(perguntouOnde);
+    const QStringList textos = usuario.texts();
+    const auto falha = std::find_if(textos.cbegin(), textos.cend(),
+                                    [](const QString &t) { return t.startsWith(QStringLiteral("Erro na NF: ")); });
+    ASSERT_NE(falha, textos.cend()) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(falha->startsWith(QStringLiteral("Erro na NF: 15 CFOP: 5102\r\rMensagem Original: \r")))
+        << falha->toStdString();
+    EXPECT_TRUE(falha->endsWith(QStringLiteral("O arquivo não foi gravado."))) << falha->toStdString();
+}
+
+// Posto da Paraíba: a linha de créditos do mês gravada na tabela do posto sai no
+// Sintegra do menu com a linha do escritório, e o registro 90 conta as duas.
+TEST_F(DeclaracoesPeloMenuTest, SintegraDoPostoDaParaibaLevaOBlocoDoMes)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::UF)).setAsString(QStringLiteral("PB"));
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::CGC_CEI)).setAsString(QStringLiteral("11.222.333/0001-81"));
+    contador.field(QString(C::Razao_Social)).setAsString(QStringLiteral("ESCRITORIO EXEMPLO"));
+    ASSERT_TRUE(contador.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const QString ano = dados->pastas().exercicioAtual;
+    // O período do bloco é o mês da data final (31/12): a linha de novembro fica fora.
+    linhaLivro("PB01.DB", QStringLiteral("PB010007.DB"),
+               {{C::Periodo, QStringLiteral("11/") + ano}, {C::InscricaoEstadual, QStringLiteral("12345678")},
+                {C::TipoDecl, QStringLiteral("N")}, {C::CreditoEntradas, 9.0}});
+    linhaLivro("PB01.DB", QStringLiteral("PB010007.DB"),
+               {{C::Periodo, QStringLiteral("12/") + ano}, {C::InscricaoEstadual, QStringLiteral("12345678")},
+                {C::TipoDecl, QStringLiteral("N")}, {C::CreditoEntradas, 1.5}});
+    const QList<QByteArray> linhas = sintegraPeloMenu(true);
+    QList<QByteArray> bloco;
+    for (const QByteArray &l : linhas)
+        if (l.startsWith("88"))
+            bloco << l;
+    ASSERT_EQ(bloco.size(), 2) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(bloco[0], QByteArray("8801") + "012345678" + ano.toLatin1() + "12" + "N" + "0000000000150" +
+                            QByteArray(7 * 13, '0') + "  ");
+    EXPECT_TRUE(bloco[1].startsWith("880511222333000181")) << bloco[1].constData();
+    EXPECT_EQ(linhaQueComeca(linhas, "90").mid(30, 10), QByteArray("8800000002"));
+}
+
+// A redução Z com os seus totalizadores e o conhecimento de transporte das saídas,
+// gravados como as janelas do ECF e das saídas os deixam, saem pelo menu nos
+// registros 60M, 60A, 70 e 71, campo a campo.
+TEST_F(DeclaracoesPeloMenuTest, SintegraLevaAReducaoZEOConhecimentoDeTransporte)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::UF)).setAsString(QStringLiteral("SP"));
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    const QDate dia(ano, 3, 31);
+    linhaLivro("ECFM.DB", QStringLiteral("ECFM0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::NumrSerieFabric, QStringLiteral("ABC123")},
+                {C::ModDocmFiscal, QStringLiteral("2D")}, {C::NCOOID, QStringLiteral("100")},
+                {C::NCOOFD, QStringLiteral("180")}, {C::NumrContadorRedZ, QStringLiteral("15")},
+                {C::VlrGrndTotalInicDia, 1000.0}, {C::VlrGrndTotalFinDia, 1250.5}});
+    linhaLivro("ECFA.DB", QStringLiteral("ECFA0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::StucTrib, QStringLiteral("0")},
+                {C::AliqSubsTrib, 18.0}, {C::VlrAcumTotalizParcial, 200.0}});
+    linhaLivro("ECFA.DB", QStringLiteral("ECFA0007.DB"),
+               {{C::DtEmissao, dia}, {C::NumrMaqn, QStringLiteral("1")}, {C::StucTrib, QStringLiteral("7")},
+                {C::VlrAcumTotalizParcial, 50.5}});
+    linhaLivro("SAID.DB", QStringLiteral("SAID0007.DB"),
+               {{C::Data, QDate(ano, 3, 18)}, {C::Especie, QStringLiteral("CTRC")}, {C::Serie, QStringLiteral("U")},
+                {C::Nota, QStringLiteral("7001")}, {C::CFOP, QStringLiteral("5353")}, {C::UF, QStringLiteral("SP")},
+                {C::CGCCPF, QStringLiteral("98.765.432/0001-10")}, {C::Inscricao_Estadual, QStringLiteral("isento")},
+                {C::Valor_Contabil, 120.0}, {C::NFAcbt_TipoFrte, QStringLiteral("1")},
+                {C::NFAcbt_UF, QStringLiteral("RJ")}, {C::NFAcbt_Cnpj, QStringLiteral("33.444.555/0001-66")},
+                {C::NFAcbt_IE, QStringLiteral("77.888.999")}, {C::NFAcbt_DtEmss, QDate(ano, 3, 17)},
+                {C::NFAcbt_Especie, QStringLiteral("NF")}, {C::NFAcbt_Serie, QStringLiteral("1")},
+                {C::NFAcbt_Nota, QStringLiteral("4455")}, {C::NFAcbt_VlrTotl, 3000.0}});
+    const QList<QByteArray> linhas = sintegraPeloMenu(false);
+    const QByteArray data = dia.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    const QByteArray serie = "00000000000000ABC123";
+    const struct {
+        const char *inicio;
+        int vez;
+        QByteArray esperada;
+    } casos[] = {
+        {"60M", 0, "60M" + data + serie + "001" "2D" "000100" "000180" "000015" "000" "0000000000025050"
+                   "0000000000125050" + QByteArray(37, ' ')},
+        {"60A", 0, "60A" + data + serie + "1800" "000000020000" + QByteArray(79, ' ')},
+        {"60A", 1, "60A" + data + serie + "CANC" "000000005050" + QByteArray(79, ' ')},
+        {"70", 0, "70" "98765432000110" "ISENTO        " + QByteArray::number(ano) + "0318" "SP" "08" "U" "  "
+                  "007001" "5353" "0000000012000" "00000000000000" "00000000000000" "00000000000000"
+                  "00000000000000" "1" "N"},
+        {"71", 0, "71" "98765432000110" "ISENTO        " + QByteArray::number(ano) + "0318" "SP" "08" "U" "  "
+                  "007001" "RJ" "33444555000166" "77888999      " + QByteArray::number(ano) + "0317" "01" "1  "
+                  "4455  " "00000000300000" + QByteArray(12, ' ')},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.inicio);
+        EXPECT_EQ(linhaQueComeca(linhas, c.inicio, c.vez), c.esperada);
+    }
+    EXPECT_TRUE(linhaQueComeca(linhas, "60A", 2).isEmpty());
 }
 
 TEST_F(DeclaracoesPeloMenuTest, DesPelaJanelaDoMenu)
@@ -320,6 +502,124 @@ TEST_F(DeclaracoesPeloMenuTest, DfcGiAbreDepoisDaEscolhaDaEmpresa)
     });
     acao(u"ExportacaoParaDFC_GI_PRClick")->trigger();
     EXPECT_TRUE(viu) << semResposta().toStdString();
+}
+
+// Os itens de declaração de um estado aparecem pelo estado do escritório que o programa
+// lê ao partir; o do estado abre pelo teclado, pelo menu "Ferramentas".
+TEST_F(DeclaracoesPeloMenuTest, EstadoDoEscritorioDecideOsItensEAbrePeloTeclado)
+{
+    struct Caso {
+        const char *uf;
+        const char16_t *aberto;
+        const char16_t *escondido;
+        const char *legendaSintegra;
+    };
+    const Caso casos[] = {
+        {"PR", u"ExportacaoParaDFC_GI_PRClick", u"ExportacaoParaDESClick", "Exportação &Sintegra / NF Eletrônica"},
+        {"MG", u"ExportacaoParaDESClick", u"ExportacaoParaDFC_GI_PRClick", "Exportação &Sintegra - SAPI/MG"},
+    };
+    montar();
+    // O escritório cadastrado, como a instalação o deixa na tabela do contabilista.
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE(contador.isActive());
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::Razao_Social)).setAsString(QStringLiteral("Escritorio Teste"));
+    ASSERT_TRUE(contador.post().ok());
+    mostrar();
+    cadastrarEmpresaPeloMenu("0007", "Sete Servicos Ltda");
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.uf);
+        ASSERT_TRUE(contador.edit().ok());
+        contador.field(QString(C::Estado)).setAsString(QString::fromLatin1(caso.uf));
+        ASSERT_TRUE(contador.post().ok());
+        principal->FormShow({});
+        QAction *aberto = acao(caso.aberto);
+        EXPECT_TRUE(aberto->isVisible());
+        EXPECT_FALSE(acao(caso.escondido)->isVisible());
+        EXPECT_EQ(acao(u"ExportaoSintegra1Click")->text(), QString::fromUtf8(caso.legendaSintegra));
+
+        // Alt+F abre "Ferramentas" com o primeiro item marcado; as setas descem até o item.
+        QMenu *ferramentas = nullptr;
+        for (QObject *o : aberto->associatedObjects())
+            if (auto *m = qobject_cast<QMenu *>(o))
+                ferramentas = m;
+        ASSERT_NE(ferramentas, nullptr);
+        int descidas = 0;
+        for (QAction *a : ferramentas->actions()) {
+            if (a == aberto)
+                break;
+            if (a->isVisible() && !a->isSeparator() && a->isEnabled())
+                ++descidas;
+        }
+        bool viu = false;
+        const auto fechar = [&](QDialog *j) {
+            viu = true;
+            j->reject();
+        };
+        if (QString::fromLatin1(caso.uf) == u"PR") {
+            whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *s) {
+                whenModalShows<fiscal::dfcpr::janelas::TExportaDFC_GI_PR>(fechar);
+                s->accept();
+            });
+        } else {
+            whenModalShows<fiscal::des::janelas::TExportaDES>(fechar);
+        }
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get(), windowtest::waitLimitMs()));
+        QTest::keyClick(principal.get(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_TRUE(windowtest::waitFor([&] { return QApplication::activePopupWidget() == ferramentas; }, "o menu Ferramentas"));
+        for (int i = 0; i < descidas; ++i)
+            QTest::keyClick(ferramentas, Qt::Key_Down);
+        QTest::keyClick(ferramentas, Qt::Key_Return);
+        ASSERT_TRUE(windowtest::waitFor([&] { return viu; }, "a janela do item")) << semResposta().toStdString();
+    }
+}
+
+// A DFC do Paraná aberta pelo menu e exportada pelo teclado: o cabeçalho leva a
+// inscrição e o CNPJ da empresa e o CRC do escritório; a entrada de janeiro sai nos
+// quatro campos da sua linha, em reais inteiros.
+TEST_F(DeclaracoesPeloMenuTest, DfcDeJaneiroPeloMenuComOCrcDoEscritorio)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::db::Table &contador = dados->dm1().Contador();
+    ASSERT_TRUE((contador.isEmpty() ? contador.append() : contador.edit()).ok());
+    contador.field(QString(C::CRC)).setAsString(QStringLiteral("PR-012345/O-6"));
+    ASSERT_TRUE(contador.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const int ano = dados->pastas().exercicioAtual.toInt();
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 1, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 10.6},
+                {C::Base_de_Calculo_do_ICMS, 10.6}});
+    linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
+               {{C::Data, QDate(ano, 2, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 500.0}});
+    const QString caminho = saida.filePath(QStringLiteral("DFC_GI.txt"));
+    bool viu = false;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *s) {
+        whenModalShows<fiscal::dfcpr::janelas::TExportaDFC_GI_PR>([&](fiscal::dfcpr::janelas::TExportaDFC_GI_PR *j) {
+            viu = true;
+            EXPECT_EQ(j->DBEdit1->text(), QStringLiteral("0007"));
+            gravarEm(caminho);
+            usuario.press(Button::Ok);  // "Arquivo gerado."
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            EXPECT_TRUE(windowtest::pressKey(j, Qt::Key_E));
+            j->reject();
+        });
+        s->accept();
+    });
+    acao(u"ExportacaoParaDFC_GI_PRClick")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Arquivo gerado."))) << usuario.texts().join(u'|').toStdString();
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("121") + "12345678" + "12345678000190" + QByteArray::number(ano) + "00" "C" +
+                               "PR012345O6     " "5" + QByteArray(59, ' ') + "004\r\n"
+                               "28010000000000000010\r\n28260000000000000010\r\n"
+                               "28510000000000000000\r\n28760000000000000000\r\n");
 }
 
 } // namespace

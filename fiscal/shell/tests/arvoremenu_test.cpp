@@ -274,6 +274,8 @@ TEST(ArvoreMenu, ItensComDicaPropria)
         {u"RelatorioClculodoDifdeAlquotas1Click", u"Relação de NF's com cálculo do diferencial de alíquotas"},
         {u"MapaFiscalNFsdeSadas1Click", u"Mapa fiscal das notas fiscais de saídas"},
         {u"CartadecorreodeNF1Click", u"Emite carta de correção de N. F. por irregularidades"},
+        {u"ArquivoTXTparaIPM1Click",
+         u"Gera arquivo em formato TXT para apuração de índices de participação dos municípios"},
         {u"Avulso2Click", u""},
     };
     for (const auto &[comando, dica] : casos)
