@@ -1,6 +1,7 @@
 // As janelas das verbas.
 #include "folha/verbas/janelas/janelasverbas.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/dados/tdm2.h"
 #include "folha/verbas/padronizacao.h"
@@ -886,6 +887,15 @@ TRepeticaoTabelas::TRepeticaoTabelas(ContextoVerbas contexto, QWidget *parent)
     m_para->setToolTip(QStringLiteral("Mês/Ano Destino"));
     fc->addRow(QStringLiteral("Copiar de"), m_de);
     fc->addRow(QStringLiteral("Copiar para"), m_para);
+    // A barra da competência entra sozinha enquanto se digita ("0427" vira "04/27").
+    for (QLineEdit *e : {m_de, m_para})
+        connect(e, &QLineEdit::textEdited, this, [e](const QString &texto) {
+            const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({texto, e->cursorPosition()});
+            if (novo.texto != texto) {
+                e->setText(novo.texto);
+                e->setCursorPosition(static_cast<int>(novo.cursor));
+            }
+        });
     layout->addWidget(comp);
     const struct {
         verbas::TabelaAliquota t;

@@ -299,6 +299,13 @@ TEST_F(JanelasVerbasTest, RepeticaoDeTodasDizOQueHouveComCadaTabela)
     TRepeticaoTabelas janela(ctx);
     EXPECT_EQ(janela.copiarDe()->text(), QStringLiteral("04/10"));
     EXPECT_EQ(janela.copiarPara()->text(), QStringLiteral("05/10"));
+    // A barra entra sozinha ao digitar a competência nas duas caixas.
+    for (QLineEdit *caixa : {janela.copiarPara(), janela.copiarDe()}) {
+        caixa->selectAll();
+        QTest::keyClicks(caixa, caixa == janela.copiarDe() ? QStringLiteral("0410") : QStringLiteral("0510"));
+    }
+    EXPECT_EQ(janela.copiarDe()->text(), QStringLiteral("04/10"));
+    EXPECT_EQ(janela.copiarPara()->text(), QStringLiteral("05/10"));
 
     janela.copiarDe()->setText(QStringLiteral("13/10"));
     janela.repetir();
