@@ -272,8 +272,18 @@ Document termoSalarioFamilia(const Registro &e, const Registro &f, const Valores
     Band &b = r.titleBand();
     b.height = mm(250);
     ComposicaoCarta c(b, 0, 190);
-    c.titulo(QStringLiteral("TERMO DE RESPONSABILIDADE"));
-    c.linhaCentrada(QStringLiteral("(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82) "));
+    // O título sublinhado e a portaria em negrito.
+    Element &titulo = b.addLabel(mmRect(0, 0, 190, 7), QStringLiteral("TERMO DE RESPONSABILIDADE"), Align::Center);
+    titulo.font = defaultFont(13);
+    titulo.font.setBold(true);
+    titulo.font.setUnderline(true);
+    c.espaco(10);
+    Element &portaria = b.addLabel(mmRect(0, c.y(), 190, 5),
+                                   QStringLiteral("(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82) "),
+                                   Align::Center);
+    portaria.font = defaultFont(10);
+    portaria.font.setBold(true);
+    c.espaco(5);
     c.espaco(3);
     c.linha(QStringLiteral("Empresa:"), QStringLiteral("Matrícula:"));
     c.linha(e[cf::Razao_Social]);
@@ -282,7 +292,7 @@ Document termoSalarioFamilia(const Registro &e, const Registro &f, const Valores
     c.linha(QStringLiteral("CTPS ou doc. identidade:"));
     c.linha(f[cf::Carteira_Profissional] + u' ' + f[cf::Serie_da_CTPS] + u' ' + f[cf::UF_da_CTPS]);
     c.espaco(3);
-    c.linha(QStringLiteral("     NOME DO FILHO"), QStringLiteral("DATA DO NASCIMENTO"));
+    c.linhaEnfatizada(QStringLiteral("     NOME DO FILHO"), QStringLiteral("DATA DO NASCIMENTO"), 10, true);
     const QString beneficiarios = QStringLiteral("BENEFICIÁRIOS");
     for (const auto &[nome, nascimento] : ParesTermoSalarioFamilia(dependentes))
         c.linha(QStringLiteral("     ") + nome, nascimento);
@@ -302,12 +312,14 @@ Document termoSalarioFamilia(const Registro &e, const Registro &f, const Valores
           u"art. 482 da Consolidação das Leis do Trabalho."})
         c.linha(QString::fromUtf16(l));
     c.espaco(4);
-    c.linha(QStringLiteral("Local e data:"), QStringLiteral("IMPRESSÃO DIGITAL"));
+    // A caixa da impressão digital, à direita, da legenda à linha da assinatura.
+    b.addBox(mmRect(114, c.y() + 5.5, 40, 24));
+    c.linhaEnfatizada(QStringLiteral("Local e data:"), QStringLiteral("IMPRESSÃO DIGITAL"), 8, true);
     c.linha(v.value(QStringLiteral("Edit1")));
     c.espaco(4);
-    c.linha(QStringLiteral("Assinatura:"));
+    c.linhaEnfatizada(QStringLiteral("Assinatura:"), {}, 8, true);
     c.espaco(6);
-    c.linha(QStringLiteral("1º Via: Empresa     2º Via: Segurado"));
+    c.linhaEnfatizada(QStringLiteral("1º Via: Empresa     2º Via: Segurado"), {}, 6.5, true);
     return r.run();
 }
 

@@ -60,6 +60,14 @@ void ComposicaoCarta::linha(const QString &texto, const QString &direita)
     m_y += kLinhaMm;
 }
 
+void ComposicaoCarta::linhaEnfatizada(const QString &texto, const QString &direita, double pontos, bool negrito)
+{
+    rotulo(0, m_largura * 0.6, texto, Align::Left, pontos, negrito);
+    if (!direita.isEmpty())
+        rotulo(m_largura * 0.6, m_largura * 0.4, direita, Align::Left, pontos, negrito);
+    m_y += kLinhaMm;
+}
+
 void ComposicaoCarta::linhaCentrada(const QString &texto)
 {
     rotulo(0, m_largura, texto, Align::Center);

@@ -24,6 +24,9 @@ public:
     /// Uma linha; `direita` sai na metade direita da mesma linha.
     void linha(const QString &texto, const QString &direita = {});
     void linhaCentrada(const QString &texto);
+    /// Uma linha como `linha`, no tamanho e no peso dados (os títulos das colunas e
+    /// as legendas em negrito dos termos).
+    void linhaEnfatizada(const QString &texto, const QString &direita, double pontos, bool negrito);
     /// Uma linha em letra pequena (os textos longos dos rodapés dos contratos).
     void linhaPequena(const QString &texto);
     void linhaDireita(const QString &texto);

@@ -163,6 +163,21 @@ QString FormaRemuneracao(const QString &tipoSalario)
     return rotulo + u' ' + formas.at(tipo - 1);
 }
 
+QString NumeroFicha(const Registro &funcionario)
+{
+    const QString ficha = funcionario[cf::CodgFichaFunc].trimmed();
+    return ficha.isEmpty() ? funcionario[cf::Codigo_do_funcionario] : ficha;
+}
+
+QString SalarioImpresso(const QString &valor)
+{
+    if (valor.trimmed().isEmpty())
+        return {};
+    bool ok = false;
+    const double v = QString(valor.trimmed()).replace(u',', u'.').toDouble(&ok);
+    return ok ? comum::ValorImpresso(platform::text::Currency::fromDouble(v)) : valor;
+}
+
 // ---------------------------------------------------------------------------------------
 // Pedido de saldo de FGTS
 
@@ -299,8 +314,7 @@ Document FichasRegistro(const Registro &empresa, const std::vector<Registro> &fu
     b.addBox(mmRect(0, 0, 196, 254));
     b.addLabel(mmRect(0, 1, 196, 7), QStringLiteral("Ficha de Registro de Empregado"), Align::Center).font =
         fonteFormulario(13, true);
-    // O número da ficha é o código do empregado.
-    b.addExpression(mmRect(160, 2, 34, 5), [atual]() -> QString { return QStringLiteral("Nr. ") + atual()[cf::Codigo_do_funcionario]; },
+    b.addExpression(mmRect(160, 2, 34, 5), [atual]() -> QString { return QStringLiteral("Nr. ") + NumeroFicha(atual()); },
                     Align::Right);
 
     double y = 10;
@@ -379,7 +393,7 @@ Document FichasRegistro(const Registro &empresa, const std::vector<Registro> &fu
            {QStringLiteral("Repouso:"), ff(cf::Dia_de_repouso)}, {QStringLiteral("DSR:"), ff(cf::DSR)}});
     linha({{QStringLiteral("Último exame:"), ff(cf::Ultimo_exame_realizado)}, {QStringLiteral("Setor:"), ff(cf::Setor)},
            {QStringLiteral("C. Custo:"), ff(cf::Centro_Custo)}, {QStringLiteral("CIPA:"), ff(cf::ParticipaCIPA)}});
-    linha({{QStringLiteral("Salário Contratual:"), ff(cf::Salario_Contratual)},
+    linha({{QStringLiteral("Salário Contratual:"), [atual]() -> QString { return SalarioImpresso(atual()[cf::Salario_Contratual]); }},
            {QStringLiteral("Horas semanais:"), ff(cf::Horas_semanais)}, {QStringLiteral("Horas mensais:"), ff(cf::Horas_mensais)}});
     linha({{QString(), [atual]() -> QString { return FormaRemuneracao(atual()[cf::Tipo_Salario]); }}});
     y += 10;

@@ -53,6 +53,12 @@ bool ListadoNoQuadro(const Registro &funcionario, bool menores, const QDate &hoj
 /// vazios depois do último dia do mês.
 QStringList RotulosDias(const QString &competencia);
 
+/// O número da ficha de registro: o código da ficha do empregado, ou o seu código
+/// quando a ficha não tem código próprio.
+QString NumeroFicha(const Registro &funcionario);
+/// Um valor em reais lido do cadastro ("2500,5") com milhar e centavos ("2.500,50").
+QString SalarioImpresso(const QString &valor);
+
 /// "Forma Remuneração: " pelo tipo de salário ("1- Mensal" ... "5- Diário").
 QString FormaRemuneracao(const QString &tipoSalario);
 

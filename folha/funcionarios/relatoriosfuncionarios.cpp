@@ -114,7 +114,10 @@ platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDat
     // Duas linhas por empresa: razão social e endereço, CNPJ e inscrição estadual.
     Band &det = l.relatorio->detail();
     det.height = mm(10);
-    det.addField(mmRect(10, 5, 79, 4.5), QStringLiteral("endereco"));
+    // O endereço comprido quebra em mais linhas em vez de perder o município e o CEP.
+    Element &endereco = det.addField(mmRect(10, 5, 79, 4.5), QStringLiteral("endereco"));
+    endereco.wordWrap = true;
+    endereco.stretch = true;
     det.addField(mmRect(90, 5, 29, 4.5), QStringLiteral("ie"));
     return l;
 }

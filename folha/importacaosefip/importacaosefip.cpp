@@ -166,9 +166,17 @@ Result<QStringList> ConcluirImportacao(CadastrosFolha &c, const PreparacaoSefip 
         ordem.push_back(&e);
     std::sort(ordem.begin(), ordem.end(), [](auto *a, auto *b) { return a->codigo < b->codigo; });
 
+    const auto progresso = [&c](std::size_t feitos, std::size_t total) {
+        if (c.progresso)
+            c.progresso(static_cast<int>(feitos), static_cast<int>(total));
+    };
     QStringList puladas;
+    std::size_t empresasFeitas = 0;
     for (const EmpresaPreparada *e : ordem) {
         andamento(QStringLiteral("cadastro de empresas"));
+        if (c.empresaAtual)
+            c.empresaAtual(e->razaoSocial);
+        progresso(empresasFeitas++, ordem.size());
         const auto existe = c.empresas.locate(cf::Codigo, {e->codigo});
         if (!existe)
             return existe.error();
@@ -190,9 +198,14 @@ Result<QStringList> ConcluirImportacao(CadastrosFolha &c, const PreparacaoSefip 
                                      QStringLiteral("cadastro de autonômos")};
         for (int i = 0; i < 3; ++i) {
             andamento(processos[i]);
-            for (const TrabalhadorLido &t : *passos[i].second)
+            const std::size_t total = passos[i].second->size();
+            std::size_t feitos = 0;
+            progresso(feitos, total);
+            for (const TrabalhadorLido &t : *passos[i].second) {
                 if (Status s = acrescentar(*passos[i].first, t.valores); !s)
                     return platform::makeError(s.error().text(), QStringLiteral("Linha %1 do arquivo").arg(t.linha));
+                progresso(++feitos, total);
+            }
         }
     }
     return puladas;

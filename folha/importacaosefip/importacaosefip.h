@@ -69,6 +69,10 @@ struct CadastrosFolha {
     platform::db::Dataset &autonomos;
     std::function<platform::Status(const QString &codigo)> criarTabelasEmpresa;
     std::function<void(const QString &processo)> andamento;
+    /// A empresa que está sendo acrescentada (razão social).
+    std::function<void(const QString &razaoSocial)> empresaAtual;
+    /// O passo do processo atual: `feitos` de `total` linhas.
+    std::function<void(int feitos, int total)> progresso;
 };
 
 /// Acrescenta as empresas preparadas, em ordem de código, e os seus trabalhadores.

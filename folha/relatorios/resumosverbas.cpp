@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -402,20 +403,27 @@ Document RelatorioFichaFinanceira(const std::vector<LinhaFechResumo> &linhas, co
       linha2[] = {{u"ADIANT. 13º", u"adiant"}, {u"13º SAL. 1ª PARC.", u"p1"}, {u"MÊS", u"mes1"},
                   {u"FGTS 1ª PARC.", u"fgts1"}, {u"13º SAL. 2ª PARC.", u"p2"}, {u"MÊS", u"mes2"},
                   {u"FGTS 2ª PARC.", u"fgts2"}, {u"INSS 13º", u"inss13"},     {u"IRRF 13º", u"irrf13"}};
-    const double largura = 259.0 / 11;
+    // Os dependentes e as cotas do salário-família são quantidades, não valores.
+    const auto mascara = [](const QString &campo) {
+        return campo.startsWith(QStringLiteral("mes")) || campo == QStringLiteral("dep") || campo == QStringLiteral("sf")
+                   ? QString()
+                   : QStringLiteral("#,##0.00");
+    };
+    double largura = 259.0 / std::size(linha1);
     int i = 0;
     for (const auto &c : linha1) {
         det.addLabel(mmRect(i * largura, 4, largura - 1, 4), QString::fromUtf16(c.titulo), Align::Right);
-        det.addField(mmRect(i * largura, 8, largura - 1, 4), QString::fromUtf16(c.campo), QStringLiteral("#,##0.00"),
-                     Align::Right);
+        det.addField(mmRect(i * largura, 8, largura - 1, 4), QString::fromUtf16(c.campo),
+                     mascara(QString::fromUtf16(c.campo)), Align::Right);
         ++i;
     }
+    // A segunda linha tem nove colunas: "13º SAL. 1ª PARC." cabe inteiro.
+    largura = 259.0 / std::size(linha2);
     i = 0;
     for (const auto &c : linha2) {
-        const bool mes = QString::fromUtf16(c.campo).startsWith(QStringLiteral("mes"));
         det.addLabel(mmRect(i * largura, 12, largura - 1, 4), QString::fromUtf16(c.titulo), Align::Right);
         det.addField(mmRect(i * largura, 16, largura - 1, 4), QString::fromUtf16(c.campo),
-                     mes ? QString() : QStringLiteral("#,##0.00"), Align::Right);
+                     mascara(QString::fromUtf16(c.campo)), Align::Right);
         ++i;
     }
     return r.run();

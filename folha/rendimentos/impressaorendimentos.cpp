@@ -136,10 +136,13 @@ platform::report::Document DocumentoComprovantes(const std::vector<Comprovante> 
     const auto campo = [&](double x, double w, int n, Align a = Align::Left) {
         d.addField(mmRect(x, y, w, 3.8), col(n), {}, a).font = fonteRend(8);
     };
-    d.addLabel(mmRect(0, y, largura, 5), QStringLiteral("COMPROVANTE DE RENDIMENTOS PAGOS E DE IMPOSTO DE RENDA RETIDO NA FONTE"),
-               Align::Center)
-        .font = fonteRend(10, true);
-    y += 6;
+    // O título do modelo oficial, em três linhas centradas.
+    for (const QString &linha : {QStringLiteral("COMPROVANTE DE RENDIMENTOS PAGOS"), QStringLiteral("E DE RETENÇÃO DE"),
+                                 QStringLiteral("IMPOSTO DE RENDA NA FONTE")}) {
+        d.addLabel(mmRect(0, y, largura, 4.6), linha, Align::Center).font = fonteRend(10, true);
+        y += 4.6;
+    }
+    y += 1.4;
     rotulo(0, 40, QStringLiteral("Ano-Calendário:"));
     campo(28, 20, 0);
     y += 6;

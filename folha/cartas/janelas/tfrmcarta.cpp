@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -149,7 +150,8 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
              texto("EdtCtaCrrt", QStringLiteral("Conta corrente nº")),
              texto("EdtDtTrsf", QStringLiteral("Data da transferência")),
              texto("EdtLcalDt", QStringLiteral("Local e data da autorização"), QStringLiteral("São Paulo, 21 de abril de 2001.")),
-             texto("MargemTopo", QStringLiteral("Margem superior"), QStringLiteral("10"), 3)},
+             {QStringLiteral("MargemTopo"), QStringLiteral("Margem superior"), QStringLiteral("10"), 0,
+              CampoCarta::Tipo::Numero, {}, 200}},
             PreenchimentoCarta::Nenhum,
             {},
             true,
@@ -259,6 +261,18 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
         const QString inicial = !m_modelo.secaoConfiguracao.isEmpty() && m_contexto.lerConfiguracao
                                     ? m_contexto.lerConfiguracao(m_modelo.secaoConfiguracao, c.nome, c.padrao)
                                     : c.padrao;
+        if (c.tipo == CampoCarta::Tipo::Numero) {
+            // Um número inteiro de 0 ao máximo; o que não é número volta ao padrão.
+            auto *n = new QSpinBox(dados);
+            n->setObjectName(c.nome);
+            n->setRange(0, c.maximo);
+            bool ok = false;
+            const int valor = inicial.trimmed().toInt(&ok);
+            n->setValue(ok && valor >= 0 && valor <= c.maximo ? valor : c.padrao.toInt());
+            form->addRow(c.rotulo, n);
+            m_numeros[c.nome] = n;
+            continue;
+        }
         auto *e = new QLineEdit(inicial, dados);
         e->setObjectName(c.nome);
         if (c.tamanho > 0)
@@ -306,6 +320,8 @@ cartas::ValoresCarta TFrmCarta::valores() const
         v.insert(nome, e->text());
     for (const auto &[nome, c] : m_caixas)
         v.insert(nome, c->isChecked() ? QStringLiteral("S") : QString());
+    for (const auto &[nome, n] : m_numeros)
+        v.insert(nome, QString::number(n->value()));
     for (const auto &[nome, ler] : m_leitores)
         v.insert(nome, ler());
     return v;
@@ -367,6 +383,9 @@ void TFrmCarta::Button2Click()
     if (!m_modelo.secaoConfiguracao.isEmpty() && m_contexto.gravarConfiguracao)
         for (const auto &[nome, e] : m_edits)
             m_contexto.gravarConfiguracao(m_modelo.secaoConfiguracao, nome, e->text());
+    if (!m_modelo.secaoConfiguracao.isEmpty() && m_contexto.gravarConfiguracao)
+        for (const auto &[nome, n] : m_numeros)
+            m_contexto.gravarConfiguracao(m_modelo.secaoConfiguracao, nome, QString::number(n->value()));
     reject();
 }
 

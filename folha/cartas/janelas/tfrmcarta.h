@@ -13,6 +13,7 @@
 #include <map>
 
 class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 
@@ -40,13 +41,14 @@ struct ContextoCartas {
 /// Um valor digitado: uma linha de texto, uma caixa de marcar, uma escolha entre
 /// opções (o valor é o índice, "0" a primeira) ou uma lista que aceita outro texto.
 struct CampoCarta {
-    enum class Tipo { Texto, Caixa, Opcoes, Lista };
+    enum class Tipo { Texto, Caixa, Opcoes, Lista, Numero };
     QString nome;      ///< o nome do controle ("Edit1", "EdtLocalData")
     QString rotulo;
     QString padrao;    ///< o texto inicial; numa caixa, "S" marcada
     int tamanho = 0;   ///< limite de caracteres; 0 sem limite
     Tipo tipo = Tipo::Texto;
     QStringList opcoes;
+    int maximo = 0;    ///< números: de 0 ao máximo, num controle de setas
 };
 
 /// O que a janela preenche ao abrir.
@@ -104,6 +106,7 @@ private:
     ContextoCartas m_contexto;
     std::map<QString, QLineEdit *> m_edits;
     std::map<QString, QCheckBox *> m_caixas;
+    std::map<QString, QSpinBox *> m_numeros;
     std::map<QString, std::function<QString()>> m_leitores;
     std::map<QString, std::function<void(const QString &)>> m_escritores;
     QLabel *m_codigoEmpresa = nullptr;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,37 @@ TEST(TermoSalarioFamilia, DezPrimeirosComCotaEInativoEmBranco)
     EXPECT_FALSE(t.contains(QStringLiteral("INATIVO")));
     EXPECT_TRUE(t.contains(QStringLiteral("SANTOS, 05/03/2024")));
     EXPECT_TRUE(t.contains(QStringLiteral("1234567 00012 SP")));
+}
+
+// O realce do termo: o título sublinhado, a portaria, as colunas e as legendas do pé
+// em negrito; a caixa da impressão digital.
+TEST(TermoSalarioFamilia, RealceDasLinhas)
+{
+    const auto doc = ImprimirCarta(TipoCarta::TermoSalarioFamilia, empresa(), funcionario(), {}, agora,
+                                   {dependente("LUCAS", true, true)});
+    ASSERT_EQ(doc.pageCount(), 1);
+    struct Caso {
+        const char *texto;
+        bool negrito, sublinhado;
+    };
+    for (const Caso &caso : {Caso{"TERMO DE RESPONSABILIDADE", true, true},
+                             Caso{"(CONCESSÃO DE SALÁRIO - FAMÍLIA - PORTARIA Nº MPAS - 3.040/82)", true, false},
+                             Caso{"NOME DO FILHO", true, false}, Caso{"DATA DO NASCIMENTO", true, false},
+                             Caso{"IMPRESSÃO DIGITAL", true, false}, Caso{"Assinatura:", true, false},
+                             Caso{"1º Via: Empresa     2º Via: Segurado", true, false}, Caso{"LUCAS", false, false}}) {
+        const QString texto = QString::fromUtf8(caso.texto);
+        const platform::report::TextItem *achado = nullptr;
+        for (const auto &item : doc.pages[0].items)
+            if (const auto *t = std::get_if<platform::report::TextItem>(&item); t && t->text.trimmed() == texto)
+                achado = t;
+        ASSERT_NE(achado, nullptr) << caso.texto;
+        EXPECT_EQ(achado->font.bold(), caso.negrito) << caso.texto;
+        EXPECT_EQ(achado->font.underline(), caso.sublinhado) << caso.texto;
+    }
+    const auto caixas = std::count_if(doc.pages[0].items.begin(), doc.pages[0].items.end(), [](const auto &item) {
+        return std::holds_alternative<platform::report::RectItem>(item);
+    });
+    EXPECT_EQ(caixas, 1) << "a caixa da impressão digital";
 }
 
 // Toda carta tem título: é a legenda da visualização e o assunto do email que ela envia.
@@ -304,13 +336,19 @@ TEST(TFrmCarta, AutorizacaoGuardaOsValoresAoFechar)
     {
         folha::janelas::TFrmCarta j(*m, c);
         EXPECT_EQ(j.edit(QStringLiteral("EdtBnco"))->text(), QStringLiteral("Banco Itaú S.A."));
-        EXPECT_EQ(j.edit(QStringLiteral("MargemTopo"))->text(), QStringLiteral("10"));
+        // A margem é um controle de setas de 0 a 200: o que passa disso não entra.
+        auto *margem = j.findChild<QSpinBox *>(QStringLiteral("MargemTopo"));
+        ASSERT_NE(margem, nullptr);
+        EXPECT_EQ(margem->value(), 10);
+        EXPECT_EQ(margem->maximum(), 200);
+        EXPECT_EQ(margem->minimum(), 0);
         j.edit(QStringLiteral("EdtCtaCrrt"))->setText(QStringLiteral("12345-6"));
-        j.edit(QStringLiteral("MargemTopo"))->setText(QStringLiteral("40"));
+        margem->setValue(40);
         j.Button1Click();
         j.Button2Click();
     }
     EXPECT_EQ(guardados.value(QStringLiteral("FrmAutzNmra/EdtCtaCrrt")), QStringLiteral("12345-6"));
+    EXPECT_EQ(guardados.value(QStringLiteral("FrmAutzNmra/MargemTopo")), QStringLiteral("40"));
     folha::janelas::TFrmCarta outra(*m, c);
     EXPECT_EQ(outra.edit(QStringLiteral("EdtCtaCrrt"))->text(), QStringLiteral("12345-6"));
     ASSERT_EQ(impressos.size(), 1u);

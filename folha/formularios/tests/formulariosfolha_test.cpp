@@ -222,6 +222,24 @@ TEST(FichasRegistroTest, SoEmpregadosEmAtividade)
     EXPECT_FALSE(vazio.contains(QStringLiteral("Ficha de Registro de Empregado")));
 }
 
+TEST(FichasRegistroTest, NumeroDaFichaESalario)
+{
+    // O número impresso é o código da ficha quando o empregado tem um; o salário sai
+    // com milhar e centavos.
+    Registro comFicha = funcionario("0001", "MARIA SOUZA");
+    comFicha.valores.insert(cf::CodgFichaFunc, QStringLiteral("F077"));
+    comFicha.valores.insert(cf::Salario_Contratual, QStringLiteral("2500,5"));
+    const Registro semFicha = funcionario("0003", "PEDRO LIMA");
+    const auto doc = FichasRegistro(empresaModelo("1"), {comFicha, semFicha}, agora);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const QString primeira = platform::report::pageTextLines(doc.pages[0]).join(u'\n');
+    const QString segunda = platform::report::pageTextLines(doc.pages[1]).join(u'\n');
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Nr. F077")));
+    EXPECT_FALSE(primeira.contains(QStringLiteral("Nr. 0001")));
+    EXPECT_TRUE(primeira.contains(QStringLiteral("Salário Contratual: 2.500,50")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("Nr. 0003")));
+}
+
 struct CasoForma {
     const char *tipo, *texto;
 };

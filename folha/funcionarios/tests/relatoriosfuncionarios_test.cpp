@@ -77,6 +77,15 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     dm1->Empresas.field(campos::CGC_MF).setAsString(QStringLiteral("12345678000199"));
     ASSERT_TRUE(dm1->Empresas.post().ok());
     novaEmpresa(QStringLiteral("0002"), QStringLiteral("Oficina Central"));
+    // Um endereço comprido sai inteiro, com o CEP.
+    ASSERT_TRUE(dm1->Empresas.edit().ok());
+    dm1->Empresas.field(campos::Endereco).setAsString(QStringLiteral("Avenida Governador Pedro de Toledo"));
+    dm1->Empresas.field(campos::Numero).setAsString(QStringLiteral("1500"));
+    dm1->Empresas.field(campos::Bairro).setAsString(QStringLiteral("Jardim das Paineiras"));
+    dm1->Empresas.field(campos::Municipio).setAsString(QStringLiteral("Campinas"));
+    dm1->Empresas.field(campos::UF).setAsString(QStringLiteral("SP"));
+    dm1->Empresas.field(campos::Cep).setAsString(QStringLiteral("13092123"));
+    ASSERT_TRUE(dm1->Empresas.post().ok());
     auto controle = RelacaoEmpresasControle(dm1->Empresas, kAgoraRel);
     ASSERT_TRUE(controle.ok());
     const QString t1 = platform::report::exportText(controle->relatorio->run());
@@ -88,6 +97,7 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     const QString t2 = platform::report::exportText(cnpj->relatorio->run());
     EXPECT_TRUE(t2.contains(QStringLiteral("Rua A, 10 - Campinas/SP - Cep:"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("12345678000199")));
+    EXPECT_TRUE(t2.contains(QStringLiteral("13092123"))) << t2.toStdString();
     // Cada relação com o seu título.
     EXPECT_TRUE(t2.contains(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)")));
     EXPECT_FALSE(t2.contains(QStringLiteral("p/ Controle do Processamento")));

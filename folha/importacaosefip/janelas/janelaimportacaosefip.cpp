@@ -171,6 +171,8 @@ TImportaSefip::TImportaSefip(ContextoImportacaoSefip contexto, QWidget *parent)
     auto *lc = new QVBoxLayout(confirmacao);
     m_processo = new QLabel(QStringLiteral("Processo atual: "), confirmacao);
     lc->addWidget(m_processo);
+    m_empresaAtual = new QLabel(confirmacao);
+    lc->addWidget(m_empresaAtual);
     m_progressoConclusao = new QProgressBar(confirmacao);
     lc->addWidget(m_progressoConclusao);
     lc->addStretch();
@@ -334,7 +336,14 @@ void TImportaSefip::Button4Click()
         return;
     }
     CadastrosFolha c{*m_c.empresas, *m_c.funcionarios, *m_c.socios, *m_c.autonomos, m_c.criarTabelasEmpresa,
-                     [this](const QString &processo) { m_processo->setText(processo); }};
+                     [this](const QString &processo) { m_processo->setText(processo); },
+                     [this](const QString &razaoSocial) { m_empresaAtual->setText(razaoSocial); },
+                     [this](int feitos, int total) {
+                         // Um passo sem linhas já está completo.
+                         m_progressoConclusao->setRange(0, std::max(total, 1));
+                         m_progressoConclusao->setValue(total == 0 ? 1 : feitos);
+                         m_progressoConclusao->repaint();
+                     }};
     const auto r = ConcluirImportacao(c, *m_preparacao);
     if (!r) {
         avisar(true, r.error().text());

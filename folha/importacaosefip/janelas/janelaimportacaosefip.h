@@ -69,6 +69,7 @@ private:
     std::optional<PreparacaoSefip> m_preparacao;
     QProgressBar *m_progressoArquivo = nullptr;
     QProgressBar *m_progressoConclusao = nullptr;
+    QLabel *m_empresaAtual = nullptr;
     QLabel *m_processo = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QDialog>
@@ -531,6 +532,13 @@ TEST_F(CadastrosFolhaTest, ImportacaoSefipPeloCadastroGravaEmpregadosComAsRegras
             QTest::keyClicks(importa->EdtArquivo, QStringLiteral(SEFIPRE_DADOS_TESTE "/sefip_importacao.re"));
             importa->BttnImportar->click();
             importa->BttnConcluir->click();
+            // A confirmação mostra a última empresa acrescentada e o passo concluído.
+            QStringList rotulos;
+            for (const QLabel *l : importa->findChildren<QLabel *>())
+                rotulos << l->text();
+            EXPECT_TRUE(rotulos.contains(QStringLiteral("MERCEARIA SEM ADMISSAO"))) << rotulos.join(u'|').toStdString();
+            for (const QProgressBar *b : importa->findChildren<QProgressBar *>())
+                EXPECT_EQ(b->value(), b->maximum());
             importa->reject();
         });
         janela->acao(QStringLiteral("Importar cadastro do arquivo Sefip"))->trigger();

@@ -18,6 +18,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -280,6 +281,46 @@ TEST_F(CartasDocumentosTest, OpcaoFgtsPeloMenuParaOEmpregadoEscolhido)
         << tudo.toStdString();
     EXPECT_TRUE(tudo.contains(QStringLiteral("MARIA SOUZA")));
     EXPECT_TRUE(tudo.contains(QStringLiteral("PADARIA MODELO LTDA")));
+}
+
+// A pesquisa de empregado abre com "&Ok" em foco; Shift+Tab leva do "&Ok" à caixa do
+// nome passando pela grade sem mudar o empregado, e "jo" posiciona no primeiro JO...
+TEST_F(CartasDocumentosTest, PesquisaDeEmpregadoPosicionaPeloNomeDigitado)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0009"),
+                                                 QStringLiteral("JOSE LIMA"), QStringLiteral("01"), QDate(2012, 5, 2)));
+    bool pesquisou = false;
+    QString focoInicial, focoNoNome, empregadoDepoisDoTab;
+    QStringList texto;
+    whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+        pesquisou = true;
+        if (!windowtest::waitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == pesquisa; },
+                                 "the search to take the keyboard"))
+            return;
+        if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()))
+            focoInicial = b->text();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        empregadoDepoisDoTab = programa->dm2().Func.field(folha::campos::Nome).asString().trimmed();
+        auto *caixa = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (caixa) {
+            focoNoNome = caixa->toolTip();
+            QTest::keyClicks(caixa, QStringLiteral("jo"));
+        }
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            for (const auto &pagina : p->documento().pages)
+                texto << platform::report::pageTextLines(pagina);
+            p->reject();
+        });
+        pesquisa->accept();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"TermodeOpoFGTS1Click")->trigger();
+    ASSERT_TRUE(pesquisou) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(focoInicial, QStringLiteral("&Ok"));
+    EXPECT_EQ(empregadoDepoisDoTab, QStringLiteral("MARIA SOUZA"));
+    EXPECT_EQ(focoNoNome, QStringLiteral("Digite a razão social da empresa para pesquisa"));
+    EXPECT_TRUE(texto.join(u'\n').contains(QStringLiteral("JOSE LIMA"))) << texto.join(u'\n').toStdString();
 }
 
 } // namespace

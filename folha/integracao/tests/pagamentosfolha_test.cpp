@@ -9,6 +9,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -224,6 +226,56 @@ TEST_F(PagamentosFolhaTest, CompetenciaDaRelacaoBancariaConferidaAoSair)
     EXPECT_EQ(digitada, QStringLiteral("10/26"));
     EXPECT_TRUE(saiu);
     EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("10/26"));
+}
+
+// A planilha de pagamento pelo teclado: "Adicionar Verba" abre a seleção de verba com o
+// cursor na descrição; "INSS", três Tab até o OK e Espaço escolhem a verba digitada,
+// que entra nos descontos (o Tab atravessa a grade sem trocar de verba).
+TEST_F(PagamentosFolhaTest, PlanilhaAdicionaAVerbaEscolhidaPeloTeclado)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    QStringList descontos;
+    bool pesquisou = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        auto *planilha = qobject_cast<janelas::TFrmPlanilhaDePagamento *>(janela);
+        if (!planilha)
+            return false;
+        if (!windowtest::waitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == planilha; },
+                                 "the sheet to take the keyboard"))
+            return true;
+        for (int i = 0; i < 8; ++i) {
+            auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            if (b && b->text() == QStringLiteral("Adicionar Verba"))
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        whenModalShows<janelas::TPesquisaVerba>([&](janelas::TPesquisaVerba *pesquisa) {
+            pesquisou = true;
+            if (!windowtest::waitFor([&] { return QApplication::focusWidget() && QApplication::focusWidget()->window() == pesquisa; },
+                                     "the item search to take the keyboard"))
+                return;
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("INSS"));
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            if (pesquisa->isVisible())
+                pesquisa->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        for (int i = 0; i < planilha->LstBxDescontos()->count(); ++i)
+            descontos << planilha->LstBxDescontos()->item(i)->text();
+        planilha->reject();
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PlanilhadePagamento1Click")->trigger();
+    EXPECT_TRUE(pesquisou) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(descontos, QStringList{QStringLiteral("8000- INSS")});
 }
 
 } // namespace

@@ -196,7 +196,8 @@ TEST_F(EmpresaResumos, FechamentoDoIntervaloPorFuncionario)
         gravar(pasta, fech,
                {{QString(cf::Competencia_SemAcento), QString::fromLatin1(comp)},
                 {QString(cf::Codigo_do_funcionario_SemAcento), QString::fromLatin1(codigo)},
-                {QString(cf::BC_RAIS), QVariant(rais)}});
+                {QString(cf::BC_RAIS), QVariant(rais)},
+                {QString(cf::Qtde_Cota_IR), QVariant(QString::fromLatin1(codigo) == u"0002" ? 2.0 : 0.0)}});
     auto linhas = LinhasFechamento(sessao, filtro);
     ASSERT_TRUE(linhas.ok()) << linhas.error().text().toStdString();
     ASSERT_EQ(linhas->size(), 3u);
@@ -207,8 +208,10 @@ TEST_F(EmpresaResumos, FechamentoDoIntervaloPorFuncionario)
     const auto doc = RelatorioFichaFinanceira(*linhas, QStringLiteral("EMPRESA MODELO"), QStringLiteral("123"),
                                               QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
     const QString texto = textoDoc(doc);
-    EXPECT_TRUE(texto.contains(QStringLiteral("RESUMO POR FUNCIONÁRIO - FICHA FINANCEIRA")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("BRUNO")));
+    for (const char *titulo : {"RESUMO POR FUNCIONÁRIO - FICHA FINANCEIRA", "BRUNO", "13º SAL. 1ª PARC.",
+                               "13º SAL. 2ª PARC.", "FGTS 1ª PARC.", "SAL. MATERN."})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulo))) << titulo;
+    EXPECT_FALSE(texto.contains(QStringLiteral("2,00"))) << "dependentes são uma quantidade: " << texto.toStdString();
 }
 
 } // namespace

@@ -298,6 +298,14 @@ TEST_F(EmpresaRendimentos, RecalculaEmpresaPequenaAoCentavo)
     EXPECT_TRUE(primeira.contains(QStringLiteral("Santos/SP   Cep:11000000")));
     EXPECT_TRUE(primeira.contains(QStringLiteral("Dispensada assinatura conforme IN/SRF nº 120/2000")));
     EXPECT_TRUE(primeira.contains(QStringLiteral("4.500,30")));
+    // O título em três linhas, como no modelo oficial.
+    QStringList aparadas;
+    for (const QString &l : platform::report::pageTextLines(doc.pages[0]))
+        aparadas << l.trimmed();
+    EXPECT_EQ(aparadas.mid(0, 3), (QStringList{QStringLiteral("COMPROVANTE DE RENDIMENTOS PAGOS"),
+                                                QStringLiteral("E DE RETENÇÃO DE"),
+                                                QStringLiteral("IMPOSTO DE RENDA NA FONTE")}))
+        << primeira.toStdString();
     QString resumo;
     for (int p = 4; p < doc.pageCount(); ++p)
         resumo += platform::report::pageTextLines(doc.pages[size_t(p)]).join(QLatin1Char('\n'));

@@ -1,6 +1,7 @@
 // As janelas das verbas.
 #include "folha/verbas/janelas/janelasverbas.h"
 
+#include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/dados/tdm2.h"
 #include "folha/verbas/padronizacao.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -103,6 +105,8 @@ TPesquisaVerba::TPesquisaVerba(dados::TDM2 &dm2, QWidget *parent) : LookupDialog
     layout->addWidget(m_andamento);
     setDataset(dm2.Verbas, {{campos::Codigo_SemAcento, QStringLiteral("Cód.")}, {campos::Descricao, {}}}, false);
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab passes through the grid to the buttons; inside it, it would move to another item.
+    grid()->setTabKeyNavigation(false);
     layout->addWidget(grid(), 1);
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),
@@ -173,6 +177,11 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     fi->addWidget(tipo, 1, 2);
     fi->addWidget(naoExcluir, 2, 0, 1, 3);
     fi->addWidget(confirmarAntes, 2, 3, 1, 2);
+    // Os perfis de configuração ainda não se aplicam: o botão fica escondido.
+    m_autoConfiguracao = new QPushButton(QStringLiteral("Auto-Configuração"), ident);
+    m_autoConfiguracao->setObjectName(QStringLiteral("BttnAutoConfiguracao"));
+    m_autoConfiguracao->setVisible(false);
+    fi->addWidget(m_autoConfiguracao, 1, 3, 1, 2);
     grade->addWidget(ident, 0, 0, 1, 2);
 
     // Forma de cálculo.
@@ -259,6 +268,12 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     auto *imprimir = menuRegistro()->addAction(QStringLiteral("Imprimir Relação de Verbas"));
     connect(imprimir, &QAction::triggered, this, [this] { imprimirRelacao(); });
     connect(comoUsarBotao, &QPushButton::clicked, this, [this] { comoUsar(); });
+    connect(m_autoConfiguracao, &QPushButton::clicked, this, [this] {
+        platform::db::Dataset &ds = m_ctx.dm2->Verbas;
+        TFrmAutoConfiguracaoVerba janela(textoCampo(ds, campos::Codigo_SemAcento), textoCampo(ds, campos::Descricao),
+                                         textoCampo(ds, campos::Rotina_mensal), this);
+        janela.exec();
+    });
     connect(pesquisar, &QPushButton::clicked, this, [this] {
         TPesquisaVerba pesquisa(*m_ctx.dm2, this);
         pesquisa.exec();
@@ -378,6 +393,42 @@ void TCadastraVerbas::imprimirRelacao()
         return MostrarFalha(this, relacao.error());
     if (m_ctx.mostrarRelatorio)
         m_ctx.mostrarRelatorio(relacao->relatorio->run(), this);
+}
+
+// ---------------------------------------------------------------- auto-configuração
+
+TFrmAutoConfiguracaoVerba::TFrmAutoConfiguracaoVerba(const QString &codigo, const QString &descricao,
+                                                     const QString &rotina, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFrmAutoConfiguracaoVerba"));
+    setWindowTitle(QStringLiteral("Auto-Configuração de Verba"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Verba a configurar:"), this));
+    m_verba = new QLabel(codigo.trimmed() + QStringLiteral(" - ") + descricao.trimmed(), this);
+    m_verba->setObjectName(QStringLiteral("LblVerba"));
+    layout->addWidget(m_verba);
+    layout->addWidget(new QLabel(QStringLiteral("Selecione um perfil para aplicar nesta verba"), this));
+    // A lista mostra a rotina da verba; nada é gravado por esta janela.
+    m_perfis = new QListWidget(this);
+    m_perfis->setObjectName(QStringLiteral("LstBxPerfis"));
+    m_perfis->addItems(verbas::LinhasRotinas());
+    const auto &rotinas = verbas::RotinasCalculoMensal();
+    for (int i = 0; i < static_cast<int>(rotinas.size()); ++i)
+        if (rotinas[static_cast<std::size_t>(i)].codigo == rotina)
+            m_perfis->setCurrentRow(i);
+    layout->addWidget(m_perfis, 1);
+    auto *botoes = new QHBoxLayout;
+    auto *aplicar = new QPushButton(QStringLiteral("&Aplicar"), this);
+    aplicar->setObjectName(QStringLiteral("BttnAplicar"));
+    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    fechar->setObjectName(QStringLiteral("BttnFechar"));
+    botoes->addStretch();
+    botoes->addWidget(aplicar);
+    botoes->addWidget(fechar);
+    layout->addLayout(botoes);
+    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(480, 420);
 }
 
 // ---------------------------------------------------------------- rotinas de cálculo
@@ -838,6 +889,15 @@ TRepeticaoTabelas::TRepeticaoTabelas(ContextoVerbas contexto, QWidget *parent)
     m_para->setToolTip(QStringLiteral("Mês/Ano Destino"));
     fc->addRow(QStringLiteral("Copiar de"), m_de);
     fc->addRow(QStringLiteral("Copiar para"), m_para);
+    // A barra da competência entra sozinha enquanto se digita ("0427" vira "04/27").
+    for (QLineEdit *e : {m_de, m_para})
+        connect(e, &QLineEdit::textEdited, this, [e](const QString &texto) {
+            const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({texto, e->cursorPosition()});
+            if (novo.texto != texto) {
+                e->setText(novo.texto);
+                e->setCursorPosition(static_cast<int>(novo.cursor));
+            }
+        });
     layout->addWidget(comp);
     const struct {
         verbas::TabelaAliquota t;

@@ -21,6 +21,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -84,6 +85,8 @@ public:
     platform::ui::DbLineEdit *percentual() const { return m_percentual; }
     QComboBox *rotina() const { return m_rotina; }
     QComboBox *tabela() const { return m_tabela; }
+    /// O botão escondido "Auto-Configuração".
+    QPushButton *autoConfiguracao() const { return m_autoConfiguracao; }
     QWidget *reservatorio() const { return m_reservatorio; }
     platform::ui::ExitChecks *conferencias() const { return m_checks; }
 
@@ -104,11 +107,27 @@ private:
     platform::ui::ExitChecks *m_checks = nullptr;
     platform::ui::DbLineEdit *m_codigo = nullptr;
     platform::ui::DbLineEdit *m_descricao = nullptr;
+    QPushButton *m_autoConfiguracao = nullptr;
     platform::ui::DbLineEdit *m_percentual = nullptr;
     QComboBox *m_rotina = nullptr;
     QComboBox *m_tabela = nullptr;
     QWidget *m_reservatorio = nullptr;
     QLabel *m_rotuloReservatorio = nullptr;
+};
+
+/// "Auto-Configuração de Verba": a verba e a lista das rotinas, com a rotina da verba
+/// selecionada; "&Aplicar" ainda não faz nada, "&Fechar" fecha.
+class TFrmAutoConfiguracaoVerba : public QDialog {
+    Q_OBJECT
+public:
+    TFrmAutoConfiguracaoVerba(const QString &codigo, const QString &descricao, const QString &rotina,
+                              QWidget *parent = nullptr);
+    QLabel *verba() const { return m_verba; }
+    QListWidget *perfis() const { return m_perfis; }
+
+private:
+    QLabel *m_verba = nullptr;
+    QListWidget *m_perfis = nullptr;
 };
 
 /// "Rotina de Cálculo Mensal": as 58 linhas, só leitura, e "&Imprimir".

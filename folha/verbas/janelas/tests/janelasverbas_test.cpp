@@ -9,11 +9,14 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -134,6 +137,41 @@ TEST_F(JanelasVerbasTest, CadastroIncluiConfereGravaAchaEExclui)
     janela.imprimirRelacao();
     ASSERT_EQ(relatorios.size(), 1);
     EXPECT_TRUE(relatorios.first().contains(QStringLiteral("SALÁRIO BASE")));
+}
+
+TEST_F(JanelasVerbasTest, AutoConfiguracaoEscondidaMostraAVerbaESuaRotina)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    TCadastraVerbas janela(ctx);
+    janela.show();
+    ASSERT_TRUE(janela.acaoRegistro(TCadastraVerbas::Action::Insert).ok());
+    digitar(janela.codigo(), QStringLiteral("0001"));
+    digitar(janela.descricao(), QStringLiteral("SALÁRIO BASE"));
+    janela.rotina()->setCurrentIndex(8);
+    emit janela.rotina()->activated(8);
+    ASSERT_TRUE(janela.acaoRegistro(TCadastraVerbas::Action::Post).ok());
+
+    ASSERT_NE(janela.autoConfiguracao(), nullptr);
+    EXPECT_TRUE(janela.autoConfiguracao()->isHidden());
+    EXPECT_EQ(janela.autoConfiguracao()->text(), QStringLiteral("Auto-Configuração"));
+    QString titulo, verba, selecionada;
+    QStringList botoes;
+    whenModalShows<TFrmAutoConfiguracaoVerba>([&](TFrmAutoConfiguracaoVerba *j) {
+        titulo = j->windowTitle();
+        verba = j->verba()->text();
+        selecionada = j->perfis()->currentItem() ? j->perfis()->currentItem()->text() : QString();
+        for (auto *b : j->findChildren<QPushButton *>())
+            botoes << b->text();
+        j->findChild<QPushButton *>(QStringLiteral("BttnAplicar"))->click();
+        j->findChild<QPushButton *>(QStringLiteral("BttnFechar"))->click();
+    });
+    janela.autoConfiguracao()->click();
+    EXPECT_EQ(titulo, QStringLiteral("Auto-Configuração de Verba"));
+    EXPECT_EQ(verba, QStringLiteral("0001 - SALÁRIO BASE"));
+    EXPECT_EQ(selecionada, QStringLiteral("A6  -  DSR Salário Maternidade"));
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("&Aplicar"), QStringLiteral("&Fechar")}));
+    // Aplicar não muda a verba.
+    EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Rotina_mensal, QStringLiteral("A6")), 1);
 }
 
 TEST_F(JanelasVerbasTest, RotinasMostraAs58EImprime46)
@@ -259,6 +297,13 @@ TEST_F(JanelasVerbasTest, RepeticaoDeTodasDizOQueHouveComCadaTabela)
     gravar(dm2->TabSalMin, {{campos::Competencia, QStringLiteral("04/10")}, {campos::Salario_Minimo, 510.0}});
     competencia = QStringLiteral("05/10");
     TRepeticaoTabelas janela(ctx);
+    EXPECT_EQ(janela.copiarDe()->text(), QStringLiteral("04/10"));
+    EXPECT_EQ(janela.copiarPara()->text(), QStringLiteral("05/10"));
+    // A barra entra sozinha ao digitar a competência nas duas caixas.
+    for (QLineEdit *caixa : {janela.copiarPara(), janela.copiarDe()}) {
+        caixa->selectAll();
+        QTest::keyClicks(caixa, caixa == janela.copiarDe() ? QStringLiteral("0410") : QStringLiteral("0510"));
+    }
     EXPECT_EQ(janela.copiarDe()->text(), QStringLiteral("04/10"));
     EXPECT_EQ(janela.copiarPara()->text(), QStringLiteral("05/10"));
 
