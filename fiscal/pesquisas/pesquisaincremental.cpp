@@ -47,19 +47,23 @@ const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo)
          {QStringLiteral("Descrição do Histórico"), fiscal::campos::Descricao_SemAcento, 0}},
         {{fiscal::campos::CodHist, QStringLiteral("Código")},
          {fiscal::campos::Descricao_SemAcento, QStringLiteral("Descrição do Histórico")},
-         {fiscal::campos::CodConta, QStringLiteral("Conta")}},
+         {fiscal::campos::CodConta, QStringLiteral("Cód. Conta")}},
         QStringLiteral("Selecione um histórico dando um clique duplo sobre sua descrição"),
         false,
-        true};
+        true,
+        1};
     static const DefinicaoPesquisaIncremental contaCaixa{
         QStringLiteral("Vorn - Pesquisa de Conta"),
-        {{QStringLiteral("Código"), fiscal::campos::CodConta, 4},
-         {QStringLiteral("Descrição da Conta"), fiscal::campos::Descricao_SemAcento, 0}},
+        {{QStringLiteral("Código"), fiscal::campos::CodConta, 4, QStringLiteral("Digite o código da conta para pesquisa")},
+         {QStringLiteral("Descrição da Conta"), fiscal::campos::Descricao_SemAcento, 0,
+          QStringLiteral("Digite a descrição da conta")}},
         {{fiscal::campos::CodConta, QStringLiteral("Código")},
          {fiscal::campos::Descricao_SemAcento, QStringLiteral("Descrição")},
          {fiscal::campos::EntradaSaida, QStringLiteral("E/S")}},
         QStringLiteral("Selecione uma conta dando um clique duplo sobre sua descrição"),
         false,
+        true,
+        0,
         true};
     switch (tipo) {
     case TipoPesquisaIncremental::PlanoContas: return planoContas;

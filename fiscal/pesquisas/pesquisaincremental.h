@@ -22,6 +22,7 @@ struct CampoBusca {
     QString rotulo;
     QString campo;
     int tamanhoMaximo = 0;  ///< 0: sem limite
+    QString dica = {};      ///< a dica do campo (vazia: nenhuma)
 };
 
 struct DefinicaoPesquisaIncremental {
@@ -31,6 +32,8 @@ struct DefinicaoPesquisaIncremental {
     QString instrucao;
     bool textoVazioLocaliza;  ///< só o plano de contas procura também com o campo vazio
     bool centralizada;
+    int campoInicial = 0;        ///< o campo de pesquisa com o foco quando a janela aparece
+    bool barraProgresso = false; ///< a barra que corre a cada procura (contas do caixa)
 };
 
 const DefinicaoPesquisaIncremental &Definicao(TipoPesquisaIncremental tipo);

@@ -150,7 +150,7 @@ EditorRelatorio::EditorRelatorio(DefinicaoRelatorio definicao, QString caminho, 
     lp->addRow(u"Tamanho"_s, m_tamanho);
     lp->addRow(m_negrito, m_italico);
     lp->addRow(u"Alinhamento"_s, m_alinhamento);
-    lp->addRow(u"Te&xto"_s, m_texto);
+    lp->addRow(u"T&exto"_s, m_texto);
     lp->addRow(new QLabel(u"Campos: [Empresas.\"Razão Social\"]  Funções: DIGITOVLR, DIGITOTXT, VLREXTENSO"_s,
                           grupoProp));
     lp->addRow(parametro);

@@ -64,8 +64,25 @@ TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &
         if (imprimir)
             imprimir(this);
     });
-    if (!contas)
+    if (!contas) {
         connect(m_grade, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &) { EscolherConta(); });
+        // O Enter em qualquer coluna da grade (fora da edição de uma célula) também escolhe
+        // a conta do histórico.
+        m_grade->installEventFilter(this);
+    }
+}
+
+bool TCadastroCaixa::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
+            && tecla->modifiers() == Qt::NoModifier && m_grade->hasFocus()) {
+            EscolherConta();
+            return true;
+        }
+    }
+    return TModelForm::eventFilter(objeto, evento);
 }
 
 void TCadastroCaixa::EscolherConta()

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +67,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
         h->addWidget(label, 1);
         connect(busca, &QToolButton::clicked, this, pesquisa);
         layout->addWidget(g);
+        return g;
     };
     const auto pesquisarHistorico = [this] {
         if (!m_servicos.pesquisarHistorico)
@@ -84,10 +86,13 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
             RegraTipo(false);
         }
     };
-    grupoCodigo(QStringLiteral(" Código do &Histórico "), c::Diario_Conta_Creditada,
-                QStringLiteral("Descrição do Histórico"), m_historico, m_lblHistorico, pesquisarHistorico);
-    grupoCodigo(QStringLiteral(" Código da Cont&a "), c::Diario_Conta_Debitada, QStringLiteral("Descrição da Conta"),
-                m_conta, m_lblConta, pesquisarConta);
+    m_grupoHistorico = grupoCodigo(QStringLiteral(" Código do &Histórico "), c::Diario_Conta_Creditada,
+                                   QStringLiteral("Descrição do Histórico"), m_historico, m_lblHistorico,
+                                   pesquisarHistorico);
+    m_grupoConta = grupoCodigo(QStringLiteral(" Código da Cont&a "), c::Diario_Conta_Debitada,
+                               QStringLiteral("Descrição da Conta"), m_conta, m_lblConta, pesquisarConta);
+    m_pesquisarHistorico = pesquisarHistorico;
+    m_pesquisarConta = pesquisarConta;
 
     auto *dados = new QGridLayout;
     dados->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
@@ -145,11 +150,16 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     connect(m_rbSaida, &QRadioButton::clicked, this, [escolherTipo] { escolherTipo(QStringLiteral("S")); });
 
     const auto acao = [this](const QString &titulo, const QKeySequence &tecla, auto alvo) {
-        auto *a = new QAction(titulo, this);
-        a->setShortcut(tecla);
-        a->setShortcutContext(Qt::WindowShortcut);
+        // O menu mostra a tecla; quem a atende é o atalho da janela. Alt+H e Alt+A são
+        // também as letras dos grupos dos códigos: o atalho ou o grupo, quem a tecla
+        // alcançar, abre a pesquisa.
+        auto *a = new QAction(titulo + u'\t' + tecla.toString(QKeySequence::NativeText), this);
         connect(a, &QAction::triggered, this, alvo);
         addAction(a);
+        auto *atalho = new QShortcut(tecla, this);
+        atalho->setContext(Qt::WindowShortcut);
+        connect(atalho, &QShortcut::activated, this, alvo);
+        connect(atalho, &QShortcut::activatedAmbiguously, this, alvo);
     };
     acao(QStringLiteral("Alterar &Histórico"), QKeySequence(Qt::ALT | Qt::Key_H), pesquisarHistorico);
     acao(QStringLiteral("Alterar Cont&a"), QKeySequence(Qt::ALT | Qt::Key_A), pesquisarConta);
@@ -162,7 +172,8 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     setContextMenuPolicy(Qt::ActionsContextMenu);
     for (QWidget *w : {static_cast<QWidget *>(m_historico), static_cast<QWidget *>(m_conta),
                        static_cast<QWidget *>(m_data), static_cast<QWidget *>(m_entrada),
-                       static_cast<QWidget *>(m_saida), static_cast<QWidget *>(m_grupoTipo)})
+                       static_cast<QWidget *>(m_saida), static_cast<QWidget *>(m_grupoTipo),
+                       static_cast<QWidget *>(m_grupoHistorico), static_cast<QWidget *>(m_grupoConta)})
         w->installEventFilter(this);
 }
 
@@ -341,6 +352,17 @@ void TLancaCaixa::reject()
 
 bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == m_grupoHistorico || objeto == m_grupoConta) {
+        const auto tipo = evento->type();
+        if (tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonDblClick || tipo == QEvent::Shortcut) {
+            const std::function<void()> &pesquisa =
+                objeto == m_grupoHistorico ? m_pesquisarHistorico : m_pesquisarConta;
+            // A pesquisa abre depois do evento: o clique duplo não a abre duas vezes.
+            if (tipo != QEvent::MouseButtonDblClick)
+                QMetaObject::invokeMethod(this, pesquisa, Qt::QueuedConnection);
+            return true;
+        }
+    }
     if (evento->type() == QEvent::FocusOut && isVisible()) {
         if (objeto == m_historico)
             SaiHistorico();

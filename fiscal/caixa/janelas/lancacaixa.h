@@ -95,6 +95,9 @@ private:
     platform::ui::DbCurrencyEdit *m_entrada, *m_saida;
     QRadioButton *m_rbEntrada, *m_rbSaida;
     QGroupBox *m_grupoTipo;
+    /// Os grupos dos códigos: clique, clique duplo ou a sua tecla abrem a pesquisa.
+    QGroupBox *m_grupoHistorico = nullptr, *m_grupoConta = nullptr;
+    std::function<void()> m_pesquisarHistorico, m_pesquisarConta;
     QLabel *m_lblHistorico, *m_lblConta;
     QPushButton *m_lancamento, *m_ok, *m_fechar;
 };

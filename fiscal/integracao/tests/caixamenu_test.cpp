@@ -5,6 +5,7 @@
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
+#include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/titulos/janelas/contas.h"
 #include "platform/report/exports.h"
 #include "platform/ui/fieldcontrols.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +86,51 @@ TEST_F(CaixaMenuTest, CadastrosImprimemARelacaoEFecham)
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(k.titulo))) << paginas.toStdString();
         EXPECT_TRUE(paginas.contains(u"LINHA DO TESTE")) << paginas.toStdString();
     }
+}
+
+// Nos históricos padrões, o Enter na grade abre a pesquisa de contas; a conta
+// escolhida fica gravada no histórico atual.
+TEST_F(CaixaMenuTest, EnterNosHistoricosEscolheAConta)
+{
+    partir();
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().ContasCx(), {{campos::CodConta, QStringLiteral("0101")},
+                                                             {campos::Descricao_SemAcento, QStringLiteral("VENDAS")},
+                                                             {campos::EntradaSaida, QStringLiteral("E")}}));
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().ContasCx(), {{campos::CodConta, QStringLiteral("0202")},
+                                                             {campos::Descricao_SemAcento, QStringLiteral("COMPRAS")},
+                                                             {campos::EntradaSaida, QStringLiteral("S")}}));
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Historic(),
+                                   {{campos::CodHist, QStringLiteral("0020")},
+                                    {campos::Descricao_SemAcento, QStringLiteral("COMPRA A PRAZO")}}));
+    bool pesquisou = false;
+    whenModalShows<janelas::TCadastroCaixa>([&](janelas::TCadastroCaixa *j) {
+        j->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        whenModalShows<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *p) {
+            pesquisou = true;
+            QTest::keyClicks(p->campoPesquisa(0), QStringLiteral("02"));
+            p->BitBtnOk()->click();
+        });
+        // O Tab leva o foco à grade, como faz o usuário.
+        for (int i = 0; i < 12 && QApplication::focusWidget() != j->DBGrid1(); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), j->DBGrid1());
+        ASSERT_TRUE(windowtest::pressKey(j->DBGrid1(), Qt::Key_Return, Qt::NoModifier));
+        usuario.press(Button::Yes);  // a gravação do histórico pelo "&OK"
+        j->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        windowtest::pressKey(j, Qt::Key_O);
+        if (j->isVisible())
+            j->reject();
+    });
+    acao(u"MenuHistoricosCaixaClick")->trigger();
+    ASSERT_TRUE(pesquisou) << usuario.texts().join(u'|').toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados->dm1().Historic().databaseName());
+    t.setTableName(dados->dm1().Historic().tableName());
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.field(campos::CodConta).asString(), QStringLiteral("0202"));
 }
 
 // "Contas a Receber" pelo menu: os CCA abrem com a janela, e o F2 no CCA tem o que

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,12 +29,20 @@ TPesquisaIncremental::TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesqu
         auto *campo = new QLineEdit(this);
         if (b.tamanhoMaximo > 0)
             campo->setMaxLength(b.tamanhoMaximo);
+        if (!b.dica.isEmpty())
+            campo->setToolTip(b.dica);
         buscas->addWidget(new QLabel(b.rotulo, this), 0, i);
         buscas->addWidget(campo, 1, i);
         m_campos.append(campo);
         connect(campo, &QLineEdit::textChanged, this, [this, i] { EditChange(i); });
     }
     topo->addLayout(buscas, 1);
+    if (def.barraProgresso) {
+        m_progresso = new QProgressBar(this);
+        m_progresso->setRange(0, 100);
+        m_progresso->setValue(0);
+        buscas->addWidget(m_progresso, 2, 0, 1, static_cast<int>(def.buscas.size()));
+    }
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
     okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
     cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
@@ -54,8 +63,9 @@ TPesquisaIncremental::TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesqu
 void TPesquisaIncremental::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
-    if (!m_campos.isEmpty())
-        m_campos.first()->setFocus();
+    const int inicial = pesquisas::Definicao(m_tipo).campoInicial;
+    if (QLineEdit *campo = m_campos.value(inicial, m_campos.value(0)))
+        campo->setFocus();
 }
 
 void TPesquisaIncremental::EditChange(int i)
@@ -63,8 +73,18 @@ void TPesquisaIncremental::EditChange(int i)
     const pesquisas::DefinicaoPesquisaIncremental &def = pesquisas::Definicao(m_tipo);
     if (i < 0 || i >= m_campos.size())
         return;
+    // A barra corre em volta da procura, como no sistema de sempre, e volta a zero.
+    const auto passo = [this](int valor) {
+        if (m_progresso)
+            m_progresso->setValue(valor);
+    };
+    passo(30);
+    passo(50);
     auto achou = pesquisas::LocalizarInicio(m_conjunto, def.buscas[i].campo, m_campos[i]->text(),
                                             def.textoVazioLocaliza);
+    passo(60);
+    passo(100);
+    passo(0);
     if (!achou)
         platform::ui::showError(this, achou.error());
 }

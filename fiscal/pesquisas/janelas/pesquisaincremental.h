@@ -10,6 +10,7 @@
 #include <QList>
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace platform::db {
@@ -26,6 +27,8 @@ public:
 
     /// O campo de pesquisa de posição `i` (na ordem dos rótulos).
     QLineEdit *campoPesquisa(int i) const { return m_campos.value(i); }
+    /// A barra de progresso das procuras (só onde a pesquisa a tem).
+    QProgressBar *barraProgresso() const { return m_progresso; }
     QPushButton *BitBtnOk() const { return okButton(); }
     QPushButton *BitBtnCancelar() const { return cancelButton(); }
     platform::ui::DbGrid *DBGrid1() const { return grid(); }
@@ -42,6 +45,7 @@ private:
     pesquisas::TipoPesquisaIncremental m_tipo;
     platform::db::Dataset &m_conjunto;
     QList<QLineEdit *> m_campos;
+    QProgressBar *m_progresso = nullptr;
 };
 
 } // namespace fiscal::janelas

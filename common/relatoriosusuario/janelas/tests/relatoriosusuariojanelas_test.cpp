@@ -260,6 +260,15 @@ TEST_F(MeusRelatoriosTest, ErrosDoArquivoDoRelatorio)
     EXPECT_EQ(campos(u"Menu"_s, u"ShorCut"_s), QVariant(QString()));
     EXPECT_FALSE(campos(u"Menu"_s, u"NaoExiste"_s).isValid());
     EXPECT_FALSE(campos(u"Outra"_s, u"ArqExec"_s).isValid());
+
+    // Sem a tabela dos tipos aberta, "&Imprimir" avisa e a janela continua.
+    m_menu2->close();
+    m_menu1->close();
+    dialogos.press(platform::ui::Button::Ok);
+    janela.BttnImprimirClick();
+    EXPECT_EQ(dialogos.texts().last(),
+              u"O arquivo MenuUsr1.db não foi encontrado.\n       Entre em contato com a Vorn       ");
+    EXPECT_EQ(m_mostrados, 0);
 }
 
 class EstatisticaJanelaTest : public DbFixture {};

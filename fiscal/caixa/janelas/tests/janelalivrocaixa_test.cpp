@@ -117,6 +117,37 @@ TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
     }
 }
 
+// Alt+H e Alt+A (também as letras dos grupos dos códigos) abrem as pesquisas, e o
+// código escolhido fica na linha.
+TEST_F(JanelaLivroCaixaTest, AltHEAltAAbremAsPesquisas)
+{
+    ASSERT_TRUE(dm2->Caixa.append().ok());
+    int historicosAbertos = 0, contasAbertas = 0;
+    janelas::ServicosLancaCaixa servicos;
+    servicos.pesquisarHistorico = [&](QWidget *) -> std::optional<QString> {
+        ++historicosAbertos;
+        return QStringLiteral("0077");
+    };
+    servicos.pesquisarConta = [&](QWidget *) -> std::optional<QString> {
+        ++contasAbertas;
+        return QStringLiteral("0088");
+    };
+    janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"), servicos);
+    platform::ui::ScriptedDialogs roteiro;
+    lancamento.show();
+    lancamento.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lancamento));
+    QTest::keyClick(&lancamento, Qt::Key_H, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return historicosAbertos > 0; }));
+    QTest::keyClick(&lancamento, Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contasAbertas > 0; }));
+    QApplication::processEvents();
+    EXPECT_EQ(historicosAbertos, 1);
+    EXPECT_EQ(contasAbertas, 1);
+    EXPECT_EQ(dm2->Caixa.field(c::Diario_Conta_Creditada).asString(), QStringLiteral("0077"));
+    EXPECT_EQ(dm2->Caixa.field(c::Diario_Conta_Debitada).asString(), QStringLiteral("0088"));
+}
+
 TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)
 {
     ASSERT_TRUE(dm2->Caixa.append().ok());

@@ -6,6 +6,7 @@
 #include "platform/db/tablefile.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +71,34 @@ TEST_F(JanelaIncrementalTeste, CancelarDeixaALinhaParaQuemAbriuDecidir)
     EXPECT_EQ(atual(), QStringLiteral("0105"));
     janela.BitBtnCancelar()->click();
     EXPECT_EQ(janela.result(), QDialog::Rejected);
+}
+
+// As pesquisas do livro caixa: as dicas dos campos, o campo com o foco ao abrir e a
+// barra de progresso (só na das contas), numa tabela de casos.
+TEST_F(JanelaIncrementalTeste, PesquisasDoCaixaDicasFocoEBarra)
+{
+    struct Caso {
+        TipoPesquisaIncremental tipo;
+        QString dicaCodigo, dicaDescricao;
+        int foco;
+        bool barra;
+    };
+    const Caso casos[] = {
+        {TipoPesquisaIncremental::ContaCaixa, QStringLiteral("Digite o código da conta para pesquisa"),
+         QStringLiteral("Digite a descrição da conta"), 0, true},
+        {TipoPesquisaIncremental::Historico, QString(), QString(), 1, false},
+    };
+    for (const Caso &c : casos) {
+        TPesquisaIncremental janela(nullptr, c.tipo, cca);
+        janela.show();
+        EXPECT_EQ(janela.campoPesquisa(0)->toolTip(), c.dicaCodigo);
+        EXPECT_EQ(janela.campoPesquisa(1)->toolTip(), c.dicaDescricao);
+        EXPECT_EQ(janela.campoPesquisa(0)->maxLength(), 4);
+        EXPECT_EQ(janela.focusWidget(), janela.campoPesquisa(c.foco)) << janela.windowTitle().toStdString();
+        EXPECT_EQ(janela.barraProgresso() != nullptr, c.barra);
+        if (janela.barraProgresso())
+            EXPECT_EQ(janela.barraProgresso()->value(), 0);
+    }
 }
 
 } // namespace
