@@ -75,6 +75,10 @@ void LookupDialog::setDataset(db::Dataset &dataset, const QList<DatasetModel::Co
     m_source->setAutoEdit(autoEdit);
     m_grid = new DbGrid(this);
     m_grid->setDataSource(m_source, columns, readNow);
+    // Tab passes through the list to the search boxes and the buttons. Inside it, Tab
+    // would walk the cells and wrap onto the next row, so the dialog would hand back
+    // another record than the one the user saw chosen.
+    m_grid->setTabKeyNavigation(false);
 }
 
 void LookupDialog::readGrid()

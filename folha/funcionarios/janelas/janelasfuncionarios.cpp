@@ -385,9 +385,6 @@ TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, Q
                           {campos::Data_de_demissao, QStringLiteral("Demissão")}, {campos::Salario_Base, {}}},
                false);
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Tab passes through the grid to the search boxes and buttons: inside the grid it
-    // would move the current row and hand back another employee than the one shown.
-    grid()->setTabKeyNavigation(false);
     layout->addWidget(grid(), 1);
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),

@@ -105,8 +105,6 @@ TPesquisaVerba::TPesquisaVerba(dados::TDM2 &dm2, QWidget *parent) : LookupDialog
     layout->addWidget(m_andamento);
     setDataset(dm2.Verbas, {{campos::Codigo_SemAcento, QStringLiteral("Cód.")}, {campos::Descricao, {}}}, false);
     grid()->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Tab passes through the grid to the buttons; inside it, it would move to another item.
-    grid()->setTabKeyNavigation(false);
     layout->addWidget(grid(), 1);
     layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
                                                 "próximo registro      End= último registro"),

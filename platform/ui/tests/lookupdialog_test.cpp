@@ -178,6 +178,26 @@ INSTANTIATE_TEST_SUITE_P(
                                           true}),
     [](const testing::TestParamInfo<EnterCaseLookupdialog> &info) { return std::string(info.param.name); });
 
+// Tab and Shift+Tab pass through the list to the buttons and back: they never walk
+// the cells onto another row, so OK hands back the record that was shown chosen.
+TEST_F(LookupDialogTest, TabPassesThroughTheListWithoutMovingTheRecord)
+{
+    Lookup window(*table, false);
+    showActive(&window);
+    ASSERT_TRUE(table->next().ok());
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.grid()->hasFocus(); }));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0002"));
+    ASSERT_EQ(QApplication::focusWidget(), window.grid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.okButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(window.confirmations, 1);
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0002"));
+}
+
 TEST_F(LookupDialogTest, DoubleClickChoosesOnlyWhereAsked)
 {
     for (bool asked : {false, true}) {
