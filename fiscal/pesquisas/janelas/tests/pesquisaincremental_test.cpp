@@ -1,5 +1,6 @@
 // A janela de pesquisa incremental sobre um plano de contas de teste.
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/tabelas/campos.h"
 
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,8 +91,25 @@ TEST_F(JanelaIncrementalTeste, PesquisasDoCaixaDicasFocoEBarra)
          QStringLiteral("Digite a descrição da conta"), 0, true},
         {TipoPesquisaIncremental::Historico, QString(), QString(), 1, false},
     };
+    // Cada pesquisa sobre a sua própria tabela, com os campos que ela mostra.
+    const auto tabela = [this](const QString &nome, const QStringList &campos) {
+        platform::db::TableDef def;
+        for (const QString &campo : campos)
+            def.fields.push_back({campo, platform::db::FieldKind::Text, 60});
+        EXPECT_TRUE(platform::db::TableFile(pasta.path(), nome).create(def).ok());
+        auto t = std::make_unique<platform::db::Table>(&sessao);
+        t->setDatabaseName(pasta.path());
+        t->setTableName(nome);
+        EXPECT_TRUE(t->open().ok());
+        return t;
+    };
+    const auto contas = tabela(QStringLiteral("CONTACX.DB"),
+                               {fiscal::campos::CodConta, fiscal::campos::Descricao_SemAcento, fiscal::campos::EntradaSaida});
+    const auto historicos = tabela(QStringLiteral("HISTORIC.DB"),
+                                   {fiscal::campos::CodHist, fiscal::campos::Descricao_SemAcento, fiscal::campos::CodConta});
     for (const Caso &c : casos) {
-        TPesquisaIncremental janela(nullptr, c.tipo, cca);
+        TPesquisaIncremental janela(nullptr, c.tipo,
+                                    c.tipo == TipoPesquisaIncremental::ContaCaixa ? *contas : *historicos);
         janela.show();
         EXPECT_EQ(janela.campoPesquisa(0)->toolTip(), c.dicaCodigo);
         EXPECT_EQ(janela.campoPesquisa(1)->toolTip(), c.dicaDescricao);
