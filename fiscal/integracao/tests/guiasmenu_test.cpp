@@ -211,6 +211,10 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
             EXPECT_TRUE(dados->dm2().IcmO.isActive());
             EXPECT_TRUE(dados->dm2().IcmO.tableName().contains(QStringLiteral("0007"), Qt::CaseInsensitive))
                 << dados->dm2().IcmO.tableName().toStdString();
+            // A empresa nova já tem os doze meses quando a janela abre: o que se digita
+            // fica na linha de um mês, que a apuração do ICMS lê.
+            EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
+            EXPECT_EQ(dados->dm2().IcmO.field(QString(fiscal::campos::Mes)).asString(), QStringLiteral("01"));
             EXPECT_TRUE(j->Zerar1Click().ok());
             EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
             j->reject();
