@@ -32,7 +32,10 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
     auto &titulo = topo.addLabel(mmRect(0, 0, kLargura, 7), cabecalho.titulo, Align::Center);
     titulo.font.setBold(true);
     topo.addSystem(mmRect(kLargura - 70, 8, 70, 5), SystemField::DateTime, QStringLiteral("DATA/HORA: "), Align::Right);
-    topo.addLabel(mmRect(0, 8, 120, 5), cabecalho.empresa);
+    if (cabecalho.empresaCentrada)
+        topo.addLabel(mmRect(70, 8, kLargura - 140, 5), cabecalho.empresa, Align::Center);
+    else
+        topo.addLabel(mmRect(0, 8, 120, 5), cabecalho.empresa);
     topo.addLabel(mmRect(0, 14, 120, 5), QStringLiteral("CNPJ: ") + comum::CnpjCpfImpresso(cabecalho.cnpj));
     topo.addLabel(mmRect(kLargura - 70, 14, 70, 5), QStringLiteral("EXERCÍCIO: ") + cabecalho.exercicio, Align::Right);
     auto &mes = topo.addLabel(mmRect(0, 28, kMes, 5), QStringLiteral("MÊS"));

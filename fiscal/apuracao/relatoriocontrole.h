@@ -24,6 +24,7 @@ struct CabecalhoRelatorioControle {
     QString empresa;    ///< razão social
     QString cnpj;
     QString exercicio;
+    bool empresaCentrada = false;  ///< a razão social no meio da linha
 };
 
 /// Papel carta, retrato; `meses` (as doze linhas da tabela) vive enquanto o

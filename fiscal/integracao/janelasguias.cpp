@@ -18,6 +18,7 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "common/regras/calendario.h"
 #include "fiscal/tabelas/campos.h"
+#include "fiscal/tabelas/mesesmensais.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -264,6 +265,18 @@ Status ajustesIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     pedido.pasta = janela->estado().PastaExercicio;
     pedido.arquivo = *arquivo;
     pedido.indice = QStringLiteral("MES INDEX");
+    if (Status s = dados.AbrirTabela(pedido); !s)
+        return s;
+    // Uma empresa nova ainda não tem as doze linhas de mês: entram antes da janela, que
+    // edita a linha do mês (uma linha sem mês não chega à apuração do ICMS).
+    {
+        dados.dm2().IcmO.close();
+        Table icmo(&dados.dm1().Empresas().session());
+        const tabelas::TabelaMensal *mensal =
+            tabelas::TabelaMensalDaOperacao(QStringLiteral("CriaCampoIcmsOutrasInformacoes"));
+        if (auto ajuste = tabelas::GarantirDozeMeses(icmo, *mensal, dados.pastas().exercicio, codigo); !ajuste)
+            return ajuste.error();
+    }
     if (Status s = dados.AbrirTabela(pedido); !s)
         return s;
     Table &empresas = dados.dm1().Empresas();

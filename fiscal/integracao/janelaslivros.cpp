@@ -207,10 +207,11 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
     Table &empresas = dados.dm1().Empresas();
     const QString escritorio = campoDaTabela(dados.dm1().Contador(), fiscal::campos::Razao_Social);
 
-    // O diálogo fica aberto para outro mês até o usuário cancelar.
+    // O diálogo dos livros volta para outro mês até o usuário cancelar; o da apuração
+    // do IPI serve a uma só apuração (ou recusa) e fecha depois dela.
     while (janela && dialogo.exec() == QDialog::Accepted) {
         if (!empresaServeAoLivro(janela, dados, c, ui))
-            continue;
+            return {};
         const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
         livros::EmpresaLivro empresa{codigo, dados.empresaAtual().razaoSocialAtual(),
                                      campoDaTabela(empresas, fiscal::campos::Inscricao_Estadual),
@@ -241,7 +242,9 @@ Status executarLivro(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         livros::janelas::JanelaImpressaoLivro andamento(janela, std::move(oi));
         andamento.exec();
         // Na apuração do IPI o erro já apareceu com a janela aberta.
-        if (c.livro != LivroMenu::IPI && !andamento.resultado())
+        if (c.livro == LivroMenu::IPI)
+            return {};
+        if (!andamento.resultado())
             return andamento.resultado();
     }
     return {};

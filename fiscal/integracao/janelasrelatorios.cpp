@@ -165,6 +165,7 @@ Status abrirSimplesPaulista(const QPointer<janelas::TEFPrinc> &janela, ModulosFi
         apuracao::CabecalhoRelatorioControle cab;
         cab.titulo = QStringLiteral("CONTROLE DO SIMPLES PAULISTA");
         cab.empresa = dados.empresaAtual().razaoSocialAtual();
+        cab.empresaCentrada = true;
         cab.cnpj = campoEmpresaRel(dados, cpr::CGC_MF);
         cab.exercicio = janela->estado().ExercicioAtual;
         const platform::db::Bookmark marca = meses.bookmark();

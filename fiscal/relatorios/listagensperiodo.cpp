@@ -19,13 +19,15 @@ QVariantMap parametrosPeriodo(const PeriodoListagem &p)
 // Um campo do apelido `a` entre aspas.
 QString campoLp(const QString &a, const QString &campo) { return a + QStringLiteral(".\"") + campo + u'"'; }
 
-QString selecaoUFCFOP(const QString &a, const QString &arquivo)
+// `livro` ordena as linhas de mesma UF e CFOP: as entradas (0) antes das saídas (1).
+QString selecaoUFCFOP(const QString &a, const QString &arquivo, int livro)
 {
     return QStringLiteral("SELECT ") + a + QStringLiteral(".UF AS UF, ") + a + QStringLiteral(".CFOP AS CFOP, SUM(")
            + campoLp(a, cpp_::Valor_Contabil) + QStringLiteral(") AS VlrContabil, SUM(")
            + campoLp(a, cpp_::Base_de_Calculo_do_ICMS) + QStringLiteral(") AS BCIcms, SUM(") + campoLp(a, cpp_::ICMS)
            + QStringLiteral(") AS Icms, SUM(") + campoLp(a, cpp_::Isento_de_ICMS) + QStringLiteral(") AS IsentoIcms, SUM(")
-           + campoLp(a, cpp_::Outras_ICMS) + QStringLiteral(") AS OutrasIcms FROM ") + arquivo + u' ' + a
+           + campoLp(a, cpp_::Outras_ICMS) + QStringLiteral(") AS OutrasIcms, ") + QString::number(livro)
+           + QStringLiteral(" AS Livro FROM ") + arquivo + u' ' + a
            + QStringLiteral(" WHERE (") + a + QStringLiteral(".Data >= :DataInicial) AND (") + a
            + QStringLiteral(".Data <= :DataFinal) GROUP BY ") + a + QStringLiteral(".UF, ") + a + QStringLiteral(".CFOP");
 }
@@ -60,8 +62,8 @@ platform::Result<std::vector<LinhaUFCFOP>> ConsultarResumoUFCFOP(platform::db::Q
     auto saidas = ArquivoNaConsulta(QStringLiteral("SAID"), codigoEmpresa);
     if (!saidas)
         return saidas.error();
-    const QString sql = selecaoUFCFOP(QStringLiteral("ENTR"), *entradas) + QStringLiteral(" UNION ALL ")
-                        + selecaoUFCFOP(QStringLiteral("SAID"), *saidas) + QStringLiteral(" ORDER BY 1, 2");
+    const QString sql = selecaoUFCFOP(QStringLiteral("ENTR"), *entradas, 0) + QStringLiteral(" UNION ALL ")
+                        + selecaoUFCFOP(QStringLiteral("SAID"), *saidas, 1) + QStringLiteral(" ORDER BY 1, 2, 8");
     if (auto s = AbrirConsulta(consulta, pastaExercicio, sql, parametrosPeriodo(periodo)); !s)
         return s.error();
     std::vector<LinhaUFCFOP> linhas;
@@ -87,9 +89,13 @@ platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &
     t.titulo = QStringLiteral("Resumo Fiscal por CFOP");
     t.agora = agora;
     t.escritorio = escritorio;
-    t.cabecalho = cabecalhoPeriodo(QStringLiteral("RESUMO FISCAL POR UF/CFOP"), QString(), QString());
-    t.cabecalho[2] = {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Folha: ")};
-    t.cabecalho[3] = {rotuloPeriodo, Align::Center};
+    // O título com a data, a empresa com a folha, o período; os títulos das colunas
+    // entre dois traços.
+    t.cabecalho = {{QStringLiteral("RESUMO FISCAL POR UF/CFOP"), Align::Center, true, SystemField::Date,
+                    QStringLiteral("Data: ")},
+                   {razaoSocial, Align::Center, false, SystemField::PageNumber, QStringLiteral("Folha: ")},
+                   {rotuloPeriodo, Align::Center}};
+    t.tracoAcimaDosTitulos = true;
     t.colunas = {{QStringLiteral("UF"), 12}, {QStringLiteral("CFOP"), 18},
                  {QStringLiteral("Vlr. Contábil"), 32, Align::Right}, {QStringLiteral("BC Icms"), 32, Align::Right},
                  {QStringLiteral("Icms"), 32, Align::Right}, {QStringLiteral("Isentas"), 32, Align::Right},

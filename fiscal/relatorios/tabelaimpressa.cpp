@@ -99,6 +99,8 @@ platform::report::Document ImprimirTabela(const TabelaImpressa &t)
     }
     if (!t.grupos.empty())
         topo += y + 0.5;
+    if (t.tracoAcimaDosTitulos)
+        cab.addLine(mmRect(0, topo - 0.6, largura, 0));
     double x = 0;
     for (const ColunaTabela &c : t.colunas) {
         auto &e = cab.addLabel(mmRect(x, topo, larguraUtil(c), y), c.titulo, c.alinhamento);

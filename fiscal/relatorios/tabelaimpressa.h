@@ -75,6 +75,8 @@ struct TabelaImpressa {
     std::vector<ColunaTabela> colunas;
     /// Os títulos de grupo (vazio: uma linha só de títulos).
     std::vector<GrupoColunas> grupos;
+    /// Um traço também acima dos títulos das colunas (o de baixo sai sempre).
+    bool tracoAcimaDosTitulos = false;
     std::vector<QStringList> linhas;
     /// A linha de totais: o rótulo na primeira coluna e, nas demais, o texto de cada
     /// uma pelo índice da coluna (o índice 0 não é lido; vazio: nada). Sem rótulo nem

@@ -249,6 +249,13 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     ScrollBox1()->hide();
     auto *empresa = new QLabel(codigoEmpresa + QStringLiteral(" - ") + razaoSocial, this);
     empresa->setObjectName(QStringLiteral("Empresa"));
+    if (m_def.empresaEmNegrito) {
+        QFont f = empresa->font();
+        f.setBold(true);
+        empresa->setFont(f);
+    }
+    if (m_def.semNavegador)
+        GroupBox1()->hide();
     corpo()->addWidget(empresa);
     m_fonte = new platform::ui::DataSource(&m_tabela, this);
     setDataSource(m_fonte);
@@ -289,7 +296,8 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
         aviso->setWordWrap(true);
         lg->addWidget(aviso);
     }
-    auto *grupo = new QGroupBox(geral);
+    auto *grupo = new QGroupBox(m_def.tituloBotoes, geral);
+    grupo->setObjectName(QStringLiteral("GrupoBotoes"));
     auto *lb = new QHBoxLayout(grupo);
     for (int i = 0; i < int(m_def.botoes.size()); ++i) {
         auto *b = new QPushButton(m_def.botoes[size_t(i)].texto, grupo);

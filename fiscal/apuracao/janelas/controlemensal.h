@@ -53,6 +53,12 @@ struct DefinicaoControleMensal {
     int botaoDoZerar = -1;
     /// Campos que o zerar grava com zero em cada mês (a tabela de compensações do ICMS).
     std::vector<QString> zerosDoZerar;
+    /// O título do grupo dos botões das contas (vazio: o grupo sem título).
+    QString tituloBotoes;
+    /// A empresa em negrito acima da grade.
+    bool empresaEmNegrito = false;
+    /// A janela sem o navegador: a grade só se percorre pelas suas teclas.
+    bool semNavegador = false;
     bool mesEditavel = false;
     bool observacaoAutomatica = false;  ///< "Os valores acima são apurados automaticamente"
     QString aviso;                      ///< texto a mais (Simples, IRPJ)

@@ -5,6 +5,7 @@
 #include "programafiscalteste.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
+#include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/guias/janelas/darfalteracao.h"
@@ -31,6 +32,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGroupBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +213,10 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
             EXPECT_TRUE(dados->dm2().IcmO.isActive());
             EXPECT_TRUE(dados->dm2().IcmO.tableName().contains(QStringLiteral("0007"), Qt::CaseInsensitive))
                 << dados->dm2().IcmO.tableName().toStdString();
+            // A empresa nova já tem os doze meses quando a janela abre: o que se digita
+            // fica na linha de um mês, que a apuração do ICMS lê.
+            EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
+            EXPECT_EQ(dados->dm2().IcmO.field(QString(fiscal::campos::Mes)).asString(), QStringLiteral("01"));
             EXPECT_TRUE(j->Zerar1Click().ok());
             EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
             j->reject();
@@ -222,6 +228,48 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
     for (const auto &r : usuario.requests())
         perguntas << r.text;
     EXPECT_TRUE(viu) << perguntas.join(u'|').toStdString();
+}
+
+// O Simples Paulista pelo menu: a empresa em negrito, o grupo das contas com o seu
+// título, sem navegador; o relatório do Alt+I com a razão social no meio da linha.
+TEST_F(GuiasPeloMenuTest, SimplesPaulistaMostraAEmpresaEmNegritoEImprimeACentrada)
+{
+    partir();
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // criar as tabelas da empresa no exercício
+    bool viu = false;
+    double centroEmpresa = -1, centroPagina = 0;
+    whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<fiscal::janelas::TControleMensal>([&](fiscal::janelas::TControleMensal *j) {
+            viu = true;
+            auto *empresa = j->findChild<QLabel *>(QStringLiteral("Empresa"));
+            auto *grupo = j->findChild<QGroupBox *>(QStringLiteral("GrupoBotoes"));
+            ASSERT_TRUE(empresa && grupo);
+            const std::pair<const char *, bool> casos[] = {
+                {"empresa em negrito", empresa->font().bold()},
+                {"grupo das contas com título", grupo->title() == u" Recalcular \"Simples Paulista\" "},
+                {"sem navegador", j->GroupBox1()->isHidden()},
+            };
+            for (const auto &[caso, ok] : casos)
+                EXPECT_TRUE(ok) << caso;
+            whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                const platform::report::Page &p = previa->documento().pages.at(0);
+                centroPagina = p.size.width() / 2;
+                for (const auto &item : p.items)
+                    if (const auto *t = std::get_if<platform::report::TextItem>(&item);
+                        t && t->text == u"Sete Comercio Ltda")
+                        centroEmpresa = (t->origin.x() + t->origin.x() + QFontMetricsF(t->font).horizontalAdvance(t->text)) / 2;
+                previa->reject();
+            });
+            QTest::keyClick(j, Qt::Key_I, Qt::AltModifier);
+            j->reject();
+        });
+        seletor->accept();
+    });
+    acao(u"SimplesPaulista1Click")->trigger();
+    EXPECT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_NEAR(centroEmpresa, centroPagina, 20.0);
 }
 
 } // namespace

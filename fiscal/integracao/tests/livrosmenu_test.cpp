@@ -319,8 +319,6 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
             windowtest::pressKey(d, Qt::Key_O);  // "&OK": o atalho do botão clica depois de um instante
             EXPECT_FALSE(d->isVisible());
-            // O diálogo volta para outro mês: a segunda vez, cancelado.
-            whenModalShows<livros::janelas::DialogoLivro>([](livros::janelas::DialogoLivro *outra) { outra->reject(); });
         });
         acao(u"IPI1Click")->trigger();
         ASSERT_TRUE(viuDialogo) << usuario.texts().join(u'|').toStdString();
@@ -342,18 +340,19 @@ namespace {
 
 // A janela de andamento de cada livro, aberta pelo menu depois do "&OK" do diálogo: o
 // título, o texto, a linha da empresa, a barra de 0 a 200 e "&Iniciar", que imprime
-// (a visualização abre); a quebra do resumo por CFOP só no livro de entradas.
+// (a visualização abre); a quebra do resumo por CFOP só no livro de entradas. Depois
+// dela o diálogo dos livros volta para outro mês; o da apuração do IPI não.
 TEST_F(LivrosMenuTest, JanelaDeAndamentoDeCadaLivro)
 {
     struct Caso {
         const char16_t *acao, *titulo, *texto;
-        bool quebra;
+        bool quebra, dialogoVolta;
     };
     const Caso casos[] = {
-        {u"Impresso2Click", u"Vorn", u"Impressão do livro de entradas ...", true},
-        {u"Impresso3Click", u"Vorn", u"Impressão do livro de saídas ...", false},
-        {u"Impresso4Click", u"Vorn", u"Impressão do livro de prestação de serviços ...", false},
-        {u"IPI1Click", u"Vorn  -  Escrita Fiscal", u"Apuração do I.P.I. ...", false},
+        {u"Impresso2Click", u"Vorn", u"Impressão do livro de entradas ...", true, true},
+        {u"Impresso3Click", u"Vorn", u"Impressão do livro de saídas ...", false, true},
+        {u"Impresso4Click", u"Vorn", u"Impressão do livro de prestação de serviços ...", false, true},
+        {u"IPI1Click", u"Vorn  -  Escrita Fiscal", u"Apuração do I.P.I. ...", false, false},
     };
     ASSERT_NO_FATAL_FAILURE(contribuinte("0007", true, true));
     for (const Caso &k : casos) {
@@ -361,6 +360,7 @@ TEST_F(LivrosMenuTest, JanelaDeAndamentoDeCadaLivro)
         usuario.clearRequests();
         bool viuDialogo = false, viuAndamento = false, viuLivro = false;
         QString botaoDepois;
+        auto esperando = std::make_shared<bool>(true);
         whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
             viuDialogo = true;
             whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
@@ -384,18 +384,28 @@ TEST_F(LivrosMenuTest, JanelaDeAndamentoDeCadaLivro)
             ativar(d);
             windowtest::pressKey(d, Qt::Key_O);
             EXPECT_FALSE(d->isVisible());
-            // O diálogo volta para outro mês: "&Cancelar" pelo teclado.
-            whenModalShows<livros::janelas::DialogoLivro>([&botaoDepois](livros::janelas::DialogoLivro *outra) {
-                ativar(outra);
-                windowtest::pressKey(outra, Qt::Key_C);
-                botaoDepois = outra->isVisible() ? QStringLiteral("aberto") : QStringLiteral("fechado");
-            });
+            // Quando o diálogo volta: "&Cancelar" pelo teclado. A espera acaba com o
+            // comando, para não pegar o diálogo do caso seguinte.
+            windowtest::poll(
+                [esperando, &botaoDepois] {
+                    if (!*esperando)
+                        return true;
+                    auto *outra = qobject_cast<livros::janelas::DialogoLivro *>(QApplication::activeModalWidget());
+                    if (!outra)
+                        return false;
+                    ativar(outra);
+                    windowtest::pressKey(outra, Qt::Key_C);
+                    botaoDepois = outra->isVisible() ? QStringLiteral("aberto") : QStringLiteral("fechado");
+                    return true;
+                },
+                windowtest::waitLimitMs());
         });
         acao(k.acao)->trigger();
+        *esperando = false;
         ASSERT_TRUE(viuDialogo);
         EXPECT_TRUE(viuAndamento) << usuario.texts().join(u'|').toStdString();
         EXPECT_TRUE(viuLivro);
-        EXPECT_EQ(botaoDepois, QStringLiteral("fechado"));
+        EXPECT_EQ(botaoDepois, k.dialogoVolta ? QStringLiteral("fechado") : QString());
         EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
     }
 }

@@ -28,6 +28,9 @@ const fiscal::janelas::DefinicaoControleMensal &DefinicaoSimplesPaulista()
                          return fiscal::apuracao::CalcularSimplesPaulistaAcumulado(tab);
                      }}};
         t.botaoDoZerar = 1;
+        t.tituloBotoes = QStringLiteral(" Recalcular \"Simples Paulista\" ");
+        t.empresaEmNegrito = true;
+        t.semNavegador = true;
         t.observacaoAutomatica = true;
         t.aviso = QStringLiteral("Para contribuintes do ICMS - Estado SP");
         t.totais = {cps::Simples_Paulista, cps::Compensacoes, cps::Adicoes};

@@ -87,7 +87,7 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
     const auto doc = ImprimirResumoUFCFOP(*r, QStringLiteral("COMERCIO TESTE LTDA"), PeriodoResumoUFCFOP(kMarco), kAgora);
     const QStringList l = linhasDaPagina(doc);
     const QString tudo = l.join(u'\n');
-    EXPECT_TRUE(l.contains(u"RESUMO FISCAL POR UF/CFOP")) << tudo.toStdString();
+    EXPECT_TRUE(tudo.contains(u"RESUMO FISCAL POR UF/CFOP")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"Período: 01/03/2010 - 31/03/2010"));
     EXPECT_TRUE(tudo.contains(u"Data: 02/04/2010"));
     EXPECT_TRUE(l.contains(u"UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"));
@@ -95,6 +95,64 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
     EXPECT_TRUE(l.contains(u"SP 1102 1.500,00 1.000,00 180,00 500,00 0,00"));
     EXPECT_TRUE(l.contains(u"SP 1102 200,00 0,00 0,00 0,00 200,00"));
     EXPECT_FALSE(tudo.contains(u"9999"));
+}
+
+// A página inteira em ordem: título e data, empresa e folha, período, os títulos das
+// colunas entre dois traços e as linhas por UF e CFOP das duas pontas juntas (uma
+// saída de AM antes das entradas de MG; no mesmo CFOP, a entrada antes da saída),
+// sem linha de totais.
+TEST_F(ListagensPeriodoTest, ResumoUFCFOPPaginaEmOrdem)
+{
+    const QString sp = QStringLiteral("SP");
+    gravarNota(entradas, {QDate(2010, 3, 2), QStringLiteral("1"), {}, QStringLiteral("2102"), QStringLiteral("MG"), {}, 300, 300, 36});
+    gravarNota(entradas, {QDate(2010, 3, 3), QStringLiteral("2"), {}, QStringLiteral("1403"), sp, {}, 1000, 1000, 180});
+    gravarNota(saidas, {QDate(2010, 3, 4), QStringLiteral("3"), {}, QStringLiteral("1403"), sp, {}, 50, 0, 0, 0, 50}, false);
+    gravarNota(saidas, {QDate(2010, 3, 5), QStringLiteral("4"), {}, QStringLiteral("6102"), QStringLiteral("AM"), {}, 700, 700, 84}, false);
+    gravarNota(saidas, {QDate(2010, 3, 6), QStringLiteral("5"), {}, QStringLiteral("5102"), sp, {}, 800, 0, 0, 800}, false);
+
+    auto r = ConsultarResumoUFCFOP(consulta, pasta.path(), codigo, kMarco);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const auto doc = ImprimirResumoUFCFOP(*r, QStringLiteral("COMERCIO TESTE LTDA"), PeriodoResumoUFCFOP(kMarco), kAgora);
+    ASSERT_EQ(doc.pageCount(), 1);
+    const QStringList esperadas = {
+        QStringLiteral("RESUMO FISCAL POR UF/CFOP Data: 02/04/2010"),
+        QStringLiteral("COMERCIO TESTE LTDA Folha: 1"),
+        QStringLiteral("Período: 01/03/2010 - 31/03/2010"),
+        QStringLiteral("UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"),
+        QStringLiteral("AM 6102 700,00 700,00 84,00 0,00 0,00"),
+        QStringLiteral("MG 2102 300,00 300,00 36,00 0,00 0,00"),
+        QStringLiteral("SP 1403 1.000,00 1.000,00 180,00 0,00 0,00"),
+        QStringLiteral("SP 1403 50,00 0,00 0,00 0,00 50,00"),
+        QStringLiteral("SP 5102 800,00 0,00 0,00 800,00 0,00"),
+    };
+    EXPECT_EQ(linhasDaPagina(doc).join(u'\n').toStdString(), esperadas.join(u'\n').toStdString());
+
+    // Os traços: dois, entre o período e a primeira linha, um acima e outro abaixo
+    // dos títulos das colunas.
+    const auto &pagina = doc.pages[0];
+    double yPeriodo = -1, yTitulos = -1, yPrimeira = -1;
+    for (const auto &item : pagina.items)
+        if (const auto *t = std::get_if<platform::report::TextItem>(&item)) {
+            if (t->text.startsWith(u"Período") && yPeriodo < 0)
+                yPeriodo = t->box.bottom();
+            else if (t->text == u"CFOP" && yTitulos < 0)
+                yTitulos = t->box.center().y();
+            else if (t->text == u"AM" && yPrimeira < 0)
+                yPrimeira = t->box.top();
+        }
+    ASSERT_GT(yPeriodo, 0);
+    ASSERT_GT(yTitulos, yPeriodo);
+    ASSERT_GT(yPrimeira, yTitulos);
+    std::vector<double> tracos;
+    for (const auto &item : pagina.items)
+        if (const auto *l = std::get_if<platform::report::LineItem>(&item); l && l->line.dy() == 0)
+            tracos.push_back(l->line.y1());
+    std::sort(tracos.begin(), tracos.end());
+    ASSERT_EQ(tracos.size(), 2u);
+    EXPECT_GE(tracos[0], yPeriodo);
+    EXPECT_LT(tracos[0], yTitulos);
+    EXPECT_GT(tracos[1], yTitulos);
+    EXPECT_LE(tracos[1], yPrimeira);
 }
 
 TEST_F(ListagensPeriodoTest, ResumoUFCFOPSemNotasNoPeriodo)
