@@ -543,9 +543,10 @@ void TDPPrinc::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    if (m_ganchos.codigoEmpresaAtual)
-        platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", m_ganchos.codigoEmpresaAtual()),
-                             u"Saída: última empresa");
+    // Sem empresa corrente (as tabelas fechadas por uma restauração) a última gravada fica.
+    if (const QString codigo = m_ganchos.codigoEmpresaAtual ? m_ganchos.codigoEmpresaAtual() : QString();
+        !codigo.isEmpty())
+        platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", codigo), u"Saída: última empresa");
     if (m_ganchos.escritorio)
         platform::logFailure(shell::GravarIdentificacaoEscritorio(m_cfg, m_ganchos.escritorio()),
                              u"Saída: identificação do escritório");
