@@ -90,6 +90,8 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);
     m_pergunta = new TFrmInputQueryVorn(this);
+    m_criandoTabelas = new TCriandoTabelas(this);
+    m_interacao.ligarCriacao(m_criandoTabelas);
     // A calculadora do programa no menu da pergunta (F9).
     common::AdicionarCalculadora(m_pergunta, m_pergunta->menu(), &m_interacao);
     m_comandos = std::make_unique<shell::PadraoComandoFolha>(
