@@ -189,7 +189,7 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
         QTest::keyClick(cancelar, Qt::Key_Space);
         return true;
     });
-    programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(pesquisou);
     // O adiantamento tira o filtro dos funcionários ao abrir e começa no primeiro.
