@@ -55,6 +55,13 @@ public:
     virtual void mostrarTabela(const QString &nome) = 0;
     /// Andamento de uma passagem: posição de 0 a `maximo`; `maximo` < 0 esconde a barra.
     virtual void andamento(int posicao, int maximo) = 0;
+    /// A janela da criação das tabelas de uma empresa, com a razão social dela e o
+    /// andamento de 0 a 100; `posicao` < 0 a esconde. Sem uma versão própria, só o
+    /// andamento.
+    virtual void criacaoTabelas(const QString & /*razaoSocial*/, int posicao)
+    {
+        andamento(posicao < 0 ? 0 : posicao, posicao < 0 ? -1 : 100);
+    }
     /// Cursor de espera ligado ou desligado; as chamadas se aninham.
     virtual void ampulheta(bool ligada) = 0;
     /// O primeiro painel da barra de estado da janela principal.

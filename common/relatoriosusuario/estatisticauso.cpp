@@ -100,7 +100,7 @@ platform::Result<EstatisticaTodas> ContarLancamentosTodas(platform::db::Session 
 const std::vector<LivroEstatistica> &CalculosFolhaEstatistica()
 {
     static const std::vector<LivroEstatistica> calculos = {
-        {u"Índice Vezav Pagto."_s, u"PAGA"_s, {}},
+        {u"Índice Folha Pagto."_s, u"PAGA"_s, {}},
         {u"Índice Férias"_s, u"PAGF"_s, {}},
         {u"Índice Rescisão"_s, u"PAGR"_s, {}},
         {u"Índice 13o. Salário 1a. parcela"_s, u"PAGD"_s, {}},

@@ -77,9 +77,21 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
         if (!m_ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
                               + empresa.razaoSocial + QStringLiteral(".\r\rDeseja criá-las agora?")))
             return platform::db::abortError();
-        m_ui.andamento(26, 100);
-        const Status criadas = m_criacao.CriarTabelasEmpresa(empresa.codigo);
-        m_ui.andamento(0, -1);
+        // A janela da criação fica à vista enquanto as tabelas são criadas, e some
+        // também quando a criação falha.
+        const Status criadas = [&] {
+            struct JanelaCriacao {
+                common::Interacao &ui;
+                const QString &razaoSocial;
+                ~JanelaCriacao() { ui.criacaoTabelas(razaoSocial, -1); }
+            } janela{m_ui, empresa.razaoSocial};
+            m_ui.criacaoTabelas(empresa.razaoSocial, 0);
+            m_ui.criacaoTabelas(empresa.razaoSocial, 26);
+            Status s = m_criacao.CriarTabelasEmpresa(empresa.codigo);
+            if (s)
+                m_ui.criacaoTabelas(empresa.razaoSocial, 100);
+            return s;
+        }();
         if (!criadas) {
             if (!platform::db::isSilentAbort(criadas.error()))
                 m_ui.mensagem(criadas.error().message);

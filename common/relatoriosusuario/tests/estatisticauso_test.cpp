@@ -121,6 +121,7 @@ TEST_F(EstatisticaUsoTest, CalculosDaFolhaNaCompetencia)
     ASSERT_EQ(linhas.size(), 12);
     EXPECT_TRUE(linhas[1].contains(u"ESTATÍSTICA DE USO - PERIODO: 03/26"));
     EXPECT_TRUE(linhas[2].contains(u"Empresa: ACME LTDA"));
+    EXPECT_EQ(linhas[5], u"Índice Folha Pagto." + QString(40, u' ') + u"2");
     EXPECT_EQ(linhas[6], u"Índice Férias" + QString(46, u' ') + u"0");
     EXPECT_EQ(linhas[10], u"TOTAL" + QString(54, u' ') + u"3");
     EXPECT_EQ(linhas[11], QString(79, u'-'));

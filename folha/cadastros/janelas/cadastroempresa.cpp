@@ -846,15 +846,21 @@ QWidget *TCadastraEmpresa::grade(Dataset *dados, const QList<std::pair<QString, 
     const QString prefixo = pagina == 4 ? QStringLiteral("Socio:") : QStringLiteral("Auton:");
     auto *quadros = new QHBoxLayout;
     QFormLayout *form = nullptr;
+    int quadro = 0;
     for (const DefCampo &d : camposDoDetalhe(pagina == 4)) {
         if (d.tipo == Tipo::Grupo) {
             auto *grupo = new QGroupBox(T(d.rotulo), w);
             form = new QFormLayout(grupo);
             quadros->addWidget(grupo, 1);
+            ++quadro;
             continue;
         }
         QWidget *c = controleDoCampo(d, fonte, w);
         c->setObjectName(d.campo);
+        // O quadro do endereço fica ao lado da caixa longa do outro quadro: sem largura
+        // mínima os campos do endereço encolhem até não mostrar o que se digita.
+        if (quadro == 1)
+            c->setMinimumWidth(c->fontMetrics().averageCharWidth() * 26);
         m_controles.insert(prefixo + d.campo, c);
         if (d.tipo == Tipo::Logico) {
             form->addRow(QString(), c);

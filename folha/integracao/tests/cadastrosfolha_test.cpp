@@ -768,6 +768,8 @@ TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
         QApplication::processEvents();
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), cf::Endereco.texto());
+        // O quadro do endereço, ao lado da caixa longa do cálculo, mostra o que se digita.
+        EXPECT_GE(QApplication::focusWidget()->width(), QApplication::focusWidget()->fontMetrics().averageCharWidth() * 20);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RUA A"));
         ASSERT_TRUE(tabularAte(cf::Data_de_nascimento));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01021980"));

@@ -8,6 +8,7 @@
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
+#include "folha/shell/janelas/criandotabelas.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
@@ -98,6 +100,45 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
     }
+}
+
+// Uma empresa ainda sem tabelas: o cadastro de empregados pelo menu pergunta, a
+// janela da criação aparece com a razão social e o andamento enquanto as tabelas da
+// empresa são criadas, some no fim, e o cadastro abre sobre as tabelas novas.
+TEST_F(PagamentosFolhaTest, EmpresaSemTabelasMostraAJanelaDaCriacao)
+{
+    auto *criacao = programa->principal().findChild<janelas::TCriandoTabelas *>();
+    ASSERT_NE(criacao, nullptr);
+    ASSERT_FALSE(criacao->isVisible());
+    QStringList vistas;
+    int maiorAndamento = -1;
+    QTimer observador;
+    observador.setInterval(0);
+    QObject::connect(&observador, &QTimer::timeout, [&] {
+        if (!criacao->isVisible())
+            return;
+        const QString vista = criacao->windowTitle() + u'|' + criacao->findChild<QLabel *>()->text() + u'|'
+                              + QString::number(criacao->barra()->maximum());
+        if (!vistas.contains(vista))
+            vistas << vista;
+        maiorAndamento = std::max(maiorAndamento, criacao->barra()->value());
+    });
+    observador.start();
+
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    fecharJanelaDoComando();
+    programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
+    observador.stop();
+
+    EXPECT_TRUE(dialogos.texts().join(u'|').contains(u"O sistema precisa criar algumas tabelas para a empresa\rEMPRESA TRES"))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(vistas, QStringList{QStringLiteral("Criação de Tabelas e Índices|EMPRESA TRES|100")});
+    EXPECT_GE(maiorAndamento, 26);
+    EXPECT_FALSE(criacao->isVisible());
+    const QDir pasta(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
+    EXPECT_EQ(pasta.entryList({QStringLiteral("*.DB")}, QDir::Files).size(), 16) << pasta.path().toStdString();
+    ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
 }
 
 // O adiantamento de salários pelo menu (F3), pelo teclado: "..." pesquisa o

@@ -9,6 +9,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/funcionarios/janelas/pesquisacontrcede.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
 #include "folha/retencao/alocacao.h"
@@ -17,6 +18,7 @@
 #include "platform/db/field.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/report/exports.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dbgrid.h"
@@ -150,6 +152,109 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
     EXPECT_EQ(editadas.front().campo10Valor, platform::text::Currency());
     EXPECT_EQ(editadas.front().campo11Valor, platform::text::Currency::fromUnits(220));
     EXPECT_EQ(paginasGps, 1);
+}
+
+// As notas digitadas na grade do demonstrativo mensal, só pelo teclado: Alt+A escolhe
+// o contratante na pesquisa (Enter), as teclas levam às colunas da data, do número e
+// do bruto, Alt+G grava. O demonstrativo impresso do mês soma as duas notas do mesmo
+// contratante numa linha da consolidação e deixa a outra numa linha sua.
+TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
+{
+    platform::db::Table &cc = programa->dm2().ContrCede;
+    if (!cc.isActive())
+        ASSERT_TRUE(cc.open().ok());
+    for (const auto &[codigo, nome] : {std::pair{"C001", "CONTRATANTE UM"}, std::pair{"C002", "CONTRATANTE DOIS"}}) {
+        ASSERT_TRUE(cc.append().ok());
+        cc.field(cf::Codigo_SemAcento).setAsString(QString::fromLatin1(codigo));
+        cc.field(cf::RazaoSocial).setAsString(QString::fromLatin1(nome));
+        cc.field(cf::CnpjCei).setAsString(QStringLiteral("11222333000181"));
+        ASSERT_TRUE(cc.post().ok());
+    }
+
+    const auto digitar = [](const QString &texto) {
+        for (const QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    bool abriu = false;
+    whenModalShows<janelas::TDemoRetencao11>([&](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        struct Nota {
+            const char *contratante;  ///< o nome digitado na pesquisa
+            const char *data, *numero, *bruto;
+        };
+        for (const Nota &n : {Nota{"CONTRATANTE UM", "05/03/2010", "101", "1000,00"}, Nota{"CONTRATANTE UM", "20/03/2010", "102", "500,00"},
+                              Nota{"CONTRATANTE DOIS", "10/03/2010", "201", "200,00"}, Nota{"CONTRATANTE DOIS", "02/04/2010", "202", "300,00"}}) {
+            SCOPED_TRACE(n.numero);
+            esperarModal([n](QDialog *pesquisa) {
+                if (!dynamic_cast<folha::janelas::TPesquisaContrCede *>(pesquisa) || !pesquisa->isActiveWindow()
+                    || !QApplication::focusWidget() || QApplication::focusWidget()->window() != pesquisa)
+                    return false;
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(n.contratante));
+                windowtest::pressKey(pesquisa, Qt::Key_O);  // "&Ok"
+                return true;
+            });
+            ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_A));
+            // De volta da pesquisa, a janela retoma o teclado (o gerenciador de janelas faria).
+            janela->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+            ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Alt+A não incluiu a nota";
+            tecla(Qt::Key_Home);
+            for (int i = 0; i < 4; ++i)
+                tecla(Qt::Key_Right);
+            digitar(QString::fromLatin1(n.data));
+            tecla(Qt::Key_Tab);
+            digitar(QString::fromLatin1(n.numero));
+            tecla(Qt::Key_Tab);
+            digitar(QString::fromLatin1(n.bruto));
+            tecla(Qt::Key_Tab);
+            ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_G));
+            ASSERT_FALSE(programa->dm2().Retencao11.isEditing()) << "Alt+G não gravou a nota";
+        }
+        windowtest::pressKey(janela, Qt::Key_O);
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+
+    // As notas gravadas: o tipo, a competência da data e a retenção de 11 %.
+    QStringList gravadas;
+    platform::db::Table ret(&sessao);
+    ret.setDatabaseName(programa->pastas().dados);
+    ret.setTableName(QStringLiteral("RET11.DB"));
+    ASSERT_TRUE(ret.open().ok());
+    for (platform::Status s = ret.first(); s && !ret.eof(); s = ret.next())
+        gravadas << ret.field(cf::Codigo_SemAcento).asString() + u'|' + ret.field(cf::NumeroNF).asString() + u'|'
+                        + ret.field(cf::DataEmissaoNF).asDate().toString(QStringLiteral("dd/MM/yyyy")) + u'|'
+                        + ret.field(cf::ValorBruto).asString() + u'|'
+                        + ret.field(cf::Retencao).asString() + u'|'
+                        + ret.field(cf::ContratanteOuCedente).asString();
+    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("C001|101|05/03/2010|1000|110|1"),
+                                     QStringLiteral("C001|102|20/03/2010|500|55|1"),
+                                     QStringLiteral("C002|201|10/03/2010|200|22|1"),
+                                     QStringLiteral("C002|202|02/04/2010|300|33|1")}))
+        << gravadas.join(u'\n').toStdString();
+
+    // O demonstrativo dos contratantes de março: três notas, a consolidação por
+    // contratante e o total (a nota de abril fica de fora).
+    QStringList linhas;
+    whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+        for (const auto &pagina : previa->documento().pages)
+            linhas << platform::report::pageTextLines(pagina);
+        previa->reject();
+    });
+    shell::ComandoFolha comando;
+    comando.nome = QStringLiteral("ContratantesdeMaodeObra1Click");
+    shell::DestinosFolha &destinos = programa->principal();
+    ASSERT_TRUE(destinos.abrir(QStringLiteral("TDemonstracaoRetencao"), comando, QStringLiteral("03/10")).ok());
+    const QString texto = linhas.join(u'\n');
+    EXPECT_TRUE(texto.contains(QStringLiteral("Consolidação por Estabelecimento Contratante de Mão-de-Obra")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("202"))) << texto.toStdString();
+    for (const char *valor : {"1.500,00", "165,00", "1.335,00", "TOTAL GERAL", "1.700,00", "187,00", "1.513,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor << "\n" << texto.toStdString();
 }
 
 TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)

@@ -90,6 +90,8 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);
     m_pergunta = new TFrmInputQueryVorn(this);
+    m_criandoTabelas = new TCriandoTabelas(this);
+    m_interacao.ligarCriacao(m_criandoTabelas);
     // A calculadora do programa no menu da pergunta (F9).
     common::AdicionarCalculadora(m_pergunta, m_pergunta->menu(), &m_interacao);
     m_comandos = std::make_unique<shell::PadraoComandoFolha>(
@@ -543,9 +545,10 @@ void TDPPrinc::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    if (m_ganchos.codigoEmpresaAtual)
-        platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", m_ganchos.codigoEmpresaAtual()),
-                             u"Saída: última empresa");
+    // Sem empresa corrente (as tabelas fechadas por uma restauração) a última gravada fica.
+    if (const QString codigo = m_ganchos.codigoEmpresaAtual ? m_ganchos.codigoEmpresaAtual() : QString();
+        !codigo.isEmpty())
+        platform::logFailure(m_cfg.writeString(u"Tabelas", u"UltmEmpresa", codigo), u"Saída: última empresa");
     if (m_ganchos.escritorio)
         platform::logFailure(shell::GravarIdentificacaoEscritorio(m_cfg, m_ganchos.escritorio()),
                              u"Saída: identificação do escritório");

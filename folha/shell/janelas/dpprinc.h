@@ -9,6 +9,7 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/senhamenu.h"
+#include "folha/shell/janelas/criandotabelas.h"
 #include "folha/shell/atualizacaorede.h"
 #include "folha/shell/comandosfolha.h"
 #include "folha/shell/estadofolha.h"
@@ -144,7 +145,9 @@ private:
     GanchosPrincipal m_ganchos;
     const shell::MenuFolha &m_menu;
     common::tabelas::SenhaMenu m_senha;
-    common::InteracaoJanelas m_interacao;
+    InteracaoPrincipalFolha m_interacao;
+    /// A janela da criação das tabelas de uma empresa, feita uma vez.
+    TCriandoTabelas *m_criandoTabelas = nullptr;
     TFrmInputQueryVorn *m_pergunta = nullptr;
     std::unique_ptr<shell::PadraoComandoFolha> m_comandos;
     shell::AtualizacaoRede *m_rede = nullptr;

@@ -1,7 +1,8 @@
 // Abertura das tabelas da folha numa raiz temporária: o arquivo que falta na empresa
 // só é criado depois do Sim (com as demais tabelas da empresa que faltam), o
 // filtro e o índice vazios mantêm os anteriores, um índice ausente do arquivo é
-// refeito com uma nova tentativa, e nomes ou códigos fora da regra não viram caminho.
+// refeito com uma nova tentativa, nomes ou códigos fora da regra não viram caminho, e
+// a janela da criação das tabelas some no fim, também numa falha.
 #include "folha/tabelas/abrirtabela.h"
 
 #include "common/interacao/tests/interacaogravada.h"
@@ -133,6 +134,46 @@ TEST_F(FolhaAberturaTest, NomeOuCodigoForaDaRegraNaoViramCaminho)
     EXPECT_TRUE(ui.perguntas().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(pastas.dados));
     EXPECT_FALSE(tabela.isActive());
+}
+
+// A janela da criação aparece com a razão social enquanto as tabelas da empresa são
+// criadas e some no fim, também quando a criação falha (a pasta da empresa não pode
+// ser criada: um arquivo tem o nome dela).
+TEST(FolhaAberturaCriacao, JanelaDaCriacaoSomeTambemNaFalha)
+{
+    struct Janela : common::testes::InteracaoGravada {
+        QStringList vistas;
+        void criacaoTabelas(const QString &razaoSocial, int posicao) override
+        {
+            vistas << razaoSocial + u'|' + QString::number(posicao);
+        }
+    };
+    QTemporaryDir raiz;
+    const PastasFolha pastas{raiz.filePath(QStringLiteral("Vezav")), raiz.filePath(QStringLiteral("Vezav/Dados")),
+                             raiz.filePath(QStringLiteral("Fixa/Dados"))};
+    ASSERT_TRUE(QDir().mkpath(pastas.dados));
+    Janela ui;
+    CriacaoTabelas criacao{ui, pastas};
+    EmpresaFolha empresa{QStringLiteral("0001"), QStringLiteral("Padaria Modelo Ltda")};
+    AberturaTabelas abertura{ui, criacao, pastas, [&empresa] { return empresa; }};
+    platform::db::Session sessao;
+    platform::db::Table tabela{&sessao};
+
+    ui.sim();
+    ASSERT_TRUE(abertura.AbrirTabela(PedidoAbertura{&tabela, true, QStringLiteral("Paga"), {}, {}}).ok());
+    EXPECT_EQ(ui.vistas, (QStringList{QStringLiteral("Padaria Modelo Ltda|0"), QStringLiteral("Padaria Modelo Ltda|26"),
+                                      QStringLiteral("Padaria Modelo Ltda|100"), QStringLiteral("Padaria Modelo Ltda|-1")}));
+
+    ui.vistas.clear();
+    empresa = {QStringLiteral("0002"), QStringLiteral("Oficina Sem Pasta")};
+    QFile ocupa(QDir(pastas.dados).filePath(QStringLiteral("0002")));
+    ASSERT_TRUE(ocupa.open(QIODevice::WriteOnly));
+    ocupa.close();
+    ui.sim();
+    EXPECT_FALSE(abertura.AbrirTabela(PedidoAbertura{&tabela, true, QStringLiteral("Paga"), {}, {}}).ok());
+    EXPECT_EQ(ui.vistas, (QStringList{QStringLiteral("Oficina Sem Pasta|0"), QStringLiteral("Oficina Sem Pasta|26"),
+                                      QStringLiteral("Oficina Sem Pasta|-1")}));
+    EXPECT_FALSE(ui.mensagens().isEmpty());
 }
 
 } // namespace

@@ -278,6 +278,22 @@ TEST_F(JanelasFolhaTest, SaidaConfirmadaGravaACompetenciaCanceladaFica)
     EXPECT_EQ(arquivo.readAll(), QByteArray("09/10\r\n"));
 }
 
+// Saída depois de uma restauração (tabelas fechadas, nenhuma empresa corrente): a
+// última empresa gravada fica, e a próxima partida volta a ela.
+TEST_F(JanelasFolhaTest, SaidaSemEmpresaCorrenteGuardaAUltimaEmpresa)
+{
+    cfg.writeString(u"Tabelas", u"UltmEmpresa", QStringLiteral("0003"));
+    janelas::GanchosPrincipal ganchos;
+    QString atual;
+    ganchos.codigoEmpresaAtual = [&] { return atual; };
+    janelas::TDPPrinc principal(estado, dados, cfg, raiz.filePath(QStringLiteral("VornComp.txt")), ganchos);
+    principal.show();
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Yes);
+    EXPECT_TRUE(principal.close());
+    EXPECT_EQ(cfg.readString(u"Tabelas", u"UltmEmpresa"), QStringLiteral("0003"));
+}
+
 // Preferências: OK grava a pasta sem a barra do fim e liga a cópia do caminho do
 // menu na hora; o proxy desligado apaga servidor e porta.
 TEST_F(JanelasFolhaTest, PreferenciasGravamNoOk)
