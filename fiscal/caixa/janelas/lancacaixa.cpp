@@ -193,6 +193,12 @@ void TLancaCaixa::showEvent(QShowEvent *evento)
         m_lblHistorico->setText(QStringLiteral("Descrição do histórico"));
         m_lblConta->setText(QStringLiteral("Descrição da Conta"));
         RegraTipo(false);
+        // Numa linha nova, os dois valores ficam cinza até o histórico, a conta ou o
+        // grupo " Tipo " darem o tipo.
+        if (m_caixa.state() == platform::db::DatasetState::Insert) {
+            TravarValor(m_entrada, true);
+            TravarValor(m_saida, true);
+        }
     }
     m_historico->setFocus();
 }
@@ -238,6 +244,14 @@ void TLancaCaixa::SaiConta()
         .setAsString(m_contas.lookup(c::CodConta, {cod}, c::EntradaSaida).toString().left(1));
 }
 
+void TLancaCaixa::TravarValor(platform::ui::DbCurrencyEdit *valor, bool travado)
+{
+    valor->setReadOnly(travado);
+    valor->setEnabled(!travado);
+    valor->setFocusPolicy(travado ? Qt::NoFocus : Qt::StrongFocus);
+    valor->setStyleSheet(travado ? QStringLiteral("background-color: #c0c0c0;") : QString());
+}
+
 void TLancaCaixa::RegraTipo(bool moverFoco)
 {
     const bool entrada = texto(c::Entrada_Saida) != QStringLiteral("S");
@@ -247,15 +261,8 @@ void TLancaCaixa::RegraTipo(bool moverFoco)
         return;
     const bool nova = m_caixa.state() == platform::db::DatasetState::Insert;
     platform::ui::DbCurrencyEdit *liberado = entrada ? m_entrada : m_saida;
-    platform::ui::DbCurrencyEdit *travado = entrada ? m_saida : m_entrada;
-    liberado->setReadOnly(false);
-    liberado->setEnabled(true);
-    liberado->setFocusPolicy(Qt::StrongFocus);
-    liberado->setStyleSheet(QString());
-    travado->setReadOnly(true);
-    travado->setEnabled(false);
-    travado->setFocusPolicy(Qt::NoFocus);
-    travado->setStyleSheet(QStringLiteral("background-color: #c0c0c0;"));
+    TravarValor(liberado, false);
+    TravarValor(entrada ? m_saida : m_entrada, true);
     if (nova)
         m_caixa.field(entrada ? c::Saida : c::Entrada).setAsCurrency({});
     if (moverFoco) {

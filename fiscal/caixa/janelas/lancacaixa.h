@@ -62,6 +62,7 @@ public:
     void SaiConta();
     /// A regra do tipo: libera o valor do tipo, trava o outro.
     void RegraTipo(bool moverFoco);
+    static void TravarValor(platform::ui::DbCurrencyEdit *valor, bool travado);
     /// Ao sair da data: false quando é de outro exercício (o foco volta a ela).
     bool SaiData();
     /// "&Lançamento": grava e começa outra linha.

@@ -62,6 +62,9 @@ TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
     janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
     platform::ui::ScriptedDialogs roteiro;
     lancamento.show();
+    // A linha nova ainda sem tipo: os dois valores cinza até o histórico dar o tipo.
+    EXPECT_FALSE(lancamento.EdtEntrada()->isEnabled());
+    EXPECT_FALSE(lancamento.EdtSaida()->isEnabled());
     dm2->Caixa.field(c::Diario_Conta_Creditada).setAsString(QStringLiteral("0020"));
     lancamento.SaiHistorico();
     EXPECT_EQ(lancamento.LblHistorico()->text(), QStringLiteral("COMPRA A VISTA"));
