@@ -20,6 +20,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -461,16 +462,32 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
     indicativo->bind(&m_fonte, campos::IndicativoRecFgts);
     fm->addRow(QStringLiteral("Código de movimentação"), codigo);
     fm->addRow(QString(), indicativo);
-    const std::pair<const char16_t *, common::tabelas::NomeCampo> datas[] = {
-        {u"Outros Afastamentos - De", campos::AfastamentoDe}, {u"Outros Afastamentos - A", campos::AfastamentoA},
-        {u"Licença Maternidade - De", campos::SalarioMaternidadeDe}, {u"Licença Maternidade - A", campos::SalarioMaternidadeA}};
-    for (const auto &[rotulo, campo] : datas) {
-        auto *d = new DbDateEdit(mov);
-        d->setTypingAid(comum::BarraDaDataNoCampo);
-        d->bind(&m_fonte, campo);
-        fm->addRow(QString::fromUtf16(rotulo), d);
-    }
+    // Os dois períodos, cada um no seu quadro com "De" e "A".
+    const auto periodo = [this, mov](const QString &titulo, common::tabelas::NomeCampo de,
+                                     common::tabelas::NomeCampo a) {
+        auto *quadro = new QGroupBox(titulo, mov);
+        auto *fq = new QFormLayout(quadro);
+        for (const auto &[rotulo, campo] : {std::pair{u"De", de}, std::pair{u"A", a}}) {
+            auto *d = new DbDateEdit(quadro);
+            d->setTypingAid(comum::BarraDaDataNoCampo);
+            d->bind(&m_fonte, campo);
+            fq->addRow(QString::fromUtf16(rotulo), d);
+        }
+        return quadro;
+    };
+    auto *periodos = new QHBoxLayout;
+    periodos->addWidget(periodo(QStringLiteral(" Outros Afastamentos "), campos::AfastamentoDe, campos::AfastamentoA));
+    periodos->addWidget(periodo(QStringLiteral(" Afastamento por Licença Maternidade "), campos::SalarioMaternidadeDe,
+                                campos::SalarioMaternidadeA));
+    fm->addRow(periodos);
     layout->addWidget(mov);
+    // O menu do botão direito: "Fechar tela" (Esc), que o Esc da própria janela já faz.
+    auto *fecharTela = new QAction(QStringLiteral("Fechar tela"), this);
+    fecharTela->setShortcut(QKeySequence(Qt::Key_Escape));
+    fecharTela->setShortcutContext(Qt::WidgetShortcut);
+    connect(fecharTela, &QAction::triggered, this, &QDialog::reject);
+    addAction(fecharTela);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     auto *rodape = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(&m_fonte);

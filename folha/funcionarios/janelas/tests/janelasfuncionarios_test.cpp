@@ -11,8 +11,10 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -193,6 +195,18 @@ TEST_F(JanelasFuncionariosTest, AfastamentosDoFuncionarioAtual)
     funcionario(QStringLiteral("0002"), QStringLiteral("Bia"), QStringLiteral("01"));
     platform::ui::ScriptedDialogs dialogos;
     TFrmAfastamentosFunc janela(ctx);
+    // Os quadros dos dois períodos, cada um com "De" e "A", e o "Fechar tela" (Esc) do
+    // botão direito.
+    QStringList quadros;
+    for (const QGroupBox *g : janela.findChildren<QGroupBox *>())
+        if (g->findChildren<platform::ui::DbDateEdit *>().size() == 2 && !g->findChild<QGroupBox *>())
+            quadros << g->title();
+    EXPECT_EQ(quadros, (QStringList{QStringLiteral(" Outros Afastamentos "),
+                                    QStringLiteral(" Afastamento por Licença Maternidade ")}));
+    EXPECT_EQ(janela.contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_FALSE(janela.actions().isEmpty());
+    EXPECT_EQ(janela.actions().first()->text(), QStringLiteral("Fechar tela"));
+    EXPECT_EQ(janela.actions().first()->shortcut(), QKeySequence(Qt::Key_Escape));
     ASSERT_TRUE(janela.navegador()->run(platform::ui::Navigator::Action::Insert).ok());
     dm1->Afastam.field(campos::CodMovFgts).setAsString(QStringLiteral("P1 - Afastamento"));
     ASSERT_TRUE(janela.navegador()->run(platform::ui::Navigator::Action::Post).ok());
