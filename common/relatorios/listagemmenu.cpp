@@ -76,12 +76,14 @@ std::unique_ptr<Report> ListagemOpcoesMenu(platform::report::DataSource &textos,
     cabecalho.addLine(mmRect(0, 23, kLargura, 0));
 
     Band &detalhe = r->detail();
-    detalhe.height = platform::report::mm(5);
+    detalhe.height = platform::report::mm(6);
     for (int nivel = 0; nivel < 3; ++nivel) {
         auto &texto = detalhe.addField(mmRect(nivel * kRecuo, 0.5, kLargura - nivel * kRecuo, 4.5),
                                        QStringLiteral("Texto%1").arg(nivel + 1));
         texto.font.setBold(nivel == 0);
     }
+    // Cada opção sobre a sua pauta, para as anotações à mão.
+    detalhe.addLabel(mmRect(0, 1.6, kLargura, 4.5), QStringLiteral("_______________|_______________|_______________"));
     return r;
 }
 

@@ -87,6 +87,8 @@ TEST_F(ListagemMenuTest, RelatorioComTituloSistemaETresNiveisRecuados)
     EXPECT_TRUE(texto.contains(QStringLiteral("Sistema: VornEscrita")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Data/Hora: ")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Ref.: ______________________________________________")));
+    // Cada uma das seis linhas sobre a sua pauta.
+    EXPECT_EQ(texto.count(QStringLiteral("_______________|_______________|_______________")), 6);
 
     // Cada nível começa mais à direita que o de cima.
     const auto coluna = [&](const QString &procurado) {
