@@ -369,7 +369,12 @@ void TLancaServico::showEvent(QShowEvent *evento)
     m_verificacoes->setClosing(false);
     const bool variosAnexos =
         m_c.empresas && m_c.empresas->isActive() && m_c.empresas->field(nomeCampoServ(c::SN_VariosAnexos)).asString() == u"S";
-    controle(nomeCampoServ(c::SN_CodAnexo))->setVisible(variosAnexos);
+    QWidget *anexo = controle(nomeCampoServ(c::SN_CodAnexo));
+    anexo->setVisible(variosAnexos);
+    // O rótulo do anexo aparece e some com o campo.
+    for (QLabel *rotulo : findChildren<QLabel *>())
+        if (rotulo->buddy() == anexo)
+            rotulo->setVisible(variosAnexos);
     QTimer::singleShot(0, this, [this] { focar(c::Dia_Mes); });
 }
 
@@ -507,7 +512,12 @@ Status TLancaServico::sairDoValorContabil()
     } else {
         s.field(nomeCampoServ(c::Base_de_Calculo_do_ISS)).setAsCurrency(Currency{});
         s.field(nomeCampoServ(c::Isento_de_ISS)).setAsCurrency(vc);
-        QTimer::singleShot(0, this, [this] { focar(c::Isento_de_ISS); });
+        m_valorPulaBase = true;
+        QTimer::singleShot(0, this, [this] {
+            focar(c::Isento_de_ISS);
+            // A saída da base, quando o Tab passou por ela, já está na fila: é julgada antes.
+            QMetaObject::invokeMethod(this, [this] { m_valorPulaBase = false; }, Qt::QueuedConnection);
+        });
     }
     return {};
 }
@@ -515,6 +525,8 @@ Status TLancaServico::sairDoValorContabil()
 Status TLancaServico::sairDaBase(platform::ui::FieldExit &saida)
 {
     if (saida.destination() == controle(nomeCampoServ(c::Valor_Contabil)))
+        return {};
+    if (m_valorPulaBase && saida.destination() == controle(nomeCampoServ(c::Isento_de_ISS)))
         return {};
     if (Status s = emEdicao(); !s)
         return s;

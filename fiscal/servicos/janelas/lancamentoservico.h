@@ -127,6 +127,9 @@ private:
     QPushButton *m_outras = nullptr;
     QPushButton *m_contas = nullptr;
     QPushButton *m_caixa = nullptr;
+    /// A empresa sem ISS: o valor contábil manda o foco às isentas, e a base só é
+    /// atravessada nesse caminho; a sua conferência não roda.
+    bool m_valorPulaBase = false;
 };
 
 /// O livro de serviços da empresa.

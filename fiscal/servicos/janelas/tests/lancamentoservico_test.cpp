@@ -193,9 +193,14 @@ TEST_F(LancamentoServicoTest, MicroempresaLevaTudoParaIsentasEUfIncompletaPergun
         EXPECT_TRUE(edit(j, c::UF)->hasFocus()) << "Sim volta ao campo";
         usuario.clearRequests();
         digitarESair(j, c::Valor_Contabil, "300");
+        // O Tab passa pela base a caminho das isentas: a base não é conferida, nem a
+        // alíquota proposta (a nota isenta fica com alíquota zero, não com a da empresa).
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         EXPECT_EQ(valor(serv, c::Base_de_Calculo_do_ISS), Currency{});
         EXPECT_EQ(valor(serv, c::Isento_de_ISS), Currency::fromUnits(300));
         EXPECT_TRUE(edit(j, c::Isento_de_ISS)->hasFocus());
+        EXPECT_EQ(serv.field(c::Aliquota_do_ISS).asString(), QStringLiteral("0"));
         // Sem gravar: o "Não" descarta a nota e fecha.
         usuario.press(Button::No);
         j.BttnLancamento()->click();
