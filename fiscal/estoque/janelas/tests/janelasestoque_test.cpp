@@ -302,6 +302,41 @@ TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
     EXPECT_EQ(janela->LbelRegistro()->text(), u"Registro 1 de 1");
 }
 
+// Pelo Tab, a linha nova passa pelo código de valor fiscal antes da alíquota: o produto
+// tributado digita a alíquota (com o código ainda vazio, a alíquota seria pulada).
+TEST_F(InventarioJanelaTest, TabPassaPeloCodigoDeValorFiscalAntesDaAliquota)
+{
+    abrir();
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), edit(cp::Discriminacao));
+    const auto digitar = [](const QString &texto) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digitar(QStringLiteral("PARAFUSO"));
+    digitar(QStringLiteral("77"));
+    digitar(QString());
+    digitar(QString());
+    digitar(QStringLiteral("UN"));
+    ASSERT_EQ(QApplication::focusWidget(), janela->controle(cp::CVF));
+    digitar(QStringLiteral("1"));
+    ASSERT_EQ(QApplication::focusWidget(), edit(cp::AliqTrib));
+    digitar(QStringLiteral("18"));
+    EXPECT_EQ(QApplication::focusWidget(), edit(cp::Qtde_Final));
+    digitar(QStringLiteral("3"));
+    digitar(QStringLiteral("2"));
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Yes);
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_TRUE(ex.dm2->Inventario.cancel().ok());
+    ASSERT_EQ(ex.dm2->Inventario.recordCount(), 1);
+    ASSERT_TRUE(ex.dm2->Inventario.first().ok());
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::CVF).asString(), u"1");
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::AliqTrib).asString(), u"18");
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::Valor_Total).asCurrency(), Currency::fromDouble(6));
+}
+
 TEST_F(InventarioJanelaTest, DescricaoRepetidaLevaAoProdutoExistente)
 {
     fiscal::estoque::testes::ExercicioEstoque::linha(ex.dm2->Inventario,
