@@ -92,11 +92,20 @@ TDarfServicos::TDarfServicos(QWidget *parent, platform::db::Dataset &servicos) :
             if (!emEdicao && !m_servicos.edit())
                 return;
             m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF)).setAsString(valor);
+            m_percentual->setText(valor);
             if (!emEdicao)
                 mostrarFalhaServ(this, m_servicos.post());
         });
     }
     m_opcoes[0]->setChecked(true);
+    // Outro percentual qualquer se digita aqui; o campo mostra o da nota e as opções.
+    m_percentual = new QLineEdit(m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF)).asString(), grupo);
+    m_percentual->setMaxLength(6);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(m_percentual);
+    linha->addWidget(new QLabel(QStringLiteral("%"), grupo));
+    linha->addStretch();
+    g->addLayout(linha);
     layout->addWidget(grupo);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setAutoDefault(false);
@@ -107,17 +116,28 @@ TDarfServicos::TDarfServicos(QWidget *parent, platform::db::Dataset &servicos) :
 Status TDarfServicos::FecharClick()
 {
     platform::db::Field &campo = m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF));
-    QString valor = campo.asString().trimmed();
-    if (valor.isEmpty() && m_servicos.isEditing()) {
-        campo.setAsString(QStringLiteral("0"));
+    // O digitado no campo vale sobre a nota; a opção escolhida já está nela.
+    const bool digitado = m_percentual->isModified();
+    QString valor = (digitado ? m_percentual->text() : campo.asString()).trimmed();
+    if (valor.isEmpty())
         valor = QStringLiteral("0");
-    }
     bool inteiro = false;
     valor.toInt(&inteiro);
-    if (!valor.isEmpty() && !inteiro) {
+    if (!inteiro) {
         platform::ui::showError(this, QStringLiteral("Caracteres inválidos."));
         return {};
     }
+    if (campo.asString() != valor && (digitado || m_servicos.isEditing())) {
+        const bool emEdicao = m_servicos.isEditing();
+        if (!emEdicao)
+            if (Status s = m_servicos.edit(); !s)
+                return s;
+        campo.setAsString(valor);
+        if (!emEdicao)
+            if (Status s = m_servicos.post(); !s)
+                return s;
+    }
+    m_percentual->setModified(false);
     accept();
     return {};
 }
