@@ -7,6 +7,7 @@
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/estoque/inventario.h"
@@ -180,6 +181,12 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         const QString cfop = janela->estado().CFOPPesquisado;
         return cfop.isEmpty() ? std::nullopt : std::optional<QString>(cfop);
     };
+    servicos.pesquisarModelo = PesquisaModeloNF(dados);
+    if (janela) {
+        // O fornecedor cadastrado fica gravado: ao sair de novo do CNPJ, o lançamento o acha.
+        EscolhaParticipante participante = PesquisaParticipante(*janela, dados);
+        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj) { participante(dono, cnpj); };
+    }
     c.deDocumento = daNota;
     QPointer<ej::TLancaRCPE> lancamento = new ej::TLancaRCPE(dono, c, servicos);
     lancamento->setAttribute(Qt::WA_DeleteOnClose);
