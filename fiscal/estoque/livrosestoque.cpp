@@ -226,6 +226,7 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     };
     auto somas = std::make_shared<std::map<qint64, SomaItem>>();
     double qtdeCompras = 0, qtdeVendas = 0;
+    QString undCompras, undVendas;
     if (auto s = t.first(); !s)
         return s.error();
     while (!t.eof()) {
@@ -243,6 +244,10 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
                 si.undEntrada = f(cp::EtrdUndd).asString();
             if (!f(cp::SaidUndd).asString().isEmpty())
                 si.undSaida = f(cp::SaidUndd).asString();
+            if (!si.undEntrada.isEmpty())
+                undCompras = si.undEntrada;
+            if (!si.undSaida.isEmpty())
+                undVendas = si.undSaida;
             qtdeCompras += f(cp::EtrdQtdeConv).asFloat();
             qtdeVendas += f(cp::SaidQtdeConv).asFloat();
             saida.compras += f(cp::EtrdCustTotl).asCurrency();
@@ -331,10 +336,12 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     resumo.addLine(mmRect(0, 0.5, 259, 0));
     rotuloEstoque(resumo, 0, 1, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1, 30, BrFormat::format(qtdeCompras, u"0.000"), Align::Right);
+    rotuloEstoque(resumo, 71, 1, 9, undCompras);
     rotuloEstoque(resumo, 80, 1, 40, QStringLiteral("COMPRAS GERAL"), Align::Left, true);
     rotuloEstoque(resumo, 120, 1, 30, comum::ValorImpresso(saida.compras), Align::Right);
     rotuloEstoque(resumo, 0, 1 + y, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1 + y, 30, BrFormat::format(qtdeVendas, u"0.000"), Align::Right);
+    rotuloEstoque(resumo, 71, 1 + y, 9, undVendas);
     rotuloEstoque(resumo, 80, 1 + y, 40, QStringLiteral("CMV GERAL"), Align::Left, true);
     rotuloEstoque(resumo, 120, 1 + y, 30, comum::ValorImpresso(saida.cmv), Align::Right);
     saida.documento = rel.run();

@@ -120,7 +120,9 @@ TEST_F(LivrosEstoqueTest, FichaUmItemPorFolhaECmvGeralIgualASomaDasSaidas)
     EXPECT_TRUE(p1.contains(u"TOTAIS: 20,000 UN 240,00 5,000 UN 60,00")) << p1.toStdString();
     EXPECT_FALSE(p1.contains(u"PRODUTO 2"));
     EXPECT_TRUE(p2.contains(u"Item: 2 Descrição: PRODUTO 2"));
-    EXPECT_TRUE(p2.contains(u"CMV GERAL 62,50"));
+    // O resumo leva a unidade ao lado das quantidades gerais.
+    EXPECT_TRUE(p2.contains(u"QTDE. (GERAL) 24,000 UN COMPRAS GERAL 250,00")) << p2.toStdString();
+    EXPECT_TRUE(p2.contains(u"QTDE. (GERAL) 6,000 UN CMV GERAL 62,50"));
     EXPECT_TRUE(p2.contains(u"Página: 2"));
     // As páginas saem em PDF pela camada de relatórios.
     const QString pdf = ex.pasta.path() + QStringLiteral("/ficha.pdf");
