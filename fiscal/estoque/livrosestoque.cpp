@@ -160,7 +160,11 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
                            {87, 22, u"QUANTIDADE", Align::Right}, {110, 8, u"UN.", Align::Left},
                            {118, 22, u"VALOR", Align::Right},    {140, 17, u"IPI", Align::Right},
                            {159, 36, u"Observações", Align::Left}};
+    // Os títulos de duas e três linhas: série e subsérie, codificação, código (a).
+    rotuloEstoque(h, 12, 6 * y, 10, QStringLiteral("SÉRIE"), Align::Left, true);
+    rotuloEstoque(h, 12, 7 * y, 10, QStringLiteral("SUB"), Align::Left, true);
     rotuloEstoque(h, 52, 7 * y, 23, QStringLiteral("CODIFICAÇÃO"), Align::Left, true);
+    rotuloEstoque(h, 81, 7 * y, 6, QStringLiteral("CÓD."), Align::Left, true);
     for (const Coluna &c : cols)
         rotuloEstoque(h, c.x, 8 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
     h.addLine(mmRect(0, 9 * y, 195, 0));

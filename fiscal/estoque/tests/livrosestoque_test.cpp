@@ -80,6 +80,10 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     EXPECT_TRUE(tudo.contains(u"Folha nº 0002"));
     EXPECT_TRUE(tudo.contains(u"Período: Fevereiro de 2011"));
     EXPECT_TRUE(tudo.contains(u"Item: 1 - PRODUTO 1"));
+    // Os títulos das colunas, linha a linha: série sobre subsérie, codificação e código (a).
+    for (const char16_t *titulo : {u"SÉRIE", u"SUB CODIFICAÇÃO CÓD.",
+                                   u"ESPÉCIE SÉRIE NÚMERO DATA CONTÁBIL FISCAL E/S (a) QUANTIDADE UN. VALOR IPI Observações"})
+        EXPECT_TRUE(f.contains(QString::fromUtf16(titulo))) << QString::fromUtf16(titulo).toStdString() << '\n' << tudo.toStdString();
     EXPECT_TRUE(tudo.contains(u"NF 1 000011 03/02/2011 1102 1 1 5 UN 50,00 0,00"));
     EXPECT_TRUE(tudo.contains(u"TOTAIS DO PERÍODO: ENTRADA: 5 SAÍDA: 3 DIFERENÇA: 2 SALDO: 12"));
     EXPECT_FALSE(tudo.contains(u"PRODUTO 2"));
