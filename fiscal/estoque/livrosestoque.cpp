@@ -206,11 +206,14 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
 }
 
 Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEstoque &e, const QDate &inicio,
-                                                  const QDate &fim)
+                                                  const QDate &fim, const std::function<void(int, int, int)> &progresso)
 {
     if (!inicio.isValid() || !fim.isValid())
         return platform::makeError(QStringLiteral("Data inválida."));
-    if (auto s = ApurarCMV(rcpe, fim); !s)
+    OpcoesCustoMedio apuracao;
+    apuracao.dataLimite = fim;
+    apuracao.progresso = progresso;
+    if (auto s = PassagemCustoMedio(rcpe, apuracao); !s)
         return s.error();
     auto leitura = leituraPropria(rcpe, QStringLiteral("ID DATA TIPONF INDEX"));
     if (!leitura)

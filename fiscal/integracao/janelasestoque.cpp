@@ -343,12 +343,13 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
             return platform::ui::silentAbort();
         ej::TFrmFichaEstoque dialogo(janela, empresaDoDialogo(janela, dados),
                                      [janela, &dados](QWidget *dono, const QString &, const QDate &inicio,
-                                                      const QDate &fim) -> Status {
+                                                      const QDate &fim,
+                                                      const std::function<void(int, int, int)> &progresso) -> Status {
                                          if (auto s = abrirRcpe(janela, dados, QStringLiteral("ID DATA TIPONF INDEX")); !s)
                                              return s;
                                          QApplication::setOverrideCursor(Qt::WaitCursor);
                                          auto r = est::ImprimirFichaEstoque(dados.dm2().RCPE, empresaDoLivro(dados),
-                                                                            inicio, fim);
+                                                                            inicio, fim, progresso);
                                          QApplication::restoreOverrideCursor();
                                          if (!r)
                                              return r.error();

@@ -416,8 +416,10 @@ TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
 {
     int chamadas = 0;
     ej::TFrmFichaEstoque d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}},
-                           [&](QWidget *, const QString &, const QDate &, const QDate &) {
+                           [&](QWidget *, const QString &, const QDate &, const QDate &,
+                               const std::function<void(int, int, int)> &progresso) {
                                ++chamadas;
+                               progresso(2, 3, 3);
                                return platform::Status{};
                            });
     d.EdtDataInicial()->setText(QStringLiteral("01/03/2011"));
@@ -429,6 +431,11 @@ TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
     d.EdtDataFinal()->setText(QStringLiteral("31/03/2011"));
     d.ImprimirClick();
     EXPECT_EQ(chamadas, 1);
+    // A barra da janela acompanha a apuração do custo médio.
+    auto *barra = d.findChild<QProgressBar *>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->value(), 3);
+    EXPECT_EQ(barra->maximum(), 3);
 }
 
 TEST(DialogosEstoqueTest, InventarioEIntegracao)
