@@ -160,7 +160,11 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
                            {87, 22, u"QUANTIDADE", Align::Right}, {110, 8, u"UN.", Align::Left},
                            {118, 22, u"VALOR", Align::Right},    {140, 17, u"IPI", Align::Right},
                            {159, 36, u"Observações", Align::Left}};
+    // Os títulos de duas e três linhas: série e subsérie, codificação, código (a).
+    rotuloEstoque(h, 12, 6 * y, 10, QStringLiteral("SÉRIE"), Align::Left, true);
+    rotuloEstoque(h, 12, 7 * y, 10, QStringLiteral("SUB"), Align::Left, true);
     rotuloEstoque(h, 52, 7 * y, 23, QStringLiteral("CODIFICAÇÃO"), Align::Left, true);
+    rotuloEstoque(h, 81, 7 * y, 6, QStringLiteral("CÓD."), Align::Left, true);
     for (const Coluna &c : cols)
         rotuloEstoque(h, c.x, 8 * y, c.w, QString::fromUtf16(c.titulo), c.a, true);
     h.addLine(mmRect(0, 9 * y, 195, 0));
@@ -202,11 +206,14 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
 }
 
 Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEstoque &e, const QDate &inicio,
-                                                  const QDate &fim)
+                                                  const QDate &fim, const std::function<void(int, int, int)> &progresso)
 {
     if (!inicio.isValid() || !fim.isValid())
         return platform::makeError(QStringLiteral("Data inválida."));
-    if (auto s = ApurarCMV(rcpe, fim); !s)
+    OpcoesCustoMedio apuracao;
+    apuracao.dataLimite = fim;
+    apuracao.progresso = progresso;
+    if (auto s = PassagemCustoMedio(rcpe, apuracao); !s)
         return s.error();
     auto leitura = leituraPropria(rcpe, QStringLiteral("ID DATA TIPONF INDEX"));
     if (!leitura)
@@ -226,6 +233,7 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     };
     auto somas = std::make_shared<std::map<qint64, SomaItem>>();
     double qtdeCompras = 0, qtdeVendas = 0;
+    QString undCompras, undVendas;
     if (auto s = t.first(); !s)
         return s.error();
     while (!t.eof()) {
@@ -243,6 +251,10 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
                 si.undEntrada = f(cp::EtrdUndd).asString();
             if (!f(cp::SaidUndd).asString().isEmpty())
                 si.undSaida = f(cp::SaidUndd).asString();
+            if (!si.undEntrada.isEmpty())
+                undCompras = si.undEntrada;
+            if (!si.undSaida.isEmpty())
+                undVendas = si.undSaida;
             qtdeCompras += f(cp::EtrdQtdeConv).asFloat();
             qtdeVendas += f(cp::SaidQtdeConv).asFloat();
             saida.compras += f(cp::EtrdCustTotl).asCurrency();
@@ -331,10 +343,12 @@ Result<FichaEstoqueImpressa> ImprimirFichaEstoque(Table &rcpe, const EmpresaEsto
     resumo.addLine(mmRect(0, 0.5, 259, 0));
     rotuloEstoque(resumo, 0, 1, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1, 30, BrFormat::format(qtdeCompras, u"0.000"), Align::Right);
+    rotuloEstoque(resumo, 71, 1, 9, undCompras);
     rotuloEstoque(resumo, 80, 1, 40, QStringLiteral("COMPRAS GERAL"), Align::Left, true);
     rotuloEstoque(resumo, 120, 1, 30, comum::ValorImpresso(saida.compras), Align::Right);
     rotuloEstoque(resumo, 0, 1 + y, 40, QStringLiteral("QTDE. (GERAL)"), Align::Left, true);
     rotuloEstoque(resumo, 40, 1 + y, 30, BrFormat::format(qtdeVendas, u"0.000"), Align::Right);
+    rotuloEstoque(resumo, 71, 1 + y, 9, undVendas);
     rotuloEstoque(resumo, 80, 1 + y, 40, QStringLiteral("CMV GERAL"), Align::Left, true);
     rotuloEstoque(resumo, 120, 1 + y, 30, comum::ValorImpresso(saida.cmv), Align::Right);
     saida.documento = rel.run();

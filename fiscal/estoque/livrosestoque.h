@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 namespace fiscal::estoque {
@@ -56,7 +57,8 @@ struct FichaEstoqueImpressa {
 /// A ficha do período: apura o custo médio até `fim` e imprime as linhas de `inicio`
 /// a `fim`, um item por página.
 Result<FichaEstoqueImpressa> ImprimirFichaEstoque(platform::db::Table &rcpe, const EmpresaEstoque &empresa,
-                                                  const QDate &inicio, const QDate &fim);
+                                                  const QDate &inicio, const QDate &fim,
+                                                  const std::function<void(int, int, int)> &progresso = {});
 
 struct TotaisInventario {
     Currency tributadas, isentas, outras;

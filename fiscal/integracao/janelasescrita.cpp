@@ -244,6 +244,7 @@ platform::Status abrirLivro(esc::Livro livro, const QPointer<janelas::TEFPrinc> 
                 janela->estado().MenuClicado.clear();
         });
     lista->definirAnexoPrincipal(dados.dm1().Empresas().field(fiscal::campos::SN_AnexoPrincipal).asString());
+    lista->definirNomeEmpresa(dados.dm1().Empresas().field(fiscal::campos::Razao_Social).asString());
     lista->definirListaErros([livro, &dados, codigo = dados.empresaAtual().codigoEmpresaAtual()] {
             dados::TDM2 &dm2 = dados.dm2();
             esc::TabelasErrosSaidas t;

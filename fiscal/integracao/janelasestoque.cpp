@@ -7,6 +7,7 @@
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelascadastros.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/estoque/inventario.h"
@@ -180,6 +181,12 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
         const QString cfop = janela->estado().CFOPPesquisado;
         return cfop.isEmpty() ? std::nullopt : std::optional<QString>(cfop);
     };
+    servicos.pesquisarModelo = PesquisaModeloNF(dados);
+    if (janela) {
+        // O fornecedor cadastrado fica gravado: ao sair de novo do CNPJ, o lançamento o acha.
+        EscolhaParticipante participante = PesquisaParticipante(*janela, dados);
+        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj) { participante(dono, cnpj); };
+    }
     c.deDocumento = daNota;
     QPointer<ej::TLancaRCPE> lancamento = new ej::TLancaRCPE(dono, c, servicos);
     lancamento->setAttribute(Qt::WA_DeleteOnClose);
@@ -336,12 +343,13 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
             return platform::ui::silentAbort();
         ej::TFrmFichaEstoque dialogo(janela, empresaDoDialogo(janela, dados),
                                      [janela, &dados](QWidget *dono, const QString &, const QDate &inicio,
-                                                      const QDate &fim) -> Status {
+                                                      const QDate &fim,
+                                                      const std::function<void(int, int, int)> &progresso) -> Status {
                                          if (auto s = abrirRcpe(janela, dados, QStringLiteral("ID DATA TIPONF INDEX")); !s)
                                              return s;
                                          QApplication::setOverrideCursor(Qt::WaitCursor);
                                          auto r = est::ImprimirFichaEstoque(dados.dm2().RCPE, empresaDoLivro(dados),
-                                                                            inicio, fim);
+                                                                            inicio, fim, progresso);
                                          QApplication::restoreOverrideCursor();
                                          if (!r)
                                              return r.error();

@@ -101,6 +101,8 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     corpo()->addWidget(m_grade, 1);
 
     auto *rodape = new QHBoxLayout;
+    m_nomeEmpresa = new QLabel(this);
+    rodape->addWidget(m_nomeEmpresa);
     rodape->addWidget(new QLabel(QStringLiteral("Duplo clique permite alteração no lançamento selecionado"), this));
     rodape->addWidget(new QLabel(QStringLiteral("Ctrl + Del    Apaga registro"), this));
     rodape->addStretch();
@@ -171,6 +173,10 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     }
     m_lancar->setFocus();
 }
+
+void TLivros::definirNomeEmpresa(const QString &nome) { m_nomeEmpresa->setText(nome); }
+
+QString TLivros::nomeEmpresa() const { return m_nomeEmpresa->text(); }
 
 void TLivros::BttnLancamentoClick()
 {

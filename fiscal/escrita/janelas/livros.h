@@ -26,6 +26,8 @@ namespace platform::ui {
 class DbGrid;
 }
 
+class QLabel;
+
 namespace fiscal::janelas {
 
 /// A pesquisa de notas das entradas (TPesquisaEntradas): cada letra digitada em
@@ -93,6 +95,9 @@ public:
     /// "Preencher Cód. Anexo com o Anexo Principal informado no Cadastro da Empresa".
     void PreencherAnexo1Click();
     void definirAnexoPrincipal(const QString &anexo) { m_anexoPrincipal = anexo; }
+    /// A razão social da empresa, no rodapé da lista.
+    void definirNomeEmpresa(const QString &nome);
+    QString nomeEmpresa() const;
     /// "Listar erros possíveis" (saídas): a lista vai para a área de transferência.
     void ListarErros1Click();
     /// Quem monta a lista dos erros possíveis (a integração liga as tabelas).
@@ -115,6 +120,7 @@ private:
     platform::db::Table &m_notas;
     QString m_ufEmpresa;
     QString m_anexoPrincipal;
+    QLabel *m_nomeEmpresa = nullptr;
     QString m_ultimaBusca;
     std::function<void(QWidget *)> m_abrirLancamento;
     std::function<void()> m_aoFechar;

@@ -213,6 +213,8 @@ TFrmFichaEstoque::TFrmFichaEstoque(QWidget *parent, EmpresaDialogo empresa, Impr
     form->addRow(QStringLiteral("Data Inicial"), m_inicio);
     form->addRow(QStringLiteral("Data Final"), m_fim);
     l->addLayout(form);
+    m_barra = new QProgressBar(this);
+    l->addWidget(m_barra);
     l->addWidget(new QLabel(QStringLiteral("Esta ficha é extraída do Registro de Controle da Produção e do Estoque (RCPE)"),
                             this));
     auto *imprimirBotao = new QPushButton(QStringLiteral("&Imprimir"), this);
@@ -232,7 +234,10 @@ void TFrmFichaEstoque::ImprimirClick()
         return;
     }
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigo(), *inicio, *fim));
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigo(), *inicio, *fim, [this](int, int linha, int total) {
+                         m_barra->setMaximum(total);
+                         m_barra->setValue(linha);
+                     }));
 }
 
 // --- TApuraDadosInventario ------------------------------------------------------

@@ -90,8 +90,9 @@ private:
 class TFrmFichaEstoque : public QDialog {
     Q_OBJECT
 public:
+    /// O último argumento recebe o andamento da apuração do custo médio (etapa, linha, total).
     using Imprimir = std::function<platform::Status(QWidget *, const QString &codigo, const QDate &inicio,
-                                                    const QDate &fim)>;
+                                                    const QDate &fim, const std::function<void(int, int, int)> &)>;
     TFrmFichaEstoque(QWidget *parent, EmpresaDialogo empresa, Imprimir imprimir);
     QLineEdit *EdtDataInicial() const { return m_inicio; }
     QLineEdit *EdtDataFinal() const { return m_fim; }
@@ -101,6 +102,7 @@ public:
 private:
     GrupoEmpresa *m_empresa = nullptr;
     QLineEdit *m_inicio = nullptr, *m_fim = nullptr;
+    QProgressBar *m_barra = nullptr;
     Imprimir m_imprimir;
 };
 

@@ -87,7 +87,27 @@ void TInventario::montar()
     m_empresa->setStyleSheet(QStringLiteral("color: navy; font-weight: bold"));
     corpo()->addWidget(m_empresa);
     int i = 0;
+    // Os dois códigos entram na ordem do Tab: o de valor fiscal antes da alíquota (que
+    // só o produto tributado digita), o de propriedade antes da conta do SPED.
+    const auto combo = [&](const QString &nome, const QString &rotulo, const QStringList &itens) {
+        auto *c = new ComboCodigo(this, 1);
+        c->setObjectName(nome);
+        c->addItems(itens);
+        c->bind(m_fonte, nome);
+        m_controles.insert(nome, c);
+        g->addWidget(new QLabel(rotulo, this), i, 0);
+        g->addWidget(c, i++, 1);
+    };
     for (const auto &[nome, rotulo, valor] : campos) {
+        if (QString::fromUtf16(nome) == QString(cp::AliqTrib))
+            combo(QString(cp::CVF), QStringLiteral("Código de Valor Fiscal"),
+                  {QStringLiteral("1 - Produto Tributado"), QStringLiteral("2 - Produto Isento"),
+                   QStringLiteral("3 - Produto Outras")});
+        if (QString::fromUtf16(nome) == QString(cp::Cod_Cta))
+            combo(QString(cp::Ind_Prop), QStringLiteral("Indicador de propriedade"),
+                  {QStringLiteral("0 - Item de propriedade do informante e em seu poder"),
+                   QStringLiteral("1 - Item de propriedade do informante em posse de terceiros"),
+                   QStringLiteral("2 - Item de propriedade de terceiros em posse do informante")});
         g->addWidget(new QLabel(QString::fromUtf16(rotulo), this), i, 0);
         g->addWidget(campo(QString::fromUtf16(nome), valor), i, 1);
         ++i;
@@ -100,23 +120,6 @@ void TInventario::montar()
     m_pesquisar->setFocusPolicy(Qt::NoFocus);
     g->addWidget(m_pesquisar, 0, 2);
     connect(m_pesquisar, &QToolButton::clicked, this, &TInventario::PesquisarProdutoClick);
-    auto *cvf = new ComboCodigo(this, 1);
-    cvf->setObjectName(QString(cp::CVF));
-    cvf->addItems({QStringLiteral("1 - Produto Tributado"), QStringLiteral("2 - Produto Isento"),
-                   QStringLiteral("3 - Produto Outras")});
-    cvf->bind(m_fonte, cp::CVF);
-    m_controles.insert(cp::CVF, cvf);
-    g->addWidget(new QLabel(QStringLiteral("Código de Valor Fiscal"), this), i, 0);
-    g->addWidget(cvf, i++, 1);
-    auto *prop = new ComboCodigo(this, 1);
-    prop->setObjectName(QString(cp::Ind_Prop));
-    prop->addItems({QStringLiteral("0 - Item de propriedade do informante e em seu poder"),
-                    QStringLiteral("1 - Item de propriedade do informante em posse de terceiros"),
-                    QStringLiteral("2 - Item de propriedade de terceiros em posse do informante")});
-    prop->bind(m_fonte, cp::Ind_Prop);
-    m_controles.insert(cp::Ind_Prop, prop);
-    g->addWidget(new QLabel(QStringLiteral("Indicador de propriedade"), this), i, 0);
-    g->addWidget(prop, i++, 1);
     corpo()->addLayout(g);
     auto *rodape = new QHBoxLayout;
     m_registro = new QLabel(this);

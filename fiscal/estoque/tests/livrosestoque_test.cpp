@@ -80,6 +80,10 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     EXPECT_TRUE(tudo.contains(u"Folha nº 0002"));
     EXPECT_TRUE(tudo.contains(u"Período: Fevereiro de 2011"));
     EXPECT_TRUE(tudo.contains(u"Item: 1 - PRODUTO 1"));
+    // Os títulos das colunas, linha a linha: série sobre subsérie, codificação e código (a).
+    for (const char16_t *titulo : {u"SÉRIE", u"SUB CODIFICAÇÃO CÓD.",
+                                   u"ESPÉCIE SÉRIE NÚMERO DATA CONTÁBIL FISCAL E/S (a) QUANTIDADE UN. VALOR IPI Observações"})
+        EXPECT_TRUE(f.contains(QString::fromUtf16(titulo))) << QString::fromUtf16(titulo).toStdString() << '\n' << tudo.toStdString();
     EXPECT_TRUE(tudo.contains(u"NF 1 000011 03/02/2011 1102 1 1 5 UN 50,00 0,00"));
     EXPECT_TRUE(tudo.contains(u"TOTAIS DO PERÍODO: ENTRADA: 5 SAÍDA: 3 DIFERENÇA: 2 SALDO: 12"));
     EXPECT_FALSE(tudo.contains(u"PRODUTO 2"));
@@ -120,7 +124,9 @@ TEST_F(LivrosEstoqueTest, FichaUmItemPorFolhaECmvGeralIgualASomaDasSaidas)
     EXPECT_TRUE(p1.contains(u"TOTAIS: 20,000 UN 240,00 5,000 UN 60,00")) << p1.toStdString();
     EXPECT_FALSE(p1.contains(u"PRODUTO 2"));
     EXPECT_TRUE(p2.contains(u"Item: 2 Descrição: PRODUTO 2"));
-    EXPECT_TRUE(p2.contains(u"CMV GERAL 62,50"));
+    // O resumo leva a unidade ao lado das quantidades gerais.
+    EXPECT_TRUE(p2.contains(u"QTDE. (GERAL) 24,000 UN COMPRAS GERAL 250,00")) << p2.toStdString();
+    EXPECT_TRUE(p2.contains(u"QTDE. (GERAL) 6,000 UN CMV GERAL 62,50"));
     EXPECT_TRUE(p2.contains(u"Página: 2"));
     // As páginas saem em PDF pela camada de relatórios.
     const QString pdf = ex.pasta.path() + QStringLiteral("/ficha.pdf");

@@ -172,6 +172,7 @@ TEST_F(ProgramaEscritaTest, LancamentoDeSaidasComAsPesquisasEOCadastro)
     bool viuParticipante = false, viuLancamento = false;
     QString textoContas, foco;
     whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        EXPECT_EQ(lista->nomeEmpresa(), QStringLiteral("Sete Comercio Ltda")) << "a empresa no rodapé";
         whenModalShows<fiscal::janelas::TLancaSaida>([&](fiscal::janelas::TLancaSaida *j) {
             viuLancamento = true;
             // A data e a espécie já digitadas, para que os campos possam ser deixados.

@@ -92,11 +92,20 @@ TDarfServicos::TDarfServicos(QWidget *parent, platform::db::Dataset &servicos) :
             if (!emEdicao && !m_servicos.edit())
                 return;
             m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF)).setAsString(valor);
+            m_percentual->setText(valor);
             if (!emEdicao)
                 mostrarFalhaServ(this, m_servicos.post());
         });
     }
     m_opcoes[0]->setChecked(true);
+    // Outro percentual qualquer se digita aqui; o campo mostra o da nota e as opções.
+    m_percentual = new QLineEdit(m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF)).asString(), grupo);
+    m_percentual->setMaxLength(6);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(m_percentual);
+    linha->addWidget(new QLabel(QStringLiteral("%"), grupo));
+    linha->addStretch();
+    g->addLayout(linha);
     layout->addWidget(grupo);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     fechar->setAutoDefault(false);
@@ -107,17 +116,28 @@ TDarfServicos::TDarfServicos(QWidget *parent, platform::db::Dataset &servicos) :
 Status TDarfServicos::FecharClick()
 {
     platform::db::Field &campo = m_servicos.field(nomeCampoServ(c::Perc_de_Fat_p_DARF));
-    QString valor = campo.asString().trimmed();
-    if (valor.isEmpty() && m_servicos.isEditing()) {
-        campo.setAsString(QStringLiteral("0"));
+    // O digitado no campo vale sobre a nota; a opção escolhida já está nela.
+    const bool digitado = m_percentual->isModified();
+    QString valor = (digitado ? m_percentual->text() : campo.asString()).trimmed();
+    if (valor.isEmpty())
         valor = QStringLiteral("0");
-    }
     bool inteiro = false;
     valor.toInt(&inteiro);
-    if (!valor.isEmpty() && !inteiro) {
+    if (!inteiro) {
         platform::ui::showError(this, QStringLiteral("Caracteres inválidos."));
         return {};
     }
+    if (campo.asString() != valor && (digitado || m_servicos.isEditing())) {
+        const bool emEdicao = m_servicos.isEditing();
+        if (!emEdicao)
+            if (Status s = m_servicos.edit(); !s)
+                return s;
+        campo.setAsString(valor);
+        if (!emEdicao)
+            if (Status s = m_servicos.post(); !s)
+                return s;
+    }
+    m_percentual->setModified(false);
     accept();
     return {};
 }
@@ -369,7 +389,12 @@ void TLancaServico::showEvent(QShowEvent *evento)
     m_verificacoes->setClosing(false);
     const bool variosAnexos =
         m_c.empresas && m_c.empresas->isActive() && m_c.empresas->field(nomeCampoServ(c::SN_VariosAnexos)).asString() == u"S";
-    controle(nomeCampoServ(c::SN_CodAnexo))->setVisible(variosAnexos);
+    QWidget *anexo = controle(nomeCampoServ(c::SN_CodAnexo));
+    anexo->setVisible(variosAnexos);
+    // O rótulo do anexo aparece e some com o campo.
+    for (QLabel *rotulo : findChildren<QLabel *>())
+        if (rotulo->buddy() == anexo)
+            rotulo->setVisible(variosAnexos);
     QTimer::singleShot(0, this, [this] { focar(c::Dia_Mes); });
 }
 
@@ -507,7 +532,12 @@ Status TLancaServico::sairDoValorContabil()
     } else {
         s.field(nomeCampoServ(c::Base_de_Calculo_do_ISS)).setAsCurrency(Currency{});
         s.field(nomeCampoServ(c::Isento_de_ISS)).setAsCurrency(vc);
-        QTimer::singleShot(0, this, [this] { focar(c::Isento_de_ISS); });
+        m_valorPulaBase = true;
+        QTimer::singleShot(0, this, [this] {
+            focar(c::Isento_de_ISS);
+            // A saída da base, quando o Tab passou por ela, já está na fila: é julgada antes.
+            QMetaObject::invokeMethod(this, [this] { m_valorPulaBase = false; }, Qt::QueuedConnection);
+        });
     }
     return {};
 }
@@ -515,6 +545,8 @@ Status TLancaServico::sairDoValorContabil()
 Status TLancaServico::sairDaBase(platform::ui::FieldExit &saida)
 {
     if (saida.destination() == controle(nomeCampoServ(c::Valor_Contabil)))
+        return {};
+    if (m_valorPulaBase && saida.destination() == controle(nomeCampoServ(c::Isento_de_ISS)))
         return {};
     if (Status s = emEdicao(); !s)
         return s;

@@ -61,11 +61,18 @@ class TDarfServicos : public QDialog {
 public:
     TDarfServicos(QWidget *parent, platform::db::Dataset &servicos);
     QRadioButton *opcao(int i) const { return m_opcoes[i]; }
+    /// O percentual digitado à mão (ligado à nota).
+    QLineEdit *EdtPercentual() const { return m_percentual; }
     /// "&Fechar": vazio vira "0"; um valor que não é inteiro fica com "Caracteres inválidos.".
     platform::Status FecharClick();
 
+public slots:
+    /// Só "&Fechar" fecha o diálogo: o Esc não deixa passar um percentual inválido.
+    void reject() override {}
+
 private:
     platform::db::Dataset &m_servicos;
+    QLineEdit *m_percentual = nullptr;
     QRadioButton *m_opcoes[4] = {};
 };
 
@@ -127,6 +134,9 @@ private:
     QPushButton *m_outras = nullptr;
     QPushButton *m_contas = nullptr;
     QPushButton *m_caixa = nullptr;
+    /// A empresa sem ISS: o valor contábil manda o foco às isentas, e a base só é
+    /// atravessada nesse caminho; a sua conferência não roda.
+    bool m_valorPulaBase = false;
 };
 
 /// O livro de serviços da empresa.

@@ -302,6 +302,41 @@ TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
     EXPECT_EQ(janela->LbelRegistro()->text(), u"Registro 1 de 1");
 }
 
+// Pelo Tab, a linha nova passa pelo código de valor fiscal antes da alíquota: o produto
+// tributado digita a alíquota (com o código ainda vazio, a alíquota seria pulada).
+TEST_F(InventarioJanelaTest, TabPassaPeloCodigoDeValorFiscalAntesDaAliquota)
+{
+    abrir();
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), edit(cp::Discriminacao));
+    const auto digitar = [](const QString &texto) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    digitar(QStringLiteral("PARAFUSO"));
+    digitar(QStringLiteral("77"));
+    digitar(QString());
+    digitar(QString());
+    digitar(QStringLiteral("UN"));
+    ASSERT_EQ(QApplication::focusWidget(), janela->controle(cp::CVF));
+    digitar(QStringLiteral("1"));
+    ASSERT_EQ(QApplication::focusWidget(), edit(cp::AliqTrib));
+    digitar(QStringLiteral("18"));
+    EXPECT_EQ(QApplication::focusWidget(), edit(cp::Qtde_Final));
+    digitar(QStringLiteral("3"));
+    digitar(QStringLiteral("2"));
+    ScriptedDialogs dialogos;
+    dialogos.press(Button::Yes);
+    QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+    ASSERT_TRUE(ex.dm2->Inventario.cancel().ok());
+    ASSERT_EQ(ex.dm2->Inventario.recordCount(), 1);
+    ASSERT_TRUE(ex.dm2->Inventario.first().ok());
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::CVF).asString(), u"1");
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::AliqTrib).asString(), u"18");
+    EXPECT_EQ(ex.dm2->Inventario.field(cp::Valor_Total).asCurrency(), Currency::fromDouble(6));
+}
+
 TEST_F(InventarioJanelaTest, DescricaoRepetidaLevaAoProdutoExistente)
 {
     fiscal::estoque::testes::ExercicioEstoque::linha(ex.dm2->Inventario,
@@ -381,8 +416,10 @@ TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
 {
     int chamadas = 0;
     ej::TFrmFichaEstoque d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}},
-                           [&](QWidget *, const QString &, const QDate &, const QDate &) {
+                           [&](QWidget *, const QString &, const QDate &, const QDate &,
+                               const std::function<void(int, int, int)> &progresso) {
                                ++chamadas;
+                               progresso(2, 3, 3);
                                return platform::Status{};
                            });
     d.EdtDataInicial()->setText(QStringLiteral("01/03/2011"));
@@ -394,6 +431,11 @@ TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
     d.EdtDataFinal()->setText(QStringLiteral("31/03/2011"));
     d.ImprimirClick();
     EXPECT_EQ(chamadas, 1);
+    // A barra da janela acompanha a apuração do custo médio.
+    auto *barra = d.findChild<QProgressBar *>();
+    ASSERT_NE(barra, nullptr);
+    EXPECT_EQ(barra->value(), 3);
+    EXPECT_EQ(barra->maximum(), 3);
 }
 
 TEST(DialogosEstoqueTest, InventarioEIntegracao)

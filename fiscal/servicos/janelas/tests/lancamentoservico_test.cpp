@@ -193,9 +193,14 @@ TEST_F(LancamentoServicoTest, MicroempresaLevaTudoParaIsentasEUfIncompletaPergun
         EXPECT_TRUE(edit(j, c::UF)->hasFocus()) << "Sim volta ao campo";
         usuario.clearRequests();
         digitarESair(j, c::Valor_Contabil, "300");
+        // O Tab passa pela base a caminho das isentas: a base não é conferida, nem a
+        // alíquota proposta (a nota isenta fica com alíquota zero, não com a da empresa).
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
         EXPECT_EQ(valor(serv, c::Base_de_Calculo_do_ISS), Currency{});
         EXPECT_EQ(valor(serv, c::Isento_de_ISS), Currency::fromUnits(300));
         EXPECT_TRUE(edit(j, c::Isento_de_ISS)->hasFocus());
+        EXPECT_EQ(serv.field(c::Aliquota_do_ISS).asString(), QStringLiteral("0"));
         // Sem gravar: o "Não" descarta a nota e fecha.
         usuario.press(Button::No);
         j.BttnLancamento()->click();
@@ -220,7 +225,31 @@ TEST_F(LancamentoServicoTest, PercentualDoDarf)
     serv.field(c::Perc_de_Fat_p_DARF).setAsString(QString());
     ASSERT_TRUE(darf.FecharClick());
     EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("0"));
-    EXPECT_FALSE(darf.isVisible());
+    EXPECT_FALSE(darf.isVisible()) << usuario.texts().join(u'|').toStdString();
+
+    // Outro percentual digitado no campo: 8,5 é recusado, e nem o Esc deixa sair com
+    // ele; 10 fica na nota.
+    usuario.clearRequests();
+    fiscal::janelas::TDarfServicos outro(nullptr, serv);
+    outro.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outro));
+    typeOver(outro.EdtPercentual(), QStringLiteral("8,5"));
+    QTest::keyClick(&outro, Qt::Key_Escape);
+    EXPECT_TRUE(outro.isVisible()) << "o Esc não fecha";
+    ASSERT_TRUE(outro.FecharClick());
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Caracteres inválidos.")});
+    EXPECT_TRUE(outro.isVisible());
+    typeOver(outro.EdtPercentual(), QStringLiteral("10"));
+    ASSERT_TRUE(outro.FecharClick());
+    EXPECT_FALSE(outro.isVisible());
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("10"));
+    // A opção escolhida depois de digitar vale sobre o que estava no campo.
+    fiscal::janelas::TDarfServicos terceiro(nullptr, serv);
+    terceiro.show();
+    typeOver(terceiro.EdtPercentual(), QStringLiteral("12"));
+    terceiro.opcao(3)->click();
+    ASSERT_TRUE(terceiro.FecharClick());
+    EXPECT_EQ(serv.field(c::Perc_de_Fat_p_DARF).asString(), QStringLiteral("32"));
     ASSERT_TRUE(serv.cancel());
 }
 
