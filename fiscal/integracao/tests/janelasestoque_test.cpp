@@ -133,6 +133,9 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
         EXPECT_EQ(static_cast<platform::db::Table *>(j->conjunto())->tableName().compare(QStringLiteral("RCPE0007.DB"),
                                                                                         Qt::CaseInsensitive),
                   0);
+        // O cadastro de fornecedores está ligado: é ele que o "Sim" à pergunta do CNPJ
+        // não cadastrado abre, e o menu da janela o oferece.
+        EXPECT_NE(j->itemMenu(QStringLiteral("Cadastro de Fornecedores")), nullptr);
         j->reject();
     });
     acao(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
