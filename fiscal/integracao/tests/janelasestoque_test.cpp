@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace fiscal;
@@ -135,7 +137,10 @@ TEST_F(EstoqueMenuTest, LancamentoDoRcpeAbreAJanelaSobreOLivroDaEmpresa)
                   0);
         // O cadastro de fornecedores está ligado: é ele que o "Sim" à pergunta do CNPJ
         // não cadastrado abre, e o menu da janela o oferece.
-        EXPECT_NE(j->itemMenu(QStringLiteral("Cadastro de Fornecedores")), nullptr);
+        const auto acoes = j->findChildren<QAction *>();
+        EXPECT_TRUE(std::any_of(acoes.begin(), acoes.end(), [](const QAction *a) {
+            return a->text() == QStringLiteral("Cadastro de Fornecedores");
+        }));
         j->reject();
     });
     acao(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
