@@ -339,7 +339,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::FatAnexoIII, QStringLiteral("Anexo III")},
                                                          {c::FatAnexoIV, QStringLiteral("Anexo IV")},
                                                          {c::FatAnexoV, QStringLiteral("Anexo V")},
-                                                         {c::FatUltm12, QStringLiteral("Fat. Últimos 12 meses")},
+                                                         {c::FatUltm12, QStringLiteral("Fat. Últimos 12 mêses")},
                                                          {c::TotalFolhaUltm12, QStringLiteral("Total Folha")},
                                                          {c::RelacaoFolhaFat, QStringLiteral("Relação Folha/Fat.")}});
         m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());

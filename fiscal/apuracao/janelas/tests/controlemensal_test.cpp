@@ -81,7 +81,7 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
     ASSERT_NE(sn, nullptr);
     EXPECT_EQ(sn->datasetModel()->rowCount(), 12);
     EXPECT_EQ(celula(sn, 0, 6), QStringLiteral("96.000,00"));  // Fat. últimos 12 meses de janeiro
-    EXPECT_EQ(sn->datasetModel()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Fat. Últimos 12 meses"));
+    EXPECT_EQ(sn->datasetModel()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Fat. Últimos 12 mêses"));
     EXPECT_TRUE(receitas->textoTotais().contains(QStringLiteral("Vendas: 120.000,00"))) << receitas->textoTotais().toStdString();
     receitas->close();
 
