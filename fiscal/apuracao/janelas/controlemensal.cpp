@@ -93,7 +93,7 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
                     {c::Devolucoes, c::Devolucoes},
                     {c::Outros_Acrescimos, QStringLiteral("Outros Acrésc.")},
                     {c::Compras_de_mercadorias, QStringLiteral("Compras de merc."), QStringLiteral("TOTAL")},
-                    {c::ComprasAcumuladas, QStringLiteral("Acumulado")}};
+                    {c::ComprasAcumuladas, QStringLiteral("Acumulado"), QString(), false}};
     comp.botoes = {botao("Co&mpras de Merc.", a::CalcularComprasMercadorias),
                    botao("Acumulado", a::CalcularComprasAcumuladas)};
     comp.botaoDoZerar = 0;
@@ -221,6 +221,8 @@ std::vector<apuracao::ColunaRelatorioControle> ColunasRelatorioControle(const De
 {
     std::vector<apuracao::ColunaRelatorioControle> colunas;
     for (const auto &c : d.colunas) {
+        if (!c.noRelatorio)
+            continue;
         const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
         colunas.push_back({c.campo, c.impresso.isEmpty() ? c.titulo.toUpper() : c.impresso, somar});
     }

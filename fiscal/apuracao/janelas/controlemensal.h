@@ -41,6 +41,7 @@ struct DefinicaoControleMensal {
     struct Coluna {
         QString campo, titulo;
         QString impresso;  ///< o título no relatório; vazio: o da grade em maiúsculas
+        bool noRelatorio = true;  ///< falso: só na grade (o acumulado das compras)
     };
     std::vector<Coluna> colunas;  ///< depois da coluna do mês
     struct Botao {

@@ -126,7 +126,7 @@ TEST(ColunasRelatorioControleTest, TitulosImpressosDeCadaTabela)
 {
     const std::pair<const char *, const char16_t *> casos[] = {
         {"TReceitaAcumulada", u"VENDAS|SERVIÇOS|ESTORNOS|DVLC.|ACRÉSC.|B.C.|B.C. ACUM.|SERV. ACUM."},
-        {"TCompraMercadoria", u"COMPRAS|ESTORNOS|DEVOLUÇÕES|OUTROS ACRÉSC.|TOTAL|ACUMULADO"},
+        {"TCompraMercadoria", u"COMPRAS|ESTORNOS|DEVOLUÇÕES|OUTROS ACRÉSC.|TOTAL"},
         {"TSimplesAcumulado", u"SIMPLES|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
         {"TConsocAcumulado", u"CSSL|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
         {"TIPIAcumulado", u"IPI|DEDUÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
