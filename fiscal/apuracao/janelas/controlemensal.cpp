@@ -115,6 +115,7 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
         t.botoes = {std::move(recolher), std::move(acumular)};
         t.botaoDoZerar = 1;
         t.observacaoAutomatica = automatico;
+        t.semItensGravacao = true;
         t.totais = {campo, reducao, c::Adicoes};
         t.relatorio = QString::fromUtf8(relatorio);
         t.nomeJpg = QString::fromLatin1(nomeJpg);
@@ -150,9 +151,11 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", "CONTROLE DO IPI", "IPIAcum", c::IPI, c::Deducoes, c::IPI_a_recolher,
                         c::IPI_acumulado_no_ano, botao("A &recolher", a::CalcularIPIARecolher),
                         botao("Acu&mulado", a::CalcularIPIAcumulado), false));
-    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
+    auto icms = imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
                         c::ICMS_acumulado_no_ano, botao("A &recolher", a::CalcularICMSARecolher),
-                        botao("Acu&mulado", a::CalcularICMSAcumulado), false));
+                        botao("Acu&mulado", a::CalcularICMSAcumulado), false);
+    icms.semItensGravacao = false;
+    d.push_back(icms);
 
     DefinicaoControleMensal cipi;
     cipi.classe = QStringLiteral("TCompensaIPI");
@@ -388,6 +391,10 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     for (Action a : {Action::Insert, Action::Delete})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
+    if (m_def.semItensGravacao)
+        for (Action a : {Action::Post, Action::Cancel})
+            if (QAction *item = itemMenu(a))
+                item->setVisible(false);
     resize(900, 680);
     platform::logFailure(m_tabela.first(), u"mostrar o primeiro mês");
     atualizarTotais();

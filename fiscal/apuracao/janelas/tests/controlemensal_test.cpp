@@ -90,6 +90,11 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
         auto j = janela(classe, t);
         EXPECT_EQ(j->grade()->datasetModel()->rowCount(), 12) << classe;
         EXPECT_EQ(celula(j->grade(), 11, 0), QStringLiteral("12")) << classe;
+        // As janelas dos impostos federais não têm gravar e cancelar no menu; a das compras tem.
+        const bool compras = QByteArray(classe) == "TCompraMercadoria";
+        using Action = janelas::TModelForm::Action;
+        for (Action a : {Action::Post, Action::Cancel})
+            EXPECT_EQ(j->itemMenu(a)->isVisible(), compras) << classe;
     }
     auto simples = janela("TSimplesAcumulado", dm2->Simples);
     EXPECT_EQ(celula(simples->grade(), 0, 4), QStringLiteral("400,00"));     // a recolher em janeiro
