@@ -93,7 +93,7 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
                     {c::Devolucoes, c::Devolucoes},
                     {c::Outros_Acrescimos, QStringLiteral("Outros Acrésc.")},
                     {c::Compras_de_mercadorias, QStringLiteral("Compras de merc."), QStringLiteral("TOTAL")},
-                    {c::ComprasAcumuladas, QStringLiteral("Acumulado")}};
+                    {c::ComprasAcumuladas, QStringLiteral("Acumulado"), QString(), false}};
     comp.botoes = {botao("Co&mpras de Merc.", a::CalcularComprasMercadorias),
                    botao("Acumulado", a::CalcularComprasAcumuladas)};
     comp.botaoDoZerar = 0;
@@ -115,6 +115,7 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
         t.botoes = {std::move(recolher), std::move(acumular)};
         t.botaoDoZerar = 1;
         t.observacaoAutomatica = automatico;
+        t.semItensGravacao = true;
         t.totais = {campo, reducao, c::Adicoes};
         t.relatorio = QString::fromUtf8(relatorio);
         t.nomeJpg = QString::fromLatin1(nomeJpg);
@@ -150,9 +151,11 @@ std::vector<DefinicaoControleMensal> montarDefinicoes()
     d.push_back(imposto("TIPIAcumulado", "IPI", "I.P.I.", "CONTROLE DO IPI", "IPIAcum", c::IPI, c::Deducoes, c::IPI_a_recolher,
                         c::IPI_acumulado_no_ano, botao("A &recolher", a::CalcularIPIARecolher),
                         botao("Acu&mulado", a::CalcularIPIAcumulado), false));
-    d.push_back(imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
+    auto icms = imposto("TICMSAcumulado", "ICMS", "I.C.M.S.", "CONTROLE DE ICMS", "ICMSAcum", c::ICMS, c::Deducoes, c::ICMS_a_recolher,
                         c::ICMS_acumulado_no_ano, botao("A &recolher", a::CalcularICMSARecolher),
-                        botao("Acu&mulado", a::CalcularICMSAcumulado), false));
+                        botao("Acu&mulado", a::CalcularICMSAcumulado), false);
+    icms.semItensGravacao = false;
+    d.push_back(icms);
 
     DefinicaoControleMensal cipi;
     cipi.classe = QStringLiteral("TCompensaIPI");
@@ -221,6 +224,8 @@ std::vector<apuracao::ColunaRelatorioControle> ColunasRelatorioControle(const De
 {
     std::vector<apuracao::ColunaRelatorioControle> colunas;
     for (const auto &c : d.colunas) {
+        if (!c.noRelatorio)
+            continue;
         const bool somar = std::find(d.totais.begin(), d.totais.end(), c.campo) != d.totais.end();
         colunas.push_back({c.campo, c.impresso.isEmpty() ? c.titulo.toUpper() : c.impresso, somar});
     }
@@ -339,7 +344,7 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
                                                          {c::FatAnexoIII, QStringLiteral("Anexo III")},
                                                          {c::FatAnexoIV, QStringLiteral("Anexo IV")},
                                                          {c::FatAnexoV, QStringLiteral("Anexo V")},
-                                                         {c::FatUltm12, QStringLiteral("Fat. Últimos 12 meses")},
+                                                         {c::FatUltm12, QStringLiteral("Fat. Últimos 12 mêses")},
                                                          {c::TotalFolhaUltm12, QStringLiteral("Total Folha")},
                                                          {c::RelacaoFolhaFat, QStringLiteral("Relação Folha/Fat.")}});
         m_gradeSimplesNacional->setMinimumHeight(m_grade->minimumHeight());
@@ -386,6 +391,10 @@ TControleMensal::TControleMensal(QWidget *parent, const DefinicaoControleMensal 
     for (Action a : {Action::Insert, Action::Delete})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
+    if (m_def.semItensGravacao)
+        for (Action a : {Action::Post, Action::Cancel})
+            if (QAction *item = itemMenu(a))
+                item->setVisible(false);
     resize(900, 680);
     platform::logFailure(m_tabela.first(), u"mostrar o primeiro mês");
     atualizarTotais();

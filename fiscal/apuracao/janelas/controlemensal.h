@@ -41,6 +41,7 @@ struct DefinicaoControleMensal {
     struct Coluna {
         QString campo, titulo;
         QString impresso;  ///< o título no relatório; vazio: o da grade em maiúsculas
+        bool noRelatorio = true;  ///< falso: só na grade (o acumulado das compras)
     };
     std::vector<Coluna> colunas;  ///< depois da coluna do mês
     struct Botao {
@@ -60,6 +61,8 @@ struct DefinicaoControleMensal {
     /// A janela sem o navegador: a grade só se percorre pelas suas teclas.
     bool semNavegador = false;
     bool mesEditavel = false;
+    /// Sem os itens "&Grava alterações" e "&Cancela alterações" no menu.
+    bool semItensGravacao = false;
     bool observacaoAutomatica = false;  ///< "Os valores acima são apurados automaticamente"
     QString aviso;                      ///< texto a mais (Simples, IRPJ)
     /// Os campos somados na linha de totais.

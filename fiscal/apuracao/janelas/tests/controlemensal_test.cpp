@@ -81,7 +81,7 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
     ASSERT_NE(sn, nullptr);
     EXPECT_EQ(sn->datasetModel()->rowCount(), 12);
     EXPECT_EQ(celula(sn, 0, 6), QStringLiteral("96.000,00"));  // Fat. últimos 12 meses de janeiro
-    EXPECT_EQ(sn->datasetModel()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Fat. Últimos 12 meses"));
+    EXPECT_EQ(sn->datasetModel()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Fat. Últimos 12 mêses"));
     EXPECT_TRUE(receitas->textoTotais().contains(QStringLiteral("Vendas: 120.000,00"))) << receitas->textoTotais().toStdString();
     receitas->close();
 
@@ -90,6 +90,11 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
         auto j = janela(classe, t);
         EXPECT_EQ(j->grade()->datasetModel()->rowCount(), 12) << classe;
         EXPECT_EQ(celula(j->grade(), 11, 0), QStringLiteral("12")) << classe;
+        // As janelas dos impostos federais não têm gravar e cancelar no menu; a das compras tem.
+        const bool compras = QByteArray(classe) == "TCompraMercadoria";
+        using Action = janelas::TModelForm::Action;
+        for (Action a : {Action::Post, Action::Cancel})
+            EXPECT_EQ(j->itemMenu(a)->isVisible(), compras) << classe;
     }
     auto simples = janela("TSimplesAcumulado", dm2->Simples);
     EXPECT_EQ(celula(simples->grade(), 0, 4), QStringLiteral("400,00"));     // a recolher em janeiro
@@ -126,7 +131,7 @@ TEST(ColunasRelatorioControleTest, TitulosImpressosDeCadaTabela)
 {
     const std::pair<const char *, const char16_t *> casos[] = {
         {"TReceitaAcumulada", u"VENDAS|SERVIÇOS|ESTORNOS|DVLC.|ACRÉSC.|B.C.|B.C. ACUM.|SERV. ACUM."},
-        {"TCompraMercadoria", u"COMPRAS|ESTORNOS|DEVOLUÇÕES|OUTROS ACRÉSC.|TOTAL|ACUMULADO"},
+        {"TCompraMercadoria", u"COMPRAS|ESTORNOS|DEVOLUÇÕES|OUTROS ACRÉSC.|TOTAL"},
         {"TSimplesAcumulado", u"SIMPLES|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
         {"TConsocAcumulado", u"CSSL|COMPENSAÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
         {"TIPIAcumulado", u"IPI|DEDUÇÕES|ADIÇÕES|VALOR A RECOLHER|VALOR ACUMULADO"},
