@@ -229,15 +229,18 @@ void cabecalho(platform::report::Report &r, const EmpresaLivroCaixa &e, const Pe
     folha.onPrint = [inicial](QString &t) { t = NumeroFolhaCaixa(inicial, t.toInt()); };
     texto(h, 0, 2 * kLinha, 22, QStringLiteral("INSCR. EST.:"));
     texto(h, 22, 2 * kLinha, 60, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
-    if (!e.cnpj.isEmpty()) {
-        texto(h, 80, 2 * kLinha, 27, QStringLiteral("INSCR. CNPJ(MF):"));
+    // O livro sem histórico padrão traz sempre o CNPJ e, sem legenda, o período.
+    const bool simples = p.leiaute == LeiauteCaixa::Simples;
+    if (simples || !e.cnpj.isEmpty()) {
+        texto(h, 80, 2 * kLinha, 27, simples ? QStringLiteral("CNPJ(MF):") : QStringLiteral("INSCR. CNPJ(MF):"));
         texto(h, 107, 2 * kLinha, 33, comum::CnpjCpfImpresso(e.cnpj));
     }
     if (!e.ceiInss.isEmpty() && !sintetico(p.leiaute)) {
         texto(h, 141, 2 * kLinha, 16, QStringLiteral("CEI/INSS:"));
         texto(h, 157, 2 * kLinha, 33, e.ceiInss);
     }
-    texto(h, 0, 3 * kLinha, 22, QStringLiteral("RELATÓRIO:"));
+    if (!simples)
+        texto(h, 0, 3 * kLinha, 22, QStringLiteral("RELATÓRIO:"));
     texto(h, 22, 3 * kLinha, kLargura - 22, RotuloLivroCaixa(p), Align::Center);
     h.addLine(mmRect(0, 4 * kLinha + 1, kLargura, 0));
     const double yt = 5 * kLinha;

@@ -87,9 +87,11 @@ bool TFrmBkp::depoisDaRestauracao(const std::optional<QStringList> &restaurados)
 
 void TFrmBkp::BttnAdicionarPathClick()
 {
-    const auto r = contexto().ui->perguntar(QStringLiteral("Adicionar caminho"),
-                                            QStringLiteral("Informe o caminho/arquivo a ser adicionado:"));
-    LstBxArqv()->addItem(r && !r->trimmed().isEmpty() ? *r : QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.*"));
+    // A caixa já traz a pasta de dados; cancelada, vale essa mesma proposta.
+    const QString proposta = QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.*");
+    const auto r = contexto().ui->perguntarComProposta(
+        QStringLiteral("Adicionar caminho"), QStringLiteral("Informe o caminho/arquivo a ser adicionado:"), proposta);
+    LstBxArqv()->addItem(r && !r->trimmed().isEmpty() ? *r : proposta);
 }
 
 } // namespace fiscal::janelas

@@ -21,18 +21,25 @@ namespace fiscal::janelas {
 
 namespace {
 
-QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, QLabel *&codigo, QLabel *&razao,
-                        const EscolhaEmpresaCaixa &escolher, const std::function<void(const QString &, const QString &)> &depois)
+QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, const QString &rotulo, QLabel *&codigo,
+                        QLabel *&razao, const EscolhaEmpresaCaixa &escolher, const std::function<void(const QString &, const QString &)> &depois)
 {
     auto *g = new QGroupBox(titulo, dono);
     auto *h = new QHBoxLayout(g);
-    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), g);
+    auto *rotuloCodigo = new QLabel(g);
     h->addWidget(rotuloCodigo);
     h->addWidget(codigo);
     auto *busca = new QToolButton(g);
     busca->setText(QStringLiteral("..."));
-    // Alt+D leva à pesquisa da empresa: o "&" é o atalho, não aparece.
-    rotuloCodigo->setBuddy(busca);
+    if (rotulo.contains(u'&')) {
+        // O "&" é o atalho da pesquisa da empresa e não aparece.
+        rotuloCodigo->setText(rotulo);
+        rotuloCodigo->setBuddy(busca);
+    } else {
+        // Só a letra sublinhada: Alt+D é de "Desfazer integração deste período".
+        rotuloCodigo->setTextFormat(Qt::RichText);
+        rotuloCodigo->setText(rotulo);
+    }
     h->addWidget(busca);
     h->addWidget(new QLabel(QStringLiteral("Razão Social"), g));
     h->addWidget(razao, 1);
@@ -57,14 +64,16 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
     m_razao = new QLabel(razaoSocial, this);
     m_codigoDestino = new QLabel(codigo, this);
     m_razaoDestino = new QLabel(razaoSocial, this);
-    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione uma empresa "), m_codigo, m_razao,
+    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione uma empresa "),
+                                   QStringLiteral("Có<u>d</u>igo"), m_codigo, m_razao,
                                    m_servicosIntegracao.escolherOrigem, [this](const QString &c, const QString &r) {
                                        m_codigo->setText(c);
                                        m_razao->setText(r);
                                        m_codigoDestino->setText(c);
                                        m_razaoDestino->setText(r);
                                    }));
-    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione a empresa destinatária "), m_codigoDestino,
+    layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione a empresa destinatária "),
+                                   QStringLiteral("&Código"), m_codigoDestino,
                                    m_razaoDestino, m_servicosIntegracao.escolherDestino,
                                    [this](const QString &c, const QString &r) {
                                        m_codigoDestino->setText(c);

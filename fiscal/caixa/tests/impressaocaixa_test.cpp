@@ -186,6 +186,11 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
         EXPECT_TRUE(texto.contains(QStringLiteral("110.042.490.114"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(QStringLiteral("15000,00"))) << texto.toStdString();
+        // O livro simples: "CNPJ(MF):" e o período sem a legenda "RELATÓRIO:".
+        const bool simples = c.leiaute == LeiauteCaixa::Simples;
+        EXPECT_EQ(texto.contains(QStringLiteral("INSCR. CNPJ(MF):")), !simples) << texto.toStdString();
+        EXPECT_EQ(texto.contains(QStringLiteral("RELATÓRIO:")), !simples) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ(MF):"))) << texto.toStdString();
         QString totais = QStringLiteral("Totais: ") + QString::fromUtf16(c.totalEntradas) + u' '
                          + QString::fromUtf16(c.totalSaidas);
         if (c.saldoFinal)

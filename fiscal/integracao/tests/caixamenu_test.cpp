@@ -5,6 +5,7 @@
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/cadastrocaixa.h"
+#include "fiscal/caixa/janelas/integracaixa.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/titulos/janelas/contas.h"
 #include "platform/report/exports.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -457,3 +459,109 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
 }
 
 } // namespace
+
+// "Integração Livros Fiscais/ECF x Livro Caixa" desfeita pelo teclado: Alt+S marca o
+// livro de saídas, Alt+D o "Desfazer" (que mostra a caixa da folha) e Alt+I apaga do
+// caixa só a venda integrada do período; o lançamento digitado fica.
+TEST_F(CaixaMenuTest, IntegracaoDesfeitaPeloTeclado)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    const int ano = principal->estado().ExercicioAtual.toInt();
+    principal->estado().DtInicImpressao = QDate(ano, 3, 1);
+    principal->estado().DtFinlImpressao = QDate(ano, 3, 31);
+    platform::db::Table caixa(&sessao);
+    caixa.setDatabaseName(dados->pastas().exercicio);
+    caixa.setTableName(QStringLiteral("Caix0007.DB"));
+    ASSERT_NO_FATAL_FAILURE(gravar(caixa, {{campos::Data, QDate(ano, 3, 5)},
+                                           {campos::CodOperacao, QStringLiteral("12")},
+                                           {campos::Descricao, QStringLiteral("NF 123-CLIENTE X")}}));
+    ASSERT_NO_FATAL_FAILURE(gravar(caixa, {{campos::Data, QDate(ano, 3, 6)},
+                                           {campos::CodOperacao, QStringLiteral("01")},
+                                           {campos::Descricao, QStringLiteral("DIGITADO")}}));
+    // O histórico de vendas das preferências, cadastrado com a sua conta.
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Historic(), {{campos::CodHist, QStringLiteral("0010")},
+                                                             {campos::CodConta, QStringLiteral("0100")}}));
+    ASSERT_TRUE(dados->tabelaPreferencias().abrir().ok());
+    platform::db::Table &pref = dados->tabelaPreferencias().Table1();
+    ASSERT_TRUE((pref.isEmpty() ? pref.append() : pref.edit()).ok());
+    pref.field(campos::CodHistVenda).setAsString(QStringLiteral("0010"));
+    ASSERT_TRUE(pref.post().ok()) << pref.lastError().text().toStdString();
+    bool viu = false, folhaVisivel = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<janelas::TIntegraCaixa *>(w);
+        ASSERT_NE(j, nullptr) << w->metaObject()->className();
+        viu = true;
+        auto fechar = ativarEFecharAoSair(j);
+        windowtest::pressKey(j, Qt::Key_S);
+        windowtest::pressKey(j, Qt::Key_D);
+        for (QCheckBox *cb : j->findChildren<QCheckBox *>())
+            if (cb->text() == QStringLiteral("Folha de Pagamento x Livro Caixa"))
+                folhaVisivel = cb->isVisible();
+        usuario.press(Button::Ok);
+        windowtest::pressKey(j, Qt::Key_I);
+    });
+    acao(u"Integrao1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(folhaVisivel);
+    EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("Integração desfeita com sucesso.")))
+        << usuario.texts().join(u'|').toStdString();
+    ASSERT_TRUE(caixa.open().ok());
+    ASSERT_EQ(caixa.recordCount(), 1);
+    EXPECT_EQ(caixa.field(campos::Descricao).asString(), QStringLiteral("DIGITADO"));
+}
+
+// A venda à vista do livro de saídas vai para o caixa pelo menu: Alt+S e Alt+I gravam
+// no caixa da empresa a linha "12" com a descrição do modelo, o valor e as contas.
+TEST_F(CaixaMenuTest, VendaAVistaDoLivroDeSaidasNoCaixa)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    const int ano = principal->estado().ExercicioAtual.toInt();
+    principal->estado().DtInicImpressao = QDate(ano, 3, 1);
+    principal->estado().DtFinlImpressao = QDate(ano, 3, 31);
+    platform::db::Table saidas(&sessao);
+    saidas.setDatabaseName(dados->pastas().exercicio);
+    saidas.setTableName(QStringLiteral("Said0007.DB"));
+    ASSERT_NO_FATAL_FAILURE(gravar(saidas, {{campos::Data, QDate(ano, 3, 5)},
+                                            {campos::Nota, QStringLiteral("123")},
+                                            {campos::Razao_Social, QStringLiteral("CLIENTE X")},
+                                            {campos::Jub, QStringLiteral("02")},
+                                            {campos::Valor_Contabil, 500.0}}));
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().Historic(), {{campos::CodHist, QStringLiteral("0010")},
+                                                             {campos::CodConta, QStringLiteral("0100")}}));
+    ASSERT_TRUE(dados->tabelaPreferencias().abrir().ok());
+    platform::db::Table &pref = dados->tabelaPreferencias().Table1();
+    ASSERT_TRUE((pref.isEmpty() ? pref.append() : pref.edit()).ok());
+    pref.field(campos::CodHistVenda).setAsString(QStringLiteral("0010"));
+    pref.field(campos::Integra_Caixa_2).setAsString(QStringLiteral("NF *NF1*-*RAZAOSOCIAL*"));
+    ASSERT_TRUE(pref.post().ok()) << pref.lastError().text().toStdString();
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<janelas::TIntegraCaixa *>(w);
+        ASSERT_NE(j, nullptr) << w->metaObject()->className();
+        viu = true;
+        auto fechar = ativarEFecharAoSair(j);
+        windowtest::pressKey(j, Qt::Key_S);
+        usuario.press(Button::Ok);
+        windowtest::pressKey(j, Qt::Key_I);
+    });
+    acao(u"Integrao1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("Integração realizada com sucesso.")))
+        << usuario.texts().join(u'|').toStdString();
+    platform::db::Table caixa(&sessao);
+    caixa.setDatabaseName(dados->pastas().exercicio);
+    caixa.setTableName(QStringLiteral("Caix0007.DB"));
+    ASSERT_TRUE(caixa.open().ok());
+    ASSERT_EQ(caixa.recordCount(), 1);
+    EXPECT_EQ(caixa.field(campos::CodOperacao).asString(), QStringLiteral("12"));
+    EXPECT_EQ(caixa.field(campos::Data).asDate(), QDate(ano, 3, 5));
+    EXPECT_EQ(caixa.field(campos::Descricao).asString(), QStringLiteral("NF 123-CLIENTE X"));
+    EXPECT_EQ(caixa.field(campos::Entrada_Saida).asString(), QStringLiteral("E"));
+    EXPECT_EQ(caixa.field(campos::Entrada).asCurrency(), platform::text::Currency::fromDouble(500));
+    EXPECT_EQ(caixa.field(campos::Diario_Conta_Debitada).asString(), QStringLiteral("0100"));
+    EXPECT_EQ(caixa.field(campos::Diario_Conta_Creditada).asString(), QStringLiteral("0010"));
+}

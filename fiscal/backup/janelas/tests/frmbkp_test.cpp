@@ -66,6 +66,8 @@ TEST_F(FrmBkpTest, MascarasDeCadaEscolha)
     janela.BttnLimparTudo()->click();
     m_ui.digitar(QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\Empresas.db"));
     janela.BttnAdicionarPath()->click();
+    // A caixa de entrada já traz a pasta de dados escrita.
+    EXPECT_EQ(m_ui.chamadas().back().proposta, QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\*.*"));
     janela.CkBxInclArqvIndx()->click();
     EXPECT_EQ(janela.mascaras(), QStringList{QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\Empresas.db")});
 }
