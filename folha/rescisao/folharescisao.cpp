@@ -299,8 +299,13 @@ platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, 
 {
     Table &resc = *t.Rescisao;
     Table &func = *t.Func;
-    if (!resc.isActive() || (resc.isEmpty() && !resc.isEditing()) || !func.isActive() || func.isEmpty())
+    if (!resc.isActive() || !func.isActive() || func.isEmpty())
         return platform::ui::silentAbort();
+    // Sem registro de rescisão não há data do afastamento: a mesma mensagem.
+    if (resc.isEmpty() && !resc.isEditing()) {
+        ui.mensagem(MensagemSemAfastamento());
+        return platform::ui::silentAbort();
+    }
     const QDate afastamento = resc.field(cf::Data_do_Afastamento).asDate();
     if (resc.field(cf::Data_do_Afastamento).isNull() || !afastamento.isValid()) {
         ui.mensagem(MensagemSemAfastamento());

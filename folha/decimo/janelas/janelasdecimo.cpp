@@ -79,9 +79,9 @@ void TFolha13Salario::montar()
     montarGrade(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo"));
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(m_grid, 1);
-    if (!segunda())
-        esquerda->addWidget(new QLabel(
-            QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)"), this));
+    // O lembrete sai nas duas parcelas.
+    esquerda->addWidget(new QLabel(
+        QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)"), this));
     meio->addLayout(esquerda, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 

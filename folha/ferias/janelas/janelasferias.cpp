@@ -164,6 +164,8 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
     recontar->setObjectName(QStringLiteral("SpeedButtonFaltas"));
     recontar->setText(QStringLiteral("..."));
     recontar->setToolTip(QStringLiteral("Recalcular Faltas não justificadas"));
+    // Botão de atalho: o Tab passa das faltas direto para a competência (pelo teclado, F2).
+    recontar->setFocusPolicy(Qt::NoFocus);
     auto *recontarAcao = new QAction(QStringLiteral("Recalcular Faltas não justificadas"), faltas);
     recontarAcao->setShortcut(QKeySequence(Qt::Key_F2));
     recontarAcao->setShortcutContext(Qt::WidgetShortcut);

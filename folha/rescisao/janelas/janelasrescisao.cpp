@@ -424,6 +424,9 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
                        QStringLiteral("DBTipoResc"));
     auto *pesquisa = BotaoFolha(QStringLiteral("..."), QStringLiteral("PesqPadrVerb"), this,
                                QStringLiteral("Tipos de rescisão"));
+    // Botão de atalho: o Tab passa do tipo direto para a causa (a pesquisa pelo teclado é
+    // a do menu do campo).
+    pesquisa->setFocusPolicy(Qt::NoFocus);
     form->addWidget(pesquisa, linha - 1, 2);
     form->addWidget(new QLabel(QStringLiteral("Causa Rescisão"), this), linha, 0);
     m_causa = new QComboBox(this);

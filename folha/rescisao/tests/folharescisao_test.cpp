@@ -439,6 +439,11 @@ TEST_F(FolhaRescisaoTest, VerbasRecusaSemAfastamentoESemCompetencia)
 {
     const TabelasDadosRescisao t{&e.dm2->Rescisao, &e.dm2->Func, &e.dm1->Afastam, &e.dm2->PagR, &e.dm2->Fech};
     auto &r = e.dm2->Rescisao;
+    // Nenhuma rescisão digitada: "&Verbas" diz o que falta em vez de não fazer nada.
+    ASSERT_TRUE(r.isEmpty());
+    e.ui.esquecer();
+    EXPECT_TRUE(platform::ui::isSilentAbort(PrepararVerbasRescisao(t, e.ui).error()));
+    EXPECT_EQ(e.ui.textos(), QStringList{MensagemSemAfastamento()});
     ASSERT_TRUE(semErro(r.append()));
     r.field(cf::Data_do_Aviso_Previo).setValue(QDate(2010, 3, 15));
     r.field(cf::Data_do_Afastamento).clear();

@@ -118,6 +118,11 @@ TEST_F(JanelasDecimoTest, SegundaParcelaMostraAAdmissao)
     EXPECT_EQ(janela.objectName(), QStringLiteral("TFolha13Salario2"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("13º Salário - 2ª Parcela"));
     EXPECT_EQ(janela.findChild<QLabel *>(QStringLiteral("LbelAdmissao"))->text(), QStringLiteral("10/07/2010"));
+    QStringList rotulos;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(
+        QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)")));
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
     const auto linhas = f->moldura().LinhasDoFuncionario();

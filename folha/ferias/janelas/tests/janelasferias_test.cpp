@@ -102,6 +102,16 @@ TEST_F(JanelasFeriasTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
     ASSERT_TRUE(abriu);
     EXPECT_TRUE(excluidas.isEmpty()) << excluidas.join(u'\n').toStdString();
     EXPECT_EQ(gravadas(), pelaCorrida);
+
+    // Pelo teclado: das faltas o Tab vai à competência, sem parar no botão de recontagem.
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    auto focado = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    for (int i = 0; i < 30 && focado() != QStringLiteral("NumeroFaltas"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focado(), QStringLiteral("NumeroFaltas"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focado(), QStringLiteral("DBEdtComp"));
 }
 
 } // namespace

@@ -67,6 +67,19 @@ TEST_F(JanelasRescisaoTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
     };
     folha::janelas::TDadosResc dialogo(c);
     dialogo.show();
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    // Pelo teclado: do tipo da rescisão o Tab vai à causa, sem parar no botão de pesquisa.
+    auto focado = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    for (int i = 0; i < 30 && focado() != QStringLiteral("DBTipoResc"); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focado(), QStringLiteral("DBTipoResc"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const QWidget *causa = QApplication::focusWidget();
+    ASSERT_NE(causa, nullptr);
+    EXPECT_TRUE(causa->objectName() == QStringLiteral("DBCausaResc")
+                || (causa->parentWidget() && causa->parentWidget()->objectName() == QStringLiteral("DBCausaResc")))
+        << causa->objectName().toStdString();
     bool abriu = false;
     QStringList excluidas;
     // A folha de rescisão é modal: os botões são apertados quando ela se mostra.
