@@ -6,11 +6,15 @@
 #include "platform/ui/command.h"
 #include "platform/ui/messagebox.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace comum {
 
@@ -26,27 +30,41 @@ TFrmHistoricoEmails::TFrmHistoricoEmails(QWidget *parent, const QString &arquivo
     m_caracteres = new QLabel(this);
     m_limpar = new QPushButton(QStringLiteral("Limpar"), this);
     m_salvar = new QPushButton(QStringLiteral("Salvar"), this);
-    m_fechar = new QPushButton(QStringLiteral("Fechar janela"), this);
-    for (QPushButton *b : {m_limpar, m_salvar, m_fechar})
+    for (QPushButton *b : {m_limpar, m_salvar})
         b->setAutoDefault(false);
+    // "Fechar janela" (Esc) no menu do botão direito, da janela e do texto.
+    m_fecharJanela = new QAction(QStringLiteral("Fechar janela"), this);
+    m_fecharJanela->setShortcut(QKeySequence(Qt::Key_Escape));
+    m_fecharJanela->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(m_fecharJanela);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_memo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_memo, &QWidget::customContextMenuRequested, this, [this](const QPoint &onde) {
+        std::unique_ptr<QMenu> menu(m_memo->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addAction(m_fecharJanela);
+        menu->exec(m_memo->mapToGlobal(onde));
+    });
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(m_linhas);
-    rodape->addWidget(m_caracteres);
-    rodape->addStretch();
-    rodape->addWidget(m_limpar);
-    rodape->addWidget(m_salvar);
-    rodape->addWidget(m_fechar);
-    auto *layout = new QVBoxLayout(this);
+    // O texto ocupa a janela; ao lado, os botões e as contagens sob "Informações:".
+    auto *lado = new QVBoxLayout;
+    lado->addWidget(m_limpar);
+    lado->addWidget(m_salvar);
+    lado->addSpacing(12);
+    lado->addWidget(new QLabel(QStringLiteral("Informações:"), this));
+    lado->addWidget(m_linhas);
+    lado->addWidget(m_caracteres);
+    lado->addStretch();
+    auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_memo, 1);
-    layout->addLayout(rodape);
+    layout->addLayout(lado);
     resize(720, 480);
 
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] { contar(); });
     connect(m_limpar, &QPushButton::clicked, m_memo, &QPlainTextEdit::clear);
     connect(m_salvar, &QPushButton::clicked, this,
             [this] { platform::ui::runCommand(this, [this] { return BttnSalvarClick(); }); });
-    connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_fecharJanela, &QAction::triggered, this, &QDialog::accept);
     carregar();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,7 +26,8 @@ public:
     QLabel *LbelCaracteres() const { return m_caracteres; }
     QPushButton *BttnLimpar() const { return m_limpar; }
     QPushButton *BttnSalvar() const { return m_salvar; }
-    QPushButton *BttnFechar() const { return m_fechar; }
+    /// "Fechar janela" (Esc), do menu do botão direito.
+    QAction *Fecharjanela1() const { return m_fecharJanela; }
 
     /// Lê o registro para o texto (mostra a falha e deixa o texto vazio).
     void carregar();
@@ -41,7 +43,7 @@ private:
     QLabel *m_caracteres;
     QPushButton *m_limpar;
     QPushButton *m_salvar;
-    QPushButton *m_fechar;
+    QAction *m_fecharJanela;
 };
 
 /// Mostra o histórico do registro `arquivoWindows` (modal).

@@ -4,6 +4,7 @@
 
 #include "platform/ui/tests/testapplication.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -35,6 +36,19 @@ TEST(HistoricoEmailsJanelaTest, MostraLimpaESalvaORegistro)
     EXPECT_GT(QFile(arquivo).size(), 0);
     janela.BttnSalvar()->click();
     EXPECT_EQ(QFile(arquivo).size(), 0);
+
+    // As contagens sob "Informações:", e "Fechar janela" (Esc) no menu do botão direito.
+    QStringList rotulos;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        rotulos << l->text();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Informações:")));
+    EXPECT_EQ(janela.contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_TRUE(janela.actions().contains(janela.Fecharjanela1()));
+    EXPECT_EQ(janela.Fecharjanela1()->text(), QStringLiteral("Fechar janela"));
+    EXPECT_EQ(janela.Fecharjanela1()->shortcut(), QKeySequence(Qt::Key_Escape));
+    janela.show();
+    janela.Fecharjanela1()->trigger();
+    EXPECT_FALSE(janela.isVisible());
 }
 
 } // namespace

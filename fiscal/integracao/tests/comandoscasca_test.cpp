@@ -237,7 +237,7 @@ TEST_F(ComandosCascaTest, PesquisaDeHistoricoEHistoricoDeEmailsNasPreferencias)
         whenModalShows<comum::TFrmHistoricoEmails>([&](comum::TFrmHistoricoEmails *historico) {
             viuHistorico = true;
             EXPECT_TRUE(historico->Memo1()->toPlainText().contains(QStringLiteral("Relatório: Livro Caixa")));
-            historico->BttnFechar()->click();
+            historico->Fecharjanela1()->trigger();
         });
         setup->BttnHistoricoEmails()->click();
         setup->reject();
