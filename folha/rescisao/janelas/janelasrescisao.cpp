@@ -276,23 +276,25 @@ TFrmGRFC::TFrmGRFC(ContextoRescisao &contexto, const QString &competencia, QWidg
     auto *painel = new QWidget(area);
     auto *form = new QGridLayout(painel);
     const std::pair<const char16_t *, QString> campos[] = {
-        {u"02- Razão Social", cf::RazaoSocial},          {u"03- CNPJ/CEI", cf::CnpjCei},
-        {u"04- Pessoa p/ contato", cf::PessoaContato},   {u"04- DDD", cf::DddContato},
-        {u"04- Telefone", cf::TelefoneContato},          {u"05- Endereço", cf::Endereco_SemAcento},
+        {u"02- Razão social/nome", cf::RazaoSocial},    {u"03- Cnpj/Cei", cf::CnpjCei},
+        {u"04- Pessoa para contato", cf::PessoaContato}, {u"Ddd", cf::DddContato},
+        {u"Telefone", cf::TelefoneContato},              {u"05- Endereço", cf::Endereco_SemAcento},
         {u"06- Bairro", cf::Bairro},                     {u"07- Município", cf::Municipio_SemAcento},
-        {u"08- UF", cf::UF},                             {u"09- CEP", cf::Cep},
-        {u"10- CNPJ do tomador", cf::TomadorServicoCnpj}, {u"11- Razão social do tomador", cf::TomadorServicoRazaoSocial},
+        {u"08- UF", cf::UF},                             {u"09- Cep", cf::Cep},
+        {u"10- Tomador de serviço (Cnpj/Cei)", cf::TomadorServicoCnpj},
+        {u"11- Tomador de serviço (razão social)", cf::TomadorServicoRazaoSocial},
         {u"12- FPAS", cf::FPAS},                         {u"13- Simples", cf::Simples},
         {u"14- CNAE", cf::CNAE},                         {u"15- Nome do trabalhador", cf::NomeFunc},
-        {u"16- PIS/PASEP", cf::Pis},                     {u"17- Admissão", cf::DtAdmissao},
-        {u"18- Categoria", cf::Categoria},               {u"19- Movimentação", cf::DtMovimentacao},
-        {u"19- Código", cf::CodMovimentacao},            {u"20- Aviso prévio", cf::AvisoPrevio},
-        {u"21- Dissídio/acordo", cf::RecDissidioAcordo}, {u"22- Nascimento", cf::DtNascimento},
-        {u"23- CTPS", cf::CarteiraTrabalho},             {u"24- Opção", cf::DtOpcao},
-        {u"25- Mês anterior", cf::MesAnteriorRescisao},  {u"26- Mês da rescisão", cf::MesRescisao},
-        {u"27- Aviso indenizado", cf::AvisoPrevioIndenizado}, {u"28- Saldo p/ fins rescisórios", cf::SaldoFinsRescisorios},
-        {u"29- Somatório", cf::Somatorio},               {u"30- FGTS mês anterior", cf::RMesAnteriorRescisao},
-        {u"31- FGTS mês da rescisão", cf::RMesRescisao}, {u"32- FGTS aviso indenizado", cf::RAvisoPrevioIndenizado},
+        {u"16- Nº do Pis/Pasep", cf::Pis},               {u"17- Dt. Admissão", cf::DtAdmissao},
+        {u"18- Cat.", cf::Categoria},                    {u"19- Dt. Movimentação", cf::DtMovimentacao},
+        {u"Cód.", cf::CodMovimentacao},                  {u"20- Aviso Prévio", cf::AvisoPrevio},
+        {u"21- Rec. dissídio/acordo", cf::RecDissidioAcordo}, {u"22- Dt. de nascimento", cf::DtNascimento},
+        {u"23- Carteira de trabalho (nº/série)", cf::CarteiraTrabalho}, {u"24- Dt. opção", cf::DtOpcao},
+        {u"25- Mês anterior à rescisão", cf::MesAnteriorRescisao}, {u"26- Mês da rescisão", cf::MesRescisao},
+        {u"27- Aviso prévio indenizado", cf::AvisoPrevioIndenizado},
+        {u"28- Saldo para fins rescisórios", cf::SaldoFinsRescisorios},
+        {u"29- Somatório (campos 25 a 28)", cf::Somatorio}, {u"30- Mês anterior à rescisão", cf::RMesAnteriorRescisao},
+        {u"31- Mês da rescisão", cf::RMesRescisao},      {u"32- Aviso prévio indenizado", cf::RAvisoPrevioIndenizado},
         {u"33- Multa rescisória", cf::RMultaRescisoria}, {u"34- Total a recolher", cf::RTotalRecolher},
         {u"Local e data", cf::LocalData}};
     int i = 0;
@@ -300,7 +302,15 @@ TFrmGRFC::TFrmGRFC(ContextoRescisao &contexto, const QString &competencia, QWidg
         form->addWidget(new QLabel(QString::fromUtf16(rotulo), painel), i / 2, (i % 2) * 2);
         auto *e = new platform::ui::DbLineEdit(painel);
         e->bind(m_fonte, campo);
-        form->addWidget(e, i / 2, (i % 2) * 2 + 1);
+        if (campo == cf::AvisoPrevio) {
+            // O campo 20 leva o código do aviso; a legenda fica ao lado.
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(e);
+            linha->addWidget(new QLabel(QStringLiteral("1- Trabalhado / 2- Indenizado"), painel), 1);
+            form->addLayout(linha, i / 2, (i % 2) * 2 + 1);
+        } else {
+            form->addWidget(e, i / 2, (i % 2) * 2 + 1);
+        }
         ++i;
     }
     area->setWidget(painel);
