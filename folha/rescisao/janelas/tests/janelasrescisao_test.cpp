@@ -6,9 +6,11 @@
 #include "folha/rescisao/tests/empresarescisao.h"
 
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/windowtestguard.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -82,6 +84,7 @@ TEST_F(JanelasRescisaoTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
         << causa->objectName().toStdString();
     bool abriu = false;
     QStringList excluidas;
+    QStringList rotulosGuia;
     // A folha de rescisão é modal: os botões são apertados quando ela se mostra.
     QTimer::singleShot(0, [&] {
         folha::janelas::TFolhaResc *folha = dialogo.FolhaAberta();
@@ -98,12 +101,34 @@ TEST_F(JanelasRescisaoTest, FolhaPelaJanelaGravaOMesmoQueACorrida)
             QTest::mouseClick(folha->findChild<QPushButton *>(QString::fromLatin1(botao)), Qt::LeftButton);
         if (dialogos.pending() == 0)
             EXPECT_EQ(dialogos.texts().value(0), QStringLiteral("Deseja salvar estes dados?"));
+        // "Imprimir &GRRF" abre a guia com os campos numerados como na guia.
+        windowtest::poll(
+            [&] {
+                QWidget *guia = QApplication::activeModalWidget();
+                if (!guia || guia->objectName() != QStringLiteral("TFrmGRFC"))
+                    return false;
+                for (const QLabel *l : guia->findChildren<QLabel *>())
+                    rotulosGuia << l->text();
+                guia->close();
+                return true;
+            },
+            windowtest::waitLimitMs());
+        QTest::mouseClick(folha->findChild<QPushButton *>(QStringLiteral("BtBtnImprGRFC")), Qt::LeftButton);
         folha->reject();
     });
     dialogo.BitBtn1Click();
     ASSERT_TRUE(abriu);
     EXPECT_TRUE(excluidas.isEmpty()) << excluidas.join(u'\n').toStdString();
     EXPECT_EQ(e.linhasGravadas(e.dm2->PagR), pelaCorrida);
+    for (const char16_t *rotulo :
+         {u"02- Razão social/nome", u"03- Cnpj/Cei", u"04- Pessoa para contato", u"Ddd", u"Telefone", u"05- Endereço",
+          u"09- Cep", u"10- Tomador de serviço (Cnpj/Cei)", u"11- Tomador de serviço (razão social)",
+          u"16- Nº do Pis/Pasep", u"17- Dt. Admissão", u"18- Cat.", u"19- Dt. Movimentação", u"Cód.",
+          u"20- Aviso Prévio", u"1- Trabalhado / 2- Indenizado", u"21- Rec. dissídio/acordo",
+          u"22- Dt. de nascimento", u"23- Carteira de trabalho (nº/série)", u"24- Dt. opção",
+          u"25- Mês anterior à rescisão", u"29- Somatório (campos 25 a 28)", u"30- Mês anterior à rescisão",
+          u"34- Total a recolher", u"Local e data"})
+        EXPECT_TRUE(rotulosGuia.contains(QString::fromUtf16(rotulo))) << QString::fromUtf16(rotulo).toStdString();
     dialogo.reject();
 }
 
