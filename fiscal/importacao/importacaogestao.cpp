@@ -134,6 +134,9 @@ platform::Result<ResumoGestao> ImportarGestao(const QString &arquivo, const Opco
     auto titulo = b.GetArchiveInfo(arquivo);
     if (!titulo)
         return titulo.error();
+    // Um arquivo que nem é backup já foi avisado pelo erro do componente.
+    if (b.ErrorCode() != 0)
+        return platform::ui::silentAbort();
     if (*titulo != TituloGestao()) {
         ui.erro(QStringLiteral("Backup de outro sistema."));
         return platform::ui::silentAbort();

@@ -135,6 +135,9 @@ platform::Result<QStringList> CopiaSeguranca::Restaurar(const QString &arquivo)
     auto titulo = m_backup.GetArchiveInfo(arquivo);
     if (!titulo)
         return titulo.error();
+    // Um arquivo que nem é backup já foi avisado pelo erro do componente.
+    if (m_backup.ErrorCode() != 0)
+        return platform::ui::silentAbort();
     if (*titulo != m_cfg.titulo) {
         m_ui.erro(QStringLiteral("Backup de outro sistema."));
         return platform::ui::silentAbort();
@@ -224,6 +227,8 @@ platform::Result<QStringList> RestaurarTabelaDoBackup(const QString &arquivo, co
     auto titulo = b.GetArchiveInfo(arquivo);
     if (!titulo)
         return titulo.error();
+    if (b.ErrorCode() != 0)
+        return platform::ui::silentAbort();
     // Só um backup deste programa, e só com o usuário de acordo em sobrescrever.
     if (*titulo != configuracao.titulo) {
         ui.erro(QStringLiteral("Backup de outro sistema."));

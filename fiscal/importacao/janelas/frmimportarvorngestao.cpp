@@ -39,9 +39,11 @@ void TFrmImportarVornGestao::BttnImptClick()
 {
     // Um fim antes da hora deixa o botão desligado até a janela abrir de novo.
     m_importar->setEnabled(false);
+    // O diálogo já vem com o nome do arquivo que o Vorn Gestão gera.
     const auto c = platform::settings::Paths::driveFolder(u"C:");
+    const QString proposto = (c ? *c + u'/' : QString()) + QStringLiteral("VERereda.001");
     const auto arquivo = m_ui.escolherArquivo(QStringLiteral("Restauração de backup"),
-                                              QStringLiteral("Backup Vorn (VERereda.001)"), c ? *c : QString());
+                                              QStringLiteral("Backup Vorn (VERereda.001)"), proposto);
     if (!arquivo)
         return;
     importacao::OpcoesGestao opcoes;

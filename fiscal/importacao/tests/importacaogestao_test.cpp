@@ -218,6 +218,20 @@ TEST_F(ImportacaoGestaoTest, OutroSistemaOuConfirmacaoNegadaNaoImportamNada)
     ASSERT_FALSE(r);
     EXPECT_EQ(m_ui.textos().last(), QStringLiteral("Backup de outro sistema."));
 
+    // Um arquivo que nem é backup: só o erro do componente, sem um segundo aviso que
+    // o faça passar por backup de outro sistema.
+    {
+        QFile lixo(m_arquivo);
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lixo.write("lixo lixo");
+    }
+    const auto antes = m_ui.textos().size();
+    r = ImportarGestao(m_arquivo, {}, m_destinos, m_ui);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(platform::ui::isSilentAbort(r.error()));
+    ASSERT_EQ(m_ui.textos().size(), antes + 1);
+    EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("Erro no arquivo de backup."))) << m_ui.textos().last().toStdString();
+
     exportacaoCompleta();
     gerarBackup();
     m_ui.cancelar();

@@ -107,6 +107,20 @@ TEST_F(CopiaSegurancaTest, BackupDaFolhaERecusadoSemFecharNada)
     EXPECT_TRUE(platform::ui::isSilentAbort(r.error()));
     EXPECT_EQ(m_ui.textos().last(), QStringLiteral("Backup de outro sistema."));
     EXPECT_TRUE(m_eventos.isEmpty());
+
+    // Um arquivo que nem é backup: só o erro do componente, uma vez.
+    {
+        QFile lixo(m_arquivo);
+        ASSERT_TRUE(lixo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lixo.write("lixo lixo");
+    }
+    const auto antes = m_ui.textos().size();
+    r = c.Restaurar(m_arquivo);
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(platform::ui::isSilentAbort(r.error()));
+    ASSERT_EQ(m_ui.textos().size(), antes + 1);
+    EXPECT_NE(m_ui.textos().last(), QStringLiteral("Backup de outro sistema."));
+    EXPECT_TRUE(m_eventos.isEmpty());
 }
 
 TEST_F(CopiaSegurancaTest, ConfirmacaoNegadaNaoTrocaNada)

@@ -28,6 +28,11 @@ TEST(FrmImportarVornGestaoTest, MarcadosAoAbrirEBotaoDesligadoAoCancelar)
     ui.cancelar();
     janela.BttnImpt()->click();
     EXPECT_FALSE(janela.BttnImpt()->isEnabled());
+    // O diálogo propõe o arquivo do Vorn Gestão na pasta do drive C:.
+    ASSERT_EQ(ui.chamadas().size(), 1u);
+    EXPECT_EQ(ui.chamadas()[0].titulo, QStringLiteral("Restauração de backup"));
+    EXPECT_TRUE(ui.chamadas()[0].proposta.endsWith(QStringLiteral("/VERereda.001")))
+        << ui.chamadas()[0].proposta.toStdString();
     platform::settings::Paths::setRoot({});
 }
 
