@@ -36,8 +36,7 @@ TFrmBkp::TFrmBkp(ContextoBackupFiscal contexto, QWidget *parent)
 {
     // "Reindexar após restauração" logo abaixo dos índices; "Arquivos específicos"
     // logo abaixo do backup geral.
-    // Sem letra sublinhada: Alt+R é do botão Restaurar (repetida, só mudaria o foco).
-    m_rndxRstr = new QCheckBox(QStringLiteral("Reindexar após restauração"));
+    m_rndxRstr = new QCheckBox(QStringLiteral("&Reindexar após restauração"));
     layoutBackup()->insertWidget(layoutBackup()->indexOf(CkBxInclArqvIndx()) + 1, m_rndxRstr);
     m_especificos = new QCheckBox(QStringLiteral("Arquivos específicos"));
     m_especificos->setToolTip(QStringLiteral("Arquivos que você selecionar manualmente."));

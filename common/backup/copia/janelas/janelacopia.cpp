@@ -90,9 +90,7 @@ JanelaCopia::JanelaCopia(const ContextoCopia &contexto, const TextosCopia &texto
     botoes->addStretch();
     botoes->addWidget(m_fchr);
     m_layoutBackup->addLayout(botoes);
-    // Página e botão com o mesmo "&Backup" tornariam Alt+B ambíguo (só mudaria o foco,
-    // sem fazer a cópia): a letra sublinhada fica com o botão.
-    m_paginas->addTab(pBackup, QStringLiteral("Backup"));
+    m_paginas->addTab(pBackup, QStringLiteral("&Backup"));
 
     // "&Conteúdo"
     auto *pConteudo = new QWidget;

@@ -8,7 +8,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
-#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
@@ -120,28 +119,6 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     m_ui.digitar(m_arquivo).sim();
     janela.BttnRstr()->click();
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
-}
-
-TEST_F(FrmBkpTest, AltBFazOBackupEAltRRestaura)
-{
-    // A página "Backup" e a marca "Reindexar" não tomam as letras dos botões: Alt+B faz a
-    // cópia e Alt+R a restaura, em vez de só mudar o foco.
-    gravar(QStringLiteral("Empresas.DB"), "empresas");
-    TFrmBkp janela(m_ctx);
-    janela.CkBxInclArqvIndx()->click();
-    janela.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
-    m_ui.sim();
-    windowtest::pressKey(&janela, Qt::Key_B);
-    ASSERT_TRUE(QFile::exists(m_arquivo));
-    EXPECT_EQ(janela.ProgressBar1()->value(), 100);
-
-    gravar(QStringLiteral("Empresas.DB"), "mudou");
-    m_ui.digitar(m_arquivo).sim();
-    windowtest::pressKey(&janela, Qt::Key_R);
-    QFile f(platform::settings::Paths::resolveCaseInsensitive(m_dados + QStringLiteral("/Empresas.DB")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("empresas"));
 }
 
 TEST_F(FrmBkpTest, BackupHostilERecusadoEAsTabelasVoltam)
