@@ -116,6 +116,8 @@ platform::Result<ResumoMailing> EnviarMailing(const std::vector<ContatoMailing> 
         if (portas.registrar)
             portas.registrar(mensagem.asnt, c.email.trimmed(), agora);
         ++resumo.enviados;
+        if (portas.enviado)
+            portas.enviado(i + 1, total);
     }
     return resumo;
 }

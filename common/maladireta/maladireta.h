@@ -71,6 +71,8 @@ struct PortasMailing {
     /// Registra o e-mail enviado no histórico (assunto, destinatário, quando).
     std::function<void(const QString &assunto, const QString &email, const QDateTime &quando)> registrar;
     std::function<void(int atual, int total, const QString &nome)> progresso;
+    /// Depois de cada e-mail enviado e marcado: "n de m enviado".
+    std::function<void(int atual, int total)> enviado;
     std::function<QDateTime()> agora;
     /// Consultado antes de cada e-mail: verdadeiro encerra o envio ali, sem meio envio.
     std::function<bool()> cancelado;

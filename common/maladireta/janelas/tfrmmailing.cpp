@@ -466,6 +466,11 @@ void TFrmMailing::BttnEnviarMailingClick()
                                  u" - "_s + nome);
         }, Qt::QueuedConnection);
     };
+    portas.enviado = [this](int atual, int total) {
+        QMetaObject::invokeMethod(this, [this, atual, total] {
+            m_progresso->setText(QString::number(atual) + u" de "_s + QString::number(total) + u" enviado"_s);
+        }, Qt::QueuedConnection);
+    };
     portas.cancelado = [pedido = m_pedidoCancelar] { return pedido->load(); };
 
     auto resultado = std::make_shared<platform::Result<ResumoMailing>>(ResumoMailing{});

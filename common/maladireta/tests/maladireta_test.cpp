@@ -144,10 +144,14 @@ TEST(MalaDireta, EnviaAoGrupoPeloServidorLocal)
         historico << assunto + u'|' + email + u'|' + quando.toString(Qt::ISODate);
     };
     portas.agora = [agora] { return agora; };
+    QStringList linhas;
+    portas.enviado = [&](int atual, int total) { linhas << QStringLiteral("%1 de %2 enviado").arg(atual).arg(total); };
 
     const auto r = comum::EnviarMailing(contatos, m, opcoes, portas);
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
     EXPECT_EQ(r->enviados, 2);
+    // A linha de andamento depois de cada envio, na posição do contato entre os escolhidos.
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("1 de 3 enviado"), QStringLiteral("2 de 3 enviado")}));
     EXPECT_EQ(r->naoEnviados, 0);
     EXPECT_EQ(marcados, (std::vector<qint64>{1, 3}));
     const auto rec = servidor.record();
