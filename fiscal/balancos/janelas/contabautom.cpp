@@ -1,7 +1,7 @@
 // A janela da contabilização automática de pagamentos e a visão do razão da conta.
 #include "fiscal/balancos/janelas/contabautom.h"
 
-#include "platform/db/editmask.h"
+#include "fiscal/cadastros/janelas/campoconta.h"
 #include "platform/errors/abort.h"
 #include "platform/report/displayformat.h"
 #include "platform/text/brformat.h"
@@ -42,13 +42,6 @@ QString diaDaSemana(const QDate &d)
     return d.isValid() ? QStringLiteral("(") + platform::text::BrFormat::dayName(d.dayOfWeek())
                              + u')'
                        : QString();
-}
-
-/// O código no campo de conta com máscara; vazio quando nenhum algarismo foi digitado.
-QString contaDigitada(const QLineEdit *campo)
-{
-    const QString texto = campo->text().trimmed();
-    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); }) ? texto : QString();
 }
 
 /// A visão do razão de uma conta, só leitura.
@@ -127,7 +120,7 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     form->addRow(QStringLiteral("Cód. Histórico"), m_codHist);
     m_contra = new QLineEdit(grupo);
     // A contra partida se digita como as outras contas: só os algarismos.
-    m_contra->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
+    fiscal::janelas::MascaraDeConta(m_contra);
     m_descrContra = new QLabel(QStringLiteral("Descrição da Conta"), grupo);
     auto *linhaContra = new QHBoxLayout;
     linhaContra->addWidget(m_contra);
@@ -267,7 +260,7 @@ bool TContabAutom::guardarConta()
     c.DataBaixa = QDate::fromString(m_data->text(), QStringLiteral("dd/MM/yyyy"));
     c.BaixarValor = lerValor(m_valor->text()).value_or(Currency());
     c.CodHistBaixa = m_codHist->text().trimmed();
-    c.ContaContraPartidaPagto = contaDigitada(m_contra);
+    c.ContaContraPartidaPagto = fiscal::janelas::ContaDigitada(m_contra);
     for (size_t i = 0; i < 5; ++i)
         c.HistoricoBaixa[i] = m_historicos[i]->text();
     const Status s = m_servicos.gravar ? m_servicos.gravar(c) : Status();
@@ -318,7 +311,8 @@ void TContabAutom::pesquisarNoCampoAtual()
 
 void TContabAutom::atualizarContrapartida()
 {
-    const QString descricao = m_servicos.descricaoConta ? m_servicos.descricaoConta(contaDigitada(m_contra)) : QString();
+    const QString conta = fiscal::janelas::ContaDigitada(m_contra);
+    const QString descricao = m_servicos.descricaoConta ? m_servicos.descricaoConta(conta) : QString();
     m_descrContra->setText(descricao.isEmpty() ? QStringLiteral("Descrição da Conta") : descricao);
 }
 

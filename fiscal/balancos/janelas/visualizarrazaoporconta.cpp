@@ -1,7 +1,7 @@
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 
 #include "fiscal/balancos/relatoriocontabil.h"
-#include "platform/db/editmask.h"
+#include "fiscal/cadastros/janelas/campoconta.h"
 #include "platform/errors/abort.h"
 
 #include <algorithm>
@@ -27,7 +27,7 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     topo->addWidget(new QLabel(QStringLiteral("Conta Contábil (F2)"), this));
     m_conta = new QLineEdit(this);
     // A conta se digita como nos outros campos de conta: só os algarismos.
-    m_conta->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
+    fiscal::janelas::MascaraDeConta(m_conta);
     topo->addWidget(m_conta);
     auto *pesquisa = new QPushButton(QStringLiteral("..."), this);
     topo->addWidget(pesquisa);
@@ -109,12 +109,7 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QString TFrmVisualizarRazaoPorConta::contaDigitada() const
-{
-    // Sem algarismo nenhum a máscara deixa só ".-": a conta está vazia.
-    const QString texto = m_conta->text().trimmed();
-    return std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isDigit(); }) ? texto : QString();
-}
+QString TFrmVisualizarRazaoPorConta::contaDigitada() const { return fiscal::janelas::ContaDigitada(m_conta); }
 
 platform::Status TFrmVisualizarRazaoPorConta::Filtrar()
 {

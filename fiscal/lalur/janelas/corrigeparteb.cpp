@@ -3,7 +3,7 @@
 
 #include "common/regras/calendario.h"
 #include "fiscal/lalur/janelas/teclavirgula.h"
-#include "platform/db/editmask.h"
+#include "fiscal/cadastros/janelas/campoconta.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
@@ -55,7 +55,7 @@ TCorrigeParteB::TCorrigeParteB(QWidget *dono, ServicosCorrecaoParteB servicos)
     m_contraPartida = campo(this, lancamento, QStringLiteral("Conta C&ontrapartida"), {}, 0);
     m_contraPartida->setToolTip(QStringLiteral("F2 - Pesquisar no Plano de Contas"));
     // A conta se digita como nos outros campos de conta: só os algarismos.
-    m_contraPartida->setInputMask(platform::db::EditMask(u"999.999-9;1;_").qtInputMask());
+    fiscal::janelas::MascaraDeConta(m_contraPartida);
     m_data = campo(this, lancamento, QStringLiteral("&Data Lancto."),
                    QStringLiteral("31/12/") + QString::number(m_servicos.exercicio), 1);
     layout->addLayout(lancamento);
@@ -98,9 +98,7 @@ PedidoCorrecao TCorrigeParteB::pedido() const
     PedidoCorrecao p;
     p.data = m_data->text().trimmed();
     p.mesReferencia = m_mesReferencia->text().trimmed();
-    // Sem algarismo nenhum a máscara deixa só ".-": a conta está em branco.
-    const QString conta = m_contraPartida->text().trimmed();
-    p.contraPartida = std::any_of(conta.begin(), conta.end(), [](QChar c) { return c.isDigit(); }) ? conta : QString();
+    p.contraPartida = fiscal::janelas::ContaDigitada(m_contraPartida);
     p.ufirAnterior = m_ufirAnterior->text().trimmed().toInt();
     p.ufirAtual = m_ufirAtual->text().trimmed().toInt();
     return p;
