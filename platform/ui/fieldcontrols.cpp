@@ -252,6 +252,17 @@ DbDateEdit::DbDateEdit(QWidget *parent)
     setMaxLength(10);
 }
 
+QSize DbDateEdit::minimumSizeHint() const
+{
+    QSize hint = DbLineEdit::minimumSizeHint();
+    // The line edit's own hint holds 17 'x'; keep its frame and margins.
+    const QSize full = QLineEdit::sizeHint();
+    const QFontMetrics fm(font());
+    const int overhead = full.width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    hint.setWidth(std::max(hint.width(), std::max(overhead, 0) + fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 4));
+    return hint;
+}
+
 void DbDateEdit::showValue(db::Field *field)
 {
     if (!inputMask().isEmpty())

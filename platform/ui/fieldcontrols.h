@@ -94,6 +94,9 @@ class DbDateEdit : public DbLineEdit {
     Q_OBJECT
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
+    /// Never narrower than a whole date ("00/00/0000"): a layout that gives the row
+    /// less room squeezes its neighbours, not the day of the date.
+    QSize minimumSizeHint() const override;
 
 protected:
     void showValue(db::Field *field) override;

@@ -9,6 +9,8 @@
 
 #include <QClipboard>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -614,6 +616,28 @@ TEST_F(FieldControlsTest, ControlIsAsWideAsItsFieldNotAsTheWindow)
     EXPECT_GE(nome->width(), 20 * digit);
     EXPECT_GE(percent->width(), 5 * digit);
     EXPECT_LT(percent->width(), nome->width());
+}
+
+// A row squeezed by a label that grows beside the date (the day of the week, say)
+// takes the room from the label, never from the date's first digits.
+TEST_F(FieldControlsTest, DateIsNeverNarrowerThanAWholeDate)
+{
+    QWidget form;
+    auto *layout = new QGridLayout(&form);
+    auto *data = new DbDateEdit;
+    auto *dia = new QLabel;
+    layout->addWidget(data, 0, 0);
+    layout->addWidget(dia, 0, 1);
+    data->bind(source, QStringLiteral("Data"));
+    form.show();
+    form.resize(form.minimumSizeHint().width(), 40);
+    dia->setText(QStringLiteral("(Segunda)"));
+    QApplication::processEvents();
+    data->setText(QStringLiteral("05/01/2004"));
+    const QMargins margens = data->textMargins();
+    EXPECT_GE(data->width() - margens.left() - margens.right(),
+              data->fontMetrics().horizontalAdvance(QStringLiteral("05/01/2004")))
+        << "a date box of " << data->width() << " px cuts the first digit";
 }
 
 TEST_F(FieldControlsTest, CheckBoxWithoutCaptionShowsTheFieldLabel)
