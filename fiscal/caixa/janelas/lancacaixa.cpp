@@ -377,7 +377,9 @@ bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
             SaiConta();
             RegraTipo(false);
         } else if (objeto == m_data && !m_fechar->underMouse() && !SaiData())
-            return false;
+            // A data fica com o foco e com o que foi digitado: o campo não a confere
+            // de novo (uma meia data daria uma segunda mensagem).
+            return true;
     }
     if (evento->type() == QEvent::FocusIn && objeto == m_data && emEdicao()
         && m_caixa.state() == platform::db::DatasetState::Insert && m_caixa.field(c::Data).isNull()

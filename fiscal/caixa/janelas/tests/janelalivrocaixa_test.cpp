@@ -94,7 +94,7 @@ TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
 }
 
 // A data deixada em branco falta: a mensagem diz isso (não que é de outro exercício)
-// e o foco fica nela; a de outro ano é de outro exercício.
+// e o foco fica nela; a de outro ano, ou sem ano, é de outro exercício.
 TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
 {
     ASSERT_TRUE(dm2->Caixa.append().ok());
@@ -105,7 +105,9 @@ TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&lancamento));
     for (const auto &[digitado, mensagem] :
          {std::pair{QString(), QStringLiteral("Data não preenchida.")},
-          std::pair{QStringLiteral("10052009"), QStringLiteral("A data informada é de um exercício diferente do atual.")}}) {
+          std::pair{QStringLiteral("10052009"), QStringLiteral("A data informada é de um exercício diferente do atual.")},
+          // Meia data: o ano em branco não é o do exercício, e a mensagem é uma só.
+          std::pair{QStringLiteral("1005"), QStringLiteral("A data informada é de um exercício diferente do atual.")}}) {
         SCOPED_TRACE(digitado.toStdString());
         roteiro.clearRequests();
         lancamento.EdtData()->setFocus(Qt::OtherFocusReason);
