@@ -205,7 +205,9 @@ platform::report::Document FormHollerith(const std::vector<Holerite> &holerites,
     campo(d, 115.9, 9.8, 70, 4);
     campo(d, 2.1, 19.1, 14, 5);
     campo(d, 16.9, 19.1, 54, 6);
-    campo(d, 72.0, 19.1, 30, 8);
+    // A carteira do pré-impresso ("CTPS: 7654321/00034-SP") não cabe em 8 pontos no
+    // espaço até o CBO e perdia a UF: ela sai em 7 pontos, no espaço todo.
+    campo(d, 72.0, 19.1, 30.6, 8, Align::Left, 7);
     campo(d, 102.9, 19.1, 21.4, 7);
     campo(d, 124.9, 19.1, 60, 9);
     for (int k = 0; k < kLinhasPorRecibo; ++k) {

@@ -321,6 +321,22 @@ QString textoPagina(const platform::report::Document &doc, int pagina)
     return platform::report::pageTextLines(doc.pages.at(size_t(pagina))).join(QLatin1Char('\n'));
 }
 
+// No formulário pré-impresso a carteira completa cabe no espaço até o CBO, com a UF.
+TEST(ImpressaoHolerites, FormularioPreImpressoMostraACarteiraInteira)
+{
+    OpcoesHolerite o;
+    o.tipo = TipoHolerite::PrimeiraParcela13;
+    o.preImpresso = true;
+    auto f = funcionario("0001", linhasComTotais(1));
+    f.carteira = QStringLiteral("7654321");
+    f.serieCtps = QStringLiteral("00034");
+    const auto hs = PreparaHollerith({f}, empresaPequena(), QStringLiteral("11/24"), o);
+    ASSERT_EQ(hs.size(), 1u);
+    const QString p0 = textoPagina(FormHollerith(hs, o), 0);
+    EXPECT_TRUE(p0.contains(QStringLiteral("CTPS: 7654321/00034-SP"))) << p0.toStdString();
+    EXPECT_TRUE(p0.contains(QStringLiteral("CBO:521110"))) << p0.toStdString();
+}
+
 TEST(ImpressaoHolerites, FormularioPreImpressoUmReciboPorPagina)
 {
     const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(36))}, empresaPequena(),
