@@ -296,6 +296,11 @@ Status TDM2::ApagarDadosFuncionario()
     return ApagarJuntos(m_sessao, alvos);
 }
 
+QString TDM2::TextoDataNotaObrigatoria()
+{
+    return QStringLiteral("Data de emissão da nota fiscal não informada corretamente.");
+}
+
 QString TDM2::TextoListagemEmUso()
 {
     return QStringLiteral("A tabela das listagens está sendo usada por outra estação.\r"

@@ -97,6 +97,7 @@ public:
     /// aviso já mostrado) quando outra estação a tem.
     platform::Result<std::unique_ptr<platform::db::TableLock>> ReservarRltrTexto();
     static QString TextoListagemEmUso();
+    static QString TextoDataNotaObrigatoria();
 
 private:
     /// A maior remuneração proposta: o salário que vale em `desligamento` (sem data,

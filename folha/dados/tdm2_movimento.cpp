@@ -288,9 +288,15 @@ void TDM2::ligarDocumentos()
         return Status();
     };
     Retencao11.events().beforePost = [this](Dataset &ds) {
+        // Sem a data da nota a linha não cairia em mês nenhum: nenhum demonstrativo nem
+        // GPS a mostraria. A nota só é gravada com a data.
+        auto *f = campoMov(ds, campos::DataEmissaoNF);
+        if (!f || f->isNull() || !f->asDate().isValid()) {
+            m_ui.mensagem(TextoDataNotaObrigatoria());
+            return paraMov();
+        }
         m_dm1.ZerarCampos(ds);
-        if (auto *f = campoMov(ds, campos::DataEmissaoNF); f && !f->isNull())
-            definirMov(ds, campos::Competencia_SemAcento, f->asDate().toString(QStringLiteral("MM/yyyy")));
+        definirMov(ds, campos::Competencia_SemAcento, f->asDate().toString(QStringLiteral("MM/yyyy")));
         return Status();
     };
     Retencao11.events().afterPost = [this](Dataset &ds) {

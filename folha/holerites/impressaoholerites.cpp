@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,18 @@ QString PeriodoFormulario(const QString &campo4)
 }
 
 // --- modo texto --------------------------------------------------------------------
+
+namespace {
+// A coluna de um campo em 17 cpi que segue, na mesma linha, `texto` (17 cpi, da coluna
+// `inicio`): a sua coluna `coluna`, ou a primeira depois de um branco quando o texto
+// chega até ela. A carteira completa do pré-impresso ("CTPS: 7654321/00034-SP") vai
+// até a coluna do CBO; sem o branco, os dois saíam colados ("...-SPCBO:").
+int ColunaDepoisDe(int inicio, const QString &texto, int coluna)
+{
+    const double colunasPorLetra = 10.0 / 17.0;  // a grade é de 10 cpi
+    return std::max(coluna, int(std::ceil(inicio + (texto.size() + 1) * colunasPorLetra)));
+}
+} // namespace
 
 platform::textprint::TextDocument ImprimeHollerithPreImpresso(const std::vector<Holerite> &holerites,
                                                              const OpcoesHolerite &opcoes)
@@ -74,7 +88,7 @@ platform::textprint::TextDocument ImprimeHollerithPreImpresso(const std::vector<
         p(6, 1, t[5], TextAlign::Left, c17);
         p(6, 5, t[6], TextAlign::Left, c12);
         p(6, 35, t[8], TextAlign::Left, c17);
-        p(6, 48, t[7], TextAlign::Left, c17);
+        p(6, ColunaDepoisDe(35, t[8], 48), t[7], TextAlign::Left, c17);
         p(6, 57, t[9], TextAlign::Left, c17);
         for (int k = 0; k < kLinhasPorRecibo; ++k) {
             const size_t b = static_cast<size_t>(CampoLinha(k));
@@ -191,7 +205,9 @@ platform::report::Document FormHollerith(const std::vector<Holerite> &holerites,
     campo(d, 115.9, 9.8, 70, 4);
     campo(d, 2.1, 19.1, 14, 5);
     campo(d, 16.9, 19.1, 54, 6);
-    campo(d, 72.0, 19.1, 30, 8);
+    // A carteira do pré-impresso ("CTPS: 7654321/00034-SP") não cabe em 8 pontos no
+    // espaço até o CBO e perdia a UF: ela sai em 7 pontos, no espaço todo.
+    campo(d, 72.0, 19.1, 30.6, 8, Align::Left, 7);
     campo(d, 102.9, 19.1, 21.4, 7);
     campo(d, 124.9, 19.1, 60, 9);
     for (int k = 0; k < kLinhasPorRecibo; ++k) {

@@ -15,6 +15,7 @@
 #include "folha/grrf/janelas/janelasegdes.h"
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 #include "folha/importacaosefip/janelas/janelainfadicsefip.h"
+#include "folha/tabelas/abrirtabela.h"
 #include "folha/tabelas/criacaotabelas.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -127,7 +128,16 @@ void ProgramaFolha::abrirImportacaoSefip(QWidget *pai)
     c.funcionarios = &m_dm2->Func;
     c.socios = &m_dm2->Socios;
     c.autonomos = &m_dm2->Autonomos;
-    c.criarTabelasEmpresa = [this](const QString &codigo) { return m_criacao->CriarTabelasEmpresa(codigo); };
+    // Cada empresa importada ganha as suas tabelas com a janela da criação à vista,
+    // com a razão social dela (a linha recém-acrescentada é a atual do cadastro).
+    c.criarTabelasEmpresa = [this](const QString &codigo) {
+        platform::db::Table &e = m_dm1->Empresas;
+        const bool atual = e.isActive() && !e.isEmpty() && e.field(campos::Codigo).asString().trimmed() == codigo;
+        const tabelas::EmpresaFolha empresa{codigo, atual ? e.field(campos::Razao_Social).asString() : QString()};
+        tabelas::AberturaTabelas abertura(m_principal->interacao(), *m_criacao, m_pastas,
+                                          [empresa] { return empresa; });
+        return abertura.CriarTabelasComJanela(empresa);
+    };
     importacaosefip::janelas::TImportaSefip janela(std::move(c), pai);
     janela.exec();
     // As verbas padrão de cada importado apontaram as tabelas da empresa para ele.

@@ -13,6 +13,7 @@
 #include "folha/retencao/retencao11.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
+#include "folha/tabelas/abrirtabela.h"
 #include "folha/verbas/janelas/modelformfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
@@ -127,8 +128,17 @@ void ProgramaFolha::registrarJanelasRetencao()
             const auto comp = competenciaRetencao(competencia, QStringLiteral("Competência"));
             if (!comp)
                 return {};
-            if (Status s = m_criacao->CriarTabelasEmpresa(m_dm1->CodigoEmpresa()); !s)
-                return s;
+            // As tabelas da empresa que faltam são criadas depois de perguntar, com a
+            // janela da criação à vista; a recusa encerra o comando.
+            tabelas::AberturaTabelas abertura(m_principal->interacao(), *m_criacao, m_pastas, [this] {
+                return tabelas::EmpresaFolha{m_dm1->CodigoEmpresa(),
+                                             m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty()
+                                                 ? m_dm1->Empresas.field(cf::Razao_Social).asString()
+                                                 : QString()};
+            });
+            for (const QString base : {QStringLiteral("Toma"), QStringLiteral("Aloc"), QStringLiteral("Fech")})
+                if (Status s = abertura.GarantirTabelaEmpresa(base); !s)
+                    return s;
             if (!m_dm2->ContrCede.isActive())
                 if (Status s = m_dm2->ContrCede.open(); !s)
                     return s;

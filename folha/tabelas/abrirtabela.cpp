@@ -52,6 +52,51 @@ Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido, const QStrin
     return {};
 }
 
+Status AberturaTabelas::CriarTabelasComJanela(const EmpresaFolha &empresa)
+{
+    struct JanelaCriacao {
+        common::Interacao &ui;
+        const QString &razaoSocial;
+        ~JanelaCriacao() { ui.criacaoTabelas(razaoSocial, -1); }
+    } janela{m_ui, empresa.razaoSocial};
+    m_ui.criacaoTabelas(empresa.razaoSocial, 0);
+    m_ui.criacaoTabelas(empresa.razaoSocial, 26);
+    Status s = m_criacao.CriarTabelasEmpresa(empresa.codigo);
+    if (s)
+        m_ui.criacaoTabelas(empresa.razaoSocial, 100);
+    return s;
+}
+
+Status AberturaTabelas::criarDepoisDePerguntar(const EmpresaFolha &empresa)
+{
+    if (!m_ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
+                          + empresa.razaoSocial + QStringLiteral(".\r\rDeseja criá-las agora?")))
+        return platform::db::abortError();
+    // A janela da criação fica à vista enquanto as tabelas são criadas, e some
+    // também quando a criação falha.
+    if (const Status criadas = CriarTabelasComJanela(empresa); !criadas) {
+        if (!platform::db::isSilentAbort(criadas.error()))
+            m_ui.mensagem(criadas.error().message);
+        return platform::db::abortError();
+    }
+    return {};
+}
+
+Status AberturaTabelas::GarantirTabelaEmpresa(const QString &base)
+{
+    const EmpresaFolha empresa = m_empresaAtual ? m_empresaAtual() : EmpresaFolha{};
+    auto arquivo = common::tabelas::NomeArquivoEmpresa(base, empresa.codigo);
+    if (!common::tabelas::CodigoEmpresaValido(empresa.codigo))
+        arquivo = platform::makeError(QStringLiteral("Código de empresa inválido: ") + empresa.codigo);
+    if (!arquivo) {
+        m_ui.mensagem(arquivo.error().message);
+        return arquivo.error();
+    }
+    if (platform::db::TableFile(QDir(m_pastas.dados).filePath(empresa.codigo), *arquivo).exists())
+        return {};
+    return criarDepoisDePerguntar(empresa);
+}
+
 Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
 {
     if (!pedido.tabela)
@@ -73,31 +118,9 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
     }
     const QString pasta = pedido.tabelaEmpresa ? QDir(m_pastas.dados).filePath(empresa.codigo) : m_pastas.dados;
 
-    if (pedido.tabelaEmpresa && !platform::db::TableFile(pasta, *arquivo).exists()) {
-        if (!m_ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
-                              + empresa.razaoSocial + QStringLiteral(".\r\rDeseja criá-las agora?")))
-            return platform::db::abortError();
-        // A janela da criação fica à vista enquanto as tabelas são criadas, e some
-        // também quando a criação falha.
-        const Status criadas = [&] {
-            struct JanelaCriacao {
-                common::Interacao &ui;
-                const QString &razaoSocial;
-                ~JanelaCriacao() { ui.criacaoTabelas(razaoSocial, -1); }
-            } janela{m_ui, empresa.razaoSocial};
-            m_ui.criacaoTabelas(empresa.razaoSocial, 0);
-            m_ui.criacaoTabelas(empresa.razaoSocial, 26);
-            Status s = m_criacao.CriarTabelasEmpresa(empresa.codigo);
-            if (s)
-                m_ui.criacaoTabelas(empresa.razaoSocial, 100);
+    if (pedido.tabelaEmpresa && !platform::db::TableFile(pasta, *arquivo).exists())
+        if (Status s = criarDepoisDePerguntar(empresa); !s)
             return s;
-        }();
-        if (!criadas) {
-            if (!platform::db::isSilentAbort(criadas.error()))
-                m_ui.mensagem(criadas.error().message);
-            return platform::db::abortError();
-        }
-    }
 
     const Status primeira = apontarEAbrir(pedido, pasta, *arquivo);
     if (primeira)

@@ -47,10 +47,22 @@ public:
     /// usuário não quis criar as tabelas da empresa.
     platform::Status AbrirTabela(const PedidoAbertura &pedido);
 
+    /// Só o passo das tabelas da empresa atual: quando o arquivo `base` + código + ".DB"
+    /// falta na pasta dela, pergunta se as tabelas que faltam devem ser criadas e as
+    /// cria com a janela da criação à vista. Recusa ou falha: o cancelamento silencioso
+    /// (a mensagem da falha já mostrada).
+    platform::Status GarantirTabelaEmpresa(const QString &base);
+
+    /// Cria as tabelas que faltam da empresa, sem perguntar, com a janela da criação
+    /// à vista (a razão social e o andamento) enquanto elas são criadas; a janela some
+    /// também quando a criação falha. A falha volta sem mensagem.
+    platform::Status CriarTabelasComJanela(const EmpresaFolha &empresa);
+
     static QString TextoDiagnostico(const QString &pasta, const QString &arquivo, const PedidoAbertura &pedido,
                                     const QString &mensagem);
 
 private:
+    platform::Status criarDepoisDePerguntar(const EmpresaFolha &empresa);
     platform::Status apontarEAbrir(const PedidoAbertura &pedido, const QString &pasta, const QString &arquivo);
 
     common::Interacao &m_ui;

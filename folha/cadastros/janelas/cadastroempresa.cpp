@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/codigosgps.h"
 #include "folha/cadastros/copiaempresafiscal.h"
 #include "folha/cadastros/janelas/codigoregistro.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
@@ -108,15 +109,16 @@ const QStringList kCodRecSefip = [] {
         l << QString::fromUtf16(c);
     return l;
 }();
+// Os códigos de pagamento da GPS com a descrição oficial, do arquivo que vem com o
+// programa; sem ele, a lista fica vazia e o campo aceita o código digitado.
 QStringList codigosGps()
 {
-    QStringList l;
-    for (int c : {1007, 1104, 1120, 1147, 1201, 1406, 1457, 1503, 1554, 1600, 1651, 1708, 2003, 2100, 2119, 2208,
-                  2216, 2305, 2321, 2402, 2429, 2437, 2500, 2607, 2615, 2631, 2640, 2658, 2682, 2704, 2712, 2801,
-                  2810, 2909, 2917, 3000, 3107, 3204, 4006, 4103, 4200, 4308, 6009, 6106, 6203, 6300, 6408, 6432,
-                  6440, 6459, 6467, 8001, 8109, 8133, 8141, 8150, 8168, 8176, 8206, 8257, 9008})
-        l << QString::number(c);
-    return l;
+    auto linhas = folha::cadastros::LinhasCodigosGps();
+    if (!linhas) {
+        platform::logFailure(platform::Status(linhas.error()), u"Cadastro de empresas: códigos da GPS");
+        return {};
+    }
+    return *linhas;
 }
 // As ocorrências da SEFIP de sócios e autônomos, sob duas linhas de título que não se
 // escolhem; a primeira linha, em branco, limpa o campo.
@@ -438,10 +440,12 @@ QWidget *controleDoCampo(const DefCampo &d, DataSource *fonte, QWidget *pai)
         // As descrições longas não alargam a página: a lista aberta as mostra inteiras.
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->setMinimumContentsLength(24);
-        // As linhas de título e a linha em branco que separa os grupos não se escolhem.
+        // As linhas de título, a linha em branco que separa os grupos e a linha a mais
+        // de uma descrição longa não se escolhem.
         if (auto *modelo = qobject_cast<QStandardItemModel *>(c->model()))
             for (int i = 1; i < d.itens.size(); ++i)
-                if (d.itens[i].isEmpty() || d.itens[i].startsWith(QStringLiteral("***")))
+                if (d.itens[i].isEmpty() || d.itens[i].startsWith(QStringLiteral("***"))
+                    || folha::cadastros::ContinuacaoCodigoGps(d.itens[i]))
                     modelo->item(i)->setEnabled(false);
         controle = c;
         w = c;

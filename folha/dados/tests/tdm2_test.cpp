@@ -575,6 +575,27 @@ TEST_F(TDM2FolhaTest, RetencaoTomaACompetenciaDaNotaESemEmpresaNaoFica)
     EXPECT_EQ(linhasCom(QStringLiteral("RET11.DB"), campos::CodigoEmpresa, QStringLiteral("0001")), 1);
 }
 
+// Uma nota sem data não cairia em demonstrativo nem GPS de mês nenhum: não é gravada,
+// e a linha fica em edição para a data ser digitada.
+TEST_F(TDM2FolhaTest, RetencaoSemDataDaNotaNaoEGravada)
+{
+    novaEmpresa(QStringLiteral("0001"), QStringLiteral("Padaria"));
+    ASSERT_TRUE(dm2->Retencao11.open().ok());
+    ASSERT_TRUE(dm2->Retencao11.append().ok());
+    dm2->Retencao11.field(campos::CodigoEmpresa).setAsString(QStringLiteral("0001"));
+    dm2->Retencao11.field(campos::ContratanteOuCedente).setAsInteger(1);
+    dm2->Retencao11.field(campos::ValorBruto).setAsString(QStringLiteral("1000"));
+    ui.esquecer();
+    EXPECT_FALSE(dm2->Retencao11.post().ok());
+    EXPECT_EQ(ui.mensagens(), QStringList{TDM2::TextoDataNotaObrigatoria()});
+    EXPECT_TRUE(dm2->Retencao11.isEditing());
+    EXPECT_EQ(linhasCom(QStringLiteral("RET11.DB"), campos::CodigoEmpresa, QStringLiteral("0001")), 0);
+    dm2->Retencao11.field(campos::DataEmissaoNF).setAsDate(QDate(2026, 11, 30));
+    ASSERT_TRUE(dm2->Retencao11.post().ok());
+    EXPECT_EQ(dm2->Retencao11.field(campos::Competencia_SemAcento).asString(), QStringLiteral("11/2026"));
+    EXPECT_EQ(linhasCom(QStringLiteral("RET11.DB"), campos::CodigoEmpresa, QStringLiteral("0001")), 1);
+}
+
 TEST_F(TDM2FolhaTest, DocumentosDaEmpresaDatasCnpjECompetencia)
 {
     empresaComTabelas();

@@ -282,9 +282,59 @@ TEST(ImpressaoHolerites, ModoTextoMostraSoMesEAnoDo13)
     EXPECT_FALSE(l[3].contains(QStringLiteral("13º")));
 }
 
+// No pré-impresso a carteira completa ("CTPS: 1234567/00012-SP", 22 letras em 17 cpi a
+// partir da coluna 35) chega até a coluna 48 do CBO: o CBO começa um branco depois
+// dela, também no recibo do 13º, e não colado ("...-SPCBO:").
+TEST(ImpressaoHolerites, ModoTextoNaoColaACarteiraAoCbo)
+{
+    for (const TipoHolerite tipo : {TipoHolerite::Mensal, TipoHolerite::PrimeiraParcela13}) {
+        OpcoesHolerite o;
+        o.tipo = tipo;
+        o.preImpresso = true;
+        const auto hs = PreparaHollerith({funcionario("0001", linhasComTotais(1))}, empresaPequena(),
+                                         QStringLiteral("11/24"), o);
+        ASSERT_EQ(hs.size(), 1u);
+        const auto doc = ImprimeHollerithPreImpresso(hs, o);
+        const platform::textprint::TextRun *ctps = nullptr, *cbo = nullptr;
+        for (const auto &r : doc.page(0)) {
+            if (r.text.startsWith(QStringLiteral("CTPS: ")))
+                ctps = &r;
+            if (r.text.startsWith(QStringLiteral("CBO:")))
+                cbo = &r;
+        }
+        ASSERT_TRUE(ctps && cbo);
+        EXPECT_EQ(ctps->text, QStringLiteral("CTPS: 1234567/00012-SP"));
+        EXPECT_EQ(cbo->line, ctps->line);
+        EXPECT_GE(cbo->x, ctps->x + ctps->width() + 1.0 / 17.0 - 1e-9) << cbo->x;
+        // Uma carteira mais curta deixa o CBO na sua coluna, a 48 (4,7 polegadas).
+        auto curta = hs;
+        curta[0].texto[8] = QStringLiteral("CTPS: 12345/00012-SP");
+        const auto docCurta = ImprimeHollerithPreImpresso(curta, o);
+        for (const auto &r : docCurta.page(0))
+            if (r.text.startsWith(QStringLiteral("CBO:")))
+                EXPECT_NEAR(r.x, 4.7, 1e-9);
+    }
+}
+
 QString textoPagina(const platform::report::Document &doc, int pagina)
 {
     return platform::report::pageTextLines(doc.pages.at(size_t(pagina))).join(QLatin1Char('\n'));
+}
+
+// No formulário pré-impresso a carteira completa cabe no espaço até o CBO, com a UF.
+TEST(ImpressaoHolerites, FormularioPreImpressoMostraACarteiraInteira)
+{
+    OpcoesHolerite o;
+    o.tipo = TipoHolerite::PrimeiraParcela13;
+    o.preImpresso = true;
+    auto f = funcionario("0001", linhasComTotais(1));
+    f.carteira = QStringLiteral("7654321");
+    f.serieCtps = QStringLiteral("00034");
+    const auto hs = PreparaHollerith({f}, empresaPequena(), QStringLiteral("11/24"), o);
+    ASSERT_EQ(hs.size(), 1u);
+    const QString p0 = textoPagina(FormHollerith(hs, o), 0);
+    EXPECT_TRUE(p0.contains(QStringLiteral("CTPS: 7654321/00034-SP"))) << p0.toStdString();
+    EXPECT_TRUE(p0.contains(QStringLiteral("CBO:521110"))) << p0.toStdString();
 }
 
 TEST(ImpressaoHolerites, FormularioPreImpressoUmReciboPorPagina)

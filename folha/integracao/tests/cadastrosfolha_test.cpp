@@ -15,6 +15,7 @@
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/retencao/janelas/janelasretencao.h"
+#include "folha/shell/janelas/criandotabelas.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
@@ -522,6 +523,21 @@ TEST_F(CadastrosFolhaTest, ImportacaoSefipPeloCadastroGravaEmpregadosComAsRegras
                                                                        : platform::ui::defaultButton(pedido.buttons);
         return r;
     });
+    // Cada empresa importada tem as suas tabelas criadas com a janela da criação à
+    // vista, com a razão social dela.
+    auto *criacao = programa->principal().findChild<janelas::TCriandoTabelas *>();
+    ASSERT_NE(criacao, nullptr);
+    QStringList criadas;
+    QTimer observador;
+    observador.setInterval(0);
+    QObject::connect(&observador, &QTimer::timeout, [&] {
+        if (!criacao->isVisible())
+            return;
+        const QString vista = criacao->windowTitle() + u'|' + criacao->findChild<QLabel *>()->text();
+        if (!criadas.contains(vista))
+            criadas << vista;
+    });
+    observador.start();
     bool importou = false;
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
         whenModalShows<importacaosefip::janelas::TImportaSefip>([&](importacaosefip::janelas::TImportaSefip *importa) {
@@ -545,8 +561,12 @@ TEST_F(CadastrosFolhaTest, ImportacaoSefipPeloCadastroGravaEmpregadosComAsRegras
         janela->BitBtnOk()->click();
     });
     programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    observador.stop();
     ASSERT_TRUE(importou);
     EXPECT_TRUE(textos.contains(QStringLiteral("Importação concluída."))) << textos.join(u'|').toStdString();
+    EXPECT_TRUE(criadas.contains(QStringLiteral("Criação de Tabelas e Índices|MERCEARIA SEM ADMISSAO")))
+        << criadas.join(u'|').toStdString();
+    EXPECT_FALSE(criacao->isVisible());
 
     platform::db::Table func(&sessao);
     func.setDatabaseName(programa->pastas().dados);

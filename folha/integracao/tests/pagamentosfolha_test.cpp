@@ -102,43 +102,62 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
     }
 }
 
-// Uma empresa ainda sem tabelas: o cadastro de empregados pelo menu pergunta, a
-// janela da criação aparece com a razão social e o andamento enquanto as tabelas da
-// empresa são criadas, some no fim, e o cadastro abre sobre as tabelas novas.
+// Uma empresa ainda sem tabelas: o cadastro de empregados e a alocação de
+// trabalhadores pelo menu perguntam, a janela da criação aparece com a razão social e
+// o andamento enquanto as tabelas da empresa são criadas, some no fim, e a janela do
+// comando abre sobre as tabelas novas.
 TEST_F(PagamentosFolhaTest, EmpresaSemTabelasMostraAJanelaDaCriacao)
 {
+    struct Caso {
+        const char16_t *comando;
+        const char *codigo;
+        const char *razaoSocial;
+    };
+    const Caso casos[] = {
+        {u"Empregados1Click", "0003", "EMPRESA TRES"},
+        {u"AlocarTrabalhadoresTomadoresObras1Click", "0004", "EMPRESA QUATRO"},
+    };
     auto *criacao = programa->principal().findChild<janelas::TCriandoTabelas *>();
     ASSERT_NE(criacao, nullptr);
     ASSERT_FALSE(criacao->isVisible());
-    QStringList vistas;
-    int maiorAndamento = -1;
-    QTimer observador;
-    observador.setInterval(0);
-    QObject::connect(&observador, &QTimer::timeout, [&] {
-        if (!criacao->isVisible())
-            return;
-        const QString vista = criacao->windowTitle() + u'|' + criacao->findChild<QLabel *>()->text() + u'|'
-                              + QString::number(criacao->barra()->maximum());
-        if (!vistas.contains(vista))
-            vistas << vista;
-        maiorAndamento = std::max(maiorAndamento, criacao->barra()->value());
-    });
-    observador.start();
+    for (const Caso &caso : casos) {
+        const QString comando = QString::fromUtf16(caso.comando), codigo = QString::fromLatin1(caso.codigo),
+                      razaoSocial = QString::fromLatin1(caso.razaoSocial);
+        SCOPED_TRACE(comando.toStdString());
+        if (codigo != QStringLiteral("0003"))
+            ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(codigo, razaoSocial));
+        QStringList vistas;
+        int maiorAndamento = -1;
+        QTimer observador;
+        observador.setInterval(0);
+        QObject::connect(&observador, &QTimer::timeout, [&] {
+            if (!criacao->isVisible())
+                return;
+            const QString vista = criacao->windowTitle() + u'|' + criacao->findChild<QLabel *>()->text() + u'|'
+                                  + QString::number(criacao->barra()->maximum());
+            if (!vistas.contains(vista))
+                vistas << vista;
+            maiorAndamento = std::max(maiorAndamento, criacao->barra()->value());
+        });
+        observador.start();
 
-    platform::ui::ScriptedDialogs dialogos;
-    dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
-    fecharJanelaDoComando();
-    programa->principal().acaoDoComando(u"Empregados1Click")->trigger();
-    observador.stop();
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+        abertas.clear();
+        fecharJanelaDoComando();
+        programa->principal().acaoDoComando(caso.comando)->trigger();
+        observador.stop();
 
-    EXPECT_TRUE(dialogos.texts().join(u'|').contains(u"O sistema precisa criar algumas tabelas para a empresa\rEMPRESA TRES"))
-        << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(vistas, QStringList{QStringLiteral("Criação de Tabelas e Índices|EMPRESA TRES|100")});
-    EXPECT_GE(maiorAndamento, 26);
-    EXPECT_FALSE(criacao->isVisible());
-    const QDir pasta(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
-    EXPECT_EQ(pasta.entryList({QStringLiteral("*.DB")}, QDir::Files).size(), 16) << pasta.path().toStdString();
-    ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogos.texts().join(u'|').contains(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
+                                                         + razaoSocial))
+            << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(vistas, QStringList{QStringLiteral("Criação de Tabelas e Índices|") + razaoSocial + QStringLiteral("|100")});
+        EXPECT_GE(maiorAndamento, 26);
+        EXPECT_FALSE(criacao->isVisible());
+        const QDir pasta(QDir(programa->pastas().dados).filePath(codigo));
+        EXPECT_EQ(pasta.entryList({QStringLiteral("*.DB")}, QDir::Files).size(), 16) << pasta.path().toStdString();
+        ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
+    }
 }
 
 // O adiantamento de salários pelo menu (F3), pelo teclado: "..." pesquisa o

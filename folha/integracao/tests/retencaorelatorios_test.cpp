@@ -9,6 +9,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tdm2.h"
 #include "folha/funcionarios/janelas/pesquisacontrcede.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/relatorios/janelas/janelasrelatorios.h"
@@ -255,6 +256,84 @@ TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
     EXPECT_FALSE(texto.contains(QStringLiteral("202"))) << texto.toStdString();
     for (const char *valor : {"1.500,00", "165,00", "1.335,00", "TOTAL GERAL", "1.700,00", "187,00", "1.513,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor << "\n" << texto.toStdString();
+}
+
+// Uma nota sem a data de emissão não é gravada: Alt+G mostra o aviso uma vez só, a
+// nota fica em edição, e com a data digitada Alt+G a grava. Antes ela era gravada sem
+// data e não saía em demonstrativo nem GPS de mês nenhum.
+TEST_F(RetencaoRelatoriosTest, NotaSemDataNaoEGravadaAteADataSerDigitada)
+{
+    platform::db::Table &cc = programa->dm2().ContrCede;
+    if (!cc.isActive())
+        ASSERT_TRUE(cc.open().ok());
+    ASSERT_TRUE(cc.append().ok());
+    cc.field(cf::Codigo_SemAcento).setAsString(QStringLiteral("C001"));
+    cc.field(cf::RazaoSocial).setAsString(QStringLiteral("CONTRATANTE UM"));
+    cc.field(cf::CnpjCei).setAsString(QStringLiteral("11222333000181"));
+    ASSERT_TRUE(cc.post().ok());
+
+    const auto digitar = [](const QString &texto) {
+        for (const QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    const auto tecla = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    platform::ui::ScriptedDialogs dialogos;
+    QStringList avisos;
+    bool abriu = false;
+    whenModalShows<janelas::TDemoRetencao11>([&](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        esperarModal([](QDialog *pesquisa) {
+            if (!dynamic_cast<folha::janelas::TPesquisaContrCede *>(pesquisa) || !pesquisa->isActiveWindow()
+                || !QApplication::focusWidget() || QApplication::focusWidget()->window() != pesquisa)
+                return false;
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CONTRATANTE UM"));
+            windowtest::pressKey(pesquisa, Qt::Key_O);  // "&Ok"
+            return true;
+        });
+        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_A));
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Alt+A não incluiu a nota";
+        // Só o número e o bruto, sem a data.
+        tecla(Qt::Key_Home);
+        for (int i = 0; i < 5; ++i)
+            tecla(Qt::Key_Right);
+        digitar(QStringLiteral("101"));
+        tecla(Qt::Key_Tab);
+        digitar(QStringLiteral("1000,00"));
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_G));
+        avisos = dialogos.texts();
+        EXPECT_TRUE(programa->dm2().Retencao11.isEditing()) << "a nota sem data foi gravada";
+        // A data digitada (Esc fecha a edição da célula onde o Tab deixou o cursor):
+        // agora Alt+G grava.
+        tecla(Qt::Key_Escape);
+        ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Esc desfez a nota";
+        tecla(Qt::Key_Home);
+        for (int i = 0; i < 4; ++i)
+            tecla(Qt::Key_Right);
+        digitar(QStringLiteral("05/03/2010"));
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_G));
+        EXPECT_FALSE(programa->dm2().Retencao11.isEditing()) << dialogos.texts().join(u'|').toStdString();
+        windowtest::pressKey(janela, Qt::Key_O);
+    });
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(avisos, QStringList{dados::TDM2::TextoDataNotaObrigatoria()}) << avisos.join(u'|').toStdString();
+
+    QStringList gravadas;
+    platform::db::Table ret(&sessao);
+    ret.setDatabaseName(programa->pastas().dados);
+    ret.setTableName(QStringLiteral("RET11.DB"));
+    ASSERT_TRUE(ret.open().ok());
+    for (platform::Status s = ret.first(); s && !ret.eof(); s = ret.next())
+        gravadas << ret.field(cf::NumeroNF).asString() + u'|'
+                        + ret.field(cf::DataEmissaoNF).asDate().toString(QStringLiteral("dd/MM/yyyy")) + u'|'
+                        + ret.field(cf::Competencia_SemAcento).asString();
+    EXPECT_EQ(gravadas, QStringList{QStringLiteral("101|05/03/2010|03/2010")}) << gravadas.join(u'\n').toStdString();
 }
 
 TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)

@@ -5,6 +5,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/retencao/retencao11.h"
+#include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -147,7 +148,7 @@ TDemoRetencao11::TDemoRetencao11(ContextoRetencao contexto, QWidget *parent)
     });
     connect(m_gravar, &QPushButton::clicked, this, [this] {
         if (editando(*m_ctx.retencao11))
-            if (Status s = gravar(); !s && m_ctx.ui)
+            if (Status s = gravar(); !s && m_ctx.ui && !platform::db::isSilentAbort(s.error()))
                 m_ctx.ui->mensagem(s.error().text());
     });
     connect(m_excluir, &QPushButton::clicked, this, [this] {
@@ -163,7 +164,8 @@ TDemoRetencao11::TDemoRetencao11(ContextoRetencao contexto, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, [this] {
         if (editando(*m_ctx.retencao11))
             if (Status s = gravar(); !s) {
-                if (m_ctx.ui)
+                // A recusa da gravação já disse o porquê (a data da nota que falta).
+                if (m_ctx.ui && !platform::db::isSilentAbort(s.error()))
                     m_ctx.ui->mensagem(s.error().text());
                 return;
             }
