@@ -175,7 +175,10 @@ TIcmsOutrasInformacoes::TIcmsOutrasInformacoes(QWidget *parent, platform::db::Ta
             }
     });
     addAction(pesquisa);
+    // O Esc desta janela fecha como o OK: o que foi digitado no mês fica gravado.
     auto *fechar = new QAction(QStringLiteral("Fechar janela"), this);
+    fechar->setShortcut(Qt::Key_Escape);
+    fechar->setShortcutContext(Qt::WindowShortcut);
     connect(fechar, &QAction::triggered, this, [this] { platform::ui::runCommand(this, [this] { return BitBtn2Click(); }); });
     addAction(fechar);
     setContextMenuPolicy(Qt::ActionsContextMenu);
