@@ -8,6 +8,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
@@ -556,6 +557,8 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     auto *fonte = new platform::ui::DataSource(m_tabelas.fornecedores, this);
     fonte->setAutoEdit(false);
     setDataSource(fonte);
+    // A conta posta pelo "..." de uma coluna se grava ao mudar de linha ou ao fechar.
+    fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Post);
     DBNavigator1()->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last});
 
     m_grade = new platform::ui::DbGrid(this);
@@ -574,6 +577,9 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     corpo()->addWidget(m_grade, 1);
     corpo()->addWidget(new QLabel(QStringLiteral("Atenção:   estes dados são usados na impressão dos livros fiscais"), this));
+    // A consulta só se fecha: a conta posta numa coluna é gravada ao fechar.
+    BitBtn2()->setText(QStringLiteral("&Fechar"));
+    BitBtn3()->hide();
 
     auto *botoes = new QHBoxLayout;
     m_incluir = new QPushButton(QStringLiteral("&Incluir"), this);
@@ -603,6 +609,11 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
          [this] { return PaisNacionaisClick(); });
     item(QStringLiteral("Informar Cód. Município em todos os registros nacionais"),
          [this] { return MunicipiosClick(); });
+}
+
+void TFornecedor::reject()
+{
+    platform::ui::runCommand(this, [this] { return BitBtn2Click(); });
 }
 
 void TFornecedor::IncluirClick()
