@@ -1,5 +1,6 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
+#include "common/regras/facilitadigitacao.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/deleteall.h"
@@ -453,6 +454,7 @@ TAlteraCadForn::TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedo
     auto *form = new QFormLayout;
     auto *data = new platform::ui::DbDateEdit(this);
     data->bind(fonte, campoForn(c::Dt_Alt));
+    data->setTypingAid(comum::BarraDaDataNoCampo);
     m_data = data;
     auto *campo = new ComboPrefixo(this, 2, ComboPrefixo::Item::Ultimo);
     campo->addItems(kItensCampoAlterado);

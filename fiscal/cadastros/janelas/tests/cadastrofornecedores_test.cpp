@@ -242,6 +242,27 @@ TEST_F(CadastroFornecedoresTest, ConsultaFechaComEscGravandoAContaDaColuna)
     delete consulta.data();
 }
 
+// Incluir uma alteração (Ctrl+Ins) põe o foco na data, que ganha as barras ao digitar.
+TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesIncluiPelaDataComAsBarras)
+{
+    incluirPelaJanela("11222333000181", "Alfa");
+    auto &alt = dm1().Forn_Alt();
+    QPointer<fiscal::janelas::TAlteraCadForn> log =
+        new fiscal::janelas::TAlteraCadForn(nullptr, dm1().Fornecedores(), alt);
+    log->show();
+    log->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    QTest::keyClick(log, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(alt.isEditing());
+    auto *data = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(data, nullptr);
+    QTest::keyClicks(data, QStringLiteral("0201"));
+    EXPECT_EQ(data->text(), QStringLiteral("02/01/"));
+    ASSERT_TRUE(alt.cancel());
+    delete log.data();
+}
+
 TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesNaoFechaComLinhaEmDigitacao)
 {
     incluirPelaJanela("11222333000181", "Alfa");
