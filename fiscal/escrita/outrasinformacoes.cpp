@@ -35,7 +35,9 @@ QString OutrasInformacoes::pergunta(const QString &cnpj) const
 {
     const QString livro = m_c.livro == Livro::Saidas ? QStringLiteral("Tabela: Livro Saídas.")
                                                      : QStringLiteral("Tabela: Livro Entradas.");
-    return livro + QStringLiteral("\r\rCliente/Fornecedor não cadastrado. \rCNPJ: ") + cnpj + QStringLiteral("\rNF: ")
+    // Nas entradas o participante procurado é o fornecedor.
+    const QString quem = m_c.livro == Livro::Saidas ? QStringLiteral("Cliente/Fornecedor") : QStringLiteral("Fornecedor");
+    return livro + QStringLiteral("\r\r") + quem + QStringLiteral(" não cadastrado. \rCNPJ: ") + cnpj + QStringLiteral("\rNF: ")
            + m_c.notas->field(cp::Nota).asString() + QStringLiteral("\rDeseja cadastrá-lo agora ?");
 }
 
@@ -48,8 +50,14 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
     const QString campoMun = saida ? cp::Cod_Mun_Col : cp::Cod_Mun_Entg;
     platform::db::Dataset &n = *m_c.notas;
     SaidaParticipante r;
+    const bool entradas = m_c.livro == Livro::Entradas;
+    if (entradas && !saida) {
+        // Nas entradas o local de entrega é o da própria empresa, digitado como está.
+        r.achado = true;
+        return r;
+    }
     platform::db::Dataset *e = m_c.empresas;
-    if (e && e->isActive() && !n.field(campoCnpj).asString().isEmpty()
+    if (!entradas && e && e->isActive() && !n.field(campoCnpj).asString().isEmpty()
         && n.field(campoCnpj).asString() == e->field(cp::CGC_MF).asString()) {
         if (!n.isEditing())
             platform::logFailure(n.edit(), u"outras informações: editar o local");
@@ -71,7 +79,9 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
         n.field(campoCnpj).setAsString(f.field(cp::CGC).asString());
         n.field(campoIe).setAsString(f.field(cp::Inscricao_Estadual).asString());
         n.field(campoUf).setAsString(f.field(cp::Estado).asString());
-        n.field(campoMun).setAsString(f.field(cp::Cod_Mun).asString());
+        // Nas entradas o município do local fica o escolhido pelo F2.
+        if (!entradas)
+            n.field(campoMun).setAsString(f.field(cp::Cod_Mun).asString());
         r.achado = true;
         return r;
     }
@@ -82,7 +92,8 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
 bool OutrasInformacoes::EntrarEntrega()
 {
     platform::db::Dataset &n = *m_c.notas;
-    if (!n.field(cp::Entrega_Cnpj).asString().isEmpty())
+    // Nas entradas quem recebe é a própria empresa, não o participante da nota.
+    if (m_c.livro == Livro::Entradas || !n.field(cp::Entrega_Cnpj).asString().isEmpty())
         return false;
     if (!n.isEditing())
         platform::logFailure(n.edit(), u"outras informações: editar a entrega");

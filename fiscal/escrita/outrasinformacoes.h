@@ -17,8 +17,11 @@ public:
     /// Ao sair do CNPJ do local: o da própria empresa traz a inscrição e a UF dela e
     /// esvazia o município; outro é formatado e procurado no cadastro (achado, traz
     /// inscrição, UF e município; senão, a pergunta que oferece cadastrá-lo).
+    /// Nas entradas: a entrega não é procurada; a saída achada traz só CNPJ,
+    /// inscrição e UF, e a própria empresa não tem atalho.
     SaidaParticipante SairLocal(LocalArmazenagem local);
-    /// Ao entrar no CNPJ da entrega vazio: o participante da nota. True quando mudou.
+    /// Ao entrar no CNPJ da entrega vazio: o participante da nota (só nas saídas).
+    /// True quando mudou.
     bool EntrarEntrega();
     /// Ao sair do CNPJ da transportadora: vazio fica; formatado e procurado no cadastro.
     SaidaParticipante SairTransportadora();

@@ -62,13 +62,13 @@ bool UfValida(const QString &uf)
     return false;
 }
 
-platform::Result<QString> ArquivoCodigosAjuste(const QString &pastaDados, const QString &uf)
+platform::Result<QString> ArquivoCodigosAjuste(const QString &pastaListas, const QString &uf)
 {
     const QString sigla = uf.trimmed().toUpper();
     if (!UfValida(sigla))
         return platform::makeError(QStringLiteral("A UF \"%1\" da empresa não é um estado.").arg(uf.trimmed()));
     const QString nome = QStringLiteral("ICMSAJ") + sigla + QStringLiteral(".txt");
-    const QDir pasta(pastaDados);
+    const QDir pasta(pastaListas);
     // O arquivo vem da instalação com a caixa que tiver: procura o nome sem distinção.
     const QStringList achados = pasta.entryList({nome}, QDir::Files, QDir::Name);
     for (const QString &a : achados)

@@ -1,7 +1,7 @@
 // Os ajustes da apuração do ICMS que não vêm dos livros (outros débitos e
 // créditos, estornos, deduções e débitos especiais, com o código de ajuste de cada
 // linha) e a lista dos códigos de ajuste do estado, lida do arquivo
-// ICMSAJ<UF>.txt da pasta de dados: o código é o começo de cada linha (8
+// ICMSAJ<UF>.txt da pasta SPED da instalação: o código é o começo de cada linha (8
 // caracteres), o resto a descreve.
 #pragma once
 
@@ -34,10 +34,11 @@ const std::vector<GrupoAjustes> &GruposAjustes();
 /// As siglas dos estados e do Distrito Federal.
 bool UfValida(const QString &uf);
 
-/// O arquivo da lista de códigos do estado na pasta de dados: "ICMSAJ" + UF + ".txt"
+/// O arquivo da lista de códigos do estado na pasta das listas (a pasta SPED da
+/// instalação): "ICMSAJ" + UF + ".txt"
 /// (sem distinção de caixa no nome). Uma UF que não está na lista dos estados é
 /// recusada antes de formar o caminho.
-platform::Result<QString> ArquivoCodigosAjuste(const QString &pastaDados, const QString &uf);
+platform::Result<QString> ArquivoCodigosAjuste(const QString &pastaListas, const QString &uf);
 
 /// As linhas do arquivo (Windows-1252), sem as vazias do fim.
 platform::Result<QStringList> LerCodigosAjuste(const QString &arquivo);

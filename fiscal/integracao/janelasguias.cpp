@@ -281,7 +281,8 @@ Status ajustesIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
         return s;
     Table &empresas = dados.dm1().Empresas();
     janelas::ServicosAjustesIcms s;
-    s.pastaDados = dados.pastas().dados;
+    // As listas dos códigos de ajuste vêm com a instalação, na pasta SPED.
+    s.pastaListas = QDir(dados.pastas().instalacao).filePath(QStringLiteral("SPED"));
     s.uf = empresas.isActive() && !empresas.isEmpty() ? empresas.field(QString(fiscal::campos::UF)).asString() : QString();
     s.codigoAjuste = &janela->estado().CodAjustePesquisado;
     janelas::TIcmsOutrasInformacoes ajustes(janela, dados.dm2().IcmO, std::move(s));

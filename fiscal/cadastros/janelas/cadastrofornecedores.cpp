@@ -1,5 +1,6 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
+#include "common/regras/facilitadigitacao.h"
 
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/deleteall.h"
@@ -8,6 +9,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
@@ -452,6 +454,7 @@ TAlteraCadForn::TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedo
     auto *form = new QFormLayout;
     auto *data = new platform::ui::DbDateEdit(this);
     data->bind(fonte, campoForn(c::Dt_Alt));
+    data->setTypingAid(comum::BarraDaDataNoCampo);
     m_data = data;
     auto *campo = new ComboPrefixo(this, 2, ComboPrefixo::Item::Ultimo);
     campo->addItems(kItensCampoAlterado);
@@ -556,6 +559,8 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     auto *fonte = new platform::ui::DataSource(m_tabelas.fornecedores, this);
     fonte->setAutoEdit(false);
     setDataSource(fonte);
+    // A conta posta pelo "..." de uma coluna se grava ao mudar de linha ou ao fechar.
+    fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Post);
     DBNavigator1()->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last});
 
     m_grade = new platform::ui::DbGrid(this);
@@ -574,6 +579,9 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     m_grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     corpo()->addWidget(m_grade, 1);
     corpo()->addWidget(new QLabel(QStringLiteral("Atenção:   estes dados são usados na impressão dos livros fiscais"), this));
+    // A consulta só se fecha: a conta posta numa coluna é gravada ao fechar.
+    BitBtn2()->setText(QStringLiteral("&Fechar"));
+    BitBtn3()->hide();
 
     auto *botoes = new QHBoxLayout;
     m_incluir = new QPushButton(QStringLiteral("&Incluir"), this);
@@ -603,6 +611,11 @@ TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
          [this] { return PaisNacionaisClick(); });
     item(QStringLiteral("Informar Cód. Município em todos os registros nacionais"),
          [this] { return MunicipiosClick(); });
+}
+
+void TFornecedor::reject()
+{
+    platform::ui::runCommand(this, [this] { return BitBtn2Click(); });
 }
 
 void TFornecedor::IncluirClick()

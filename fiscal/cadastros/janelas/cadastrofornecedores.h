@@ -188,6 +188,11 @@ public:
     /// O "..." de uma coluna de conta: só conta de grau 5.
     platform::Status ContaDaColuna(const QString &campo);
 
+protected:
+    /// Esc ("Fechar Tela") e a caixa de fechar fazem o "&Fechar": a conta escolhida
+    /// numa coluna fica gravada.
+    void reject() override;
+
 private:
     cadastros::TabelasFornecedor m_tabelas;
     ServicosFornecedor m_servicos;

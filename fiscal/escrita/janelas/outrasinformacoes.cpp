@@ -23,6 +23,7 @@
 #include <QFormLayout>
 #include <QHash>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -45,11 +46,22 @@ struct CampoOutrasInf {
     bool soEntradas;
 };
 
-// Os campos de cada página, na ordem; os que só um dos livros tem vêm marcados.
+// Os campos de cada página, na ordem (a da tecla Tab); os que só um dos livros tem
+// vêm marcados.
 const CampoOutrasInf kCamposOutrasInf[] = {
-    {0, cp::TipoEmissao, "Emissão da NF (P - Própria, T - Terceiros)", false, false, false},
-    {0, cp::TipoFrete, "Frete por conta (1- CIF / Remetente, 2- FOB / Destinatário)", false, false, false},
+    {0, cp::TipoEmissao, " Emissão da NF ", false, false, false},
+    {0, cp::TipoFrete, " Frete por conta ", false, false, false},
     {0, cp::MovimentaCombustiveis, "Esta NF movimenta combustíveis/solventes (S/N)", false, false, false},
+    {0, cp::Transp_CnpjCpf, "Cnpj", false, false, false},
+    {0, cp::Transp_IE, "Inscrição Estadual", false, false, false},
+    {0, cp::Transp_UF, "UF", false, false, false},
+    {0, cp::Transp_Modalidade, "Modalidade Transporte", false, false, false},
+    {0, cp::Transp_Placa1, "Placa 1", false, false, false},
+    {0, cp::Transp_PlacaUF1, "UF", false, false, false},
+    {0, cp::Transp_Placa2, "Placa 2", false, false, false},
+    {0, cp::Transp_PlacaUF2, "UF", false, false, false},
+    {0, cp::Transp_Placa3, "Placa 3", false, false, false},
+    {0, cp::Transp_PlacaUF3, "UF", false, false, false},
     {0, cp::Saida_Cnpj, "Cnpj", false, false, false},
     {0, cp::Saida_IE, "Insc. Estadual", false, false, false},
     {0, cp::Saida_UF, "UF", false, false, false},
@@ -58,22 +70,12 @@ const CampoOutrasInf kCamposOutrasInf[] = {
     {0, cp::Entrega_IE, "Insc. Estadual", false, false, false},
     {0, cp::Entrega_UF, "UF", false, false, false},
     {0, cp::Cod_Mun_Entg, "Cód. Mun. (F2)", false, false, false},
-    {0, cp::BnfcFscl, "Benefício Fiscal (0- Operação interna, 1- Com benefício, 2- Sem benefício)", false, false, false},
+    {0, cp::BnfcFscl, "Benefício Fiscal", false, false, false},
     {0, cp::AliqIntSaid, "Alíq. Interna de Saída", false, false, false},
     {0, cp::ImpRural, "Imposto Rural", true, false, true},
     {0, cp::Qtd_Vol, "Qtde. Volumes", false, false, false},
     {0, cp::Peso_Brt, "Peso Bruto", false, false, false},
     {0, cp::Peso_Liq, "Peso Líquido", false, false, false},
-    {0, cp::Transp_CnpjCpf, "Transportadora - Cnpj", false, false, false},
-    {0, cp::Transp_IE, "Transportadora - Inscrição Estadual", false, false, false},
-    {0, cp::Transp_UF, "Transportadora - UF", false, false, false},
-    {0, cp::Transp_Modalidade, "Modalidade Transporte (1 a 7)", false, false, false},
-    {0, cp::Transp_Placa1, "Placa 1", false, false, false},
-    {0, cp::Transp_PlacaUF1, "UF da placa 1", false, false, false},
-    {0, cp::Transp_Placa2, "Placa 2", false, false, false},
-    {0, cp::Transp_PlacaUF2, "UF da placa 2", false, false, false},
-    {0, cp::Transp_Placa3, "Placa 3", false, false, false},
-    {0, cp::Transp_PlacaUF3, "UF da placa 3", false, false, false},
     {1, cp::Cod_Nat_Padr, "Cód. Natureza Padrão (F2)", false, false, false},
     {1, cp::Cod_Inf, "Cód. Informação Complementar (F2)", false, false, false},
     {1, cp::Cod_Sit, "Cód. Situação do Documento Fiscal (F2)", false, false, false},
@@ -110,6 +112,13 @@ QString quadroOutrasInf(const QString &campo)
     if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col
         || campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
         return QStringLiteral(" Informações sobre locais de armazenagem ");
+    if (campo == cp::Transp_CnpjCpf || campo == cp::Transp_IE || campo == cp::Transp_UF
+        || campo == cp::Transp_Modalidade || campo == cp::Transp_Placa1 || campo == cp::Transp_PlacaUF1
+        || campo == cp::Transp_Placa2 || campo == cp::Transp_PlacaUF2 || campo == cp::Transp_Placa3
+        || campo == cp::Transp_PlacaUF3)
+        return QStringLiteral(" Transportadora ");
+    if (campo == cp::BCIcmsAT || campo == cp::IcmsAT)
+        return QStringLiteral(" Icms por Substituição Tributária - Antecipação");
     if (campo == cp::Vl_Forn || campo == cp::Vl_Serv || campo == cp::Vl_Terc || campo == cp::VL_DA)
         return QStringLiteral(" Energia Elétrica / Gás ");
     if (campo == cp::Cod_Cons || campo == cp::Cons_Kwh)
@@ -137,8 +146,6 @@ struct ListaOutrasInf {
 const std::vector<ListaOutrasInf> &listasOutrasInf()
 {
     static const std::vector<ListaOutrasInf> listas{
-        {cp::TipoEmissao, 1, {QStringLiteral("P- Própria"), QStringLiteral("T- Terceiros")}},
-        {cp::TipoFrete, 1, {QStringLiteral("1- CIF / Remetente"), QStringLiteral("2- FOB / Destinatário")}},
         {cp::Transp_Modalidade, 1,
          {QStringLiteral("1- Rodoviário"), QStringLiteral("2- Ferroviário"), QStringLiteral("3- Rodo-ferroviário"),
           QStringLiteral("4- Aquaviário"), QStringLiteral("5- Dutoviário"), QStringLiteral("6- Aéreo"),
@@ -215,19 +222,38 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
     const QString titulos[3] = {QStringLiteral("Dados &1"), QStringLiteral("Dados &2"), QStringLiteral("Dados &3")};
     for (int i = 0; i < 3; ++i) {
         paginas[i] = new QWidget(m_paginas);
-        new QFormLayout(paginas[i]);
+        if (i > 0)
+            new QFormLayout(paginas[i]);
         m_paginas->addTab(paginas[i], titulos[i]);
     }
+    // A primeira página em duas colunas, para caber na tela: a emissão, o frete e o
+    // transporte à esquerda; os locais de armazenagem e as quantidades à direita.
+    QFormLayout *colunas[2];
+    auto *lado = new QHBoxLayout(paginas[0]);
+    for (QFormLayout *&coluna : colunas) {
+        auto *w = new QWidget(paginas[0]);
+        coluna = new QFormLayout(w);
+        coluna->setContentsMargins(0, 0, 0, 0);
+        lado->addWidget(w, 1, Qt::AlignTop);
+    }
+    const auto colunaDoCampo = [](const QString &nome) {
+        return nome == cp::TipoEmissao || nome == cp::TipoFrete || nome == cp::MovimentaCombustiveis
+                       || nome.startsWith(QStringLiteral("Transp_"))
+                   ? 0
+                   : 1;
+    };
     // O formulário do campo: o da página, ou o do seu quadro, criado no primeiro campo.
     QHash<QString, QFormLayout *> quadros;
-    const auto formularioDoCampo = [&paginas, &quadros](int pagina, const QString &nome) -> QFormLayout * {
-        auto *formulario = static_cast<QFormLayout *>(paginas[pagina]->layout());
+    const auto formularioDoCampo = [&paginas, &quadros, &colunas, &colunaDoCampo](int pagina,
+                                                                                 const QString &nome) -> QFormLayout * {
+        auto *formulario = pagina == 0 ? colunas[colunaDoCampo(nome)]
+                                       : static_cast<QFormLayout *>(paginas[pagina]->layout());
         const QString titulo = quadroOutrasInf(nome);
         if (titulo.isEmpty())
             return formulario;
         QFormLayout *&doQuadro = quadros[titulo];
         if (!doQuadro) {
-            auto *quadro = new QGroupBox(titulo, paginas[pagina]);
+            auto *quadro = new QGroupBox(titulo, formulario->parentWidget());
             doQuadro = new QFormLayout(quadro);
             formulario->addRow(quadro);
         }
@@ -261,6 +287,22 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
                         break;
                 }
             w = lista(paginas[c.pagina], nome, situacoes, 2);
+        }
+        if (nome == cp::TipoEmissao || nome == cp::TipoFrete) {
+            // A emissão e o frete são escolhas de um quadro cada.
+            const bool emissao = nome == cp::TipoEmissao;
+            auto *grupo = new ui::DbRadioGroup(
+                QString::fromUtf8(c.rotulo),
+                emissao ? std::vector<std::pair<QString, QString>>{{QStringLiteral("Própria"), QStringLiteral("P")},
+                                                                   {QStringLiteral("Terceiros"), QStringLiteral("T")}}
+                        : std::vector<std::pair<QString, QString>>{{QStringLiteral("1- CIF / Remetente"), QStringLiteral("1")},
+                                                                   {QStringLiteral("2- FOB / Destinatário"), QStringLiteral("2")}},
+                paginas[c.pagina]);
+            grupo->setObjectName(nome);
+            grupo->bind(m_fonte, nome);
+            m_controles.insert(nome, grupo);
+            formularioDoCampo(c.pagina, nome)->addRow(grupo);
+            continue;
         }
         if (nome == cp::MovimentaCombustiveis || nome == cp::EmitiuECF) {
             auto *caixa = new ui::DbCheckBox(QString::fromUtf8(c.rotulo).section(QStringLiteral(" ("), 0, 0), paginas[c.pagina]);
@@ -614,7 +656,12 @@ bool TFrmOutrasInf::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         // Nos campos de valor, o "." do teclado numérico é a vírgula decimal.
-        if (auto *valor = qobject_cast<ui::DbCurrencyEdit *>(objeto); valor && tecla->text() == u"." && !valor->isReadOnly()) {
+        // As quantidades e os pesos também.
+        const QString campoDoControle = m_campoDoControle.value(objeto);
+        auto *valor = qobject_cast<ui::DbCurrencyEdit *>(objeto) ? qobject_cast<ui::DbLineEdit *>(objeto) : nullptr;
+        if (!valor && (campoDoControle == cp::Qtd_Vol || campoDoControle == cp::Peso_Brt || campoDoControle == cp::Peso_Liq))
+            valor = qobject_cast<ui::DbLineEdit *>(objeto);
+        if (valor && tecla->text() == u"." && !valor->isReadOnly()) {
             valor->end(false);
             QKeyEvent virgula(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
             QCoreApplication::sendEvent(valor, &virgula);

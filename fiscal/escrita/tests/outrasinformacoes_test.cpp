@@ -62,3 +62,37 @@ TEST_F(OutrasInformacoesTest, TransportadoraFormatadaAchadaOuOferecida)
 }
 
 } // namespace
+
+// Nas entradas a entrega é da própria empresa e fica como digitada; o local de saída
+// achado no cadastro não troca o município escolhido; o não achado é "Fornecedor".
+TEST_F(OutrasInformacoesTest, EntradasEntregaDigitadaESaidaSemMunicipio)
+{
+    platform::db::Table &e = ex.dm2->Entradas;
+    ASSERT_TRUE(e.insert().ok());
+    e.field(cp::Nota).setAsString(QStringLiteral("000020"));
+    e.field(cp::CGCCPF).setAsString(QStringLiteral("123.456.789-09"));
+    e.field(cp::UF).setAsString(QStringLiteral("RJ"));
+    OutrasInformacoes o(ex.conjuntos(Livro::Entradas));
+
+    e.field(cp::Entrega_Cnpj).setAsString(QStringLiteral("11.222.333/0001-81"));
+    e.field(cp::Entrega_IE).setAsString(QStringLiteral("ISENTO"));
+    e.field(cp::Cod_Mun_Entg).setAsString(QStringLiteral("3304557"));
+    EXPECT_TRUE(o.SairLocal(LocalArmazenagem::Entrega).achado);
+    EXPECT_EQ(e.field(cp::Cod_Mun_Entg).asString(), QStringLiteral("3304557"));
+    EXPECT_EQ(e.field(cp::Entrega_IE).asString(), QStringLiteral("ISENTO"));
+    e.field(cp::Entrega_Cnpj).setAsString(QString());
+    EXPECT_FALSE(o.EntrarEntrega()) << "o fornecedor não é o local de entrega";
+    EXPECT_TRUE(e.field(cp::Entrega_Cnpj).asString().isEmpty());
+
+    e.field(cp::Saida_Cnpj).setAsString(QStringLiteral("11.222.333/0001-81"));
+    e.field(cp::Cod_Mun_Col).setAsString(QStringLiteral("3550308"));
+    EXPECT_TRUE(o.SairLocal(LocalArmazenagem::Saida).achado);
+    EXPECT_EQ(e.field(cp::Saida_IE).asString(), QStringLiteral("110.042.490.114"));
+    EXPECT_EQ(e.field(cp::Saida_UF).asString(), QStringLiteral("SP"));
+    EXPECT_EQ(e.field(cp::Cod_Mun_Col).asString(), QStringLiteral("3550308"));
+
+    e.field(cp::Transp_CnpjCpf).setAsString(QStringLiteral("98.765.432/0001-98"));
+    EXPECT_EQ(o.SairTransportadora().pergunta,
+              QStringLiteral("Tabela: Livro Entradas.\r\rFornecedor não cadastrado. \rCNPJ: "
+                             "98.765.432/0001-98\rNF: 000020\rDeseja cadastrá-lo agora ?"));
+}

@@ -24,7 +24,7 @@
 
 namespace fiscal::janelas {
 
-TPesquisaCod_Aj_Apur::TPesquisaCod_Aj_Apur(QWidget *parent, const QString &pastaDados, const QString &uf,
+TPesquisaCod_Aj_Apur::TPesquisaCod_Aj_Apur(QWidget *parent, const QString &pastaListas, const QString &uf,
                                            QString &codigo)
     : QDialog(parent), m_codigo(codigo)
 {
@@ -59,7 +59,7 @@ TPesquisaCod_Aj_Apur::TPesquisaCod_Aj_Apur(QWidget *parent, const QString &pasta
 
     // A UF passa pela lista dos estados antes de virar nome de arquivo.
     const QString sigla = uf.trimmed().toUpper();
-    auto arquivo = guias::ArquivoCodigosAjuste(pastaDados, sigla);
+    auto arquivo = guias::ArquivoCodigosAjuste(pastaListas, sigla);
     auto linhas = arquivo && QFileInfo::exists(*arquivo) ? guias::LerCodigosAjuste(*arquivo)
                                                          : platform::Result<QStringList>(platform::makeError(QString()));
     if (!linhas) {
@@ -175,7 +175,10 @@ TIcmsOutrasInformacoes::TIcmsOutrasInformacoes(QWidget *parent, platform::db::Ta
             }
     });
     addAction(pesquisa);
+    // O Esc desta janela fecha como o OK: o que foi digitado no mês fica gravado.
     auto *fechar = new QAction(QStringLiteral("Fechar janela"), this);
+    fechar->setShortcut(Qt::Key_Escape);
+    fechar->setShortcutContext(Qt::WindowShortcut);
     connect(fechar, &QAction::triggered, this, [this] { platform::ui::runCommand(this, [this] { return BitBtn2Click(); }); });
     addAction(fechar);
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -202,7 +205,7 @@ platform::Status TIcmsOutrasInformacoes::Pesquisar_Cod_Apur_Icms(platform::ui::D
     }
     QString semCampo;
     QString &codigo = m_servicos.codigoAjuste ? *m_servicos.codigoAjuste : semCampo;
-    TPesquisaCod_Aj_Apur pesquisa(this, m_servicos.pastaDados, m_servicos.uf, codigo);
+    TPesquisaCod_Aj_Apur pesquisa(this, m_servicos.pastaListas, m_servicos.uf, codigo);
     if (pesquisa.carregada())
         pesquisa.exec();
     if (!codigo.isEmpty()) {

@@ -29,7 +29,7 @@ namespace fiscal::janelas {
 class TPesquisaCod_Aj_Apur : public QDialog {
     Q_OBJECT
 public:
-    TPesquisaCod_Aj_Apur(QWidget *parent, const QString &pastaDados, const QString &uf, QString &codigo);
+    TPesquisaCod_Aj_Apur(QWidget *parent, const QString &pastaListas, const QString &uf, QString &codigo);
 
     QListWidget *lista() const { return m_lista; }
     /// Falso quando o arquivo do estado não existe (a mensagem já foi mostrada e o
@@ -45,7 +45,7 @@ private:
 };
 
 struct ServicosAjustesIcms {
-    QString pastaDados;
+    QString pastaListas;  ///< onde a instalação põe as listas dos estados (a pasta SPED)
     QString uf;                     ///< a UF da empresa
     QString *codigoAjuste = nullptr;  ///< o último código confirmado (janela principal)
 };

@@ -38,6 +38,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -204,6 +207,14 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
     empresas.field(QString(fiscal::campos::Contribuinte_do_ICMS)).setAsBool(true);
     empresas.field(QString(fiscal::campos::UF)).setAsString(QStringLiteral("SP"));
     ASSERT_TRUE(empresas.post().ok());
+    {
+        // A lista dos códigos de ajuste do estado, como a instalação a entrega.
+        const QString sped = QDir(dados->pastas().instalacao).filePath(QStringLiteral("SPED"));
+        ASSERT_TRUE(QDir().mkpath(sped));
+        QFile lista(QDir(sped).filePath(QStringLiteral("ICMSAJSP.txt")));
+        ASSERT_TRUE(lista.open(QIODevice::WriteOnly));
+        lista.write("SP000207 Outro debito\r\n");
+    }
     usuario.clearRequests();
     usuario.press(Button::Yes);  // criar as tabelas da empresa no exercício
     bool viu = false;
@@ -217,6 +228,18 @@ TEST_F(GuiasPeloMenuTest, AjustesDoIcmsAbremNaTabelaDaEmpresaComOsDozeMeses)
             // fica na linha de um mês, que a apuração do ICMS lê.
             EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
             EXPECT_EQ(dados->dm2().IcmO.field(QString(fiscal::campos::Mes)).asString(), QStringLiteral("01"));
+            // O F2 no código acha a lista do estado onde a instalação a põe.
+            QTimer::singleShot(0, [] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *p = qobject_cast<fiscal::janelas::TPesquisaCod_Aj_Apur *>(w); p && p->isVisible()) {
+                        p->lista()->item(0)->setSelected(true);
+                        p->BtnOkClick();
+                    }
+            });
+            EXPECT_TRUE(j->Pesquisar_Cod_Apur_Icms(j->campo(QString(fiscal::campos::Sped_AjDebitos_Cod1))).ok());
+            EXPECT_EQ(dados->dm2().IcmO.field(QString(fiscal::campos::Sped_AjDebitos_Cod1)).asString(),
+                      QStringLiteral("SP000207"));
+            EXPECT_TRUE(dados->dm2().IcmO.cancel().ok());
             EXPECT_TRUE(j->Zerar1Click().ok());
             EXPECT_EQ(dados->dm2().IcmO.recordCount(), 12);
             j->reject();

@@ -5,6 +5,7 @@
 
 #include "fiscal/cadastros/tests/modulocadastros_fixture.h"
 #include "fiscal/tabelas/campos.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -211,6 +212,55 @@ TEST_F(CadastroFornecedoresTest, ConsultaContaUnicaEExclusaoDeTodos)
     usuario.press(Button::Yes);
     ASSERT_TRUE(consulta.ExcluirTodosClick());
     EXPECT_EQ(dm1().Fornecedores().recordCount(), 0);
+}
+
+// A consulta só tem "&Fechar": o Esc fecha como ele, e a conta escolhida no "..." de
+// uma coluna fica gravada em vez de ser cancelada.
+TEST_F(CadastroFornecedoresTest, ConsultaFechaComEscGravandoAContaDaColuna)
+{
+    incluirPelaJanela("11222333000181", "Alfa");
+    fiscal::janelas::ServicosFornecedor servicos;
+    servicos.pesquisarConta = [](QWidget *) {
+        return std::optional<std::pair<QString, QString>>({QStringLiteral("211.001-5"), QStringLiteral("5")});
+    };
+    QPointer<fiscal::janelas::TFornecedor> consulta = new fiscal::janelas::TFornecedor(nullptr, tabelas(), servicos);
+    consulta->setAttribute(Qt::WA_DeleteOnClose, false);
+    consulta->show();
+    consulta->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(consulta));
+    EXPECT_EQ(consulta->BitBtn2()->text(), QStringLiteral("&Fechar"));
+    EXPECT_TRUE(consulta->BitBtn3()->isHidden());
+    ASSERT_TRUE(consulta->ContaDaColuna(QString(c::CodCtaForn)));
+    usuario.clearRequests();
+    QTest::keyClick(consulta->DBGrid1(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(consulta->isVisible());
+    EXPECT_FALSE(dm1().Fornecedores().isEditing());
+    ASSERT_TRUE(dm1().Fornecedores().locate(QString(c::CGC), {QStringLiteral("11.222.333/0001-81")}).valueOr(false));
+    EXPECT_EQ(dm1().Fornecedores().field(c::CodCtaForn).asString(), QStringLiteral("211.001-5"));
+    delete consulta.data();
+}
+
+// Incluir uma alteração (Ctrl+Ins) põe o foco na data, que ganha as barras ao digitar.
+TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesIncluiPelaDataComAsBarras)
+{
+    incluirPelaJanela("11222333000181", "Alfa");
+    auto &alt = dm1().Forn_Alt();
+    QPointer<fiscal::janelas::TAlteraCadForn> log =
+        new fiscal::janelas::TAlteraCadForn(nullptr, dm1().Fornecedores(), alt);
+    log->show();
+    log->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    QTest::keyClick(log, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(alt.isEditing());
+    auto *data = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(data, nullptr);
+    QTest::keyClicks(data, QStringLiteral("0201"));
+    EXPECT_EQ(data->text(), QStringLiteral("02/01/"));
+    ASSERT_TRUE(alt.cancel());
+    delete log.data();
 }
 
 TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesNaoFechaComLinhaEmDigitacao)

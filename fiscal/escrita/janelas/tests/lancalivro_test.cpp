@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 // As caches da configuração de fontes vivem até o fim do programa; não são vazamentos.
@@ -908,6 +909,13 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
         {cp::Entrega_UF, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("UF")},
         {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
         {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}, {}},
+        {cp::Transp_CnpjCpf, {QStringLiteral(" Transportadora ")}, QStringLiteral("Cnpj")},
+        {cp::Transp_IE, {QStringLiteral(" Transportadora ")}, QStringLiteral("Inscrição Estadual")},
+        {cp::Transp_Modalidade, {QStringLiteral(" Transportadora ")}, QStringLiteral("Modalidade Transporte")},
+        {cp::Transp_Placa2, {QStringLiteral(" Transportadora ")}, QStringLiteral("Placa 2")},
+        {cp::Transp_PlacaUF2, {QStringLiteral(" Transportadora ")}, QStringLiteral("UF")},
+        {cp::BnfcFscl, {}, QStringLiteral("Benefício Fiscal")},
+        {cp::VlrDesc, {}, QStringLiteral("Valor Desconto")},
         {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}, {}},
     };
     for (const auto &caso : casos) {
@@ -926,6 +934,36 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
         auto *rotulo = qobject_cast<QLabel *>(formulario->labelForField(w));
         ASSERT_NE(rotulo, nullptr) << campo.toStdString();
         EXPECT_EQ(rotulo->text(), caso.rotulo) << campo.toStdString();
+    }
+    // A emissão e o frete: um quadro de escolhas cada.
+    const struct {
+        QString campo, titulo;
+        QStringList opcoes;
+    } escolhas[] = {
+        {cp::TipoEmissao, QStringLiteral(" Emissão da NF "), {QStringLiteral("Própria"), QStringLiteral("Terceiros")}},
+        {cp::TipoFrete, QStringLiteral(" Frete por conta "),
+         {QStringLiteral("1- CIF / Remetente"), QStringLiteral("2- FOB / Destinatário")}},
+    };
+    for (const auto &e : escolhas) {
+        auto *grupo = qobject_cast<QGroupBox *>(d.controle(e.campo));
+        ASSERT_NE(grupo, nullptr) << e.campo.toStdString();
+        EXPECT_EQ(grupo->title(), e.titulo);
+        QStringList opcoes;
+        for (QRadioButton *b : grupo->findChildren<QRadioButton *>())
+            opcoes << b->text();
+        EXPECT_EQ(opcoes, e.opcoes) << e.campo.toStdString();
+    }
+
+    // Nas entradas, o ICMS antecipado no seu quadro.
+    ConjuntosLancamento ce = ex.conjuntos(Livro::Entradas);
+    ce.situacoes = &situacoes;
+    fiscal::janelas::TFrmOutrasInf entradas(nullptr, ce, ServicosLancamento{});
+    for (const QString &campo : {QString(cp::BCIcmsAT), QString(cp::IcmsAT)}) {
+        QWidget *w = entradas.controle(campo);
+        ASSERT_NE(w, nullptr) << campo.toStdString();
+        auto *quadro = qobject_cast<QGroupBox *>(w->parentWidget());
+        ASSERT_NE(quadro, nullptr) << campo.toStdString();
+        EXPECT_EQ(quadro->title(), QStringLiteral(" Icms por Substituição Tributária - Antecipação"));
     }
 }
 
@@ -946,11 +984,11 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
 
     // As listas de códigos.
-    auto *frete = qobject_cast<QComboBox *>(d.controle(cp::TipoFrete));
+    auto *frete = qobject_cast<platform::ui::DbRadioGroup *>(d.controle(cp::TipoFrete));
     ASSERT_NE(frete, nullptr);
-    EXPECT_EQ(frete->currentText(), QStringLiteral("2- FOB / Destinatário")) << "o padrão da nota nova";
-    frete->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(frete, Qt::Key_Up);
+    ASSERT_TRUE(frete->button(QStringLiteral("2"))->isChecked()) << "o padrão da nota nova";
+    frete->button(QStringLiteral("2"))->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(frete->button(QStringLiteral("2")), Qt::Key_Up);
     EXPECT_EQ(saidas().field(cp::TipoFrete).asString(), QStringLiteral("1"));
     auto *situacao = qobject_cast<QComboBox *>(d.controle(cp::Cod_Sit));
     ASSERT_NE(situacao, nullptr);
@@ -965,6 +1003,16 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
     natureza->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(natureza, Qt::Key_F2);
     EXPECT_EQ(saidas().field(cp::Cod_Nat_Padr).asString(), QStringLiteral("0101"));
+
+    // O ponto nos valores e nas quantidades é a vírgula.
+    for (const QString &campo : {QString(cp::VlrFrt), QString(cp::Peso_Brt)}) {
+        auto *e = qobject_cast<QLineEdit *>(d.controle(campo));
+        ASSERT_NE(e, nullptr) << campo.toStdString();
+        e->setFocus(Qt::OtherFocusReason);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("12.5"));
+        EXPECT_EQ(e->text(), QStringLiteral("12,5")) << campo.toStdString();
+    }
 
     // Um documento referenciado da nota.
     auto *nota = qobject_cast<QLineEdit *>(d.controleDetalhe(QStringLiteral("TbNFRf"), cp::NotaRef));

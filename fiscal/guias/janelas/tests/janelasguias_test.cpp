@@ -2,6 +2,7 @@
 // Simples com a regra do fim de semana, trimestres), as conferências dos campos, o
 // lote pela janela com a marca das cópias em JPEG, a seleção de empresas, a lista
 // dos códigos de ajuste e o F2, a revisão com a caixa do pré-impresso, o ano do DARJ.
+#include "fiscal/guias/ajustesicms.h"
 #include "fiscal/guias/janelas/darfalteracao.h"
 #include "fiscal/guias/janelas/guiaestadual.h"
 #include "fiscal/guias/janelas/icmsajustes.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -252,6 +254,37 @@ TEST_F(JanelasGuiasTeste, F2SoNoCodigoEIncluiLinhaNaTabelaVazia)
     EXPECT_EQ(icmo.recordCount(), 1);
     EXPECT_EQ(icmo.field(CampoGuiaTeste(fiscal::campos::Sped_EstnDeb_Cod2)).asString(), QStringLiteral("SP000207"));
     EXPECT_EQ(janela.camposCodigo().size(), 18u);
+}
+
+// O Esc dos ajustes fecha como o OK: o histórico digitado no mês fica gravado.
+TEST_F(JanelasGuiasTeste, EscDosAjustesGravaOMesEFecha)
+{
+    platform::db::Table icmo(&sessao);
+    icmo.setDatabaseName(pasta.path());
+    icmo.setTableName(arquivoEmpresa("ICMO.DB", "0001"));
+    ASSERT_TRUE(guias::ZerarAjustes(icmo).ok());
+    ASSERT_TRUE(icmo.first().ok());
+    QString codigo;
+    janelas::TIcmsOutrasInformacoes janela(nullptr, icmo, {pasta.path(), QStringLiteral("SP"), &codigo});
+    janela.setAttribute(Qt::WA_DeleteOnClose, false);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QWidget *mes = janela.campo(CampoGuiaTeste(fiscal::campos::Mes));
+    ASSERT_NE(mes, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), mes);
+    QTest::keyClick(mes, Qt::Key_Tab);
+    QWidget *historico = QApplication::focusWidget();
+    ASSERT_EQ(historico, janela.campo(CampoGuiaTeste(fiscal::campos::HistOutrosDebitos1)));
+    QTest::keyClicks(historico, QStringLiteral("AJUSTE"));
+    dialogos.clearRequests();
+    QTest::keyClick(historico, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_FALSE(icmo.isEditing());
+    ASSERT_TRUE(icmo.first().ok());
+    EXPECT_EQ(icmo.field(CampoGuiaTeste(fiscal::campos::HistOutrosDebitos1)).asString(), QStringLiteral("AJUSTE"));
 }
 
 TEST_F(JanelasGuiasTeste, RevisaoLembraOPreImpressoEPedeAImpressao)
