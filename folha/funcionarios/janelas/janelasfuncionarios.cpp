@@ -842,64 +842,84 @@ QWidget *TFuncionarios::controle(const QString &campo) const
 void TFuncionarios::montarPaginas()
 {
     dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
-    const auto pagina = [this](const QString &titulo, std::initializer_list<common::tabelas::NomeCampo> lista) {
+    // Uma página com os campos em duas colunas, em quadros com título quando a seção tem
+    // um; devolve a grade de cada seção, onde os botões da seção entram.
+    struct Secao {
+        QString titulo;
+        std::vector<common::tabelas::NomeCampo> campos;
+    };
+    const auto paginaEmSecoes = [this](const QString &titulo, const std::vector<Secao> &secoes) {
         auto *area = new QScrollArea(m_paginas);
         area->setWidgetResizable(true);
-        auto *conteudo = new QWidget(area);
-        auto *grade = new QGridLayout(conteudo);
-        int i = 0;
-        for (const common::tabelas::NomeCampo &c : lista) {
-            QWidget *w = criarControle(m_fonteFunc, c, conteudo);
-            m_controles.emplace_back(c, w);
-            const int linha = i / 2;
-            const int coluna = (i % 2) * 2;
-            if (qobject_cast<QCheckBox *>(w))
-                grade->addWidget(w, linha, coluna, 1, 2);
-            else {
-                grade->addWidget(new QLabel(rotuloFuncionario(*m_fonteFunc.dataset(), c), conteudo), linha, coluna);
-                QWidget *celula = w;
-                auto *combo = qobject_cast<DbComboBox *>(w);
-                const auto lista = listasFuncionario().find(c);
-                if (combo && lista != listasFuncionario().end()) {
-                    // O código que o campo guarda, com a descrição ao lado.
-                    celula = new QWidget(conteudo);
-                    auto *linhaCodigo = new QHBoxLayout(celula);
-                    linhaCodigo->setContentsMargins(0, 0, 0, 0);
-                    auto *descricao = new QLabel(celula);
-                    descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
-                    linhaCodigo->addWidget(combo);
-                    linhaCodigo->addWidget(descricao, 1);
-                    const QStringList itens = lista->second;
-                    const auto mostrar = [descricao, itens](const QString &texto) {
-                        descricao->setText(descricaoDoCodigo(itens, texto.section(QStringLiteral(" - "), 0, 0)));
-                    };
-                    connect(combo, &QComboBox::editTextChanged, descricao, mostrar);
-                    mostrar(combo->currentText());
-                    m_descricoes.emplace_back(c, descricao);
+        auto *pagina = new QWidget(area);
+        auto *pilha = new QVBoxLayout(pagina);
+        std::vector<QGridLayout *> grades;
+        for (const Secao &secao : secoes) {
+            QWidget *conteudo = secao.titulo.isEmpty() ? new QWidget(pagina) : new QGroupBox(secao.titulo, pagina);
+            pilha->addWidget(conteudo);
+            auto *grade = new QGridLayout(conteudo);
+            grades.push_back(grade);
+            int i = 0;
+            for (const common::tabelas::NomeCampo &c : secao.campos) {
+                QWidget *w = criarControle(m_fonteFunc, c, conteudo);
+                m_controles.emplace_back(c, w);
+                const int linha = i / 2;
+                const int coluna = (i % 2) * 2;
+                if (qobject_cast<QCheckBox *>(w))
+                    grade->addWidget(w, linha, coluna, 1, 2);
+                else {
+                    grade->addWidget(new QLabel(rotuloFuncionario(*m_fonteFunc.dataset(), c), conteudo), linha, coluna);
+                    QWidget *celula = w;
+                    auto *combo = qobject_cast<DbComboBox *>(w);
+                    const auto lista = listasFuncionario().find(c);
+                    if (combo && lista != listasFuncionario().end()) {
+                        // O código que o campo guarda, com a descrição ao lado.
+                        celula = new QWidget(conteudo);
+                        auto *linhaCodigo = new QHBoxLayout(celula);
+                        linhaCodigo->setContentsMargins(0, 0, 0, 0);
+                        auto *descricao = new QLabel(celula);
+                        descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
+                        linhaCodigo->addWidget(combo);
+                        linhaCodigo->addWidget(descricao, 1);
+                        const QStringList itens = lista->second;
+                        const auto mostrar = [descricao, itens](const QString &texto) {
+                            descricao->setText(descricaoDoCodigo(itens, texto.section(QStringLiteral(" - "), 0, 0)));
+                        };
+                        connect(combo, &QComboBox::editTextChanged, descricao, mostrar);
+                        mostrar(combo->currentText());
+                        m_descricoes.emplace_back(c, descricao);
+                    }
+                    grade->addWidget(celula, linha, coluna + 1);
                 }
-                grade->addWidget(celula, linha, coluna + 1);
+                ++i;
             }
-            ++i;
         }
-        grade->setRowStretch(i / 2 + 1, 1);
-        area->setWidget(conteudo);
+        pilha->addStretch(1);
+        area->setWidget(pagina);
         m_paginas->addTab(area, titulo);
-        return grade;
+        return grades;
     };
-    pagina(QStringLiteral("&1- Identificação"),
-           {campos::Codigo_do_funcionario, campos::Nome, campos::Data_de_admissao, campos::Salario_Contratual,
-            campos::Salario_Base, campos::Situacao, campos::Tipo_Salario, campos::Tipo_Pagamento, campos::Horas_semanais,
-            campos::Horas_mensais, campos::Horas_diarias, campos::Fim_de_contrato_a_prazo, campos::Contrato_de_Experiencia,
-            campos::Data_de_nascimento, campos::Data_de_demissao, campos::Setor, campos::Centro_Custo,
-            campos::Numero_de_dependentes, campos::Cota_Salario_Familia, campos::Sexo_Masculino, campos::Sexo_Feminino,
-            campos::SAT, campos::CodTomador, campos::Horario_de, campos::Horario_a, campos::Intervalo_de,
-            campos::Intervalo_a, campos::Dia_de_repouso, campos::Endereco, campos::Bairro, campos::Cidade, campos::Cep,
-            campos::UF, campos::Mes_Contrib_Sindical, campos::Conta_Corrente, campos::Ultimo_exame_realizado,
-            campos::Estado_Civil, campos::Numero_Registro, campos::Cargo, campos::Carteira_Profissional,
-            campos::Serie_da_CTPS, campos::UF_da_CTPS, campos::CtpsDtExp, campos::NomePai, campos::NomeMae,
-            campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao, campos::Data_inicial_Aviso_Previo,
-            campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs, campos::Aviso_Previo_reduz_7_dias,
-            campos::AvisoIndenizado});
+    const auto pagina = [&paginaEmSecoes](const QString &titulo, std::initializer_list<common::tabelas::NomeCampo> lista) {
+        return paginaEmSecoes(titulo, {{QString(), lista}}).back();
+    };
+    paginaEmSecoes(
+        QStringLiteral("&1- Identificação"),
+        {{QStringLiteral(" Dados p/ Cálculo "),
+          {campos::Codigo_do_funcionario, campos::Nome, campos::Data_de_admissao, campos::Salario_Contratual,
+           campos::Salario_Base, campos::Situacao, campos::Tipo_Salario, campos::Tipo_Pagamento, campos::Horas_semanais,
+           campos::Horas_mensais, campos::Horas_diarias, campos::Fim_de_contrato_a_prazo,
+           campos::Contrato_de_Experiencia, campos::Data_de_nascimento, campos::Data_de_demissao, campos::Setor,
+           campos::Centro_Custo, campos::Numero_de_dependentes, campos::Cota_Salario_Familia, campos::Sexo_Masculino,
+           campos::Sexo_Feminino, campos::SAT, campos::CodTomador}},
+         {QString(),
+          {campos::Horario_de, campos::Horario_a, campos::Intervalo_de, campos::Intervalo_a, campos::Dia_de_repouso,
+           campos::Endereco, campos::Bairro, campos::Cidade, campos::Cep, campos::UF, campos::Mes_Contrib_Sindical,
+           campos::Conta_Corrente, campos::Ultimo_exame_realizado, campos::Estado_Civil, campos::Numero_Registro,
+           campos::Cargo, campos::Carteira_Profissional, campos::Serie_da_CTPS, campos::UF_da_CTPS, campos::CtpsDtExp,
+           campos::NomePai, campos::NomeMae, campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao}},
+         {QStringLiteral(" Aviso Prévio  (Se tiver) "),
+          {campos::Data_inicial_Aviso_Previo, campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs,
+           campos::Aviso_Previo_reduz_7_dias, campos::AvisoIndenizado}}});
     auto *p2 = pagina(QStringLiteral("&2- Documentos"),
                       {campos::MuncNasc, campos::UFMuncNasc, campos::RG, campos::RGOrgExp, campos::RGUFOrgExp,
                        campos::RGDt, campos::TituloEleitor, campos::TituloEleitorDV, campos::Email, campos::CertReserv,
@@ -985,14 +1005,18 @@ void TFuncionarios::montarPaginas()
     connect(imprimeCBO, &QPushButton::clicked, this, [this] { imprimirCBO(); });
     pagina(QStringLiteral("&6- Caged"), {campos::CAGEDTipoMovimentacao, campos::DeficienteFisico, campos::TipoAcertoCaged,
                                         campos::MesRefAcertoCaged, campos::Ctps2});
-    auto *p7 = pagina(QStringLiteral("&7- Outros"),
-                      {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
-                       campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes, campos::ValeRef_VlrUntr,
-                       campos::ValeRef_QtdeMes, campos::ValeRef_VlrTotlMes});
-    auto *copiaVT = new QPushButton(QStringLiteral("Copiar estes valores (Vale Transporte)"), m_paginas);
-    auto *copiaVR = new QPushButton(QStringLiteral("Copiar estes valores (Vale Refeição)"), m_paginas);
-    p7->addWidget(copiaVT, 100, 0, 1, 2);
-    p7->addWidget(copiaVR, 100, 2, 1, 2);
+    const auto p7 = paginaEmSecoes(
+        QStringLiteral("&7- Outros"),
+        {{QStringLiteral(" Vale Transporte "),
+          {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
+           campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes}},
+         {QStringLiteral(" Vale Refeição "), {campos::ValeRef_VlrUntr, campos::ValeRef_QtdeMes, campos::ValeRef_VlrTotlMes}}});
+    auto *copiaVT = new QPushButton(QStringLiteral("Copiar estes valores"), m_paginas);
+    copiaVT->setObjectName(QStringLiteral("CopiarValeTransporte"));
+    auto *copiaVR = new QPushButton(QStringLiteral("Copiar estes valores"), m_paginas);
+    copiaVR->setObjectName(QStringLiteral("CopiarValeRefeicao"));
+    p7[0]->addWidget(copiaVT, 100, 0, 1, 2);
+    p7[1]->addWidget(copiaVR, 100, 0, 1, 2);
     connect(copiaVT, &QPushButton::clicked, this, [this] { copiarVale(true); });
     connect(copiaVR, &QPushButton::clicked, this, [this] { copiarVale(false); });
 

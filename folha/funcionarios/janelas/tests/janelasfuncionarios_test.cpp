@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -384,6 +385,33 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
     for (int i = 0; i < janela.paginas()->count(); ++i)
         titulos << janela.paginas()->tabText(i).remove(u'&').section(u'-', 1).trimmed();
     EXPECT_EQ(titulos.removeDuplicates(), 0) << titulos.join(u'|').toStdString();
+
+    // Os quadros das páginas 1 e 7; cada vale tem o seu botão de cópia dentro do quadro.
+    const struct {
+        int pagina;
+        QStringList quadros;
+    } casosQuadros[] = {{0, {QStringLiteral(" Dados p/ Cálculo "), QStringLiteral(" Aviso Prévio  (Se tiver) ")}},
+                        {6, {QStringLiteral(" Vale Transporte "), QStringLiteral(" Vale Refeição ")}}};
+    for (const auto &c : casosQuadros) {
+        QStringList quadros;
+        for (const QGroupBox *g : janela.paginas()->widget(c.pagina)->findChildren<QGroupBox *>())
+            quadros << g->title();
+        EXPECT_EQ(quadros, c.quadros) << c.pagina;
+    }
+    const auto quadroDe = [&janela](const QString &campo) {
+        for (QWidget *w = janela.controle(campo); w; w = w->parentWidget())
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                return g->title();
+        return QString();
+    };
+    EXPECT_EQ(quadroDe(campos::CodTomador), QStringLiteral(" Dados p/ Cálculo "));
+    EXPECT_EQ(quadroDe(campos::Horario_de), QString());
+    EXPECT_EQ(quadroDe(campos::AvisoIndenizado), QStringLiteral(" Aviso Prévio  (Se tiver) "));
+    for (const QGroupBox *g : janela.paginas()->widget(6)->findChildren<QGroupBox *>()) {
+        const auto botoes = g->findChildren<QPushButton *>();
+        ASSERT_EQ(botoes.size(), 1) << g->title().toStdString();
+        EXPECT_EQ(botoes.front()->text(), QStringLiteral("Copiar estes valores"));
+    }
 
     EXPECT_EQ(janela.descricao(campos::Tipo_Salario)->text(), QStringLiteral("Horista"));
     EXPECT_EQ(janela.descricao(campos::Situacao)->text(), QStringLiteral("Ativo"));
