@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -979,6 +980,21 @@ void TFuncionarios::montarPaginas()
                                                   {campos::AfastamentoDe, {}}, {campos::AfastamentoA, {}},
                                                   {campos::SalarioMaternidadeDe, {}}, {campos::SalarioMaternidadeA, {}}});
     gradeAf->setReadOnly(false);
+    gradeAf->setObjectName(QStringLiteral("GradeAfastamentos"));
+    // Entrando no fim da licença-maternidade de um afastamento em edição, o fim vazio
+    // vira o início mais 120 dias.
+    connect(gradeAf->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &atual, const QModelIndex &anterior) {
+                constexpr int kFimMaternidade = 5;
+                if (atual.column() != kFimMaternidade || anterior.column() == kFimMaternidade)
+                    return;
+                platform::db::Table &a = m_ctx.dm1->Afastam;
+                if (!a.isEditing() || !a.field(campos::SalarioMaternidadeA).isNull())
+                    return;
+                const QDate inicio = a.field(campos::SalarioMaternidadeDe).asDate();
+                if (inicio.isValid())
+                    a.field(campos::SalarioMaternidadeA).setAsDate(inicio.addDays(120));
+            });
     la->addWidget(gradeAf, 1);
     la->addWidget(new QLabel(QStringLiteral(" Tabela de Movimentações Casadas : Q1 a Q6 com Z1, O1 com Z2, O2 com Z3, "
                                             "O3 com Z6, R com Z4; N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"),

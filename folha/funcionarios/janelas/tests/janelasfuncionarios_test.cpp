@@ -533,4 +533,40 @@ TEST_F(JanelasFuncionariosTest, MesSindicalSoComOQueOEscritorioInforma)
     EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Mes_Contrib_Sindical, QStringLiteral("03/27")), 1);
 }
 
+// No histórico de afastamentos do cadastro, entrar no fim da licença-maternidade de uma
+// linha em edição com o fim vazio propõe o início mais 120 dias; um fim já digitado fica.
+TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoInicio)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    if (!dm1->Afastam.isActive())
+        ASSERT_TRUE(dm1->Afastam.open().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    janela.paginas()->setCurrentIndex(3);
+    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
+    ASSERT_NE(historicos, nullptr);
+    historicos->setCurrentIndex(1);
+    auto *grade = janela.findChild<platform::ui::DbGrid *>(QStringLiteral("GradeAfastamentos"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(grade->isVisible());
+    const struct {
+        QString fimDigitado;
+        QDate fimEsperado;
+    } casos[] = {{QString(), QDate(2010, 7, 29)}, {QStringLiteral("15/08/2010"), QDate(2010, 8, 15)}};
+    for (const auto &c : casos) {
+        ASSERT_TRUE(dm1->Afastam.append().ok());
+        dm1->Afastam.field(campos::SalarioMaternidadeDe).setAsDate(QDate(2010, 3, 31));
+        if (!c.fimDigitado.isEmpty())
+            dm1->Afastam.field(campos::SalarioMaternidadeA).setAsDate(QDate::fromString(c.fimDigitado, u"dd/MM/yyyy"_qs));
+        QAbstractItemModel *m = grade->model();
+        const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : m->rowCount() - 1;
+        grade->setCurrentIndex(m->index(linha, 4));
+        QTest::keyClick(grade, Qt::Key_Tab);
+        EXPECT_EQ(grade->currentIndex().column(), 5);
+        EXPECT_EQ(dm1->Afastam.field(campos::SalarioMaternidadeA).asDate(), c.fimEsperado) << c.fimDigitado.toStdString();
+        ASSERT_TRUE(dm1->Afastam.post().ok());
+    }
+}
+
 } // namespace
