@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace folha::janelas {
 
 namespace campos = folha::campos;
@@ -166,6 +168,22 @@ QStringList codigosMovimentacaoFgts()
           u"Z6 - Retorno de acidente de trabalho de 15 dias ou menos"})
         l << QString::fromUtf16(c);
     return l;
+}
+
+/// Uma coluna de data das grades: o texto digitado na célula passa pelo auxílio da
+/// barra letra por letra, como nos campos de data ("15042020" vira "15/04/2020").
+platform::ui::DatasetModel::Column colunaData(const QString &campo, const QString &titulo = {})
+{
+    platform::ui::DatasetModel::Column c(campo, titulo);
+    c.accept = [](const QString &digitado) -> platform::Result<QString> {
+        QString texto;
+        for (const QChar letra : digitado) {
+            texto += letra;
+            texto = comum::BarraDaDataNoCampo(texto, static_cast<int>(texto.size())).first;
+        }
+        return texto;
+    };
+    return c;
 }
 
 /// O rótulo de cada campo do cadastro, como o usuário o lê.
@@ -965,7 +983,7 @@ void TFuncionarios::montarPaginas()
     auto *salarios = new QWidget(historicos);
     auto *ls = new QVBoxLayout(salarios);
     auto *gradeSal = new DbGrid(salarios);
-    gradeSal->setDataSource(&m_fonteSalarios, {{campos::Data, {}}, {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
+    gradeSal->setDataSource(&m_fonteSalarios, {colunaData(campos::Data), {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
                                                {campos::Cargo, {}}, {campos::MotivoAlteracao, QStringLiteral("Motivo")}});
     gradeSal->setReadOnly(false);
     ls->addWidget(gradeSal, 1);
@@ -977,8 +995,9 @@ void TFuncionarios::montarPaginas()
     auto *la = new QVBoxLayout(afast);
     auto *gradeAf = new DbGrid(afast);
     gradeAf->setDataSource(&m_fonteAfastamentos, {{campos::CodMovFgts, {}}, {campos::IndicativoRecFgts, {}},
-                                                  {campos::AfastamentoDe, {}}, {campos::AfastamentoA, {}},
-                                                  {campos::SalarioMaternidadeDe, {}}, {campos::SalarioMaternidadeA, {}}});
+                                                  colunaData(campos::AfastamentoDe), colunaData(campos::AfastamentoA),
+                                                  colunaData(campos::SalarioMaternidadeDe),
+                                                  colunaData(campos::SalarioMaternidadeA)});
     gradeAf->setReadOnly(false);
     gradeAf->setObjectName(QStringLiteral("GradeAfastamentos"));
     // Entrando no fim da licença-maternidade de um afastamento em edição, o fim vazio
@@ -1000,8 +1019,15 @@ void TFuncionarios::montarPaginas()
                                             "O3 com Z6, R com Z4; N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"),
                              afast));
     historicos->addTab(afast, QStringLiteral("&Afastamentos"));
-    connect(historicos, &QTabWidget::currentChanged, this, [this](int i) {
+    // Cada página interna leva o cursor à primeira coluna da sua grade.
+    const auto focarGrade = [](DbGrid *grade) {
+        if (grade->model() && grade->model()->rowCount() > 0)
+            grade->setCurrentIndex(grade->model()->index(std::max(grade->currentIndex().row(), 0), 0));
+        grade->setFocus();
+    };
+    connect(historicos, &QTabWidget::currentChanged, this, [this, focarGrade, gradeSal, gradeAf](int i) {
         setDataSource(i == 0 ? &m_fonteSalarios : &m_fonteAfastamentos);
+        focarGrade(i == 0 ? gradeSal : gradeAf);
     });
     m_paginas->addTab(historicos, QStringLiteral("&4- Históricos"));
 
@@ -1039,7 +1065,7 @@ void TFuncionarios::montarPaginas()
     // 8: dependentes.
     auto *gradeDep = new DbGrid(m_paginas);
     QList<platform::ui::DatasetModel::Column> colunasDep{{campos::Nome, QStringLiteral("Nome do dependente")},
-                                                         {campos::Data_de_Nascimento, {}},
+                                                         colunaData(campos::Data_de_Nascimento),
                                                          {campos::Grau_de_Parentesco, QStringLiteral("Parentesco")},
                                                          {campos::Cota_SF, QStringLiteral("Cota SF")},
                                                          {campos::Cota_IR, QStringLiteral("Cota IR")},
@@ -1126,6 +1152,26 @@ void TFuncionarios::montarPaginas()
                                                  {campos::Maior_Remuneracao, QStringLiteral("Maior Remun.")},
                                                  {campos::Numero_de_Faltas, QStringLiteral("Faltas")}});
     m_paginas->addTab(gradeFer, QStringLiteral("10- &Férias"));
+
+    // A página mostrada leva o cursor ao seu primeiro campo de trabalho; a 4 volta à
+    // página interna dos salários.
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this, historicos, gradeSal, gradeDep, focarGrade](int i) {
+        switch (i) {
+        case 0: controle(campos::Nome)->setFocus(); break;
+        case 2: controle(campos::Data_da_opcao)->setFocus(); break;
+        case 3:
+            if (historicos->currentIndex() != 0)
+                historicos->setCurrentIndex(0);  // o sinal da página interna põe o cursor
+            else
+                focarGrade(gradeSal);
+            break;
+        case 4: controle(campos::NovoCBO)->setFocus(); break;
+        case 5: controle(campos::CAGEDTipoMovimentacao)->setFocus(); break;
+        case 7: focarGrade(gradeDep); break;
+        case 8: focarGrade(m_gradeVerbas); break;
+        default: break;
+        }
+    });
 
     // Conferências ao sair dos campos.
     auto *codigo = controle(campos::Codigo_do_funcionario);

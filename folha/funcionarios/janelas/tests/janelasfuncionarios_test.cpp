@@ -569,4 +569,68 @@ TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoIn
     }
 }
 
+// Cada página leva o cursor ao seu primeiro campo de trabalho: o nome, a data da
+// opção do FGTS, o CBO novo, o tipo de movimentação do CAGED, a grade dos salários
+// (a página 4 volta aos salários), a dos dependentes e a das verbas.
+TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
+    ASSERT_NE(historicos, nullptr);
+    historicos->setCurrentIndex(1);
+    const auto grade = [&](int pagina) -> QWidget * {
+        QWidget *w = pagina == 3 ? historicos->widget(0) : janela.paginas()->widget(pagina);
+        if (auto *g = qobject_cast<platform::ui::DbGrid *>(w))
+            return g;
+        return w->findChild<platform::ui::DbGrid *>();
+    };
+    const struct {
+        int pagina;
+        QWidget *esperado;
+    } casos[] = {{2, janela.controle(campos::Data_da_opcao)},
+                 {4, janela.controle(campos::NovoCBO)},
+                 {5, janela.controle(campos::CAGEDTipoMovimentacao)},
+                 {3, grade(3)},
+                 {7, grade(7)},
+                 {8, grade(8)},
+                 {0, janela.controle(campos::Nome)}};
+    for (const auto &c : casos) {
+        ASSERT_NE(c.esperado, nullptr) << c.pagina;
+        janela.paginas()->setCurrentIndex(c.pagina);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(janela.focusWidget(), c.esperado) << c.pagina;
+    }
+    EXPECT_EQ(historicos->currentIndex(), 0);
+}
+
+// A data digitada só com os algarismos numa célula das grades do cadastro ganha as
+// barras, como nos campos de data, e é gravada.
+TEST_F(JanelasFuncionariosTest, DataDigitadaNaGradeDosDependentesGanhaAsBarras)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    ASSERT_TRUE(dm2->Dependentes.open().ok());
+    ASSERT_TRUE(dm2->Dependentes.append().ok());
+    dm2->Dependentes.field(campos::Nome).setAsString(QStringLiteral("Bia"));
+    ASSERT_TRUE(dm2->Dependentes.post().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    janela.paginas()->setCurrentIndex(7);
+    auto *grade = qobject_cast<platform::ui::DbGrid *>(janela.focusWidget());
+    ASSERT_NE(grade, nullptr);
+    QTest::keyClick(grade, Qt::Key_Right);
+    // A primeira tecla abre o editor da célula com ela; as outras vão ao editor.
+    QTest::keyClick(grade, Qt::Key_1);
+    QWidget *editor = grade->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5042020"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(dm2->Dependentes.field(campos::Data_de_Nascimento).asDate(), QDate(2020, 4, 15))
+        << dialogos.texts().join(u'|').toStdString();
+}
+
 } // namespace
