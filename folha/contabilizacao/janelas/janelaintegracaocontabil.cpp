@@ -374,7 +374,7 @@ QWidget *TFrmItgrCtbl::abaIntegracao()
     v->addWidget(new QLabel(QStringLiteral("Linhas do lote selecionado:"), aba));
     GradeLinhasDiario = grade(aba, {QStringLiteral("Conta"), QStringLiteral("D/C"), QStringLiteral("Valor Débito"),
                                     QStringLiteral("Valor Crédito"), QStringLiteral("Centro de Custo"),
-                                    QStringLiteral("Oper."), QStringLiteral("Histórico")});
+                                    QStringLiteral("Oper."), QStringLiteral("Observações")});
     GradeLinhasDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(GradeLinhasDiario, 1);
     connect(GradeDiario, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhasDiario(); });

@@ -455,6 +455,9 @@ TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
             EXPECT_FALSE(titulos.contains(nome)) << nome.toStdString();
         EXPECT_TRUE(titulos.contains(QStringLiteral("Total Débitos")));
         EXPECT_TRUE(titulos.contains(QStringLiteral("Valor Crédito")));
+        // O histórico das linhas, nas duas abas, sai sob "Observações".
+        for (QTableWidget *g : {janela->GradeLinhas, janela->GradeLinhasDiario})
+            EXPECT_EQ(g->horizontalHeaderItem(g->columnCount() - 1)->text(), QStringLiteral("Observações"));
         QTest::keyClick(janela, Qt::Key_Escape);
     });
 }
