@@ -1324,6 +1324,21 @@ void TFuncionarios::montarPaginas()
     // F2 pesquisa no campo atual; fora dos campos com pesquisa própria, pelo nome.
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { pesquisarCampo(campoEmFoco()); });
+    // O menu do botão direito dos campos com pesquisa: "&Pesquisa de campo" (o F2 é o
+    // atalho da janela; o menu só o mostra).
+    for (const QString &campo : {QString(campos::Nome), QString(campos::CodTomador), QString(campos::CNPJAssoc),
+                                 QString(campos::CNPJSind), QString(campos::CNPJAssist), QString(campos::CNPJConf)}) {
+        QWidget *w = controle(campo);
+        if (!w)
+            continue;
+        auto *acao = new QAction(QStringLiteral("&Pesquisa de campo\tF2"), w);
+        acao->setObjectName(QStringLiteral("PesquisadeCampo"));
+        acao->setToolTip(QStringLiteral("Pesquisa no campo atual"));
+        acao->setStatusTip(QStringLiteral("Pesquisa no campo atual"));
+        connect(acao, &QAction::triggered, this, [this, campo] { pesquisarCampo(campo); });
+        w->addAction(acao);
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 QString TFuncionarios::campoEmFoco() const

@@ -297,6 +297,15 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
                                              janela.controle(campos::AvisoIndenizado)));
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.paginas()->currentIndex(), 2);
+
+    // O botão direito do campo oferece "&Pesquisa de campo", a mesma pesquisa do F2.
+    QWidget *cnpj = janela.controle(campos::CNPJConf);
+    ASSERT_EQ(cnpj->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(cnpj->actions().size(), 1);
+    EXPECT_EQ(cnpj->actions().front()->text(), QStringLiteral("&Pesquisa de campo\tF2"));
+    EXPECT_EQ(cnpj->actions().front()->toolTip(), QStringLiteral("Pesquisa no campo atual"));
+    cnpj->actions().front()->trigger();
+    EXPECT_EQ(chamadas.last(), QStringLiteral("sindicato"));
 }
 
 // Um funcionário novo gravado sem tocar nas caixas guarda o que elas mostram.
