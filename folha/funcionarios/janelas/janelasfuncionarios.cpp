@@ -1172,6 +1172,8 @@ void TFuncionarios::montarPaginas()
         default: break;
         }
     });
+    // A janela abre na página 1, com o cursor no nome.
+    controle(campos::Nome)->setFocus();
 
     // Conferências ao sair dos campos.
     auto *codigo = controle(campos::Codigo_do_funcionario);

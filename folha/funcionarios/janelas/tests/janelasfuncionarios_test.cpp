@@ -578,15 +578,17 @@ TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoIn
     }
 }
 
-// Cada página leva o cursor ao seu primeiro campo de trabalho: o nome, a data da
-// opção do FGTS, o CBO novo, o tipo de movimentação do CAGED, a grade dos salários
-// (a página 4 volta aos salários), a dos dependentes e a das verbas.
+// A janela abre com o cursor no nome, e cada página leva o cursor ao seu primeiro
+// campo de trabalho: o nome, a data da opção do FGTS, o CBO novo, o tipo de
+// movimentação do CAGED, a grade dos salários (a página 4 volta aos salários), a dos
+// dependentes e a das verbas.
 TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
     platform::ui::ScriptedDialogs dialogos;
     TFuncionarios janela(ctx);
     janela.show();
+    EXPECT_EQ(janela.focusWidget(), janela.controle(campos::Nome));
     auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
     ASSERT_NE(historicos, nullptr);
     historicos->setCurrentIndex(1);
