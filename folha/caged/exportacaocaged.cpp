@@ -7,6 +7,7 @@
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/text/brformat.h"
 
 namespace folha::caged {
 
@@ -214,6 +215,16 @@ Result<ResultadoCaged> ExportarCaged(platform::db::Session &sessao, const Parame
                 const auto salario = folha::shell::SalarioBaseCompetencia(historico, func, p.competencia);
                 if (!salario)
                     return salario.error();
+                // Oito posições em centavos vão até 999.999,99; um salário maior cortado
+                // declararia um valor dez vezes menor: o campo fica em branco e é avisado.
+                QString remuneracao = Conv({}, TipoConv::V, 8, *salario);
+                if (salario->roundedHalfUp(2) >= platform::text::Currency::fromUnits(1000000)) {
+                    res.avisos << u"Salário de R$ "_qs + platform::text::BrFormat::format(*salario, u"#,##0.00")
+                                      + u" do funcionário: \r"_qs + codigo + u" - "_qs + nome
+                                      + u"\rnão cabe nos oito algarismos do campo do CAGED: o campo foi deixado em "
+                                        "branco."_qs;
+                    remuneracao.clear();
+                }
                 const QDate demissao = func.field(cf::Data_de_demissao).asDate();
                 const QString aa = p.competencia.mid(3, 2);
                 const QString filler1 =
@@ -229,7 +240,7 @@ Result<ResultadoCaged> ExportarCaged(platform::db::Session &sessao, const Parame
                     {cf::Sexo, func.field(cf::Sexo_Masculino).asBool() ? u"1"_qs : u"2"_qs},
                     {cf::DataNascimento, dataDDMMAAAA(func, cf::Data_de_nascimento)},
                     {cf::GrauInstrucao, apar(func, cf::Instrucao)},
-                    {cf::Remuneracao, Conv({}, TipoConv::V, 8, *salario)},
+                    {cf::Remuneracao, remuneracao},
                     {cf::HorasTrabalhadas, apar(func, cf::Horas_semanais).left(2)},
                     {cf::Admissao, dataDDMMAAAA(func, cf::Data_de_admissao)},
                     {cf::TipoMovimentacao, apar(func, cf::CAGEDTipoMovimentacao).left(2)},

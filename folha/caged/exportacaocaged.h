@@ -26,7 +26,8 @@ struct ParametrosCaged {
     QString autorizacao = QStringLiteral("0000000");
 };
 
-/// O resultado: quantos registros C (ou X) e os avisos de CTPS inválida.
+/// O resultado: quantos registros C (ou X) e os avisos (CTPS inválida, telefone ou
+/// salário que não cabem no campo).
 struct ResultadoCaged {
     bool semMovimento = false;
     int movimentacoes = 0;

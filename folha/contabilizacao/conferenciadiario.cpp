@@ -38,7 +38,7 @@ platform::Result<LotesNoDiario> LotesJaNoDiario(platform::db::Table &diar, const
     }
     LotesNoDiario r;
     for (const LoteFolha &l : lotes) {
-        const auto it = noDiario.find(chave(l.data, l.debito, l.historico.value(0)));
+        const auto it = noDiario.find(chave(l.data, l.debito, l.observacao(true)));
         if (it == noDiario.end())
             continue;
         noDiario.erase(it);

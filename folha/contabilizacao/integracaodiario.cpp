@@ -183,7 +183,7 @@ Status IntegrarNoDiario(const ContextoIntegracaoDiario &c, const std::vector<Lot
             diar.field(cf::DataLancto).setAsDate(c.agora.date());
             diar.field(cf::HoraLancto).setAsTime(c.agora.time());
             for (int i = 0; i < camposHist.size(); ++i)
-                diar.field(camposHist[i]).setAsString(l->historico.value(i));
+                diar.field(camposHist[i]).setAsString(i == 0 ? l->observacao(debito) : l->historico.value(i));
             // O centro de custo do funcionário vai com a linha de débito.
             if (debito)
                 diar.field(cf::CodgCentroCusto).setAsString(l->centroCusto);

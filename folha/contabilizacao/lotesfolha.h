@@ -37,6 +37,15 @@ struct LoteFolha {
     QStringList historico;  ///< cinco linhas
     QString debito, credito, centroCusto;
     Currency valor;
+    /// As "Observações" (Hist1) da linha de débito e da de crédito, quando o usuário as
+    /// mudou na grade; sem mudança, a primeira linha do histórico do lote.
+    std::optional<QString> observacaoDebito, observacaoCredito;
+
+    QString observacao(bool debito) const
+    {
+        const std::optional<QString> &o = debito ? observacaoDebito : observacaoCredito;
+        return o ? *o : historico.value(0);
+    }
 };
 
 /// Uma linha do agrupamento da configuração: as verbas de mesmo centro de custo,

@@ -76,8 +76,11 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             c.empresasDoCodigo = [this](const QString &codigo) {
                 return sefip::EmpresasDoCodigoSefip(m_sessao, m_pastas.dados, codigo);
             };
-            if (QFileInfo::exists(emprSel))
-                c.selecaoAnterior = cadastros::LerEmprSel(emprSel);
+            c.lerSelecaoAnterior = [emprSel]() -> std::optional<QStringList> {
+                if (!QFileInfo::exists(emprSel))
+                    return std::nullopt;
+                return cadastros::LerEmprSel(emprSel);
+            };
             c.selecionarEmpresas = [emprSel](const QStringList &disponiveis,
                                              const QStringList &selecionadas) -> std::optional<QStringList> {
                 common::janelas::TSelEmpresas dialogo(QApplication::activeModalWidget());

@@ -52,7 +52,8 @@ void ProgramaFolha::registrarJanelasGrrf()
             c.sessao = &m_sessao;
             c.empresas = &m_dm1->Empresas;
             c.pastaDados = m_pastas.dados;
-            c.competencia = competencia;
+            // O item não pergunta a competência: sem a fixa, a janela abre com a atual.
+            c.competencia = competencia.isEmpty() ? m_estado.CompetenciaAtual : competencia;
             c.pesquisarEmpresa = [this](QWidget *) { escolherEmpresa(); };
             c.imprimirTodas = [this](QWidget *pai, const QString &comp) {
                 auto linhas = caged::MovimentoDoMes(m_sessao, m_pastas.dados, comp);

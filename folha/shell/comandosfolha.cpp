@@ -214,8 +214,8 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     if (c.passos & PassoFolha::Competencia) {
         competencia = competenciaInicial(c);
         if (!m_estado.FixarCompetencia) {
-            const auto resposta = m_pergunta(QStringLiteral("Competência"), c.pergunta + m_estado.ExemploCompetencia,
-                                             competencia);
+            const QString titulo = c.tituloPergunta.isEmpty() ? QStringLiteral("Competência") : c.tituloPergunta;
+            const auto resposta = m_pergunta(titulo, c.pergunta + m_estado.ExemploCompetencia, competencia);
             if (!resposta)
                 return silentAbort();
             competencia = *resposta;

@@ -212,7 +212,8 @@ MenuFolha construir()
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
         u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSelTodos | P::Tabelas, u"TRelaQuick4");
     pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
-             kPerguntaFolha, true);
+             kPerguntaFolha, true)
+        .tituloPergunta = T(u"Competência (para impressão)");
     pergunta(m.a(u"Folha de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
              kPerguntaFolha, true);
     pergunta(m.a(u"Folha de &Autonômos", u"Autonmos2Click", kEmpSel, u"TFormServicos", u"Ctrl+Shift+F8"),

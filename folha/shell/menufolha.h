@@ -44,6 +44,7 @@ struct ComandoFolha {
     QString tituloFixo;   ///< prólogo B
     PassosFolha passos;
     QString pergunta;     ///< texto da pergunta da competência, sem o exemplo
+    QString tituloPergunta; ///< título da pergunta da competência; vazio: "Competência"
     InicioCompetencia inicio = InicioCompetencia::Atual;
     QString destino;      ///< a classe da janela ou a ação da casca
     /// Antes de tudo: o arquivo que precisa existir, na pasta de dados configurada ou,

@@ -129,5 +129,45 @@ TEST_F(ExportacaoCagedTest, AcertoLevaSoOsMarcados)
     EXPECT_EQ(x.mid(121, 7), u"1032024"_qs);
 }
 
+// A remuneração vai em centavos nas oito posições 48 a 55: até 999.999,99 cabe; um
+// salário de um milhão ou mais não é cortado a um valor dez vezes menor, fica em
+// branco com um aviso que diz de quem é.
+TEST_F(ExportacaoCagedTest, RemuneracaoQueNaoCabeFicaEmBrancoComAviso)
+{
+    const struct {
+        double salario;
+        QString campo;
+        bool avisa;
+    } casos[] = {{1234.56, u"00123456"_qs, false},
+                 {999999.99, u"99999999"_qs, false},
+                 {1000000.00, QString(8, u' '), true},
+                 {2500000.00, QString(8, u' '), true}};
+    for (const auto &c : casos) {
+        platform::db::Table func(&m_sessao);
+        func.setDatabaseName(m_dir.path());
+        func.setTableName(u"FUNC.DB"_qs);
+        ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(*func.locate(cf::Codigo_do_funcionario, {u"0003"_qs}));
+        ASSERT_TRUE(func.edit().ok());
+        func.field(cf::Salario_Base).setValue(c.salario);
+        ASSERT_TRUE(func.post().ok());
+        func.close();
+        const auto r = ExportarCaged(m_sessao, parametros());
+        ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+        const auto linhas = LinhasCaged(m_sessao, m_dir.path());
+        ASSERT_TRUE(linhas.ok());
+        QString registro;
+        for (const QString &l : *linhas)
+            if (l.startsWith(u'C') && l.mid(69, 40).trimmed() == u"João Batista"_qs)
+                registro = l;
+        ASSERT_FALSE(registro.isEmpty()) << c.salario;
+        EXPECT_EQ(registro.mid(47, 8), c.campo) << c.salario;
+        const QStringList avisos = r->avisos.filter(u"0003 - João Batista"_qs);
+        ASSERT_EQ(avisos.size(), c.avisa ? 1 : 0) << c.salario;
+        if (c.avisa)
+            EXPECT_TRUE(avisos.front().contains(u"oito algarismos do campo do CAGED"_qs)) << c.salario;
+    }
+}
+
 } // namespace
 } // namespace folha::caged

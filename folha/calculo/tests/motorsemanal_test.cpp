@@ -1,7 +1,8 @@
 // O motor da folha semanal e quinzenal: o intervalo de dias na proposta do
 // salário, sem o teto de 30 dias; o valor horário sem arredondar; o INSS do
 // intervalo só limitado ao teto; as cotas do cadastro no salário-família; as
-// rotinas que este motor não calcula; e a exigência de um intervalo.
+// rotinas que este motor não calcula (o IRRF da rotina 12 ele calcula); e a exigência
+// de um intervalo.
 #include "folha/calculo/tests/folhateste.h"
 
 #include "platform/errors/abort.h"
@@ -131,14 +132,18 @@ TEST_F(MotorSemanalTest, RotinasQueASemanalNaoCalcula)
     f.verba({QStringLiteral("0001"), QStringLiteral("SALARIO"), Ps, QStringLiteral("01"), {}, {}, {}, {}, false, true});
     f.verba({QStringLiteral("001A"), QStringLiteral("IRRF"), Ds, QStringLiteral("1A")});
     f.verba({QStringLiteral("009B"), QStringLiteral("SINDICAL"), Ds, QStringLiteral("9B")});
+    f.verba({QStringLiteral("0012"), QStringLiteral("IRRF"), Ds, QStringLiteral("12")});
     linha(QStringLiteral("0001"), QStringLiteral("01"), {}, 5000.0);
     linha(QStringLiteral("001A"), QStringLiteral("1A"));
     linha(QStringLiteral("009B"), QStringLiteral("9B"));
+    linha(QStringLiteral("0012"), QStringLiteral("12"));
     ASSERT_TRUE(f.PagQ.first().ok());
     ASSERT_TRUE(motor.RecalcularVerbas().ok());
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagQ, QStringLiteral("0001")).valor, 5000.0);
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagQ, QStringLiteral("001A")).valor, 0.0);
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagQ, QStringLiteral("009B")).valor, 0.0);
+    // O IRRF da rotina 12 a semanal calcula, como a mensal: 27,5% de 5.000,00 - 692,78.
+    EXPECT_DOUBLE_EQ(f.linhaDe(f.PagQ, QStringLiteral("0012")).valor, 682.22);
 }
 
 } // namespace

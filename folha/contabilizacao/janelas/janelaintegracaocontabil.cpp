@@ -339,7 +339,8 @@ QWidget *TFrmItgrCtbl::abaValidacao()
     v->addWidget(GradeLinhas, 1);
     connect(BttnCriarLancamentos, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCriarLancamentosClick);
     connect(GradeLotes, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhas(); });
-    // Só o histórico do lote e o centro de custo da linha de débito se alteram.
+    // Só o histórico do lote, o centro de custo da linha de débito e as observações
+    // das linhas se alteram.
     connect(GradeLotes, &QTableWidget::cellChanged, this, [this](int r, int c) {
         if (m_carregando || r < 0 || r >= static_cast<int>(m_lotes.size()) || c < 6)
             return;
@@ -347,9 +348,14 @@ QWidget *TFrmItgrCtbl::abaValidacao()
     });
     connect(GradeLinhas, &QTableWidget::cellChanged, this, [this](int r, int c) {
         const int lote = GradeLotes->currentRow();
-        if (m_carregando || r != 0 || c != 4 || lote < 0 || lote >= static_cast<int>(m_lotes.size()))
+        if (m_carregando || r < 0 || r > 1 || lote < 0 || lote >= static_cast<int>(m_lotes.size()))
             return;
-        m_lotes[static_cast<size_t>(lote)].centroCusto = GradeLinhas->item(r, c)->text().left(4);
+        LoteFolha &l = m_lotes[static_cast<size_t>(lote)];
+        const QString texto = GradeLinhas->item(r, c)->text();
+        if (c == 4 && r == 0)
+            l.centroCusto = texto.left(4);
+        else if (c == 6)
+            (r == 0 ? l.observacaoDebito : l.observacaoCredito) = texto.left(40);
     });
     return aba;
 }
@@ -374,7 +380,7 @@ QWidget *TFrmItgrCtbl::abaIntegracao()
     v->addWidget(new QLabel(QStringLiteral("Linhas do lote selecionado:"), aba));
     GradeLinhasDiario = grade(aba, {QStringLiteral("Conta"), QStringLiteral("D/C"), QStringLiteral("Valor Débito"),
                                     QStringLiteral("Valor Crédito"), QStringLiteral("Centro de Custo"),
-                                    QStringLiteral("Oper."), QStringLiteral("Histórico")});
+                                    QStringLiteral("Oper."), QStringLiteral("Observações")});
     GradeLinhasDiario->setEditTriggers(QAbstractItemView::NoEditTriggers);
     v->addWidget(GradeLinhasDiario, 1);
     connect(GradeDiario, &QTableWidget::currentCellChanged, this, [this] { mostrarLinhasDiario(); });
@@ -856,11 +862,11 @@ void TFrmItgrCtbl::mostrarLinhas()
         GradeLinhas->setRowCount(2);
         const QString valor = BrFormat::number(l.valor), zero = BrFormat::number(Currency());
         const QString linhas[2][7] = {
-            {l.debito, QStringLiteral("D"), valor, zero, l.centroCusto, QStringLiteral("07"), l.historico.value(0)},
-            {l.credito, QStringLiteral("C"), zero, valor, QString(), QStringLiteral("07"), l.historico.value(0)}};
+            {l.debito, QStringLiteral("D"), valor, zero, l.centroCusto, QStringLiteral("07"), l.observacao(true)},
+            {l.credito, QStringLiteral("C"), zero, valor, QString(), QStringLiteral("07"), l.observacao(false)}};
         for (int i = 0; i < 2; ++i)
             for (int c = 0; c < 7; ++c)
-                GradeLinhas->setItem(i, c, celula(linhas[i][c], i == 0 && c == 4));
+                GradeLinhas->setItem(i, c, celula(linhas[i][c], (i == 0 && c == 4) || c == 6));
     }
     m_carregando = false;
 }

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -39,6 +40,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace folha::janelas {
 
@@ -165,6 +168,22 @@ QStringList codigosMovimentacaoFgts()
           u"Z6 - Retorno de acidente de trabalho de 15 dias ou menos"})
         l << QString::fromUtf16(c);
     return l;
+}
+
+/// Uma coluna de data das grades: o texto digitado na célula passa pelo auxílio da
+/// barra letra por letra, como nos campos de data ("15042020" vira "15/04/2020").
+platform::ui::DatasetModel::Column colunaData(const QString &campo, const QString &titulo = {})
+{
+    platform::ui::DatasetModel::Column c(campo, titulo);
+    c.accept = [](const QString &digitado) -> platform::Result<QString> {
+        QString texto;
+        for (const QChar letra : digitado) {
+            texto += letra;
+            texto = comum::BarraDaDataNoCampo(texto, static_cast<int>(texto.size())).first;
+        }
+        return texto;
+    };
+    return c;
 }
 
 /// O rótulo de cada campo do cadastro, como o usuário o lê.
@@ -842,64 +861,84 @@ QWidget *TFuncionarios::controle(const QString &campo) const
 void TFuncionarios::montarPaginas()
 {
     dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
-    const auto pagina = [this](const QString &titulo, std::initializer_list<common::tabelas::NomeCampo> lista) {
+    // Uma página com os campos em duas colunas, em quadros com título quando a seção tem
+    // um; devolve a grade de cada seção, onde os botões da seção entram.
+    struct Secao {
+        QString titulo;
+        std::vector<common::tabelas::NomeCampo> campos;
+    };
+    const auto paginaEmSecoes = [this](const QString &titulo, const std::vector<Secao> &secoes) {
         auto *area = new QScrollArea(m_paginas);
         area->setWidgetResizable(true);
-        auto *conteudo = new QWidget(area);
-        auto *grade = new QGridLayout(conteudo);
-        int i = 0;
-        for (const common::tabelas::NomeCampo &c : lista) {
-            QWidget *w = criarControle(m_fonteFunc, c, conteudo);
-            m_controles.emplace_back(c, w);
-            const int linha = i / 2;
-            const int coluna = (i % 2) * 2;
-            if (qobject_cast<QCheckBox *>(w))
-                grade->addWidget(w, linha, coluna, 1, 2);
-            else {
-                grade->addWidget(new QLabel(rotuloFuncionario(*m_fonteFunc.dataset(), c), conteudo), linha, coluna);
-                QWidget *celula = w;
-                auto *combo = qobject_cast<DbComboBox *>(w);
-                const auto lista = listasFuncionario().find(c);
-                if (combo && lista != listasFuncionario().end()) {
-                    // O código que o campo guarda, com a descrição ao lado.
-                    celula = new QWidget(conteudo);
-                    auto *linhaCodigo = new QHBoxLayout(celula);
-                    linhaCodigo->setContentsMargins(0, 0, 0, 0);
-                    auto *descricao = new QLabel(celula);
-                    descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
-                    linhaCodigo->addWidget(combo);
-                    linhaCodigo->addWidget(descricao, 1);
-                    const QStringList itens = lista->second;
-                    const auto mostrar = [descricao, itens](const QString &texto) {
-                        descricao->setText(descricaoDoCodigo(itens, texto.section(QStringLiteral(" - "), 0, 0)));
-                    };
-                    connect(combo, &QComboBox::editTextChanged, descricao, mostrar);
-                    mostrar(combo->currentText());
-                    m_descricoes.emplace_back(c, descricao);
+        auto *pagina = new QWidget(area);
+        auto *pilha = new QVBoxLayout(pagina);
+        std::vector<QGridLayout *> grades;
+        for (const Secao &secao : secoes) {
+            QWidget *conteudo = secao.titulo.isEmpty() ? new QWidget(pagina) : new QGroupBox(secao.titulo, pagina);
+            pilha->addWidget(conteudo);
+            auto *grade = new QGridLayout(conteudo);
+            grades.push_back(grade);
+            int i = 0;
+            for (const common::tabelas::NomeCampo &c : secao.campos) {
+                QWidget *w = criarControle(m_fonteFunc, c, conteudo);
+                m_controles.emplace_back(c, w);
+                const int linha = i / 2;
+                const int coluna = (i % 2) * 2;
+                if (qobject_cast<QCheckBox *>(w))
+                    grade->addWidget(w, linha, coluna, 1, 2);
+                else {
+                    grade->addWidget(new QLabel(rotuloFuncionario(*m_fonteFunc.dataset(), c), conteudo), linha, coluna);
+                    QWidget *celula = w;
+                    auto *combo = qobject_cast<DbComboBox *>(w);
+                    const auto lista = listasFuncionario().find(c);
+                    if (combo && lista != listasFuncionario().end()) {
+                        // O código que o campo guarda, com a descrição ao lado.
+                        celula = new QWidget(conteudo);
+                        auto *linhaCodigo = new QHBoxLayout(celula);
+                        linhaCodigo->setContentsMargins(0, 0, 0, 0);
+                        auto *descricao = new QLabel(celula);
+                        descricao->setObjectName(QStringLiteral("DescricaoDoCodigo"));
+                        linhaCodigo->addWidget(combo);
+                        linhaCodigo->addWidget(descricao, 1);
+                        const QStringList itens = lista->second;
+                        const auto mostrar = [descricao, itens](const QString &texto) {
+                            descricao->setText(descricaoDoCodigo(itens, texto.section(QStringLiteral(" - "), 0, 0)));
+                        };
+                        connect(combo, &QComboBox::editTextChanged, descricao, mostrar);
+                        mostrar(combo->currentText());
+                        m_descricoes.emplace_back(c, descricao);
+                    }
+                    grade->addWidget(celula, linha, coluna + 1);
                 }
-                grade->addWidget(celula, linha, coluna + 1);
+                ++i;
             }
-            ++i;
         }
-        grade->setRowStretch(i / 2 + 1, 1);
-        area->setWidget(conteudo);
+        pilha->addStretch(1);
+        area->setWidget(pagina);
         m_paginas->addTab(area, titulo);
-        return grade;
+        return grades;
     };
-    pagina(QStringLiteral("&1- Identificação"),
-           {campos::Codigo_do_funcionario, campos::Nome, campos::Data_de_admissao, campos::Salario_Contratual,
-            campos::Salario_Base, campos::Situacao, campos::Tipo_Salario, campos::Tipo_Pagamento, campos::Horas_semanais,
-            campos::Horas_mensais, campos::Horas_diarias, campos::Fim_de_contrato_a_prazo, campos::Contrato_de_Experiencia,
-            campos::Data_de_nascimento, campos::Data_de_demissao, campos::Setor, campos::Centro_Custo,
-            campos::Numero_de_dependentes, campos::Cota_Salario_Familia, campos::Sexo_Masculino, campos::Sexo_Feminino,
-            campos::SAT, campos::CodTomador, campos::Horario_de, campos::Horario_a, campos::Intervalo_de,
-            campos::Intervalo_a, campos::Dia_de_repouso, campos::Endereco, campos::Bairro, campos::Cidade, campos::Cep,
-            campos::UF, campos::Mes_Contrib_Sindical, campos::Conta_Corrente, campos::Ultimo_exame_realizado,
-            campos::Estado_Civil, campos::Numero_Registro, campos::Cargo, campos::Carteira_Profissional,
-            campos::Serie_da_CTPS, campos::UF_da_CTPS, campos::CtpsDtExp, campos::NomePai, campos::NomeMae,
-            campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao, campos::Data_inicial_Aviso_Previo,
-            campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs, campos::Aviso_Previo_reduz_7_dias,
-            campos::AvisoIndenizado});
+    const auto pagina = [&paginaEmSecoes](const QString &titulo, std::initializer_list<common::tabelas::NomeCampo> lista) {
+        return paginaEmSecoes(titulo, {{QString(), lista}}).back();
+    };
+    paginaEmSecoes(
+        QStringLiteral("&1- Identificação"),
+        {{QStringLiteral(" Dados p/ Cálculo "),
+          {campos::Codigo_do_funcionario, campos::Nome, campos::Data_de_admissao, campos::Salario_Contratual,
+           campos::Salario_Base, campos::Situacao, campos::Tipo_Salario, campos::Tipo_Pagamento, campos::Horas_semanais,
+           campos::Horas_mensais, campos::Horas_diarias, campos::Fim_de_contrato_a_prazo,
+           campos::Contrato_de_Experiencia, campos::Data_de_nascimento, campos::Data_de_demissao, campos::Setor,
+           campos::Centro_Custo, campos::Numero_de_dependentes, campos::Cota_Salario_Familia, campos::Sexo_Masculino,
+           campos::Sexo_Feminino, campos::SAT, campos::CodTomador}},
+         {QString(),
+          {campos::Horario_de, campos::Horario_a, campos::Intervalo_de, campos::Intervalo_a, campos::Dia_de_repouso,
+           campos::Endereco, campos::Bairro, campos::Cidade, campos::Cep, campos::UF, campos::Mes_Contrib_Sindical,
+           campos::Conta_Corrente, campos::Ultimo_exame_realizado, campos::Estado_Civil, campos::Numero_Registro,
+           campos::Cargo, campos::Carteira_Profissional, campos::Serie_da_CTPS, campos::UF_da_CTPS, campos::CtpsDtExp,
+           campos::NomePai, campos::NomeMae, campos::Pensionista, campos::Tlfn, campos::Cmpl, campos::Funcao}},
+         {QStringLiteral(" Aviso Prévio  (Se tiver) "),
+          {campos::Data_inicial_Aviso_Previo, campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs,
+           campos::Aviso_Previo_reduz_7_dias, campos::AvisoIndenizado}}});
     auto *p2 = pagina(QStringLiteral("&2- Documentos"),
                       {campos::MuncNasc, campos::UFMuncNasc, campos::RG, campos::RGOrgExp, campos::RGUFOrgExp,
                        campos::RGDt, campos::TituloEleitor, campos::TituloEleitorDV, campos::Email, campos::CertReserv,
@@ -944,7 +983,7 @@ void TFuncionarios::montarPaginas()
     auto *salarios = new QWidget(historicos);
     auto *ls = new QVBoxLayout(salarios);
     auto *gradeSal = new DbGrid(salarios);
-    gradeSal->setDataSource(&m_fonteSalarios, {{campos::Data, {}}, {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
+    gradeSal->setDataSource(&m_fonteSalarios, {colunaData(campos::Data), {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
                                                {campos::Cargo, {}}, {campos::MotivoAlteracao, QStringLiteral("Motivo")}});
     gradeSal->setReadOnly(false);
     ls->addWidget(gradeSal, 1);
@@ -956,16 +995,39 @@ void TFuncionarios::montarPaginas()
     auto *la = new QVBoxLayout(afast);
     auto *gradeAf = new DbGrid(afast);
     gradeAf->setDataSource(&m_fonteAfastamentos, {{campos::CodMovFgts, {}}, {campos::IndicativoRecFgts, {}},
-                                                  {campos::AfastamentoDe, {}}, {campos::AfastamentoA, {}},
-                                                  {campos::SalarioMaternidadeDe, {}}, {campos::SalarioMaternidadeA, {}}});
+                                                  colunaData(campos::AfastamentoDe), colunaData(campos::AfastamentoA),
+                                                  colunaData(campos::SalarioMaternidadeDe),
+                                                  colunaData(campos::SalarioMaternidadeA)});
     gradeAf->setReadOnly(false);
+    gradeAf->setObjectName(QStringLiteral("GradeAfastamentos"));
+    // Entrando no fim da licença-maternidade de um afastamento em edição, o fim vazio
+    // vira o início mais 120 dias.
+    connect(gradeAf->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &atual, const QModelIndex &anterior) {
+                constexpr int kFimMaternidade = 5;
+                if (atual.column() != kFimMaternidade || anterior.column() == kFimMaternidade)
+                    return;
+                platform::db::Table &a = m_ctx.dm1->Afastam;
+                if (!a.isEditing() || !a.field(campos::SalarioMaternidadeA).isNull())
+                    return;
+                const QDate inicio = a.field(campos::SalarioMaternidadeDe).asDate();
+                if (inicio.isValid())
+                    a.field(campos::SalarioMaternidadeA).setAsDate(inicio.addDays(120));
+            });
     la->addWidget(gradeAf, 1);
     la->addWidget(new QLabel(QStringLiteral(" Tabela de Movimentações Casadas : Q1 a Q6 com Z1, O1 com Z2, O2 com Z3, "
                                             "O3 com Z6, R com Z4; N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"),
                              afast));
     historicos->addTab(afast, QStringLiteral("&Afastamentos"));
-    connect(historicos, &QTabWidget::currentChanged, this, [this](int i) {
+    // Cada página interna leva o cursor à primeira coluna da sua grade.
+    const auto focarGrade = [](DbGrid *grade) {
+        if (grade->model() && grade->model()->rowCount() > 0)
+            grade->setCurrentIndex(grade->model()->index(std::max(grade->currentIndex().row(), 0), 0));
+        grade->setFocus();
+    };
+    connect(historicos, &QTabWidget::currentChanged, this, [this, focarGrade, gradeSal, gradeAf](int i) {
         setDataSource(i == 0 ? &m_fonteSalarios : &m_fonteAfastamentos);
+        focarGrade(i == 0 ? gradeSal : gradeAf);
     });
     m_paginas->addTab(historicos, QStringLiteral("&4- Históricos"));
 
@@ -985,21 +1047,25 @@ void TFuncionarios::montarPaginas()
     connect(imprimeCBO, &QPushButton::clicked, this, [this] { imprimirCBO(); });
     pagina(QStringLiteral("&6- Caged"), {campos::CAGEDTipoMovimentacao, campos::DeficienteFisico, campos::TipoAcertoCaged,
                                         campos::MesRefAcertoCaged, campos::Ctps2});
-    auto *p7 = pagina(QStringLiteral("&7- Outros"),
-                      {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
-                       campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes, campos::ValeRef_VlrUntr,
-                       campos::ValeRef_QtdeMes, campos::ValeRef_VlrTotlMes});
-    auto *copiaVT = new QPushButton(QStringLiteral("Copiar estes valores (Vale Transporte)"), m_paginas);
-    auto *copiaVR = new QPushButton(QStringLiteral("Copiar estes valores (Vale Refeição)"), m_paginas);
-    p7->addWidget(copiaVT, 100, 0, 1, 2);
-    p7->addWidget(copiaVR, 100, 2, 1, 2);
+    const auto p7 = paginaEmSecoes(
+        QStringLiteral("&7- Outros"),
+        {{QStringLiteral(" Vale Transporte "),
+          {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
+           campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes}},
+         {QStringLiteral(" Vale Refeição "), {campos::ValeRef_VlrUntr, campos::ValeRef_QtdeMes, campos::ValeRef_VlrTotlMes}}});
+    auto *copiaVT = new QPushButton(QStringLiteral("Copiar estes valores"), m_paginas);
+    copiaVT->setObjectName(QStringLiteral("CopiarValeTransporte"));
+    auto *copiaVR = new QPushButton(QStringLiteral("Copiar estes valores"), m_paginas);
+    copiaVR->setObjectName(QStringLiteral("CopiarValeRefeicao"));
+    p7[0]->addWidget(copiaVT, 100, 0, 1, 2);
+    p7[1]->addWidget(copiaVR, 100, 0, 1, 2);
     connect(copiaVT, &QPushButton::clicked, this, [this] { copiarVale(true); });
     connect(copiaVR, &QPushButton::clicked, this, [this] { copiarVale(false); });
 
     // 8: dependentes.
     auto *gradeDep = new DbGrid(m_paginas);
     QList<platform::ui::DatasetModel::Column> colunasDep{{campos::Nome, QStringLiteral("Nome do dependente")},
-                                                         {campos::Data_de_Nascimento, {}},
+                                                         colunaData(campos::Data_de_Nascimento),
                                                          {campos::Grau_de_Parentesco, QStringLiteral("Parentesco")},
                                                          {campos::Cota_SF, QStringLiteral("Cota SF")},
                                                          {campos::Cota_IR, QStringLiteral("Cota IR")},
@@ -1086,6 +1152,28 @@ void TFuncionarios::montarPaginas()
                                                  {campos::Maior_Remuneracao, QStringLiteral("Maior Remun.")},
                                                  {campos::Numero_de_Faltas, QStringLiteral("Faltas")}});
     m_paginas->addTab(gradeFer, QStringLiteral("10- &Férias"));
+
+    // A página mostrada leva o cursor ao seu primeiro campo de trabalho; a 4 volta à
+    // página interna dos salários.
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this, historicos, gradeSal, gradeDep, focarGrade](int i) {
+        switch (i) {
+        case 0: controle(campos::Nome)->setFocus(); break;
+        case 2: controle(campos::Data_da_opcao)->setFocus(); break;
+        case 3:
+            if (historicos->currentIndex() != 0)
+                historicos->setCurrentIndex(0);  // o sinal da página interna põe o cursor
+            else
+                focarGrade(gradeSal);
+            break;
+        case 4: controle(campos::NovoCBO)->setFocus(); break;
+        case 5: controle(campos::CAGEDTipoMovimentacao)->setFocus(); break;
+        case 7: focarGrade(gradeDep); break;
+        case 8: focarGrade(m_gradeVerbas); break;
+        default: break;
+        }
+    });
+    // A janela abre na página 1, com o cursor no nome.
+    controle(campos::Nome)->setFocus();
 
     // Conferências ao sair dos campos.
     auto *codigo = controle(campos::Codigo_do_funcionario);
@@ -1238,6 +1326,21 @@ void TFuncionarios::montarPaginas()
     // F2 pesquisa no campo atual; fora dos campos com pesquisa própria, pelo nome.
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { pesquisarCampo(campoEmFoco()); });
+    // O menu do botão direito dos campos com pesquisa: "&Pesquisa de campo" (o F2 é o
+    // atalho da janela; o menu só o mostra).
+    for (const QString &campo : {QString(campos::Nome), QString(campos::CodTomador), QString(campos::CNPJAssoc),
+                                 QString(campos::CNPJSind), QString(campos::CNPJAssist), QString(campos::CNPJConf)}) {
+        QWidget *w = controle(campo);
+        if (!w)
+            continue;
+        auto *acao = new QAction(QStringLiteral("&Pesquisa de campo\tF2"), w);
+        acao->setObjectName(QStringLiteral("PesquisadeCampo"));
+        acao->setToolTip(QStringLiteral("Pesquisa no campo atual"));
+        acao->setStatusTip(QStringLiteral("Pesquisa no campo atual"));
+        connect(acao, &QAction::triggered, this, [this, campo] { pesquisarCampo(campo); });
+        w->addAction(acao);
+        w->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
 }
 
 QString TFuncionarios::campoEmFoco() const

@@ -455,6 +455,9 @@ TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
             EXPECT_FALSE(titulos.contains(nome)) << nome.toStdString();
         EXPECT_TRUE(titulos.contains(QStringLiteral("Total Débitos")));
         EXPECT_TRUE(titulos.contains(QStringLiteral("Valor Crédito")));
+        // O histórico das linhas, nas duas abas, sai sob "Observações".
+        for (QTableWidget *g : {janela->GradeLinhas, janela->GradeLinhasDiario})
+            EXPECT_EQ(g->horizontalHeaderItem(g->columnCount() - 1)->text(), QStringLiteral("Observações"));
         QTest::keyClick(janela, Qt::Key_Escape);
     });
 }
@@ -502,6 +505,13 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
         janela->BttnPreparar->click();
         janela->BttnCriarLancamentos->click();
         montados = janela->lotes().size();
+        // As observações da linha de crédito do primeiro lote, mudadas na grade das
+        // linhas, vão para o diário só nessa linha.
+        janela->GradeLotes->setCurrentCell(0, 0);
+        ASSERT_EQ(janela->GradeLinhas->rowCount(), 2);
+        janela->GradeLinhas->item(1, 6)->setText(QStringLiteral("Pago em dinheiro"));
+        EXPECT_EQ(janela->lotes().front().observacao(false), QStringLiteral("Pago em dinheiro"));
+        EXPECT_EQ(janela->lotes().front().observacao(true), janela->lotes().front().historico.value(0));
         // O plano de contas da empresa no fiscal tem as contas da configuração.
         auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
         QStringList contas;
@@ -530,8 +540,13 @@ TEST_F(ContabilizacaoFolhaTest, MesFechadoVaiParaODiarioUmaVezSo)
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Integração realizada com sucesso!")));
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Primeiramente, faça a validação dos dados."));
     Currency debitos;
-    for (auto s = linhas->first(); !linhas->eof(); s = linhas->next())
+    QStringList observadas;
+    for (auto s = linhas->first(); !linhas->eof(); s = linhas->next()) {
         debitos += linhas->field(cf::ValorDeb).asCurrency();
+        if (linhas->field(cf::Hist1).asString() == QStringLiteral("Pago em dinheiro"))
+            observadas << linhas->field(cf::DebCred).asString();
+    }
+    EXPECT_EQ(observadas, QStringList{QStringLiteral("C")});
     // Empresa do Simples (FGTS de 8%): 1.440,00 + 416,67 + 120,00 + 33,33 + 555,56 +
     // 160,00 + 44,44, e 3.000,00 + 385,00 + 2.615,00 + 2.000,00 + 180,00 + 1.820,00, e a
     // GPS, 2.005,00.

@@ -241,4 +241,25 @@ TEST_F(ListasFormulariosFolhaTest, CagedImprimeAsAdmissoesEDemissoesDoMes)
     EXPECT_FALSE(previas[0].contains(QStringLiteral("MARIA SOUZA")));
 }
 
+// A janela do CAGED abre com a competência atual da janela principal, também quando
+// a competência não está fixa (o item não pergunta a competência).
+TEST_F(ListasFormulariosFolhaTest, CagedAbreComACompetenciaAtual)
+{
+    programa->principal().CkBxFixarCompetencia()->setChecked(false);
+    platform::ui::ScriptedDialogs dialogos;
+    QString inicial;
+    bool aberta = false;
+    previasDoComando(u"CagedClick", [&](QDialog *janela) {
+        auto *caged = qobject_cast<caged::janelas::TExportaCaged *>(janela);
+        if (!caged)
+            return false;
+        aberta = true;
+        inicial = caged->EditComp->text();
+        caged->reject();
+        return true;
+    });
+    ASSERT_TRUE(aberta) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(inicial, QStringLiteral("06/10"));
+}
+
 } // namespace

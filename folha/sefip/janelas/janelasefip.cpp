@@ -314,6 +314,8 @@ void TExportaSefip::ExportarClick()
     for (const sefip::EmpresaDoCodigo &e : lidas->second)
         disponiveis << e.entrada();
     m_fase->setText(QStringLiteral("1"));
+    if (m_c.lerSelecaoAnterior)
+        m_c.selecaoAnterior = m_c.lerSelecaoAnterior();
     if (m_c.selecaoAnterior && m_c.codigoGravado == m_codRec->currentText()
         && m_c.modalidadeGravada == m_modalidade->currentText()) {
         for (const QString &linha : *m_c.selecaoAnterior) {

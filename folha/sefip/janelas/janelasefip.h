@@ -36,6 +36,9 @@ struct ContextoSefip {
     std::function<platform::Result<std::vector<sefip::EmpresaDoCodigo>>(const QString &codigo)> empresasDoCodigo;
     /// A seleção da última vez (EmprSel.log), quando o arquivo existe.
     std::optional<QStringList> selecaoAnterior;
+    /// Relê EmprSel.log a cada exportação (o diálogo o regrava sempre que fecha, também
+    /// cancelado); sem ela, vale `selecaoAnterior`.
+    std::function<std::optional<QStringList>()> lerSelecaoAnterior;
     /// O diálogo "Filtragem de empresas" com as duas listas; as selecionadas, ou nada
     /// quando cancelado. Quem chama grava EmprSel.log.
     std::function<std::optional<QStringList>(const QStringList &disponiveis, const QStringList &selecionadas)>

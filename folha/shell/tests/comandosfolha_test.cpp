@@ -76,8 +76,9 @@ protected:
     PadraoComandoFolha padrao()
     {
         return PadraoComandoFolha(MenuFolha::padrao(), estado, senha, dados, destinos, ui,
-                                  [this](const QString &, const QString &pergunta, const QString &inicial)
+                                  [this](const QString &titulo, const QString &pergunta, const QString &inicial)
                                       -> std::optional<QString> {
+                                      titulos << titulo;
                                       perguntas << pergunta + QLatin1Char('|') + inicial;
                                       if (respostas.isEmpty())
                                           return std::nullopt;
@@ -94,6 +95,7 @@ protected:
     DestinosAnotados destinos;
     common::testes::InteracaoGravada ui;
     QStringList perguntas;
+    QStringList titulos;
     QStringList respostas;
 };
 
@@ -370,4 +372,24 @@ TEST_F(ComandosFolhaTest, GrrfConfereAPastaFixa)
     dados.empresas = false;
     EXPECT_TRUE(platform::ui::isSilentAbort(p.executarComando(u"GRRFGuiaRescisria1Click", true)));
     EXPECT_EQ(ui.mensagens(), QStringList{MensagemSemEmpresa()});  // passou da conferência do arquivo
+}
+
+// O título da pergunta da competência: a folha de adiantamento pergunta "para
+// impressão"; a folha mensal, só "Competência".
+TEST_F(ComandosFolhaTest, TituloDaPerguntaDaCompetencia)
+{
+    const struct {
+        const char16_t *comando;
+        const char *destino;
+        const char *titulo;
+    } casos[] = {{u"Adiantamentomensal1Click", "TAdiantamentoImp", "Competência (para impressão)"},
+                 {u"Pagtosalriosempregados1Click", "TFolhaPagamentoMensal", "Competência"}};
+    for (const auto &c : casos) {
+        titulos.clear();
+        destinos.existentes << QString::fromLatin1(c.destino);
+        respostas << QStringLiteral("06/10");
+        auto p = padrao();
+        ASSERT_TRUE(p.executarComando(c.comando, true).ok()) << c.destino;
+        EXPECT_EQ(titulos, QStringList{QString::fromUtf8(c.titulo)}) << c.destino;
+    }
 }

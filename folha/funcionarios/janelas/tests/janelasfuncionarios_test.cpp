@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -296,6 +297,15 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
                                              janela.controle(campos::AvisoIndenizado)));
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.paginas()->currentIndex(), 2);
+
+    // O botão direito do campo oferece "&Pesquisa de campo", a mesma pesquisa do F2.
+    QWidget *cnpj = janela.controle(campos::CNPJConf);
+    ASSERT_EQ(cnpj->contextMenuPolicy(), Qt::ActionsContextMenu);
+    ASSERT_EQ(cnpj->actions().size(), 1);
+    EXPECT_EQ(cnpj->actions().front()->text(), QStringLiteral("&Pesquisa de campo\tF2"));
+    EXPECT_EQ(cnpj->actions().front()->toolTip(), QStringLiteral("Pesquisa no campo atual"));
+    cnpj->actions().front()->trigger();
+    EXPECT_EQ(chamadas.last(), QStringLiteral("sindicato"));
 }
 
 // Um funcionário novo gravado sem tocar nas caixas guarda o que elas mostram.
@@ -384,6 +394,33 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
     for (int i = 0; i < janela.paginas()->count(); ++i)
         titulos << janela.paginas()->tabText(i).remove(u'&').section(u'-', 1).trimmed();
     EXPECT_EQ(titulos.removeDuplicates(), 0) << titulos.join(u'|').toStdString();
+
+    // Os quadros das páginas 1 e 7; cada vale tem o seu botão de cópia dentro do quadro.
+    const struct {
+        int pagina;
+        QStringList quadros;
+    } casosQuadros[] = {{0, {QStringLiteral(" Dados p/ Cálculo "), QStringLiteral(" Aviso Prévio  (Se tiver) ")}},
+                        {6, {QStringLiteral(" Vale Transporte "), QStringLiteral(" Vale Refeição ")}}};
+    for (const auto &c : casosQuadros) {
+        QStringList quadros;
+        for (const QGroupBox *g : janela.paginas()->widget(c.pagina)->findChildren<QGroupBox *>())
+            quadros << g->title();
+        EXPECT_EQ(quadros, c.quadros) << c.pagina;
+    }
+    const auto quadroDe = [&janela](const QString &campo) {
+        for (QWidget *w = janela.controle(campo); w; w = w->parentWidget())
+            if (auto *g = qobject_cast<QGroupBox *>(w))
+                return g->title();
+        return QString();
+    };
+    EXPECT_EQ(quadroDe(campos::CodTomador), QStringLiteral(" Dados p/ Cálculo "));
+    EXPECT_EQ(quadroDe(campos::Horario_de), QString());
+    EXPECT_EQ(quadroDe(campos::AvisoIndenizado), QStringLiteral(" Aviso Prévio  (Se tiver) "));
+    for (const QGroupBox *g : janela.paginas()->widget(6)->findChildren<QGroupBox *>()) {
+        const auto botoes = g->findChildren<QPushButton *>();
+        ASSERT_EQ(botoes.size(), 1) << g->title().toStdString();
+        EXPECT_EQ(botoes.front()->text(), QStringLiteral("Copiar estes valores"));
+    }
 
     EXPECT_EQ(janela.descricao(campos::Tipo_Salario)->text(), QStringLiteral("Horista"));
     EXPECT_EQ(janela.descricao(campos::Situacao)->text(), QStringLiteral("Ativo"));
@@ -503,6 +540,108 @@ TEST_F(JanelasFuncionariosTest, MesSindicalSoComOQueOEscritorioInforma)
     janela.conferencias()->check(admissao, nome);
     ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
     EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Mes_Contrib_Sindical, QStringLiteral("03/27")), 1);
+}
+
+// No histórico de afastamentos do cadastro, entrar no fim da licença-maternidade de uma
+// linha em edição com o fim vazio propõe o início mais 120 dias; um fim já digitado fica.
+TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoInicio)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    if (!dm1->Afastam.isActive())
+        ASSERT_TRUE(dm1->Afastam.open().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    janela.paginas()->setCurrentIndex(3);
+    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
+    ASSERT_NE(historicos, nullptr);
+    historicos->setCurrentIndex(1);
+    auto *grade = janela.findChild<platform::ui::DbGrid *>(QStringLiteral("GradeAfastamentos"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_TRUE(grade->isVisible());
+    const struct {
+        QString fimDigitado;
+        QDate fimEsperado;
+    } casos[] = {{QString(), QDate(2010, 7, 29)}, {QStringLiteral("15/08/2010"), QDate(2010, 8, 15)}};
+    for (const auto &c : casos) {
+        ASSERT_TRUE(dm1->Afastam.append().ok());
+        dm1->Afastam.field(campos::SalarioMaternidadeDe).setAsDate(QDate(2010, 3, 31));
+        if (!c.fimDigitado.isEmpty())
+            dm1->Afastam.field(campos::SalarioMaternidadeA).setAsDate(QDate::fromString(c.fimDigitado, u"dd/MM/yyyy"_qs));
+        QAbstractItemModel *m = grade->model();
+        const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : m->rowCount() - 1;
+        grade->setCurrentIndex(m->index(linha, 4));
+        QTest::keyClick(grade, Qt::Key_Tab);
+        EXPECT_EQ(grade->currentIndex().column(), 5);
+        EXPECT_EQ(dm1->Afastam.field(campos::SalarioMaternidadeA).asDate(), c.fimEsperado) << c.fimDigitado.toStdString();
+        ASSERT_TRUE(dm1->Afastam.post().ok());
+    }
+}
+
+// A janela abre com o cursor no nome, e cada página leva o cursor ao seu primeiro
+// campo de trabalho: o nome, a data da opção do FGTS, o CBO novo, o tipo de
+// movimentação do CAGED, a grade dos salários (a página 4 volta aos salários), a dos
+// dependentes e a das verbas.
+TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    EXPECT_EQ(janela.focusWidget(), janela.controle(campos::Nome));
+    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
+    ASSERT_NE(historicos, nullptr);
+    historicos->setCurrentIndex(1);
+    const auto grade = [&](int pagina) -> QWidget * {
+        QWidget *w = pagina == 3 ? historicos->widget(0) : janela.paginas()->widget(pagina);
+        if (auto *g = qobject_cast<platform::ui::DbGrid *>(w))
+            return g;
+        return w->findChild<platform::ui::DbGrid *>();
+    };
+    const struct {
+        int pagina;
+        QWidget *esperado;
+    } casos[] = {{2, janela.controle(campos::Data_da_opcao)},
+                 {4, janela.controle(campos::NovoCBO)},
+                 {5, janela.controle(campos::CAGEDTipoMovimentacao)},
+                 {3, grade(3)},
+                 {7, grade(7)},
+                 {8, grade(8)},
+                 {0, janela.controle(campos::Nome)}};
+    for (const auto &c : casos) {
+        ASSERT_NE(c.esperado, nullptr) << c.pagina;
+        janela.paginas()->setCurrentIndex(c.pagina);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(janela.focusWidget(), c.esperado) << c.pagina;
+    }
+    EXPECT_EQ(historicos->currentIndex(), 0);
+}
+
+// A data digitada só com os algarismos numa célula das grades do cadastro ganha as
+// barras, como nos campos de data, e é gravada.
+TEST_F(JanelasFuncionariosTest, DataDigitadaNaGradeDosDependentesGanhaAsBarras)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    ASSERT_TRUE(dm2->Dependentes.open().ok());
+    ASSERT_TRUE(dm2->Dependentes.append().ok());
+    dm2->Dependentes.field(campos::Nome).setAsString(QStringLiteral("Bia"));
+    ASSERT_TRUE(dm2->Dependentes.post().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    janela.paginas()->setCurrentIndex(7);
+    auto *grade = qobject_cast<platform::ui::DbGrid *>(janela.focusWidget());
+    ASSERT_NE(grade, nullptr);
+    QTest::keyClick(grade, Qt::Key_Right);
+    // A primeira tecla abre o editor da célula com ela; as outras vão ao editor.
+    QTest::keyClick(grade, Qt::Key_1);
+    QWidget *editor = grade->cellEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("5042020"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    ASSERT_TRUE(janela.acaoRegistro(TFuncionarios::Action::Post).ok()) << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(dm2->Dependentes.field(campos::Data_de_Nascimento).asDate(), QDate(2020, 4, 15))
+        << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace

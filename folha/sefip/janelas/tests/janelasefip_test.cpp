@@ -183,6 +183,33 @@ TEST_F(JanelaSefipTest, CompetenciaInvalidaNaoExporta)
     EXPECT_TRUE(m_codigos.isEmpty());
 }
 
+// O diálogo regrava EmprSel.log sempre que fecha: confirmado vazio na primeira vez
+// (nenhuma empresa com o código e nenhum arquivo), a exportação seguinte da mesma
+// janela já acha o arquivo e diz que não há empresa com o código.
+TEST_F(JanelaSefipTest, SegundaExportacaoSemEmpresaDoCodigoAvisa)
+{
+    ContextoSefip c = contexto();
+    c.empresasDoCodigo = [](const QString &) -> platform::Result<std::vector<sefip::EmpresaDoCodigo>> {
+        return std::vector<sefip::EmpresaDoCodigo>{};
+    };
+    std::optional<QStringList> arquivo;  // EmprSel.log: ainda não existe
+    int dialogos = 0;
+    c.lerSelecaoAnterior = [&arquivo] { return arquivo; };
+    c.selecionarEmpresas = [&](const QStringList &, const QStringList &selecionadas) -> std::optional<QStringList> {
+        ++dialogos;
+        arquivo = selecionadas;  // gravado ao fechar
+        return QStringList{};
+    };
+    TExportaSefip j(std::move(c));
+    j.ExportarClick();
+    EXPECT_EQ(dialogos, 1);
+    EXPECT_TRUE(m_ui.textos().isEmpty());
+    j.ExportarClick();
+    EXPECT_EQ(dialogos, 1);
+    ASSERT_EQ(m_ui.textos().size(), 1);
+    EXPECT_TRUE(m_ui.textos().front().startsWith(u"Não existe empresa com este código de Sefíp."_qs));
+}
+
 } // namespace
 } // namespace folha::janelas
 
