@@ -293,6 +293,37 @@ TEST_F(JanelasFolhaTest, SemanalSemIntervaloAvisaEImprimeOIntervalo)
     EXPECT_EQ(fech.field(cf::BC_INSS).asCurrency(), platform::text::Currency::fromUnits(1500));
 }
 
+// O intervalo de dias se faz pelo teclado: Tab leva ao "Início", e as teclas do
+// navegador dos intervalos (Ctrl+Shift+I, Ctrl+G) incluem e gravam o intervalo.
+TEST_F(JanelasFolhaTest, SemanalIncluiOIntervaloPeloTeclado)
+{
+    auto m = e.moldura(TipoFolha::Semanal, QStringLiteral("01/10"));
+    TFolhaPagamento janela(contexto(*m));
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto *inicio = janela.findChild<QWidget *>(QStringLiteral("DBEdtDiaInic"));
+    ASSERT_NE(inicio, nullptr);
+    for (int i = 0; i < 60 && QApplication::focusWidget() != inicio; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), inicio) << "Tab não chega ao início do intervalo";
+    const auto tecla = [](QKeyCombination k) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(k));
+        QApplication::processEvents();
+    };
+    tecla(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("01"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("15"));
+    tecla(Qt::CTRL | Qt::Key_G);
+    auto &pagc = e.dm2->PagC;
+    ASSERT_EQ(pagc.recordCount(), 1);
+    ASSERT_TRUE(pagc.first().ok());
+    EXPECT_EQ(pagc.field(cf::DiaInic).asString(), QStringLiteral("01"));
+    EXPECT_EQ(pagc.field(cf::DiaFinl).asString(), QStringLiteral("15"));
+    EXPECT_EQ(pagc.field(cf::Competencia_SemAcento).asString(), QStringLiteral("01/10"));
+}
+
 TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
 {
     e.abrir(AberturaFolha::Adiantamento);
