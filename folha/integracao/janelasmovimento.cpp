@@ -268,6 +268,9 @@ void ProgramaFolha::registrarJanelasMovimento()
             auto linhas = movimento::LerAdiantamento(m_dm2->Adiantamento, *comp);
             if (!linhas)
                 return linhas.error();
+            // A folha de adiantamento não se imprime vazia.
+            if (linhas->empty())
+                return {};
             const auto e = movimento::LerEmpresa(m_dm1->Empresas);
             MarcarCopiasFolha(m_estado, QStringLiteral("FolhaAdiant"), *comp);
             visualizar(movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,

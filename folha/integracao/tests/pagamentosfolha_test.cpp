@@ -75,13 +75,14 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
     struct Caso {
         const char16_t *comando;
         const char *destino;
-        const char *janela;  ///< início de "classe|título"
+        const char *janela;  ///< início de "classe|título"; nullptr: nada se abre
     };
     const Caso casos[] = {
         {u"PlanilhadePagamento1Click", "TFrmPlanilhaDePagamento",
          "folha::janelas::TFrmPlanilhaDePagamento|Planilha de Pagamento"},
         {u"RelaoBancria1Click", "TFrmRelBanc", "folha::janelas::TFrmRelBanc|Relação Bancária"},
-        {u"Adiantamentomensal1Click", "TAdiantamentoImp", "comum::JanelaPrevia|FOLHA DE ADIANTAMENTO DE SALÁRIOS"},
+        // Sem adiantamentos na competência, a folha de adiantamento não se imprime.
+        {u"Adiantamentomensal1Click", "TAdiantamentoImp", nullptr},
         {u"ProLabore1Click", "TFormProLabore", "comum::JanelaPrevia|FOLHA DE PRO-LABORE"},
         {u"Autonmos2Click", "TFormServicos", "comum::JanelaPrevia|FOLHA DE AUTONÔMOS"},
         {u"RecibodeProLabore1Click", "TQRProLab", "comum::JanelaPrevia|Recibo de Pro-Labore"},
@@ -97,6 +98,10 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         abertas.clear();
         fecharJanelaDoComando();
         acao->trigger();
+        if (!caso.janela) {
+            EXPECT_TRUE(abertas.isEmpty()) << abertas.join(u'|').toStdString();
+            continue;
+        }
         ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
     }
