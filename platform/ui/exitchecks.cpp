@@ -181,6 +181,15 @@ void ExitChecks::restoreFocus(const Entry &entry, QWidget *left)
     m_restoring = false;
 }
 
+void ExitChecks::moveFocusUnchecked(QWidget *destination)
+{
+    if (!destination)
+        return;
+    m_restoring = true;
+    destination->setFocus(Qt::OtherFocusReason);
+    m_restoring = false;
+}
+
 void ExitChecks::markPassed(QWidget *field)
 {
     m_passed = field;

@@ -88,6 +88,12 @@ public:
     /// been put back in the field. For code that moves on without a focus change.
     bool check(QWidget *field, QWidget *destination = nullptr);
 
+    /// Puts the focus in `destination` without judging the field it leaves: for a
+    /// move made on behalf of a skip target (a navigator key that takes the user to
+    /// the first field of the row it has just started), which a click on that
+    /// target would not have judged either.
+    void moveFocusUnchecked(QWidget *destination);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -184,11 +184,17 @@ void TSelEmpresas::mostrar()
 {
     auto encher = [](QListWidget *lista, const std::vector<cadastros::ItemLista> &itens) {
         lista->clear();
+        int marcado = -1;
         for (const cadastros::ItemLista &item : itens) {
             auto *w = new QListWidgetItem(item.texto, lista);
             w->setData(Qt::UserRole, item.objeto);
             w->setSelected(item.selecionado);
+            if (item.selecionado && marcado < 0)
+                marcado = lista->count() - 1;
         }
+        // As setas continuam do item marcado, não do começo da lista.
+        if (marcado >= 0)
+            lista->setCurrentRow(marcado, QItemSelectionModel::NoUpdate);
     };
     encher(m_origem, m_listas.disponiveis());
     encher(m_destino, m_listas.selecionadas());

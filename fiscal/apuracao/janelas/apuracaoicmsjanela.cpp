@@ -126,8 +126,11 @@ Status TApuraDados::BitBtn1Click()
     }
     m_andamento->setValue(0);
     // A empresa conferida é a do diálogo: a que o usuário acabou de escolher nele.
-    if (m_servicos.conferirEmpresa && !m_servicos.conferirEmpresa(m_servicos.codigo))
+    // Uma empresa que não serve encerra a apuração depois da mensagem: nada foi apurado.
+    if (m_servicos.conferirEmpresa && !m_servicos.conferirEmpresa(m_servicos.codigo)) {
+        reject();
         return {};
+    }
     auto conjuntos = m_servicos.abrirTabelas ? m_servicos.abrirTabelas()
                                              : platform::Result<apuracao::ConjuntosApuracaoIcms>(
                                                    platform::makeError(QStringLiteral("Sem tabelas.")));

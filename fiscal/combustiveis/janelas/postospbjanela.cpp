@@ -13,15 +13,17 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace fiscal::combustiveis::janelas {
@@ -78,6 +80,17 @@ QString legendaPB(const QString &campo)
             return QString::fromUtf8(legenda);
     return campo;
 }
+
+/// Quantos caracteres se digitam num campo de número: a tecla que passaria do limite
+/// é recusada; o valor gravado é mostrado inteiro.
+class LimiteDigitado : public QValidator {
+public:
+    LimiteDigitado(QObject *dono, int limite) : QValidator(dono), m_limite(limite) {}
+    State validate(QString &texto, int &) const override { return texto.size() <= m_limite ? Acceptable : Invalid; }
+
+private:
+    int m_limite;
+};
 
 void mostrarFalhaPB(QWidget *janela, const Status &s)
 {
@@ -147,6 +160,8 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
                         e->setTypingAid(comum::PontoViraVirgulaNoCampo);
                 }
                 e->bind(m_fontes.value(detalhe), def.name);
+                if (def.name == campoPB(c::PercRec))
+                    e->setValidator(new LimiteDigitado(e, 3));
                 auto *r = new QLabel(legendaPB(def.name), grupo);
                 r->setBuddy(e);
                 g->addWidget(r, i / 3, (i % 3) * 2);
@@ -161,8 +176,10 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
                                     AcaoPB::Delete, AcaoPB::Edit, AcaoPB::Post, AcaoPB::Cancel});
             m_fontes.value(detalhe)->setBeforeAction([this, detalhe](AcaoPB a) -> Status {
                 if (a == AcaoPB::Insert) {
+                    // Como o clique no navegador: o campo deixado não é conferido, a
+                    // linha nova começa pelo período.
                     QWidget *periodo = controle(detalhe, campoPB(c::Periodo));
-                    QTimer::singleShot(0, periodo, [periodo] { periodo->setFocus(); });
+                    QTimer::singleShot(0, periodo, [this, periodo] { m_verificacoes->moveFocusUnchecked(periodo); });
                 }
                 return {};
             });
@@ -256,6 +273,19 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
     layout->addLayout(botoes);
     m_verificacoes->addSkipTarget(m_fechar);
     connect(m_fechar, &QPushButton::clicked, this, [this] { reject(); });
+    // O menu do botão direito. O Esc fecha pela própria janela, que antes pergunta pelas
+    // linhas em edição; o item faz o mesmo caminho.
+    auto *fecharJanela = new QAction(QStringLiteral("Fechar Janela"), this);
+    connect(fecharJanela, &QAction::triggered, this, [this] { close(); });
+    auto *pesquisa = new QAction(QStringLiteral("Pesquisa de campo"), this);
+    pesquisa->setShortcut(Qt::Key_F2);
+    connect(pesquisa, &QAction::triggered, this, [this] {
+        for (const QString &detalhe : {QStringLiteral("19"), QStringLiteral("20")})
+            if (QWidget *produto = controle(detalhe, campoPB(c::CodigoProduto)); produto && produto->hasFocus())
+                PesquisaProduto(detalhe);
+    });
+    addActions({fecharJanela, pesquisa});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     resize(980, 640);
 }
 
@@ -271,14 +301,13 @@ bool TFrmPostosCombustiveisPB::eventFilter(QObject *objeto, QEvent *evento)
         if (objeto != controle(detalhe, campoPB(c::CodigoProduto)))
             continue;
         platform::db::Table *t = tabela(detalhe);
-        // Numa linha nova, a pesquisa de itens abre ao entrar no produto; F2 a abre na edição.
+        // Numa linha nova, a pesquisa de itens abre ao entrar no produto (o F2 é da janela).
+        // A volta da janela ao primeiro plano (a própria pesquisa que fechou) não é entrar no campo.
         if (evento->type() == QEvent::FocusIn && t->state() == platform::db::DatasetState::Insert
-            && static_cast<QLineEdit *>(objeto)->text().isEmpty())
+            && static_cast<QLineEdit *>(objeto)->text().isEmpty()
+            && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
+            && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason)
             QTimer::singleShot(0, this, [this, detalhe] { PesquisaProduto(detalhe); });
-        if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
-            PesquisaProduto(detalhe);
-            return true;
-        }
     }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -5,6 +5,8 @@
 
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
 #include "fiscal/combustiveis/janelas/lancalmc.h"
+#include "fiscal/combustiveis/janelas/postospbjanela.h"
+#include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/combustiveis/janelas/tanquesbombas.h"
 #include "fiscal/integracao/janelasfiscais.h"
 #include "fiscal/notas/janelas/cartacorrecaojanela.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -272,6 +275,123 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
     EXPECT_EQ(detalhes[2]->field(c::Vol_Vendas).asFloat(), 680.0);
     // O fechamento do tanque 1 nasce com a abertura.
     EXPECT_EQ(detalhes[3]->recordCount(), 1);
+}
+
+// Os registros 88 da Paraíba pelo item do menu, só com o teclado: em cada página a
+// linha começa pelo Ctrl+Shift+I (o foco vai ao período sem conferir o campo deixado),
+// os campos se digitam na ordem do Tab e o "&Conferir" grava; fechada e aberta de novo a
+// janela, as linhas estão nas tabelas e os valores em dinheiro aparecem com duas casas.
+TEST_F(ImpressosPeloMenuTest, RegistrosDaParaibaDigitadosPeloTecladoFicamGravados)
+{
+    const QString ano = estado.ExercicioAtual;
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0001"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
+    struct Caso {
+        const char *detalhe;
+        Qt::Key pagina;                // a tecla da página, com Alt
+        const char *focoAoIncluir;     // o campo em que o foco está no Ctrl+Shift+I
+        std::vector<std::pair<const char *, const char *>> digitar;
+        std::vector<std::pair<const char *, const char *>> textos;   // gravados
+        std::vector<std::pair<const char *, double>> numeros;         // gravados
+    };
+    const Caso casos[] = {
+        {"01", Qt::Key_2, nullptr, {{c::TipoDecl, "R"}, {c::CreditoEntradas, "1234,5"}, {c::SaldoCredor, "7"}},
+         {{c::TipoDecl, "R"}}, {{c::CreditoEntradas, 1234.5}, {c::SaldoCredor, 7}}},
+        {"02", Qt::Key_3, nullptr, {{c::DebitoTransf, "10"}, {c::ICMSRetidoFonte, "2,25"}},
+         {{c::TipoDecl, "N"}}, {{c::DebitoTransf, 10}, {c::ICMSRetidoFonte, 2.25}}},
+        {"06", Qt::Key_5, nullptr, {{c::EstoqueTributavel, "100"}, {c::DespesasGerais, "3"}}, {},
+         {{c::EstoqueTributavel, 100}, {c::DespesasGerais, 3}}},
+        {"14", Qt::Key_6, nullptr, {{c::BaseRecApur, "50"}, {c::NumeroEmpregados, "4"}}, {},
+         {{c::BaseRecApur, 50}, {c::NumeroEmpregados, 4}, {c::ICMSRetidoFonte, 0}}},
+        {"15", Qt::Key_7, nullptr, {{c::Tare, "8"}, {c::FIC, "9"}}, {}, {{c::Tare, 8}, {c::FIC, 9}}},
+        {"16", Qt::Key_8, nullptr, {{c::FuncepIcmsNormal, "6"}, {c::FuncepDifAliq, "5"}}, {},
+         {{c::FuncepIcmsNormal, 6}, {c::FuncepDifAliq, 5}}},
+        // O percentual de recolhimento aceita só três caracteres.
+        {"17", Qt::Key_9, nullptr, {{c::PercRec, "12345"}, {c::ICMSRetidoFonte, "2"}}, {},
+         {{c::PercRec, 123}, {c::ICMSRetidoFonte, 2}}},
+        // A linha nova do 18 começa sem tipo de declaração: sair dele vazio é recusado,
+        // mas o Ctrl+Shift+I vale o navegador e não o confere.
+        {"18", Qt::Key_A, c::TipoDecl, {{c::TipoDecl, "N"}, {c::RegimePgto, "71"}, {c::AliqIcms, "17"}},
+         {{c::TipoDecl, "N"}, {c::RegimePgto, "7"}}, {{c::AliqIcms, 17}}},
+        {"50", Qt::Key_B, nullptr, {{c::Numero_SemAcento, "123"}, {c::NumeroSeloFiscal, "SELO1"}},
+         {{c::Numero_SemAcento, "123"}, {c::NumeroSeloFiscal, "SELO1"}}, {}},
+    };
+    const auto focoEm = [](QWidget *w) { return QApplication::focusWidget() == w; };
+    int aberturas = 0;
+    QStringList recusas;
+    const auto abrir = [&](std::function<void(combustiveis::janelas::TFrmPostosCombustiveisPB *)> passos) {
+        naJanela([&, passos](QWidget *w) {
+            auto *janela = dynamic_cast<combustiveis::janelas::TFrmPostosCombustiveisPB *>(w);
+            ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+            ++aberturas;
+            const auto fecha = ativarEFecharAoSair(janela);
+            passos(janela);
+        });
+        acao(u"PostosdeCombustveisDecreto285992007Anexo461Click")->trigger();
+    };
+    abrir([&](combustiveis::janelas::TFrmPostosCombustiveisPB *janela) {
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(k.detalhe);
+            const QString d = QString::fromLatin1(k.detalhe);
+            QTest::keyClick(QApplication::focusWidget(), k.pagina, Qt::AltModifier);
+            QWidget *periodo = janela->controle(d, c::Periodo);
+            ASSERT_TRUE(periodo && periodo->isVisible());
+            QWidget *pagina = janela->paginas()->currentWidget();
+            QWidget *alvo = k.focoAoIncluir ? janela->controle(d, QString::fromLatin1(k.focoAoIncluir)) : nullptr;
+            for (int t = 0; t < 30; ++t) {
+                QWidget *f = QApplication::focusWidget();
+                if (f && pagina->isAncestorOf(f) && (!alvo || f == alvo))
+                    break;
+                QTest::keyClick(f, Qt::Key_Tab);
+            }
+            ASSERT_TRUE(pagina->isAncestorOf(QApplication::focusWidget())) << "o Tab não entra na página";
+            ASSERT_TRUE(!alvo || focoEm(alvo));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+            ASSERT_TRUE(windowtest::waitFor([&] { return focoEm(periodo); }, "o foco no período"));
+            QTest::keyClicks(periodo, QStringLiteral("03/") + ano);
+            for (int t = 0; t < 30 && !focoEm(janela->conferir(d)); ++t) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                for (const auto &[campo, texto] : k.digitar)
+                    if (focoEm(janela->controle(d, QString::fromLatin1(campo)))) {
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(texto));
+                    }
+            }
+            ASSERT_TRUE(focoEm(janela->conferir(d))) << "o Tab não chega ao Conferir";
+            // "&Conferir" grava e começa outra linha, desfeita pelo Cancelar do navegador.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+            platform::db::Dataset *tabela = janela->navegador(d)->dataSource()->dataset();
+            ASSERT_TRUE(windowtest::waitFor([&] { return tabela->recordCount() == 1 && tabela->isEditing() && focoEm(periodo); },
+                                            "a linha gravada e a seguinte"));
+            QTest::keyClick(periodo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        }
+        recusas = usuario.texts();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(janela->isVisible());
+    });
+    EXPECT_EQ(recusas, QStringList());
+    // Aberta de novo: o que foi gravado está nas tabelas e volta à tela.
+    abrir([&](combustiveis::janelas::TFrmPostosCombustiveisPB *janela) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::AltModifier);
+        EXPECT_EQ(qobject_cast<QLineEdit *>(janela->controle(QStringLiteral("01"), c::CreditoEntradas))->text(),
+                  QStringLiteral("1.234,50"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    ASSERT_EQ(aberturas, 2) << semResposta().toStdString() << "|" << usuario.texts().join(u'|').toStdString();
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.detalhe);
+        const std::string catalogo = "PB" + std::string(k.detalhe) + ".DB";
+        const std::string arquivo = "PB" + std::string(k.detalhe) + "0001.DB";
+        auto t = tabelaDaEmpresa(catalogo.c_str(), arquivo.c_str());
+        ASSERT_EQ(t->recordCount(), 1);
+        EXPECT_EQ(t->field(c::Tipo).asString(), QStringLiteral("88"));
+        EXPECT_EQ(t->field(c::Detalhe).asString(), QString::fromLatin1(k.detalhe));
+        EXPECT_EQ(t->field(c::Periodo).asString(), QStringLiteral("03/") + ano);
+        for (const auto &[campo, texto] : k.textos)
+            EXPECT_EQ(t->field(QString::fromLatin1(campo)).asString(), QString::fromUtf8(texto)) << campo;
+        for (const auto &[campo, valor] : k.numeros)
+            EXPECT_DOUBLE_EQ(t->field(QString::fromLatin1(campo)).asFloat(), valor) << campo;
+    }
 }
 
 // "Pesquisa Avançada de NF": cada grade mostra as suas colunas, na ordem e com os

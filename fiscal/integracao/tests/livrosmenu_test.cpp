@@ -232,7 +232,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
         ASSERT_NO_FATAL_FAILURE(saidaDeJaneiro(k.escolhida, 180.0, 0));
         ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QString::fromLatin1(k.atual)}).valueOr(false));
         usuario.clearRequests();
-        bool viuApuracao = false, viuLivro = false;
+        bool viuApuracao = false, viuLivro = false, aberto = false;
         QString botao;
         whenModalShows<janelas::TApuraDados>([&](janelas::TApuraDados *a) {
             viuApuracao = true;
@@ -257,9 +257,12 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
             windowtest::pressKey(a, Qt::Key_I);  // "&Iniciar": o atalho do botão clica depois de um instante
             botao = a->botao()->text();
+            aberto = a->isVisible();
             a->reject();
         });
         acao(u"ICMS1Click")->trigger();
+        // A recusa encerra a apuração: o diálogo não fica esperando outra empresa.
+        EXPECT_EQ(aberto, k.escolhidaContribui);
         ASSERT_TRUE(viuApuracao) << usuario.texts().join(u'|').toStdString();
         if (k.escolhidaContribui) {
             EXPECT_TRUE(viuLivro);

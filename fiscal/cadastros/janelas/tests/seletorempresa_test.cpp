@@ -300,4 +300,37 @@ TEST_F(SelEmpresasTest, UltimaIncluidaDesligaIncluir)
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
 }
 
+// Só pelo teclado: as setas marcam, Tab chega aos botões e a barra de espaço os aperta;
+// depois de um movimento as setas continuam do item que ficou marcado.
+TEST_F(SelEmpresasTest, MovimentosPeloTeclado)
+{
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.SrcList());
+    const auto teclas = [](std::initializer_list<Qt::Key> lista) {
+        for (Qt::Key k : lista)
+            QTest::keyClick(QApplication::focusWidget(), k);
+    };
+    // B marcado, Tab passa pelas selecionadas até ">".
+    teclas({Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab});
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.IncludeBtn());
+    teclas({Qt::Key_Space});
+    EXPECT_EQ(itens(dialogo.DstList()), QStringList{QStringLiteral("B")});
+    // Voltou às disponíveis com C marcado (o lugar de B): a seta desce para D.
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.SrcList());
+    teclas({Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space});
+    EXPECT_EQ(itens(dialogo.DstList()), (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
+    EXPECT_EQ(itens(dialogo.SrcList()), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
+    // "<" pelo teclado: nas selecionadas a barra marca B, três Tabs chegam ao botão.
+    teclas({Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab});
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.ExcludeBtn());
+    teclas({Qt::Key_Space});
+    EXPECT_EQ(itens(dialogo.SrcList()), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    // Enter confirma; o chamador lê as selecionadas.
+    teclas({Qt::Key_Return});
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    ASSERT_EQ(dialogo.listas().selecionadas().size(), 1U);
+    EXPECT_EQ(dialogo.listas().selecionadas().front().texto, QStringLiteral("D"));
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -211,6 +212,41 @@ TEST_F(PostosPBJanelaTest, TipoDeDeclaracaoERegime)
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Regime de Pagamento incorreto.")});
     // "Não" descarta a linha pendente (a tabela 04 não é das perguntadas).
     ASSERT_TRUE(regs[2]->cancel().ok());
+}
+
+// F2 no produto de uma linha dos encerrantes abre a pesquisa de itens; o escolhido
+// entra pelo número.
+TEST_F(PostosPBJanelaTest, F2NoProdutoAbreAPesquisa)
+{
+    novoItem(QStringLiteral("GAS01"), QStringLiteral("GASOLINA"));
+    const qint64 id = dm2->Itens.field(n(campos::ID)).asInteger();
+    int pesquisas = 0;
+    TFrmPostosCombustiveisPB janela(nullptr, {regs, &dm2->Itens}, [&pesquisas, id] {
+        ++pesquisas;
+        return std::optional<qint64>(id);
+    });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    const QString d19 = QStringLiteral("19");
+    QWidget *periodo = janela.controle(d19, n(campos::Periodo));
+    for (int t = 0; t < 10 && QApplication::focusWidget() != periodo; ++t)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), periodo);
+    QTest::keyClick(periodo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(periodo, QStringLiteral("03/2010"));
+    QTest::keyClick(periodo, Qt::Key_Tab);
+    QWidget *produto = janela.controle(d19, n(campos::CodigoProduto));
+    ASSERT_TRUE(windowtest::waitFor([&] { return pesquisas == 1; }, "a pesquisa ao entrar no produto"));
+    for (int t = 0; t < 5 && QApplication::focusWidget() != produto; ++t)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), produto);
+    QTest::keyClick(produto, Qt::Key_F2);
+    EXPECT_EQ(pesquisas, 2);
+    EXPECT_EQ(qobject_cast<QLineEdit *>(produto)->text(), QString::number(id));
+    // Cancelar uma linha dos encerrantes termina a ação em silêncio; a linha se vai.
+    EXPECT_FALSE(regs[10]->cancel().ok());
+    EXPECT_FALSE(regs[10]->isEditing());
 }
 
 } // namespace
