@@ -1,5 +1,6 @@
-// O contato do suporte do rodapé da janela principal.
+// O contato do suporte do rodapé da janela principal e o endereço do site.
 #include "common/regras/contatosuporte.h"
+#include "platform/settings/registry.h"
 
 #include <QStringList>
 
@@ -19,6 +20,14 @@ QString TextoContatoSuporte(const QString &uf, const QString &cidade,
             if (const QString texto = contato(nome).trimmed(); !texto.isEmpty())
                 return texto;
     return QStringLiteral("Suporte técnico: Ctrl+O (Orientador Vorn + Suporte Técnico)");
+}
+
+QString EnderecoSite()
+{
+    using namespace platform::settings;
+    const auto chave =
+        RegistryKey::open(Hive::LocalMachine, QStringLiteral("Software\\Vorn\\VornEscrita"), RegistryKey::Mode::Existing);
+    return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
 }
 
 } // namespace comum

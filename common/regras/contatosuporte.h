@@ -1,5 +1,6 @@
 // O contato do suporte que a janela principal de cada programa mostra no rodapé,
-// escolhido pelo estado (e pela cidade) do escritório.
+// escolhido pelo estado (e pela cidade) do escritório, e o endereço do site do
+// produto guardado na configuração da máquina.
 #pragma once
 
 #include <QString>
@@ -14,5 +15,11 @@ namespace comum {
 /// caminho do orientador e do suporte pelo próprio programa.
 QString TextoContatoSuporte(const QString &uf, const QString &cidade,
                             const std::function<QString(const QString &nome)> &contato);
+
+/// O endereço do site do produto ("EnderecoSite" da chave da máquina
+/// "Software\Vorn\VornEscrita"), sem os brancos das pontas; vazio quando não está
+/// configurado. As janelas principais abrem as páginas do site por ele e o livro
+/// caixa o imprime no cabeçalho das folhas.
+QString EnderecoSite();
 
 } // namespace comum

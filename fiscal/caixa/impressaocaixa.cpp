@@ -220,6 +220,8 @@ void cabecalho(platform::report::Report &r, const EmpresaLivroCaixa &e, const Pe
     Band &h = r.pageHeader();
     h.height = mm(kLinha * 7);
     texto(h, 0, 0, kLargura, QStringLiteral("LIVRO CAIXA"), Align::Center, true);
+    if (!e.site.isEmpty())
+        texto(h, kCredito, 0, kLargura - kCredito, e.site, Align::Right);
     texto(h, 0, kLinha, 20, QStringLiteral("EMPRESA:"));
     texto(h, 20, kLinha, 110, e.razaoSocial);
     texto(h, 135, kLinha, 22, QStringLiteral("FOLHA Nº"));

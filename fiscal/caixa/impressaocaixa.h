@@ -92,6 +92,7 @@ struct EmpresaLivroCaixa {
     QString razaoSocial, cnpj, inscricaoEstadual, ceiInss;
     QString processadoPor;  ///< o nome que sai após "Processado por:"; vazio, a linha não sai
     QString uf;             ///< o estado, que dá a máscara da inscrição estadual
+    QString site;           ///< o endereço do site do produto, à direita do cabeçalho; vazio, nada sai
 };
 
 /// As folhas do livro, em A4: os valores com milhar ("15.000,00"), o CNPJ e a

@@ -2,6 +2,7 @@
 #include "fiscal/integracao/janelascaixa.h"
 #include "fiscal/integracao/aberturaempresa.h"
 
+#include "common/regras/contatosuporte.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/caixa/janelas/janelalivrocaixa.h"
@@ -94,7 +95,7 @@ platform::Status imprimirLivroCaixa(const QPointer<janelas::TEFPrinc> &janela, M
     const caixa::EmpresaLivroCaixa empresa{dados.empresaAtual().razaoSocialAtual(), campoEmpresa(dados, c::CGC_MF),
                                            campoEmpresa(dados, c::Inscricao_Estadual),
                                            campoEmpresa(dados, c::CEI_INSS), estado.NomeEscritorio,
-                                           campoEmpresa(dados, c::UF)};
+                                           campoEmpresa(dados, c::UF), comum::EnderecoSite()};
     auto documento = caixa::ImprimirLivroCaixa(*livro, empresa, pedido);
     // As cópias das páginas: o nome do relatório e o período (nenhuma no analítico por conta).
     switch (pedido.leiaute) {

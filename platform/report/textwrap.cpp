@@ -33,10 +33,22 @@ std::vector<WrappedLine> wrapText(const QFont &font, const QString &text, double
     for (QString paragraph : paragraphs) {
         if (paragraph.endsWith(u'\r'))
             paragraph.chop(1);
-        const QStringList words = paragraph.split(u' ', Qt::SkipEmptyParts);
+        // Each word with the blanks written before it: inside a line they print as
+        // written ("VINTE E  TRES"); at a break, and before the first word, they go.
         QString line;
-        for (const QString &word : words) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        qsizetype i = 0;
+        while (i < paragraph.size()) {
+            const qsizetype blankStart = i;
+            while (i < paragraph.size() && paragraph.at(i) == u' ')
+                ++i;
+            const qsizetype wordStart = i;
+            while (i < paragraph.size() && paragraph.at(i) != u' ')
+                ++i;
+            if (wordStart == i)
+                break;  // only blanks up to the end of the paragraph
+            const QString word = paragraph.mid(wordStart, i - wordStart);
+            const QString blanks = paragraph.mid(blankStart, wordStart - blankStart);
+            const QString candidate = line.isEmpty() ? word : line + blanks + word;
             if (TextMetrics::width(font, candidate) <= width) {
                 line = candidate;
                 continue;

@@ -14,7 +14,9 @@ struct WrappedLine {
 };
 
 /// Lines of `text` no wider than `width` points in `font`. A newline starts a
-/// new paragraph; blanks at a break are dropped. An empty text gives no line.
+/// new paragraph; blanks at a break, at the start and at the end of a paragraph
+/// are dropped, blanks between two words of a line print as written. An empty
+/// text gives no line.
 std::vector<WrappedLine> wrapText(const QFont &font, const QString &text, double width);
 
 } // namespace platform::report

@@ -77,6 +77,25 @@ TEST(ExecutorRelatorio, SemParametrosDeixaOsTextosVazios)
     EXPECT_TRUE(texto.contains(u"Recebemos de"));
 }
 
+// O extenso sai na folha com os brancos que tem ("VINTE E  TRES": a palavra " TRES "
+// traz o seu branco), caractere por caractere como o formulário pré-impresso espera.
+TEST(ExecutorRelatorio, ExtensoSaiComOsBrancosDuplos)
+{
+    comum::DefinicaoRelatorio d = recibo();
+    d.bandas[0].objetos[2].texto = u"[VLREXTENSO(23, 2, 60)] / [VLREXTENSO('1,50', 2, 60)]"_s;
+    const auto doc = comum::ExecutarRelatorio(d, camposDoRecibo,
+                                              [](std::vector<comum::ParametroRelatorio> &) { return false; },
+                                              kAgoraRecibo);
+    ASSERT_TRUE(doc.ok()) << doc.error().text().toStdString();
+    QStringList impressos;
+    for (const auto &p : doc->pages)
+        for (const auto &item : p.items)
+            if (const auto *t = std::get_if<platform::report::TextItem>(&item))
+                impressos << t->text;
+    EXPECT_TRUE(impressos.contains(u"VINTE E  TRES REAIS' / UM REAL  E CINQUENTA CENTAVOS'"_s))
+        << impressos.join(u'|').toStdString();
+}
+
 TEST(ExecutorRelatorio, ErroDeExpressaoNaoMontaPaginas)
 {
     auto d = recibo();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,13 +22,17 @@ namespace fiscal::janelas {
 
 namespace {
 
-QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, const QString &rotulo, QLabel *&codigo,
+QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, const QString &rotulo, QLineEdit *&codigo,
                         QLabel *&razao, const EscolhaEmpresaCaixa &escolher, const std::function<void(const QString &, const QString &)> &depois)
 {
     auto *g = new QGroupBox(titulo, dono);
     auto *h = new QHBoxLayout(g);
     auto *rotuloCodigo = new QLabel(g);
     h->addWidget(rotuloCodigo);
+    // O código só se lê; com o foco nele, F2 ("Pesquisa Campo") abre o seletor, como o botão.
+    codigo->setParent(g);
+    codigo->setReadOnly(true);
+    codigo->setMaximumWidth(codigo->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     h->addWidget(codigo);
     auto *busca = new QToolButton(g);
     busca->setText(QStringLiteral("..."));
@@ -43,11 +48,15 @@ QGroupBox *grupoEmpresa(QWidget *dono, const QString &titulo, const QString &rot
     h->addWidget(busca);
     h->addWidget(new QLabel(QStringLiteral("Razão Social"), g));
     h->addWidget(razao, 1);
-    if (escolher)
-        QObject::connect(busca, &QToolButton::clicked, dono, [escolher, depois] {
+    if (escolher) {
+        const auto pesquisar = [escolher, depois] {
             if (auto e = escolher())
                 depois(e->first, e->second);
-        });
+        };
+        QObject::connect(busca, &QToolButton::clicked, dono, pesquisar);
+        auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), codigo, nullptr, nullptr, Qt::WidgetShortcut);
+        QObject::connect(f2, &QShortcut::activated, dono, pesquisar);
+    }
     return g;
 }
 
@@ -60,9 +69,9 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
 {
     setWindowTitle(QStringLiteral("Integração"));
     auto *layout = new QVBoxLayout(this);
-    m_codigo = new QLabel(codigo, this);
+    m_codigo = new QLineEdit(codigo, this);
     m_razao = new QLabel(razaoSocial, this);
-    m_codigoDestino = new QLabel(codigo, this);
+    m_codigoDestino = new QLineEdit(codigo, this);
     m_razaoDestino = new QLabel(razaoSocial, this);
     layout->addWidget(grupoEmpresa(this, QStringLiteral(" Selecione uma empresa "),
                                    QStringLiteral("Có<u>d</u>igo"), m_codigo, m_razao,
@@ -79,6 +88,11 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
                                        m_codigoDestino->setText(c);
                                        m_razaoDestino->setText(r);
                                    }));
+    // O Tab segue a tela: o código da origem e o seu botão, depois os do destino.
+    const auto botaoDe = [](QLineEdit *codigo) { return codigo->parentWidget()->findChild<QToolButton *>(); };
+    QWidget::setTabOrder(m_codigo, botaoDe(m_codigo));
+    QWidget::setTabOrder(botaoDe(m_codigo), m_codigoDestino);
+    QWidget::setTabOrder(m_codigoDestino, botaoDe(m_codigoDestino));
     auto *datas = new QGroupBox(QStringLiteral(" Datas e Livros "), this);
     auto *g = new QGridLayout(datas);
     const auto texto = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };

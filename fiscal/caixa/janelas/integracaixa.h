@@ -46,6 +46,9 @@ public:
     QCheckBox *CbFolha() const { return m_folha; }
     QCheckBox *CbDesfazer() const { return m_desfazer; }
     QLabel *LblStatus() const { return m_status; }
+    /// Os códigos da empresa de origem e da de destino (só leitura; F2 abre o seletor).
+    QLineEdit *EdtCodigo() const { return m_codigo; }
+    QLineEdit *EdtCodigoDestino() const { return m_codigoDestino; }
 
     /// "&Iniciar".
     void IniciarClick();
@@ -55,7 +58,8 @@ private:
     ServicosIntegraCaixa m_servicosIntegracao;
     QLineEdit *m_inicial, *m_final, *m_cfopEcf;
     QCheckBox *m_entradas, *m_saidas, *m_servicos, *m_ecf, *m_recebidas, *m_pagas, *m_folha, *m_desfazer;
-    QLabel *m_codigo, *m_razao, *m_codigoDestino, *m_razaoDestino, *m_status;
+    QLineEdit *m_codigo, *m_codigoDestino;
+    QLabel *m_razao, *m_razaoDestino, *m_status;
     QProgressBar *m_progresso;
     QPushButton *m_fechar;
 };

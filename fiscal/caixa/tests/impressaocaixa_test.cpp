@@ -42,6 +42,58 @@ TEST(FolhasCaixaTest, NumeroEPeriodo)
     EXPECT_EQ(SufixoPeriodoCaixa(QDate(2004, 12, 31)), QStringLiteral("31-12-2004"));
 }
 
+// O endereço do site à direita do cabeçalho de toda folha dos três leiautes, na linha
+// do título; sem endereço configurado, a linha do título traz só o título.
+TEST(FolhasCaixaTest, EnderecoDoSiteNoCabecalhoDeCadaFolha)
+{
+    // Linhas bastantes para o livro passar de uma folha em todo leiaute.
+    LivroCaixaDoPeriodo livro;
+    for (int i = 0; i < 90; ++i) {
+        const QDate dia(2010, 3, 1 + i / 4);
+        livro.linhas.push_back({i, dia, QStringLiteral("NF %1").arg(i), QStringLiteral("0010"),
+                                QStringLiteral("VENDAS"), QStringLiteral("0100"), QStringLiteral("CAIXA"), {},
+                                valorReais(10), {}, valorReais(10 * (i + 1))});
+        livro.sinteticas.push_back({QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("HISTORICO"),
+                                    valorReais(10), {}});
+    }
+    const QString site = QStringLiteral("https://www.vorn.com.br");
+    struct Caso {
+        LeiauteCaixa leiaute;
+        QString site;
+        QString linhaDoTitulo;
+    };
+    const Caso casos[] = {
+        {LeiauteCaixa::Simples, site, QStringLiteral("LIVRO CAIXA https://www.vorn.com.br")},
+        {LeiauteCaixa::Analitico, site, QStringLiteral("LIVRO CAIXA https://www.vorn.com.br")},
+        {LeiauteCaixa::SinteticoPorHistorico, site, QStringLiteral("LIVRO CAIXA https://www.vorn.com.br")},
+        {LeiauteCaixa::Simples, {}, QStringLiteral("LIVRO CAIXA")},
+        {LeiauteCaixa::Analitico, {}, QStringLiteral("LIVRO CAIXA")},
+        {LeiauteCaixa::SinteticoPorHistorico, {}, QStringLiteral("LIVRO CAIXA")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QStringLiteral("leiaute %1, site '%2'").arg(int(c.leiaute)).arg(c.site).toStdString());
+        EmpresaLivroCaixa empresa{QStringLiteral("COMERCIO TESTE LTDA")};
+        empresa.site = c.site;
+        const auto doc = ImprimirLivroCaixa(livro, empresa, {c.leiaute, QDate(2010, 3, 1), QDate(2010, 3, 31)});
+        ASSERT_GE(doc.pageCount(), 2);
+        const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QStringLiteral("caixa"));
+        EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const auto &pagina = doc.pages[size_t(i)];
+            const QStringList linhas = platform::report::pageTextLines(pagina);
+            // A primeira linha é a de "Processado por:" quando há escritório; aqui não há.
+            ASSERT_FALSE(linhas.isEmpty());
+            EXPECT_EQ(linhas.first().simplified(), c.linhaDoTitulo) << "folha " << i + 1;
+            // O endereço encosta na margem direita, como o número da folha abaixo dele.
+            for (const auto &item : pagina.items)
+                if (const auto *ti = std::get_if<platform::report::TextItem>(&item); ti && ti->text == site) {
+                    EXPECT_EQ(ti->align, platform::report::Align::Right);
+                    EXPECT_GT(ti->box.left(), pagina.size.width() / 2) << "folha " << i + 1;
+                }
+        }
+    }
+}
+
 class ImpressaoCaixaTest : public CaixaTeste {
 protected:
     void lancar(const QDate &dia, double entrada, double saida, const char *hist, const char *conta,

@@ -22,6 +22,7 @@
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -459,6 +460,65 @@ TEST_F(CaixaMenuTest, TituloSemClienteRecusadoComAMensagem)
 }
 
 } // namespace
+
+// F2 ("Pesquisa Campo") nos códigos da integração: no código da origem o seletor troca
+// a empresa atual e leva a escolhida também ao destino; no código do destino a
+// escolhida fica só no destino e a empresa atual volta a ser a de antes.
+TEST_F(CaixaMenuTest, F2NosCodigosDaIntegracaoEscolheOrigemEDestino)
+{
+    partirComEmpresa("0007", "SETE COMERCIO LTDA");
+    if (HasFatalFailure())
+        return;
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0008", "OITO SERVICOS LTDA"));
+    ASSERT_TRUE(dados->dm1().posicionarEmpresa(QStringLiteral("0007")));
+    struct Escolha {
+        QString origem, destino, atual;
+    };
+    std::vector<Escolha> vistas;
+    int seletores = 0;
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<janelas::TIntegraCaixa *>(w);
+        ASSERT_NE(j, nullptr) << w->metaObject()->className();
+        viu = true;
+        auto fechar = ativarEFecharAoSair(j);
+        const auto escolherComF2 = [&](QLineEdit *codigo, const char *escolhido) {
+            // O Tab leva o foco ao código, como faz o usuário.
+            for (int i = 0; i < 20 && QApplication::focusWidget() != codigo; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), codigo);
+            whenModalShows<janelas::TPesquisaEmpresa>([&, escolhido](janelas::TPesquisaEmpresa *seletor) {
+                ++seletores;
+                QTest::keyClicks(seletor->Edit2(), QString::fromLatin1(escolhido));
+                QTest::keyClick(seletor->Edit2(), Qt::Key_Return);
+            });
+            QTest::keyClick(codigo, Qt::Key_F2);
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            vistas.push_back({j->EdtCodigo()->text(), j->EdtCodigoDestino()->text(),
+                              dados->empresaAtual().codigoEmpresaAtual()});
+        };
+        escolherComF2(j->EdtCodigo(), "0008");
+        // Do código da origem, o Tab passa pelo botão de pesquisa dela e chega ao destino.
+        QTest::keyClick(j->EdtCodigo(), Qt::Key_Tab);
+        auto *botao = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(botao->parentWidget(), j->EdtCodigo()->parentWidget());
+        QTest::keyClick(botao, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), j->EdtCodigoDestino());
+        escolherComF2(j->EdtCodigoDestino(), "0007");
+    });
+    acao(u"Integrao1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(seletores, 2);
+    ASSERT_EQ(vistas.size(), 2u);
+    EXPECT_EQ(vistas[0].origem, QStringLiteral("0008"));
+    EXPECT_EQ(vistas[0].destino, QStringLiteral("0008"));
+    EXPECT_EQ(vistas[0].atual, QStringLiteral("0008"));
+    EXPECT_EQ(vistas[1].origem, QStringLiteral("0008"));
+    EXPECT_EQ(vistas[1].destino, QStringLiteral("0007"));
+    EXPECT_EQ(vistas[1].atual, QStringLiteral("0008"));
+}
 
 // "Integração Livros Fiscais/ECF x Livro Caixa" desfeita pelo teclado: Alt+S marca o
 // livro de saídas, Alt+D o "Desfazer" (que mostra a caixa da folha) e Alt+I apaga do

@@ -10,6 +10,7 @@
 #include "fiscal/shell/janelas/janelaconversao.h"
 #include "fiscal/cadastros/janelas/selecaoperiodo.h"
 #include "fiscal/shell/auxiliares.h"
+#include "common/regras/contatosuporte.h"
 #include "common/regras/periodoimpressao.h"
 #include "platform/settings/folders.h"
 #include "platform/ui/dbgrid.h"
@@ -80,7 +81,7 @@ const QString kOrientadorAusente = QStringLiteral(
     "O Orientador Vorn não está instalado neste computador.\r     Você pode baixar o instalador pelo site Vorn.");
 const QString kSiteNaoConfigurado = QStringLiteral("O endereço do site Vorn não está configurado neste computador.");
 
-// Chave da máquina onde ficam a unidade de dados e o endereço do site do produto.
+// Chave da máquina onde ficam a unidade de dados e os contatos do suporte.
 const QString kChaveProduto = QStringLiteral("Software\\Vorn\\VornEscrita");
 
 // Programa fixo na unidade C: desta máquina, ou vazio quando não existe.
@@ -88,12 +89,6 @@ QString programaInstalado(const QString &caminhoWindows)
 {
     const auto nativo = Paths::nativePath(caminhoWindows);
     return nativo && QFileInfo(*nativo).isFile() ? *nativo : QString();
-}
-
-QString enderecoSite()
-{
-    const auto chave = RegistryKey::open(Hive::LocalMachine, kChaveProduto, RegistryKey::Mode::Existing);
-    return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
 }
 
 // O contato do suporte guardado na chave da máquina (seção "Suporte"), pelo nome.
@@ -703,7 +698,7 @@ Status TEFPrinc::MostrarNoticiasClick()
 
 Status TEFPrinc::abrirPaginaSite(const QString &pagina, bool avisarSemEndereco)
 {
-    QString endereco = enderecoSite();
+    QString endereco = comum::EnderecoSite();
     if (endereco.isEmpty()) {
         if (avisarSemEndereco)
             platform::ui::showInformation(this, kSiteNaoConfigurado);
@@ -736,7 +731,7 @@ Status TEFPrinc::ExecutarVornExportador1Click()
     if (programa.isEmpty()) {
         platform::ui::showInformation(this, QStringLiteral("O VornExportador não está instalado neste computador.\r"
                                                            "Faça download deste aplicativo através do site ")
-                                                + enderecoSite());
+                                                + comum::EnderecoSite());
         return {};
     }
     QProcess::startDetached(programa, {});

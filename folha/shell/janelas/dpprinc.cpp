@@ -55,16 +55,9 @@ const QString kLembreteOrientador =
 const QString kDicaFixar = QStringLiteral("Fixa esta empresa em todas as opções do sistema");
 const QString kSiteNaoConfigurado = QStringLiteral("O endereço do site Vorn não está configurado neste computador.");
 
-// Chave da máquina onde ficam a unidade de dados, o endereço do site do produto e os
-// contatos do suporte, a mesma dos dois programas.
+// Chave da máquina onde ficam a unidade de dados e os contatos do suporte, a mesma
+// dos dois programas.
 const QString kChaveProduto = QStringLiteral("Software\\Vorn\\VornEscrita");
-
-QString enderecoSite()
-{
-    const auto chave = platform::settings::RegistryKey::open(platform::settings::Hive::LocalMachine, kChaveProduto,
-                                                             platform::settings::RegistryKey::Mode::Existing);
-    return chave ? chave->readString(u"EnderecoSite").trimmed() : QString();
-}
 
 // O contato do suporte guardado na chave da máquina (seção "Suporte"), pelo nome.
 QString contatoSuporteDaMaquina(const QString &nome)
@@ -399,7 +392,7 @@ void TDPPrinc::SenhaNaPartida()
 
 void TDPPrinc::abrirPaginaSite(const QString &pagina, bool avisarSemEndereco)
 {
-    QString endereco = enderecoSite();
+    QString endereco = comum::EnderecoSite();
     if (endereco.isEmpty()) {
         if (avisarSemEndereco)
             m_interacao.informar(kSiteNaoConfigurado);

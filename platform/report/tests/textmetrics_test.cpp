@@ -1,6 +1,8 @@
 // Text measurement: every width is the width of the shaped text at the measuring
-// resolution, whichever way it was found, the first time or the thousandth.
+// resolution, whichever way it was found, the first time or the thousandth; and the
+// word wrap that measures with it.
 #include "platform/report/page.h"
+#include "platform/report/textwrap.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -98,6 +100,36 @@ TEST(TextMetrics, ManyDistinctTextsKeepTheirWidths)
     EXPECT_DOUBLE_EQ(TextMetrics::width(font, first), expected);
     EXPECT_DOUBLE_EQ(TextMetrics::width(font, QStringLiteral("Conta número 19999")),
                      shapedWidth(font, QStringLiteral("Conta número 19999")));
+}
+
+// Word wrap: blanks between two words of a line print as written (an amount in
+// words carries double blanks, "VINTE E  TRES REAIS"); blanks at a break, before
+// the first word and after the last one go.
+TEST(TextWrap, BlanksInsideALineStayAndBlanksAtABreakGo)
+{
+    const QFont font = defaultFont(8);
+    const double wide = 1000;
+    const double twoWords = TextMetrics::width(font, QStringLiteral("VINTE E")) + 0.5;
+    struct Case {
+        const char *text;
+        double width;
+        std::vector<const char *> lines;
+    };
+    const Case cases[] = {
+        {"VINTE E  TRES REAIS", wide, {"VINTE E  TRES REAIS"}},
+        {"UM REAL  E CINQUENTA CENTAVOS", wide, {"UM REAL  E CINQUENTA CENTAVOS"}},
+        {"  INICIO  E FIM  ", wide, {"INICIO  E FIM"}},
+        {"VINTE E  TRES REAIS", twoWords, {"VINTE E", "TRES", "REAIS"}},
+        {"A  B\nC   D", wide, {"A  B", "C   D"}},
+        {"   ", wide, {""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto lines = wrapText(font, QString::fromUtf8(c.text), c.width);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].text, QString::fromUtf8(c.lines[i])) << "line " << i;
+    }
 }
 
 } // namespace
