@@ -93,6 +93,12 @@ protected:
                 {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0007")},
                 {cf::BC_RAIS, 1500.0},
                 {cf::Valor_INSS, 112.5}});
+        // O adiantamento de março da empregada (a folha de adiantamento vazia não se imprime).
+        gravar(pasta, *common::tabelas::NomeArquivoEmpresa(u"PagN", u"0001"),
+               {{cf::Competencia_SemAcento, QStringLiteral("03/24")},
+                {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0007")},
+                {cf::Nome, QStringLiteral("ANA SOUZA")},
+                {cf::Valor, 600.0}});
         gravar(pasta, *common::tabelas::NomeArquivoEmpresa(u"PSAC", u"0001"),
                {{cf::Data, QDate(2024, 3, 31)},
                 {cf::Competencia_SemAcento, QStringLiteral("03/24")},
