@@ -72,6 +72,39 @@ protected:
         ASSERT_TRUE((aberta.isActive() ? aberta.refresh() : aberta.open()).ok());
     }
 
+    // Contratantes cadastrados, como o escritório os tem.
+    void cadastrarContratantes(std::initializer_list<std::pair<const char *, const char *>> contratantes)
+    {
+        platform::db::Table &cc = programa->dm2().ContrCede;
+        if (!cc.isActive())
+            ASSERT_TRUE(cc.open().ok());
+        for (const auto &[codigo, nome] : contratantes) {
+            ASSERT_TRUE(cc.append().ok());
+            cc.field(cf::Codigo_SemAcento).setAsString(QString::fromLatin1(codigo));
+            cc.field(cf::RazaoSocial).setAsString(QString::fromLatin1(nome));
+            cc.field(cf::CnpjCei).setAsString(QStringLiteral("11222333000181"));
+            ASSERT_TRUE(cc.post().ok());
+        }
+    }
+
+    // Alt+A no demonstrativo: a pesquisa dos contratantes acha `contratante` pelo que
+    // se digita e "&Ok" o escolhe; a nota nova fica em edição na grade.
+    void incluirNotaDoContratante(QWidget *janela, const QString &contratante)
+    {
+        esperarModal([contratante](QDialog *pesquisa) {
+            if (!dynamic_cast<folha::janelas::TPesquisaContrCede *>(pesquisa) || !pesquisa->isActiveWindow()
+                || !QApplication::focusWidget() || QApplication::focusWidget()->window() != pesquisa)
+                return false;
+            QTest::keyClicks(QApplication::focusWidget(), contratante);
+            windowtest::pressKey(pesquisa, Qt::Key_O);  // "&Ok"
+            return true;
+        });
+        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_A));
+        // De volta da pesquisa, a janela retoma o teclado (o gerenciador de janelas faria).
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Alt+A não incluiu a nota";
+    }
 };
 
 TEST_F(RetencaoRelatoriosTest, DestinosDaRetencaoEDosRelatoriosTemJanela)
@@ -161,16 +194,7 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
 // contratante numa linha da consolidação e deixa a outra numa linha sua.
 TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
 {
-    platform::db::Table &cc = programa->dm2().ContrCede;
-    if (!cc.isActive())
-        ASSERT_TRUE(cc.open().ok());
-    for (const auto &[codigo, nome] : {std::pair{"C001", "CONTRATANTE UM"}, std::pair{"C002", "CONTRATANTE DOIS"}}) {
-        ASSERT_TRUE(cc.append().ok());
-        cc.field(cf::Codigo_SemAcento).setAsString(QString::fromLatin1(codigo));
-        cc.field(cf::RazaoSocial).setAsString(QString::fromLatin1(nome));
-        cc.field(cf::CnpjCei).setAsString(QStringLiteral("11222333000181"));
-        ASSERT_TRUE(cc.post().ok());
-    }
+    ASSERT_NO_FATAL_FAILURE(cadastrarContratantes({{"C001", "CONTRATANTE UM"}, {"C002", "CONTRATANTE DOIS"}}));
 
     const auto digitar = [](const QString &texto) {
         for (const QChar c : texto)
@@ -189,19 +213,7 @@ TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
         for (const Nota &n : {Nota{"CONTRATANTE UM", "05/03/2010", "101", "1000,00"}, Nota{"CONTRATANTE UM", "20/03/2010", "102", "500,00"},
                               Nota{"CONTRATANTE DOIS", "10/03/2010", "201", "200,00"}, Nota{"CONTRATANTE DOIS", "02/04/2010", "202", "300,00"}}) {
             SCOPED_TRACE(n.numero);
-            esperarModal([n](QDialog *pesquisa) {
-                if (!dynamic_cast<folha::janelas::TPesquisaContrCede *>(pesquisa) || !pesquisa->isActiveWindow()
-                    || !QApplication::focusWidget() || QApplication::focusWidget()->window() != pesquisa)
-                    return false;
-                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(n.contratante));
-                windowtest::pressKey(pesquisa, Qt::Key_O);  // "&Ok"
-                return true;
-            });
-            ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_A));
-            // De volta da pesquisa, a janela retoma o teclado (o gerenciador de janelas faria).
-            janela->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
-            ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Alt+A não incluiu a nota";
+            ASSERT_NO_FATAL_FAILURE(incluirNotaDoContratante(janela, QString::fromLatin1(n.contratante)));
             tecla(Qt::Key_Home);
             for (int i = 0; i < 4; ++i)
                 tecla(Qt::Key_Right);
@@ -263,14 +275,7 @@ TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
 // data e não saía em demonstrativo nem GPS de mês nenhum.
 TEST_F(RetencaoRelatoriosTest, NotaSemDataNaoEGravadaAteADataSerDigitada)
 {
-    platform::db::Table &cc = programa->dm2().ContrCede;
-    if (!cc.isActive())
-        ASSERT_TRUE(cc.open().ok());
-    ASSERT_TRUE(cc.append().ok());
-    cc.field(cf::Codigo_SemAcento).setAsString(QStringLiteral("C001"));
-    cc.field(cf::RazaoSocial).setAsString(QStringLiteral("CONTRATANTE UM"));
-    cc.field(cf::CnpjCei).setAsString(QStringLiteral("11222333000181"));
-    ASSERT_TRUE(cc.post().ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarContratantes({{"C001", "CONTRATANTE UM"}}));
 
     const auto digitar = [](const QString &texto) {
         for (const QChar c : texto)
@@ -284,18 +289,7 @@ TEST_F(RetencaoRelatoriosTest, NotaSemDataNaoEGravadaAteADataSerDigitada)
         abriu = true;
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
-        esperarModal([](QDialog *pesquisa) {
-            if (!dynamic_cast<folha::janelas::TPesquisaContrCede *>(pesquisa) || !pesquisa->isActiveWindow()
-                || !QApplication::focusWidget() || QApplication::focusWidget()->window() != pesquisa)
-                return false;
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CONTRATANTE UM"));
-            windowtest::pressKey(pesquisa, Qt::Key_O);  // "&Ok"
-            return true;
-        });
-        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_A));
-        janela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
-        ASSERT_TRUE(programa->dm2().Retencao11.isEditing()) << "Alt+A não incluiu a nota";
+        ASSERT_NO_FATAL_FAILURE(incluirNotaDoContratante(janela, QStringLiteral("CONTRATANTE UM")));
         // Só o número e o bruto, sem a data.
         tecla(Qt::Key_Home);
         for (int i = 0; i < 5; ++i)
