@@ -581,9 +581,11 @@ Status HonorariosAntesGravar(Conjunto &honorarios, const AmbienteRegras &ambient
         total += honorarios.field(QStringLiteral("Valor") + QString::number(i)).asCurrency();
     honorarios.field(fiscal::campos::ValorTotal).setAsCurrency(total);
     const auto extenso = comum::ValorPorExtenso(total);
-    if (!extenso)
-        return extenso.error();
-    Gravar(honorarios, fiscal::campos::ValorTotalExtenso, ValorTotalExtenso(*extenso));
+    // Um total fora do intervalo das palavras não impede o recibo: o aviso diz por
+    // quê e o recibo se grava sem o valor por extenso.
+    if (!extenso && ambiente.avisos)
+        ambiente.avisos->mostrar(common::Interacao::Tipo::Simples, extenso.error().text());
+    Gravar(honorarios, fiscal::campos::ValorTotalExtenso, extenso ? ValorTotalExtenso(*extenso) : QString());
     return {};
 }
 

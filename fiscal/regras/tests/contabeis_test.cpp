@@ -492,6 +492,30 @@ TEST_F(RegrasContabeis, HonorariosSomamOsDezValoresEEscrevemPorExtenso)
               QStringLiteral("Dois Mil, Trezentos e Quarenta e Cinco Reais, e Sessenta e Sete Centavos."));
 }
 
+// Um total que não se escreve por extenso (negativo ou acima de 999.999,99) avisa e
+// grava o recibo sem as palavras, em vez de recusar a linha digitada.
+TEST_F(RegrasContabeis, HonorariosForaDoIntervaloDasPalavrasGravamSemExtenso)
+{
+    abrir({&dm2->Honorarios});
+    const struct {
+        double valor1, valor2, total;
+    } casos[] = {{999999.0, 1.0, 1000000.0}, {10.0, -15.0, -5.0}};
+    for (const auto &c : casos) {
+        dialogos.esquecer();
+        ASSERT_TRUE(dm2->Honorarios.insert().ok());
+        gravar(dm2->Honorarios, "Valor1", c.valor1);
+        gravar(dm2->Honorarios, "Valor2", c.valor2);
+        ASSERT_TRUE(dm2->Honorarios.post().ok()) << c.total;
+        EXPECT_DOUBLE_EQ(dm2->Honorarios.field(QStringLiteral("ValorTotal")).asFloat(), c.total);
+        EXPECT_TRUE(texto(dm2->Honorarios, "ValorTotalExtenso").isEmpty()) << c.total;
+        EXPECT_EQ(dialogos.textos(),
+                  QStringList{QStringLiteral("O valor está fora do intervalo permitido.O número deve ser maior ou igual a "
+                                             "zero e menor que 999.999,99. Se não for corrigido o número não será "
+                                             "escrito por extenso.")})
+            << c.total;
+    }
+}
+
 TEST_F(RegrasContabeis, LalurDaEmpresaAtual)
 {
     abrir({&dm2->LalurADemo});

@@ -4,9 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,7 +25,14 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
     auto *layout = new QVBoxLayout(this);
 
     auto *empresa = new QGroupBox(QStringLiteral(" Seleção de empresa p/ impressão "), this);
-    auto *le = new QHBoxLayout(empresa);
+    auto *le = new QGridLayout(empresa);
+    // Os rótulos sobre o código e a razão social também abrem a pesquisa, num clique.
+    m_rotuloCodigo = new QLabel(QStringLiteral("Código"), empresa);
+    m_rotuloRazao = new QLabel(QStringLiteral("Razão Social"), empresa);
+    for (QLabel *r : {m_rotuloCodigo, m_rotuloRazao}) {
+        r->setCursor(Qt::PointingHandCursor);
+        r->installEventFilter(this);
+    }
     m_codigo = new QLineEdit(codigo, empresa);
     m_codigo->setReadOnly(true);
     m_codigo->setMaximumWidth(60);
@@ -34,9 +44,11 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
     m_botaoEmpresa = new QPushButton(QStringLiteral("..."), empresa);
     m_botaoEmpresa->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     m_botaoEmpresa->setToolTip(QStringLiteral("Pesquisa empresa"));
-    le->addWidget(m_codigo);
-    le->addWidget(m_razao);
-    le->addWidget(m_botaoEmpresa);
+    le->addWidget(m_rotuloCodigo, 0, 0);
+    le->addWidget(m_rotuloRazao, 0, 1);
+    le->addWidget(m_codigo, 1, 0);
+    le->addWidget(m_razao, 1, 1);
+    le->addWidget(m_botaoEmpresa, 1, 2);
     layout->addWidget(empresa);
 
     auto *form = new QFormLayout;
@@ -120,6 +132,15 @@ void TImprimeLivros::escolherEmpresa()
         m_codigo->setText(escolhida->first);
         m_razao->setText(escolhida->second);
     }
+}
+
+bool TImprimeLivros::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::MouseButtonRelease && (objeto == m_rotuloCodigo || objeto == m_rotuloRazao)) {
+        escolherEmpresa();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TImprimeLivros::keyPressEvent(QKeyEvent *evento)

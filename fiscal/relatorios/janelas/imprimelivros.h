@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,14 +49,19 @@ public:
     QPushButton *ButtonImprimir() const { return m_imprimir; }
     QPushButton *ButtonFechar() const { return m_fechar; }
     QPushButton *ButtonEmpresa() const { return m_botaoEmpresa; }
+    QLabel *RotuloCodigo() const { return m_rotuloCodigo; }
+    QLabel *RotuloRazaoSocial() const { return m_rotuloRazao; }
 
 protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void escolherEmpresa();
 
     ServicosTermos m_servicos;
+    QLabel *m_rotuloCodigo = nullptr;
+    QLabel *m_rotuloRazao = nullptr;
     QLineEdit *m_codigo = nullptr;
     QLineEdit *m_razao = nullptr;
     QPushButton *m_botaoEmpresa = nullptr;

@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,7 +77,9 @@ TEST(ImprimeLivrosTest, OModeloSegueOLivroEOPedidoSaiComoDigitado)
         codigoImpresso = codigo;
         impresso = p;
     };
-    s.escolherEmpresa = [](QWidget *) {
+    int pesquisas = 0;
+    s.escolherEmpresa = [&pesquisas](QWidget *) {
+        ++pesquisas;
         return std::optional<std::pair<QString, QString>>({QStringLiteral("0002"), QStringLiteral("OUTRA LTDA")});
     };
     TImprimeLivros d(nullptr, QStringLiteral("0001"), QStringLiteral("COMERCIO TESTE LTDA"), s, 2010);
@@ -92,6 +95,14 @@ TEST(ImprimeLivrosTest, OModeloSegueOLivroEOPedidoSaiComoDigitado)
     EXPECT_EQ(d.Modelo()->text(), u"P9");
 
     d.ButtonEmpresa()->click();
+    EXPECT_EQ(d.codigoEmpresa(), u"0002");
+    // Um clique num dos rótulos da empresa abre a mesma pesquisa que o botão.
+    EXPECT_EQ(d.RotuloCodigo()->text(), u"Código");
+    EXPECT_EQ(d.RotuloRazaoSocial()->text(), u"Razão Social");
+    d.show();
+    QTest::mouseClick(d.RotuloCodigo(), Qt::LeftButton);
+    QTest::mouseClick(d.RotuloRazaoSocial(), Qt::LeftButton);
+    EXPECT_EQ(pesquisas, 3);
     d.DataInicial()->setDate(QDate(2010, 1, 1));
     d.DataFinal()->setDate(QDate(2010, 12, 31));
     d.VezavFinal()->setText(QStringLiteral("150"));
