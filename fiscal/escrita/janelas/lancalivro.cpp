@@ -3,6 +3,10 @@
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "fiscal/cadastros/janelas/escolhas.h"
+#include "fiscal/cadastros/janelas/modelform.h"
+#include "fiscal/cadastros/copiaplanilha.h"
+#include "platform/ui/calculatordialog.h"
+#include "platform/ui/command.h"
 #include "fiscal/escrita/operacoeslivro.h"
 #include "platform/ui/inputbox.h"
 #include "common/regras/facilitadigitacao.h"
@@ -288,6 +292,12 @@ void TLancaLivro::montar()
     somas->insertWidget(4, new QLabel(QStringLiteral("Soma de B.C. + Isentas + Outras"), m_grupoMesmaNota));
     fm->addLayout(somas);
     raiz->addWidget(m_grupoMesmaNota);
+
+    // O nome da empresa, em letras grandes azul-marinho.
+    m_nomeEmpresa = new QLabel(m_lancamento.razaoSocial(), this);
+    m_nomeEmpresa->setObjectName(QStringLiteral("LbelEmpresa"));
+    m_nomeEmpresa->setStyleSheet(QStringLiteral("color: navy; font-size: 16pt; font-weight: bold"));
+    raiz->addWidget(m_nomeEmpresa);
 
     auto *rodape = new QHBoxLayout;
     m_fixar = new QCheckBox(QStringLiteral("Fixar &dados da última NF para facilitar o próximo lanctº"), this);
@@ -802,6 +812,31 @@ void TLancaLivro::OutrasInformacoesClick()
     dialogo.exec();
 }
 
+Status TLancaLivro::acaoRegistro(int numero)
+{
+    const auto acao = static_cast<ui::Navigator::Action>(numero);
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (!d || !d->isActive())
+        return {};
+    using A = ui::Navigator::Action;
+    // Só o que há para fazer: mover e excluir com registros, gravar e cancelar em edição.
+    const bool comRegistros = !d->isEmpty();
+    bool age = true;
+    switch (acao) {
+    case A::First:
+    case A::Last:
+    case A::Delete: age = comRegistros; break;
+    case A::Prior: age = comRegistros && !d->bof(); break;
+    case A::Next: age = comRegistros && !d->eof(); break;
+    case A::Post:
+    case A::Cancel: age = d->isEditing(); break;
+    default: break;
+    }
+    if (!age)
+        return {};
+    return m_navegador->run(acao);
+}
+
 void TLancaLivro::montarMenu()
 {
     m_menu = new QMenuBar(this);
@@ -811,8 +846,51 @@ void TLancaLivro::montarMenu()
         connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
         return a;
     };
+    // O menu "&Arquivo" das janelas de registro: mover, incluir, excluir, gravar e
+    // cancelar sempre pelo navegador (as regras desta janela valem também no teclado),
+    // a ajuda, a calculadora, o orientador e a cópia do livro para a planilha.
+    QMenu *arquivo = m_menu->addMenu(QStringLiteral("&Arquivo"));
+    const auto atalho = [this, arquivo](const QString &texto, const QKeySequence &tecla, std::function<void()> f) {
+        QAction *a = arquivo->addAction(texto);
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // o atalho vale com o menu fechado
+        connect(a, &QAction::triggered, this, std::move(f));
+        return a;
+    };
+    const auto registro = [this, atalho](const QString &texto, const QKeySequence &tecla, ui::Navigator::Action acao) {
+        m_itensRegistro[static_cast<size_t>(acao)] =
+            atalho(texto, tecla, [this, acao] { ui::runCommand(this, [this, acao] { return acaoRegistro(static_cast<int>(acao)); }); });
+    };
+    using A = ui::Navigator::Action;
+    atalho(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1),
+           [this] { TModelForm::mostrarAjuda(this); });
+    registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), A::First);
+    registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), A::Prior);
+    registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), A::Next);
+    registro(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), A::Last);
+    arquivo->addSeparator();
+    registro(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), A::Insert);
+    registro(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), A::Delete);
+    arquivo->addSeparator();
+    registro(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), A::Post);
+    registro(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), A::Cancel);
+    atalho(QStringLiteral("&Calculadora"), QKeySequence(Qt::Key_F9), [this] { (void)ui::showCalculator(this); })
+        ->setToolTip(QStringLiteral("Calculadora"));
+    atalho(QStringLiteral("Orientador Vorn + Suporte Técnico"), QKeySequence(Qt::CTRL | Qt::Key_O),
+           [this] { TModelForm::mostrarOrientador(this); });
+    atalho(QStringLiteral("Exportar dados para Microsoft Excel"), QKeySequence(), [this] {
+        ui::runCommand(this, [this]() -> Status {
+            const platform::Result<QString> texto = cadastros::TextoConjuntoParaPlanilha(*m_fonte->dataset(), {});
+            if (!texto)
+                return texto.error();
+            QApplication::clipboard()->setText(*texto);
+            ui::showInformation(this, cadastros::MensagemDadosCopiados());
+            return {};
+        });
+    });
     if (!saidas()) {
-        QMenu *arquivo = m_menu->addMenu(QStringLiteral("&Arquivo"));
+        arquivo->addSeparator();
         QAction *localizar = item(arquivo, QStringLiteral("Localizar NF"), &TLancaLivro::LocalizarNFClick);
         localizar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         localizar->setShortcutContext(Qt::WindowShortcut);
