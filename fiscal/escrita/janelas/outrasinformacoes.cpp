@@ -137,8 +137,6 @@ struct ListaOutrasInf {
 const std::vector<ListaOutrasInf> &listasOutrasInf()
 {
     static const std::vector<ListaOutrasInf> listas{
-        {cp::TipoEmissao, 1, {QStringLiteral("P- Própria"), QStringLiteral("T- Terceiros")}},
-        {cp::TipoFrete, 1, {QStringLiteral("1- CIF / Remetente"), QStringLiteral("2- FOB / Destinatário")}},
         {cp::Transp_Modalidade, 1,
          {QStringLiteral("1- Rodoviário"), QStringLiteral("2- Ferroviário"), QStringLiteral("3- Rodo-ferroviário"),
           QStringLiteral("4- Aquaviário"), QStringLiteral("5- Dutoviário"), QStringLiteral("6- Aéreo"),
@@ -261,6 +259,23 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
                         break;
                 }
             w = lista(paginas[c.pagina], nome, situacoes, 2);
+        }
+        if (nome == cp::TipoEmissao || nome == cp::TipoFrete) {
+            // Quem emitiu a nota e por conta de quem vai o frete: um quadro de opções.
+            const bool emissao = nome == cp::TipoEmissao;
+            auto *grupo = new ui::DbRadioGroup(
+                emissao ? QStringLiteral(" Emissão da NF ") : QStringLiteral(" Frete por conta "),
+                emissao ? std::vector<std::pair<QString, QString>>{{QStringLiteral("Própria"), QStringLiteral("P")},
+                                                                    {QStringLiteral("Terceiros"), QStringLiteral("T")}}
+                        : std::vector<std::pair<QString, QString>>{
+                              {QStringLiteral("1- CIF / Remetente"), QStringLiteral("1")},
+                              {QStringLiteral("2- FOB / Destinatário"), QStringLiteral("2")}},
+                paginas[c.pagina]);
+            grupo->setObjectName(nome);
+            grupo->bind(m_fonte, nome);
+            m_controles.insert(nome, grupo);
+            formularioDoCampo(c.pagina, nome)->addRow(grupo);
+            continue;
         }
         if (nome == cp::MovimentaCombustiveis || nome == cp::EmitiuECF) {
             auto *caixa = new ui::DbCheckBox(QString::fromUtf8(c.rotulo).section(QStringLiteral(" ("), 0, 0), paginas[c.pagina]);

@@ -30,6 +30,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -945,12 +946,25 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
 
-    // As listas de códigos.
-    auto *frete = qobject_cast<QComboBox *>(d.controle(cp::TipoFrete));
+    // Os quadros de opções: quem emitiu a nota e por conta de quem vai o frete.
+    auto *emissao = qobject_cast<platform::ui::DbRadioGroup *>(d.controle(cp::TipoEmissao));
+    ASSERT_NE(emissao, nullptr);
+    EXPECT_EQ(emissao->title(), QStringLiteral(" Emissão da NF "));
+    ASSERT_NE(emissao->button(QStringLiteral("T")), nullptr);
+    EXPECT_EQ(emissao->button(QStringLiteral("P"))->text(), QStringLiteral("Própria"));
+    EXPECT_EQ(emissao->button(QStringLiteral("T"))->text(), QStringLiteral("Terceiros"));
+    EXPECT_TRUE(emissao->button(QStringLiteral("P"))->isChecked()) << "o padrão da nota nova";
+    auto *frete = qobject_cast<platform::ui::DbRadioGroup *>(d.controle(cp::TipoFrete));
     ASSERT_NE(frete, nullptr);
-    EXPECT_EQ(frete->currentText(), QStringLiteral("2- FOB / Destinatário")) << "o padrão da nota nova";
-    frete->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(frete, Qt::Key_Up);
+    EXPECT_EQ(frete->title(), QStringLiteral(" Frete por conta "));
+    ASSERT_NE(frete->button(QStringLiteral("1")), nullptr);
+    EXPECT_EQ(frete->button(QStringLiteral("1"))->text(), QStringLiteral("1- CIF / Remetente"));
+    QRadioButton *fob = frete->button(QStringLiteral("2"));
+    ASSERT_NE(fob, nullptr);
+    EXPECT_EQ(fob->text(), QStringLiteral("2- FOB / Destinatário"));
+    EXPECT_TRUE(fob->isChecked()) << "o padrão da nota nova";
+    fob->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(fob, Qt::Key_Up);
     EXPECT_EQ(saidas().field(cp::TipoFrete).asString(), QStringLiteral("1"));
     auto *situacao = qobject_cast<QComboBox *>(d.controle(cp::Cod_Sit));
     ASSERT_NE(situacao, nullptr);
@@ -1017,6 +1031,66 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
 
 // O navegador da janela de lançamento não faz as perguntas da janela-modelo: nas
 // saídas a exclusão é direta; nas entradas pede só a confirmação do navegador.
+// As duas janelas dos livros têm o menu "&Arquivo" das janelas de registro, com as
+// suas teclas (a de entradas ainda com "Localizar NF"), e o nome da empresa no rodapé;
+// PgUp volta uma nota pelo navegador.
+TEST_F(LancaLivroTest, MenuArquivoDasJanelasDeRegistroEONomeDaEmpresa)
+{
+    const struct {
+        const char *texto;
+        QKeySequence tecla;
+    } itens[] = {
+        {"Para obter Ajuda pressione F1 no formulário", QKeySequence(Qt::Key_F1)},
+        {"&Primeiro registro", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {"Registro &anterior", QKeySequence(Qt::Key_PageUp)},
+        {"Próximo &registro", QKeySequence(Qt::Key_PageDown)},
+        {"Últi&mo registro", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"&Inclui um registro", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"&Exclui registro atual", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"&Grava alterações", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"&Cancela alterações", QKeySequence(Qt::ALT | Qt::Key_C)},
+        {"&Calculadora", QKeySequence(Qt::Key_F9)},
+        {"Orientador Vorn + Suporte Técnico", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Exportar dados para Microsoft Excel", QKeySequence()},
+    };
+    for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        platform::db::Table &t = livro == Livro::Saidas ? saidas() : entradas();
+        for (const char *nota : {"000001", "000002"})
+            ExercicioEscrita::linha(t, {{cp::Dia_Mes, QStringLiteral("10/03")}, {cp::Nota, QString::fromLatin1(nota)}});
+        ASSERT_TRUE(t.last().ok());
+        if (livro == Livro::Saidas)
+            janela = new TLancaSaida(nullptr, ex.conjuntos(livro));
+        else
+            janela = new TLancaEntrada(nullptr, ex.conjuntos(livro));
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_EQ(janela->LbelEmpresa()->text(), QStringLiteral("COMERCIO TESTE LTDA"));
+
+        QMenu *arquivo = nullptr;
+        for (QAction *menu : janela->MenuVerificar()->actions())
+            if (menu->menu() && menu->text() == u"&Arquivo")
+                arquivo = menu->menu();
+        ASSERT_NE(arquivo, nullptr);
+        QList<QAction *> acoes;
+        for (QAction *a : arquivo->actions())
+            if (!a->isSeparator())
+                acoes << a;
+        const qsizetype esperados = std::size(itens) + (livro == Livro::Entradas ? 1 : 0);
+        ASSERT_EQ(acoes.size(), esperados);
+        for (size_t i = 0; i < std::size(itens); ++i) {
+            EXPECT_EQ(acoes[static_cast<qsizetype>(i)]->text(), QString::fromUtf8(itens[i].texto));
+            EXPECT_EQ(acoes[static_cast<qsizetype>(i)]->shortcut(), itens[i].tecla) << itens[i].texto;
+        }
+        if (livro == Livro::Entradas)
+            EXPECT_EQ(acoes.last()->text(), QStringLiteral("Localizar NF"));
+
+        QTest::keyClick(janela, Qt::Key_PageUp);
+        EXPECT_EQ(t.field(cp::Nota).asString(), QStringLiteral("000001")) << "PgUp volta uma nota";
+        delete janela.data();
+    }
+}
+
 TEST_F(LancaLivroTest, NavegadorExcluiSemAsPerguntasDaJanelaModelo)
 {
     for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
