@@ -119,45 +119,68 @@ void TLancaLivro::montar()
                                                       &linha));
         return linha;
     };
-    fd->addRow(QStringLiteral("Espécie"),
-               comPesquisa(campo(cp::Especie), cp::Especie,
-                           saidas() ? QStringLiteral("Pesquisa de Modelo de NF") : QStringLiteral("Pesquisar Espécie")));
-    fd->addRow(QStringLiteral("Mod."), campo(cp::Serie));
-    if (saidas())
-        fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie));
-    fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota));
-    fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA));
-    fd->addRow(QStringLiteral("UF"), campo(cp::UF));
-    fd->addRow(QStringLiteral("CFOP"), comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
-    auto *subitem = campo(cp::Descricao_CFOP);
-    subitem->setEnabled(false);
-    if (saidas())
-        subitem->setToolTip(QStringLiteral("1 - Outras saídas ou prestações de serviço não especificadas              9 - Outras "
-                                       "saídas ou prestações de serviço não especificadas"));
-    fd->addRow(QStringLiteral("Subitem"), subitem);
-    fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
-    auto *observacoes = campo(cp::Observacoes);
-    observacoes->setToolTip(QStringLiteral("Em caso de nota fiscal cancelada escreva o seguinte: Cancelada"));
-    fd->addRow(QStringLiteral("Observações"), observacoes);
-    auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
-    seq->setReadOnly(true);
-    seq->setFocusPolicy(Qt::ClickFocus);
-    fd->addRow(QStringLiteral("Nº Seq. *"), seq);
-    fd->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF));
-    for (const QString &somenteLeitura : {QString(cp::Inscricao_Estadual), QString(cp::Razao_Social)}) {
-        auto *e = campo(somenteLeitura);
+    // Cada linha do quadro, criada na sua vez: a ordem das linhas é a ordem do Tab.
+    // Nas saídas a nota vai da faixa ao CFOP e ao participante; nas entradas o
+    // fornecedor vem logo depois do número (o seu estado chega antes do CFOP, que é
+    // conferido contra ele), e a faixa de notas não é digitada.
+    const auto especie = [&] {
+        fd->addRow(QStringLiteral("Espécie"),
+                   comPesquisa(campo(cp::Especie), cp::Especie,
+                               saidas() ? QStringLiteral("Pesquisa de Modelo de NF") : QStringLiteral("Pesquisar Espécie")));
+    };
+    const auto modelo = [&] { fd->addRow(QStringLiteral("Mod."), campo(cp::Serie)); };
+    const auto subserie = [&] { fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie)); };
+    const auto nota = [&] { fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota)); };
+    const auto faixa = [&] { fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA)); };
+    const auto uf = [&] { fd->addRow(QStringLiteral("UF"), campo(cp::UF)); };
+    const auto cfop = [&] {
+        fd->addRow(saidas() ? QStringLiteral("CFOP") : QStringLiteral("Cfop"),
+                   comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
+    };
+    const auto subitem = [&] {
+        auto *e = campo(cp::Descricao_CFOP);
+        e->setEnabled(false);
+        if (saidas())
+            e->setToolTip(QStringLiteral("1 - Outras saídas ou prestações de serviço não especificadas              9 - "
+                                         "Outras saídas ou prestações de serviço não especificadas"));
+        fd->addRow(QStringLiteral("Subitem"), e);
+    };
+    const auto cca = [&] { fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA)); };
+    const auto observacoes = [&] {
+        auto *e = campo(cp::Observacoes);
+        e->setToolTip(QStringLiteral("Em caso de nota fiscal cancelada escreva o seguinte: Cancelada"));
+        fd->addRow(QStringLiteral("Observações"), e);
+    };
+    const auto sequencia = [&] {
+        auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
+        seq->setReadOnly(true);
+        seq->setFocusPolicy(Qt::ClickFocus);
+        fd->addRow(saidas() ? QStringLiteral("Nº Seq. *") : QStringLiteral("Nº Seq.*"), seq);
+    };
+    const auto participante = [&] { fd->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF)); };
+    const auto somenteLeitura = [&](const QString &nome, const QString &rotulo) {
+        auto *e = campo(nome);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setStyleSheet(QStringLiteral("background: lightgray"));
-        fd->addRow(somenteLeitura == cp::Razao_Social ? QStringLiteral("Razão Social")
-                                                       : QStringLiteral("Inscrição Estadual"),
-                   e);
+        fd->addRow(rotulo, e);
+    };
+    const auto inscricao = [&] { somenteLeitura(cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")); };
+    const auto razao = [&] { somenteLeitura(cp::Razao_Social, QStringLiteral("Razão Social")); };
+    const auto cancelada = [&] {
+        m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
+        m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
+        m_cancelada->bind(m_fonte, cp::NFCanc);
+        m_cancelada->setFocusPolicy(Qt::ClickFocus);
+        fd->addRow(QString(), m_cancelada);
+    };
+    if (saidas()) {
+        especie(), modelo(), subserie(), nota(), faixa(), uf(), cfop(), subitem(), cca(), observacoes(), sequencia();
+        participante(), inscricao(), razao(), cancelada();
+    } else {
+        especie(), modelo(), nota(), participante(), inscricao(), cancelada(), razao(), uf(), cfop(), subitem();
+        sequencia(), cca(), observacoes();
     }
-    m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
-    m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
-    m_cancelada->bind(m_fonte, cp::NFCanc);
-    m_cancelada->setFocusPolicy(Qt::ClickFocus);
-    fd->addRow(QString(), m_cancelada);
     if (m_servicos.rcpe) {
         m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
         m_botaoRcpe->setAutoDefault(false);
@@ -202,17 +225,22 @@ void TLancaLivro::montar()
         baseIcms->setToolTip(QStringLiteral("Para que o sistema pare neste campo automaticamente, basta preencher o campo "
                                             "Tipo de Empresa no cadastro da empresa"));
     fi->addRow(QStringLiteral("Base de Cálculo"), baseIcms);
-    fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true));
-    if (!saidas()) {
-        // A alíquota do diferencial, que os relatórios do diferencial agrupam.
-        auto *diferencial = campo(cp::Portaria_CAT);
-        diferencial->setToolTip(QStringLiteral("Alíquota do diferencial de alíquotas"));
-        fi->addRow(QStringLiteral("Alíq."), diferencial);
-    }
+    const auto diferencial = [&] { fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true)); };
+    if (saidas())
+        diferencial();
     fi->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_ICMS));
-    fi->addRow(QStringLiteral("ICMS"), campo(cp::ICMS, true));
-    fi->addRow(QStringLiteral("Isentas/N.Trib."), campo(cp::Isento_de_ICMS, true));
+    fi->addRow(saidas() ? QStringLiteral("ICMS") : QStringLiteral("Icms"), campo(cp::ICMS, true));
+    fi->addRow(saidas() ? QStringLiteral("Isentas/N.Trib.") : QStringLiteral("Isentas/Não Trib."),
+               campo(cp::Isento_de_ICMS, true));
     fi->addRow(QStringLiteral("Outras"), campo(cp::Outras_ICMS, true));
+    if (!saidas()) {
+        // O diferencial das compras de outro estado e a sua alíquota, que os relatórios
+        // do diferencial agrupam.
+        diferencial();
+        auto *aliquotaDiferencial = campo(cp::Portaria_CAT);
+        aliquotaDiferencial->setToolTip(QStringLiteral("Alíquota do diferencial de alíquotas"));
+        fi->addRow(QStringLiteral("Alíq."), aliquotaDiferencial);
+    }
     m_rotuloAnexo = new QLabel(QStringLiteral("Anexo Simples Nacional (F2)"), this);
     auto *anexo = campo(cp::SN_CodAnexo);
     fi->addRow(m_rotuloAnexo, anexo);
@@ -221,7 +249,7 @@ void TLancaLivro::montar()
     auto *fp = new QFormLayout(m_grupoIpi);
     fp->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_IPI, true));
     fp->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_IPI));
-    fp->addRow(QStringLiteral("IPI"), campo(cp::IPI, true));
+    fp->addRow(saidas() ? QStringLiteral("IPI") : QStringLiteral("Ipi"), campo(cp::IPI, true));
     fp->addRow(QStringLiteral("Isentas/Não Trib."), campo(cp::Isento_de_IPI, true));
     fp->addRow(QStringLiteral("Outras"), campo(cp::Outras_IPI, true));
 
@@ -446,10 +474,11 @@ void TLancaLivro::ligarConferencias()
         m_lancamento.SairNota(cp::Nota);
         return {};
     });
-    anexar(cp::NotaA, [this](ui::FieldExit &) -> Status {
-        m_lancamento.SairNota(cp::NotaA);
-        return {};
-    });
+    if (controle(cp::NotaA))
+        anexar(cp::NotaA, [this](ui::FieldExit &) -> Status {
+            m_lancamento.SairNota(cp::NotaA);
+            return {};
+        });
     anexar(cp::CFOP, [this](ui::FieldExit &) { return sairCfop(); }, {controle(cp::UF)});
     if (saidas()) {
         anexar(cp::Observacoes, [this](ui::FieldExit &) -> Status {

@@ -377,16 +377,7 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::Serie).asString(), QStringLiteral("D-1"));
     passar();
     seguir(cp::Nota, QStringLiteral("45"));
-    passar();
-    seguir(cp::UF, QStringLiteral("SP"));
-    seguir(cp::CFOP, QStringLiteral("5102"));
-    EXPECT_EQ(usuario.texts(), QStringList{mensagens::CfopInvalidoEntradas()});
-    EXPECT_EQ(foco(), janela->controle(cp::CFOP));
-    usuario.clearRequests();
-    seguir(cp::CFOP, QStringLiteral("1102"));
-    EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
-    passar();
-    passar();
+    // O fornecedor vem logo depois do número: o seu estado chega antes do CFOP.
     usuario.press(Button::No).press(Button::Cancel);
     seguir(cp::CGCCPF, QString());
     ASSERT_EQ(usuario.texts().size(), 2);
@@ -394,7 +385,16 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     usuario.clearRequests();
     seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
     EXPECT_EQ(entradas().field(cp::BnfcFscl).asString(), QStringLiteral("1")) << "fornecedor ME";
-    passar();
+    seguir(cp::UF, QStringLiteral("SP"));
+    seguir(cp::CFOP, QStringLiteral("5102"));
+    EXPECT_EQ(usuario.texts(), QStringList{mensagens::CfopInvalidoEntradas()});
+    EXPECT_EQ(foco(), janela->controle(cp::CFOP));
+    usuario.clearRequests();
+    seguir(cp::CFOP, QStringLiteral("1102"));
+    EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
+    passar();  // o CCA
+    passar();  // as observações
+    passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
     EXPECT_EQ(entradas().field(cp::Aliquota_do_ICMS).asFloat(), 18.0);
@@ -1031,6 +1031,55 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
 
 // O navegador da janela de lançamento não faz as perguntas da janela-modelo: nas
 // saídas a exclusão é direta; nas entradas pede só a confirmação do navegador.
+// Os rótulos que diferem entre as duas janelas dos livros; as entradas não têm a faixa
+// de notas.
+TEST_F(LancaLivroTest, RotulosDeCadaLivro)
+{
+    const struct {
+        Livro livro;
+        const char16_t *campo;
+        const char *rotulo;
+    } casos[] = {
+        {Livro::Saidas, cp::CFOP, "CFOP"},
+        {Livro::Saidas, cp::No_de_Ordem_do_Lancamento, "Nº Seq. *"},
+        {Livro::Saidas, cp::ICMS, "ICMS"},
+        {Livro::Saidas, cp::Isento_de_ICMS, "Isentas/N.Trib."},
+        {Livro::Saidas, cp::IPI, "IPI"},
+        {Livro::Saidas, cp::NotaA, "a NF. nº"},
+        {Livro::Entradas, cp::CFOP, "Cfop"},
+        {Livro::Entradas, cp::No_de_Ordem_do_Lancamento, "Nº Seq.*"},
+        {Livro::Entradas, cp::ICMS, "Icms"},
+        {Livro::Entradas, cp::Isento_de_ICMS, "Isentas/Não Trib."},
+        {Livro::Entradas, cp::IPI, "Ipi"},
+        {Livro::Entradas, cp::Portaria_CAT, "Alíq."},
+    };
+    for (const Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        abrir(livro);
+        for (const auto &caso : casos) {
+            if (caso.livro != livro)
+                continue;
+            const QString campo = QString::fromUtf16(caso.campo);
+            QWidget *w = janela->controle(campo);
+            ASSERT_NE(w, nullptr) << campo.toStdString();
+            auto *formulario = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
+            ASSERT_NE(formulario, nullptr) << campo.toStdString();
+            QWidget *r = formulario->labelForField(w);
+            // O campo com o botão de pesquisa ao lado está numa linha própria.
+            for (int i = 0; !r && i < formulario->rowCount(); ++i)
+                if (QLayoutItem *item = formulario->itemAt(i, QFormLayout::FieldRole);
+                    item && item->layout() && item->layout()->indexOf(w) >= 0)
+                    r = formulario->labelForField(item->layout());
+            auto *rotulo = qobject_cast<QLabel *>(r);
+            ASSERT_NE(rotulo, nullptr) << campo.toStdString();
+            EXPECT_EQ(rotulo->text(), QString::fromUtf8(caso.rotulo)) << campo.toStdString();
+        }
+        if (livro == Livro::Entradas)
+            EXPECT_EQ(janela->controle(cp::NotaA), nullptr) << "a faixa não é digitada nas entradas";
+        (livro == Livro::Saidas ? saidas() : entradas()).cancel().ok();
+        delete janela.data();
+    }
+}
+
 // As duas janelas dos livros têm o menu "&Arquivo" das janelas de registro, com as
 // suas teclas (a de entradas ainda com "Localizar NF"), e o nome da empresa no rodapé;
 // PgUp volta uma nota pelo navegador.
@@ -1131,17 +1180,21 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     seguir(cp::Especie, QStringLiteral("NF"));
     passar();
     seguir(cp::Nota, QStringLiteral("46"));
-    passar();
+    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
     seguir(cp::UF, QStringLiteral("RJ"));
     usuario.press(Button::Yes);
     seguir(cp::CFOP, QStringLiteral("2102"));
-    passar();
-    passar();
-    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
-    passar();
+    passar();  // o CCA
+    passar();  // as observações
+    passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
+    passar();  // a alíquota
+    passar();  // o ICMS
+    passar();  // isentas
+    passar();  // outras: numa entrada de outro estado, o foco vai ao diferencial
     // Ao entrar na base do diferencial de uma entrada de outro estado: a alíquota 6.
+    EXPECT_EQ(foco(), janela->controle(cp::BC_Dif_de_Aliquotas));
     EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("6"));
     passar();
     usuario.clearRequests();
