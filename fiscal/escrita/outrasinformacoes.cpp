@@ -14,7 +14,8 @@ QString OutrasInformacoes::formatar(const QString &campo)
 {
     platform::db::Dataset &n = *m_c.notas;
     const QString texto = n.field(campo).asString();
-    if (!n.isEditing() || texto.contains(u'.'))
+    // Nas entradas o CNPJ é procurado como foi digitado.
+    if (m_c.livro != Livro::Saidas || !n.isEditing() || texto.contains(u'.'))
         return texto;
     const QString formatado = FormatarCnpjCpf(texto);
     if (formatado != texto)
@@ -33,9 +34,10 @@ bool OutrasInformacoes::localizar(const QString &cnpj)
 
 QString OutrasInformacoes::pergunta(const QString &cnpj) const
 {
-    const QString livro = m_c.livro == Livro::Saidas ? QStringLiteral("Tabela: Livro Saídas.")
-                                                     : QStringLiteral("Tabela: Livro Entradas.");
-    return livro + QStringLiteral("\r\rCliente/Fornecedor não cadastrado. \rCNPJ: ") + cnpj + QStringLiteral("\rNF: ")
+    const QString livro = m_c.livro == Livro::Saidas
+                              ? QStringLiteral("Tabela: Livro Saídas.\r\rCliente/Fornecedor não cadastrado. \rCNPJ: ")
+                              : QStringLiteral("Tabela: Livro Entradas.\r\rFornecedor não cadastrado. \rCNPJ: ");
+    return livro + cnpj + QStringLiteral("\rNF: ")
            + m_c.notas->field(cp::Nota).asString() + QStringLiteral("\rDeseja cadastrá-lo agora ?");
 }
 
@@ -48,8 +50,14 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
     const QString campoMun = saida ? cp::Cod_Mun_Col : cp::Cod_Mun_Entg;
     platform::db::Dataset &n = *m_c.notas;
     SaidaParticipante r;
+    const bool saidas = m_c.livro == Livro::Saidas;
+    if (!saidas && !saida) {
+        // Nas entradas o local de entrega é digitado, sem pesquisa.
+        r.achado = true;
+        return r;
+    }
     platform::db::Dataset *e = m_c.empresas;
-    if (e && e->isActive() && !n.field(campoCnpj).asString().isEmpty()
+    if (saidas && e && e->isActive() && !n.field(campoCnpj).asString().isEmpty()
         && n.field(campoCnpj).asString() == e->field(cp::CGC_MF).asString()) {
         if (!n.isEditing())
             platform::logFailure(n.edit(), u"outras informações: editar o local");
@@ -71,7 +79,8 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
         n.field(campoCnpj).setAsString(f.field(cp::CGC).asString());
         n.field(campoIe).setAsString(f.field(cp::Inscricao_Estadual).asString());
         n.field(campoUf).setAsString(f.field(cp::Estado).asString());
-        n.field(campoMun).setAsString(f.field(cp::Cod_Mun).asString());
+        if (saidas)
+            n.field(campoMun).setAsString(f.field(cp::Cod_Mun).asString());
         r.achado = true;
         return r;
     }
@@ -82,7 +91,8 @@ SaidaParticipante OutrasInformacoes::SairLocal(LocalArmazenagem local)
 bool OutrasInformacoes::EntrarEntrega()
 {
     platform::db::Dataset &n = *m_c.notas;
-    if (!n.field(cp::Entrega_Cnpj).asString().isEmpty())
+    // Só nas saídas: o participante da nota é quem recebe a mercadoria.
+    if (m_c.livro != Livro::Saidas || !n.field(cp::Entrega_Cnpj).asString().isEmpty())
         return false;
     if (!n.isEditing())
         platform::logFailure(n.edit(), u"outras informações: editar a entrega");
