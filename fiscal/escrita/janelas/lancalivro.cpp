@@ -174,13 +174,13 @@ void TLancaLivro::montar()
         m_cancelada->setFocusPolicy(Qt::ClickFocus);
         fd->addRow(QString(), m_cancelada);
     };
-    if (saidas()) {
-        especie(), modelo(), subserie(), nota(), faixa(), uf(), cfop(), subitem(), cca(), observacoes(), sequencia();
-        participante(), inscricao(), razao(), cancelada();
-    } else {
-        especie(), modelo(), nota(), participante(), inscricao(), cancelada(), razao(), uf(), cfop(), subitem();
-        sequencia(), cca(), observacoes();
-    }
+    const std::vector<std::function<void()>> linhas =
+        saidas() ? std::vector<std::function<void()>>{especie, modelo, subserie, nota, faixa, uf, cfop, subitem, cca,
+                                                      observacoes, sequencia, participante, inscricao, razao, cancelada}
+                 : std::vector<std::function<void()>>{especie, modelo, nota, participante, inscricao, cancelada, razao,
+                                                      uf, cfop, subitem, sequencia, cca, observacoes};
+    for (const auto &linha : linhas)
+        linha();
     if (m_servicos.rcpe) {
         m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
         m_botaoRcpe->setAutoDefault(false);
