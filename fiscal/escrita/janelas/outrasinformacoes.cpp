@@ -16,6 +16,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,8 +25,12 @@
 #include <QHash>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fiscal::janelas {
 
@@ -58,22 +63,22 @@ const CampoOutrasInf kCamposOutrasInf[] = {
     {0, cp::Entrega_IE, "Insc. Estadual", false, false, false},
     {0, cp::Entrega_UF, "UF", false, false, false},
     {0, cp::Cod_Mun_Entg, "Cód. Mun. (F2)", false, false, false},
-    {0, cp::BnfcFscl, "Benefício Fiscal (0- Operação interna, 1- Com benefício, 2- Sem benefício)", false, false, false},
+    {0, cp::BnfcFscl, "Benefício Fiscal", false, false, false},
     {0, cp::AliqIntSaid, "Alíq. Interna de Saída", false, false, false},
     {0, cp::ImpRural, "Imposto Rural", true, false, true},
     {0, cp::Qtd_Vol, "Qtde. Volumes", false, false, false},
     {0, cp::Peso_Brt, "Peso Bruto", false, false, false},
     {0, cp::Peso_Liq, "Peso Líquido", false, false, false},
-    {0, cp::Transp_CnpjCpf, "Transportadora - Cnpj", false, false, false},
-    {0, cp::Transp_IE, "Transportadora - Inscrição Estadual", false, false, false},
-    {0, cp::Transp_UF, "Transportadora - UF", false, false, false},
-    {0, cp::Transp_Modalidade, "Modalidade Transporte (1 a 7)", false, false, false},
+    {0, cp::Transp_CnpjCpf, "Cnpj", false, false, false},
+    {0, cp::Transp_IE, "Inscrição Estadual", false, false, false},
+    {0, cp::Transp_UF, "UF", false, false, false},
+    {0, cp::Transp_Modalidade, "Modalidade Transporte", false, false, false},
     {0, cp::Transp_Placa1, "Placa 1", false, false, false},
-    {0, cp::Transp_PlacaUF1, "UF da placa 1", false, false, false},
+    {0, cp::Transp_PlacaUF1, "UF", false, false, false},
     {0, cp::Transp_Placa2, "Placa 2", false, false, false},
-    {0, cp::Transp_PlacaUF2, "UF da placa 2", false, false, false},
+    {0, cp::Transp_PlacaUF2, "UF", false, false, false},
     {0, cp::Transp_Placa3, "Placa 3", false, false, false},
-    {0, cp::Transp_PlacaUF3, "UF da placa 3", false, false, false},
+    {0, cp::Transp_PlacaUF3, "UF", false, false, false},
     {1, cp::Cod_Nat_Padr, "Cód. Natureza Padrão (F2)", false, false, false},
     {1, cp::Cod_Inf, "Cód. Informação Complementar (F2)", false, false, false},
     {1, cp::Cod_Sit, "Cód. Situação do Documento Fiscal (F2)", false, false, false},
@@ -110,6 +115,12 @@ QString quadroOutrasInf(const QString &campo)
     if (campo == cp::Saida_Cnpj || campo == cp::Saida_IE || campo == cp::Saida_UF || campo == cp::Cod_Mun_Col
         || campo == cp::Entrega_Cnpj || campo == cp::Entrega_IE || campo == cp::Entrega_UF || campo == cp::Cod_Mun_Entg)
         return QStringLiteral(" Informações sobre locais de armazenagem ");
+    if (campo == cp::Transp_CnpjCpf || campo == cp::Transp_IE || campo == cp::Transp_UF || campo == cp::Transp_Modalidade
+        || campo == cp::Transp_Placa1 || campo == cp::Transp_PlacaUF1 || campo == cp::Transp_Placa2
+        || campo == cp::Transp_PlacaUF2 || campo == cp::Transp_Placa3 || campo == cp::Transp_PlacaUF3)
+        return QStringLiteral(" Transportadora ");
+    if (campo == cp::BCIcmsAT || campo == cp::IcmsAT)
+        return QStringLiteral(" Icms por Substituição Tributária - Antecipação");
     if (campo == cp::Vl_Forn || campo == cp::Vl_Serv || campo == cp::Vl_Terc || campo == cp::VL_DA)
         return QStringLiteral(" Energia Elétrica / Gás ");
     if (campo == cp::Cod_Cons || campo == cp::Cons_Kwh)
@@ -212,9 +223,15 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
     QWidget *paginas[3];
     const QString titulos[3] = {QStringLiteral("Dados &1"), QStringLiteral("Dados &2"), QStringLiteral("Dados &3")};
     for (int i = 0; i < 3; ++i) {
-        paginas[i] = new QWidget(m_paginas);
+        // A página rola quando a tela é mais baixa que ela: o diálogo cabe na tela e o
+        // "&Fechar" fica sempre à vista.
+        auto *rolagem = new QScrollArea(m_paginas);
+        rolagem->setWidgetResizable(true);
+        rolagem->setFrameShape(QFrame::NoFrame);
+        paginas[i] = new QWidget(rolagem);
         new QFormLayout(paginas[i]);
-        m_paginas->addTab(paginas[i], titulos[i]);
+        rolagem->setWidget(paginas[i]);
+        m_paginas->addTab(rolagem, titulos[i]);
     }
     // O formulário do campo: o da página, ou o do seu quadro, criado no primeiro campo.
     QHash<QString, QFormLayout *> quadros;
@@ -326,6 +343,12 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
         if (QWidget *primeiro = m_primeiroDaPagina.value(m_paginas->currentWidget()))
             QTimer::singleShot(0, primeiro, [primeiro] { primeiro->setFocus(Qt::OtherFocusReason); });
     });
+    // Do tamanho da primeira página, sem passar da altura da tela.
+    const QSize conteudo = paginas[0]->sizeHint();
+    int altura = conteudo.height() + 3 * m_fechar->sizeHint().height() + 40;
+    if (QScreen *tela = screen())
+        altura = std::min(altura, tela->availableGeometry().height() - 40);
+    resize(conteudo.width() + 60, altura);
 }
 
 QWidget *TFrmOutrasInf::lista(QWidget *pagina, const QString &nome, const QStringList &itens, int largura)

@@ -910,6 +910,11 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
         {cp::Cod_Mun_Entg, {QStringLiteral(" Entrega "), armazenagem}, QStringLiteral("Cód. Mun. (F2)")},
         {cp::MovimentaCombustiveis, {QStringLiteral(" Sintegra - Registro 88 ")}, {}},
         {cp::Vl_Forn, {QStringLiteral(" Energia Elétrica / Gás ")}, {}},
+        {cp::Transp_CnpjCpf, {QStringLiteral(" Transportadora ")}, QStringLiteral("Cnpj")},
+        {cp::Transp_IE, {QStringLiteral(" Transportadora ")}, QStringLiteral("Inscrição Estadual")},
+        {cp::Transp_Modalidade, {QStringLiteral(" Transportadora ")}, QStringLiteral("Modalidade Transporte")},
+        {cp::Transp_PlacaUF2, {QStringLiteral(" Transportadora ")}, QStringLiteral("UF")},
+        {cp::BnfcFscl, {}, QStringLiteral("Benefício Fiscal")},
     };
     for (const auto &caso : casos) {
         const QString &campo = caso.campo;
@@ -927,6 +932,17 @@ TEST_F(OutrasInformacoesTest, CamposNosSeusQuadros)
         auto *rotulo = qobject_cast<QLabel *>(formulario->labelForField(w));
         ASSERT_NE(rotulo, nullptr) << campo.toStdString();
         EXPECT_EQ(rotulo->text(), caso.rotulo) << campo.toStdString();
+    }
+    // Nas entradas, o ICMS antecipado tem o seu quadro.
+    ConjuntosLancamento e = ex.conjuntos(Livro::Entradas);
+    e.situacoes = &situacoes;
+    fiscal::janelas::TFrmOutrasInf entradas(nullptr, e, ServicosLancamento{});
+    for (const QString campo : {QString(cp::BCIcmsAT), QString(cp::IcmsAT)}) {
+        QWidget *w = entradas.controle(campo);
+        ASSERT_NE(w, nullptr) << campo.toStdString();
+        auto *quadro = qobject_cast<QGroupBox *>(w->parentWidget());
+        ASSERT_NE(quadro, nullptr) << campo.toStdString();
+        EXPECT_EQ(quadro->title(), QStringLiteral(" Icms por Substituição Tributária - Antecipação"));
     }
 }
 
