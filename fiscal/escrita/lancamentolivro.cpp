@@ -91,6 +91,8 @@ bool LancamentoLivro::pedeReducao() const
 
 bool LancamentoLivro::mostraExclusoes() const { return empresa(cp::UF) == u"MG"; }
 
+QString LancamentoLivro::razaoSocial() const { return empresa(cp::Razao_Social); }
+
 std::array<QString, 10> LancamentoLivro::percentuaisReducao() const
 {
     static const QString campos[10] = {cp::Reducao_BC_ICMS_1, cp::Reducao_BC_ICMS_2, cp::Reducao_BC_ICMS_3,

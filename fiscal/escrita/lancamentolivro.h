@@ -113,6 +113,7 @@ public:
     bool pedeDarf() const;         ///< IRPJ por lançamento e fora do Simples
     bool pedeReducao() const;      ///< redução de base do ICMS (não na microempresa)
     bool mostraExclusoes() const;  ///< empresa de Minas Gerais
+    QString razaoSocial() const;   ///< o nome da empresa, no rodapé da janela
     std::array<QString, 10> percentuaisReducao() const;
     bool exercicioAntigo() const;  ///< exercício até 2002
 

@@ -14,7 +14,8 @@ QString OutrasInformacoes::formatar(const QString &campo)
 {
     platform::db::Dataset &n = *m_c.notas;
     const QString texto = n.field(campo).asString();
-    if (!n.isEditing() || texto.contains(u'.'))
+    // Nas entradas o CNPJ é procurado como foi digitado.
+    if (m_c.livro != Livro::Saidas || !n.isEditing() || texto.contains(u'.'))
         return texto;
     const QString formatado = FormatarCnpjCpf(texto);
     if (formatado != texto)

@@ -1,6 +1,8 @@
 // A carta de correção impressa.
 #include "fiscal/notas/cartacorrecao.h"
 
+#include "common/relatorios/paginarelatorio.h"
+
 #include "platform/report/report.h"
 
 namespace fiscal::notas {
@@ -49,7 +51,8 @@ const char16_t *const kEspecificacoes[31] = {
 CabecalhoCarta MontarCabecalhoCarta(const EmpresaCarta &e)
 {
     CabecalhoCarta c;
-    c.cgc = e.cgc.trimmed().isEmpty() ? e.cei : e.cgc;
+    // O CNPJ com a sua máscara, também quando o cadastro o guarda só com os algarismos.
+    c.cgc = e.cgc.trimmed().isEmpty() ? e.cei : comum::CnpjCpfImpresso(e.cgc);
     c.nome = e.razaoSocial;
     c.endereco = e.endereco + QStringLiteral(", ") + e.numero;
     c.bairroComplemento = e.complemento.trimmed().isEmpty() ? e.bairro : e.complemento + QStringLiteral(" - ") + e.bairro;

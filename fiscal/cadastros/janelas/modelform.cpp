@@ -83,6 +83,22 @@ void TModelForm::definirOrientador(std::function<void()> f) { orientador() = std
 
 void TModelForm::definirAjuda(std::function<void(QWidget *)> f) { ajuda() = std::move(f); }
 
+void TModelForm::mostrarAjuda(QWidget *janela)
+{
+    if (ajuda())
+        ajuda()(janela);
+}
+
+void TModelForm::mostrarOrientador(QWidget *janela)
+{
+    if (orientador()) {
+        orientador()();
+        return;
+    }
+    platform::ui::showInformation(janela, QStringLiteral("O Orientador Vorn não está instalado neste computador.\r     "
+                                                         "Você pode baixar o instalador pelo site Vorn."));
+}
+
 TModelForm::TModelForm(QWidget *parent) : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -166,10 +182,8 @@ void TModelForm::montarMenu()
             platform::ui::runCommand(this, [this, acao] { return acaoRegistro(acao); });
         });
     };
-    item(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1), [this] {
-        if (ajuda())
-            ajuda()(this);
-    });
+    item(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1),
+         [this] { mostrarAjuda(this); });
     registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), Action::First);
     registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), Action::Prior);
     registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), Action::Next);
@@ -346,15 +360,7 @@ void TModelForm::reject()
 
 void TModelForm::Calculadora1Click() { (void)platform::ui::showCalculator(this); }
 
-void TModelForm::OrientadorVornSuporteTcnico1Click()
-{
-    if (orientador()) {
-        orientador()();
-        return;
-    }
-    platform::ui::showInformation(this, QStringLiteral("O Orientador Vorn não está instalado neste computador.\r     "
-                                                       "Você pode baixar o instalador pelo site Vorn."));
-}
+void TModelForm::OrientadorVornSuporteTcnico1Click() { mostrarOrientador(this); }
 
 platform::Status TModelForm::ExportardadosparaMicrosoftExcel1Click()
 {

@@ -64,6 +64,10 @@ public:
     /// Quem a janela principal põe para o orientador e a ajuda (F1).
     static void definirOrientador(std::function<void()> orientador);
     static void definirAjuda(std::function<void(QWidget *janela)> ajuda);
+    /// A ajuda (F1) e o orientador (Ctrl+O) do menu "&Arquivo", também para as janelas
+    /// de registro que montam o seu próprio menu.
+    static void mostrarAjuda(QWidget *janela);
+    static void mostrarOrientador(QWidget *janela);
 
     // Componentes herdados, que as janelas derivadas movem, escondem ou estendem.
     QLabel *Panel4() const { return m_titulo; }

@@ -189,10 +189,18 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
                                                             {"Acumulado no Mês", c::VlrAcumuladoMes}};
     i = 0;
     for (const auto &[rotulo, campo] : saldos) {
-        rotulado(gj, i / 2, i % 2, QString::fromUtf8(rotulo), edit(m_fontes[1], campo, false, true));
+        QWidget *valor = edit(m_fontes[1], campo, false, true);
+        // Cada saldo mostra um volume inteiro (milhões de litros com os três decimais).
+        valor->setMinimumWidth(valor->fontMetrics().horizontalAdvance(QStringLiteral("0.000.000,000")) + 16);
+        rotulado(gj, i / 2, i % 2, QString::fromUtf8(rotulo), valor);
         ++i;
     }
-    rotulado(gj, 4, 0, QStringLiteral("Observações"), edit(m_fontes[1], c::Observacoes_SemAcento));
+    // As observações ocupam a linha toda, sem apertar a coluna da direita.
+    QWidget *observacoes = edit(m_fontes[1], c::Observacoes_SemAcento);
+    auto *rotuloObservacoes = new QLabel(QStringLiteral("Observações"));
+    rotuloObservacoes->setBuddy(observacoes);
+    gj->addWidget(rotuloObservacoes, 4, 0);
+    gj->addWidget(observacoes, 4, 1, 1, 3);
     baixo->addWidget(ajustes);
 
     auto *fisico = new QGroupBox(QStringLiteral(" Fechamento Físico (em litros) "), this);

@@ -217,6 +217,15 @@ TFrmLancaECF::TFrmLancaECF(QWidget *parent, const TabelasLancaECF &tabelas, Serv
     m_rcpe->setFocusPolicy(Qt::NoFocus);
     m_rcpe->setVisible(bool(m_servicos.abrirRcpe));
     gm->addWidget(m_rcpe, 5, 5);
+    // O navegador das reduções fica no quadro do registro mestre, como o do analítico
+    // fica no seu; o quadro do navegador da janela-modelo some.
+    {
+        using A = platform::ui::Navigator::Action;
+        DBNavigator1()->setVisibleActions(
+            {A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Edit, A::Post, A::Cancel});
+        gm->addWidget(DBNavigator1(), 5, 0, 1, 4, Qt::AlignLeft);
+        GroupBox1()->hide();
+    }
     corpo()->addWidget(mestre);
 
     auto *analitico = new QGroupBox(QStringLiteral(" Registro Analítico: "), this);

@@ -3,6 +3,10 @@
 #include "fiscal/escrita/janelas/dialogoslivro.h"
 #include "fiscal/escrita/janelas/outrasinformacoes.h"
 #include "fiscal/cadastros/janelas/escolhas.h"
+#include "fiscal/cadastros/janelas/modelform.h"
+#include "fiscal/cadastros/copiaplanilha.h"
+#include "platform/ui/calculatordialog.h"
+#include "platform/ui/command.h"
 #include "fiscal/escrita/operacoeslivro.h"
 #include "platform/ui/inputbox.h"
 #include "common/regras/facilitadigitacao.h"
@@ -115,45 +119,68 @@ void TLancaLivro::montar()
                                                       &linha));
         return linha;
     };
-    fd->addRow(QStringLiteral("Espécie"),
-               comPesquisa(campo(cp::Especie), cp::Especie,
-                           saidas() ? QStringLiteral("Pesquisa de Modelo de NF") : QStringLiteral("Pesquisar Espécie")));
-    fd->addRow(QStringLiteral("Mod."), campo(cp::Serie));
-    if (saidas())
-        fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie));
-    fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota));
-    fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA));
-    fd->addRow(QStringLiteral("UF"), campo(cp::UF));
-    fd->addRow(QStringLiteral("CFOP"), comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
-    auto *subitem = campo(cp::Descricao_CFOP);
-    subitem->setEnabled(false);
-    if (saidas())
-        subitem->setToolTip(QStringLiteral("1 - Outras saídas ou prestações de serviço não especificadas              9 - Outras "
-                                       "saídas ou prestações de serviço não especificadas"));
-    fd->addRow(QStringLiteral("Subitem"), subitem);
-    fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA));
-    auto *observacoes = campo(cp::Observacoes);
-    observacoes->setToolTip(QStringLiteral("Em caso de nota fiscal cancelada escreva o seguinte: Cancelada"));
-    fd->addRow(QStringLiteral("Observações"), observacoes);
-    auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
-    seq->setReadOnly(true);
-    seq->setFocusPolicy(Qt::ClickFocus);
-    fd->addRow(QStringLiteral("Nº Seq. *"), seq);
-    fd->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF));
-    for (const QString &somenteLeitura : {QString(cp::Inscricao_Estadual), QString(cp::Razao_Social)}) {
-        auto *e = campo(somenteLeitura);
+    // Cada linha do quadro, criada na sua vez: a ordem das linhas é a ordem do Tab.
+    // Nas saídas a nota vai da faixa ao CFOP e ao participante; nas entradas o
+    // fornecedor vem logo depois do número (o seu estado chega antes do CFOP, que é
+    // conferido contra ele), e a faixa de notas não é digitada.
+    const auto especie = [&] {
+        fd->addRow(QStringLiteral("Espécie"),
+                   comPesquisa(campo(cp::Especie), cp::Especie,
+                               saidas() ? QStringLiteral("Pesquisa de Modelo de NF") : QStringLiteral("Pesquisar Espécie")));
+    };
+    const auto modelo = [&] { fd->addRow(QStringLiteral("Mod."), campo(cp::Serie)); };
+    const auto subserie = [&] { fd->addRow(QStringLiteral("SubS."), campo(cp::SubSerie)); };
+    const auto nota = [&] { fd->addRow(QStringLiteral("NF. nº"), campo(cp::Nota)); };
+    const auto faixa = [&] { fd->addRow(QStringLiteral("a NF. nº"), campo(cp::NotaA)); };
+    const auto uf = [&] { fd->addRow(QStringLiteral("UF"), campo(cp::UF)); };
+    const auto cfop = [&] {
+        fd->addRow(saidas() ? QStringLiteral("CFOP") : QStringLiteral("Cfop"),
+                   comPesquisa(campo(cp::CFOP), cp::CFOP, QStringLiteral("Pesquisa de CFOP")));
+    };
+    const auto subitem = [&] {
+        auto *e = campo(cp::Descricao_CFOP);
+        e->setEnabled(false);
+        if (saidas())
+            e->setToolTip(QStringLiteral("1 - Outras saídas ou prestações de serviço não especificadas              9 - "
+                                         "Outras saídas ou prestações de serviço não especificadas"));
+        fd->addRow(QStringLiteral("Subitem"), e);
+    };
+    const auto cca = [&] { fd->addRow(QStringLiteral("CCA (F2)"), campo(cp::CODCONTA)); };
+    const auto observacoes = [&] {
+        auto *e = campo(cp::Observacoes);
+        e->setToolTip(QStringLiteral("Em caso de nota fiscal cancelada escreva o seguinte: Cancelada"));
+        fd->addRow(QStringLiteral("Observações"), e);
+    };
+    const auto sequencia = [&] {
+        auto *seq = campo(cp::No_de_Ordem_do_Lancamento);
+        seq->setReadOnly(true);
+        seq->setFocusPolicy(Qt::ClickFocus);
+        fd->addRow(saidas() ? QStringLiteral("Nº Seq. *") : QStringLiteral("Nº Seq.*"), seq);
+    };
+    const auto participante = [&] { fd->addRow(QStringLiteral("Cnpj/Cpf/MF"), campo(cp::CGCCPF)); };
+    const auto somenteLeitura = [&](const QString &nome, const QString &rotulo) {
+        auto *e = campo(nome);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         e->setStyleSheet(QStringLiteral("background: lightgray"));
-        fd->addRow(somenteLeitura == cp::Razao_Social ? QStringLiteral("Razão Social")
-                                                       : QStringLiteral("Inscrição Estadual"),
-                   e);
-    }
-    m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
-    m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
-    m_cancelada->bind(m_fonte, cp::NFCanc);
-    m_cancelada->setFocusPolicy(Qt::ClickFocus);
-    fd->addRow(QString(), m_cancelada);
+        fd->addRow(rotulo, e);
+    };
+    const auto inscricao = [&] { somenteLeitura(cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")); };
+    const auto razao = [&] { somenteLeitura(cp::Razao_Social, QStringLiteral("Razão Social")); };
+    const auto cancelada = [&] {
+        m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
+        m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
+        m_cancelada->bind(m_fonte, cp::NFCanc);
+        m_cancelada->setFocusPolicy(Qt::ClickFocus);
+        fd->addRow(QString(), m_cancelada);
+    };
+    const std::vector<std::function<void()>> linhas =
+        saidas() ? std::vector<std::function<void()>>{especie, modelo, subserie, nota, faixa, uf, cfop, subitem, cca,
+                                                      observacoes, sequencia, participante, inscricao, razao, cancelada}
+                 : std::vector<std::function<void()>>{especie, modelo, nota, participante, inscricao, cancelada, razao,
+                                                      uf, cfop, subitem, sequencia, cca, observacoes};
+    for (const auto &linha : linhas)
+        linha();
     if (m_servicos.rcpe) {
         m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
         m_botaoRcpe->setAutoDefault(false);
@@ -198,17 +225,22 @@ void TLancaLivro::montar()
         baseIcms->setToolTip(QStringLiteral("Para que o sistema pare neste campo automaticamente, basta preencher o campo "
                                             "Tipo de Empresa no cadastro da empresa"));
     fi->addRow(QStringLiteral("Base de Cálculo"), baseIcms);
-    fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true));
-    if (!saidas()) {
-        // A alíquota do diferencial, que os relatórios do diferencial agrupam.
-        auto *diferencial = campo(cp::Portaria_CAT);
-        diferencial->setToolTip(QStringLiteral("Alíquota do diferencial de alíquotas"));
-        fi->addRow(QStringLiteral("Alíq."), diferencial);
-    }
+    const auto diferencial = [&] { fi->addRow(QStringLiteral("BC Dif. de Alíq."), campo(cp::BC_Dif_de_Aliquotas, true)); };
+    if (saidas())
+        diferencial();
     fi->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_ICMS));
-    fi->addRow(QStringLiteral("ICMS"), campo(cp::ICMS, true));
-    fi->addRow(QStringLiteral("Isentas/N.Trib."), campo(cp::Isento_de_ICMS, true));
+    fi->addRow(saidas() ? QStringLiteral("ICMS") : QStringLiteral("Icms"), campo(cp::ICMS, true));
+    fi->addRow(saidas() ? QStringLiteral("Isentas/N.Trib.") : QStringLiteral("Isentas/Não Trib."),
+               campo(cp::Isento_de_ICMS, true));
     fi->addRow(QStringLiteral("Outras"), campo(cp::Outras_ICMS, true));
+    if (!saidas()) {
+        // O diferencial das compras de outro estado e a sua alíquota, que os relatórios
+        // do diferencial agrupam.
+        diferencial();
+        auto *aliquotaDiferencial = campo(cp::Portaria_CAT);
+        aliquotaDiferencial->setToolTip(QStringLiteral("Alíquota do diferencial de alíquotas"));
+        fi->addRow(QStringLiteral("Alíq."), aliquotaDiferencial);
+    }
     m_rotuloAnexo = new QLabel(QStringLiteral("Anexo Simples Nacional (F2)"), this);
     auto *anexo = campo(cp::SN_CodAnexo);
     fi->addRow(m_rotuloAnexo, anexo);
@@ -217,7 +249,7 @@ void TLancaLivro::montar()
     auto *fp = new QFormLayout(m_grupoIpi);
     fp->addRow(QStringLiteral("Base de Cálculo"), campo(cp::Base_de_Calculo_do_IPI, true));
     fp->addRow(QStringLiteral("Alíq."), campo(cp::Aliquota_do_IPI));
-    fp->addRow(QStringLiteral("IPI"), campo(cp::IPI, true));
+    fp->addRow(saidas() ? QStringLiteral("IPI") : QStringLiteral("Ipi"), campo(cp::IPI, true));
     fp->addRow(QStringLiteral("Isentas/Não Trib."), campo(cp::Isento_de_IPI, true));
     fp->addRow(QStringLiteral("Outras"), campo(cp::Outras_IPI, true));
 
@@ -288,6 +320,12 @@ void TLancaLivro::montar()
     somas->insertWidget(4, new QLabel(QStringLiteral("Soma de B.C. + Isentas + Outras"), m_grupoMesmaNota));
     fm->addLayout(somas);
     raiz->addWidget(m_grupoMesmaNota);
+
+    // O nome da empresa, em letras grandes azul-marinho.
+    m_nomeEmpresa = new QLabel(m_lancamento.razaoSocial(), this);
+    m_nomeEmpresa->setObjectName(QStringLiteral("LbelEmpresa"));
+    m_nomeEmpresa->setStyleSheet(QStringLiteral("color: navy; font-size: 16pt; font-weight: bold"));
+    raiz->addWidget(m_nomeEmpresa);
 
     auto *rodape = new QHBoxLayout;
     m_fixar = new QCheckBox(QStringLiteral("Fixar &dados da última NF para facilitar o próximo lanctº"), this);
@@ -436,10 +474,11 @@ void TLancaLivro::ligarConferencias()
         m_lancamento.SairNota(cp::Nota);
         return {};
     });
-    anexar(cp::NotaA, [this](ui::FieldExit &) -> Status {
-        m_lancamento.SairNota(cp::NotaA);
-        return {};
-    });
+    if (controle(cp::NotaA))
+        anexar(cp::NotaA, [this](ui::FieldExit &) -> Status {
+            m_lancamento.SairNota(cp::NotaA);
+            return {};
+        });
     anexar(cp::CFOP, [this](ui::FieldExit &) { return sairCfop(); }, {controle(cp::UF)});
     if (saidas()) {
         anexar(cp::Observacoes, [this](ui::FieldExit &) -> Status {
@@ -802,6 +841,31 @@ void TLancaLivro::OutrasInformacoesClick()
     dialogo.exec();
 }
 
+Status TLancaLivro::acaoRegistro(int numero)
+{
+    const auto acao = static_cast<ui::Navigator::Action>(numero);
+    platform::db::Dataset *d = m_fonte->dataset();
+    if (!d || !d->isActive())
+        return {};
+    using A = ui::Navigator::Action;
+    // Só o que há para fazer: mover e excluir com registros, gravar e cancelar em edição.
+    const bool comRegistros = !d->isEmpty();
+    bool age = true;
+    switch (acao) {
+    case A::First:
+    case A::Last:
+    case A::Delete: age = comRegistros; break;
+    case A::Prior: age = comRegistros && !d->bof(); break;
+    case A::Next: age = comRegistros && !d->eof(); break;
+    case A::Post:
+    case A::Cancel: age = d->isEditing(); break;
+    default: break;
+    }
+    if (!age)
+        return {};
+    return m_navegador->run(acao);
+}
+
 void TLancaLivro::montarMenu()
 {
     m_menu = new QMenuBar(this);
@@ -811,8 +875,51 @@ void TLancaLivro::montarMenu()
         connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
         return a;
     };
+    // O menu "&Arquivo" das janelas de registro: mover, incluir, excluir, gravar e
+    // cancelar sempre pelo navegador (as regras desta janela valem também no teclado),
+    // a ajuda, a calculadora, o orientador e a cópia do livro para a planilha.
+    QMenu *arquivo = m_menu->addMenu(QStringLiteral("&Arquivo"));
+    const auto atalho = [this, arquivo](const QString &texto, const QKeySequence &tecla, std::function<void()> f) {
+        QAction *a = arquivo->addAction(texto);
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // o atalho vale com o menu fechado
+        connect(a, &QAction::triggered, this, std::move(f));
+        return a;
+    };
+    const auto registro = [this, atalho](const QString &texto, const QKeySequence &tecla, ui::Navigator::Action acao) {
+        m_itensRegistro[static_cast<size_t>(acao)] =
+            atalho(texto, tecla, [this, acao] { ui::runCommand(this, [this, acao] { return acaoRegistro(static_cast<int>(acao)); }); });
+    };
+    using A = ui::Navigator::Action;
+    atalho(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1),
+           [this] { TModelForm::mostrarAjuda(this); });
+    registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), A::First);
+    registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), A::Prior);
+    registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), A::Next);
+    registro(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), A::Last);
+    arquivo->addSeparator();
+    registro(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), A::Insert);
+    registro(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), A::Delete);
+    arquivo->addSeparator();
+    registro(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), A::Post);
+    registro(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), A::Cancel);
+    atalho(QStringLiteral("&Calculadora"), QKeySequence(Qt::Key_F9), [this] { (void)ui::showCalculator(this); })
+        ->setToolTip(QStringLiteral("Calculadora"));
+    atalho(QStringLiteral("Orientador Vorn + Suporte Técnico"), QKeySequence(Qt::CTRL | Qt::Key_O),
+           [this] { TModelForm::mostrarOrientador(this); });
+    atalho(QStringLiteral("Exportar dados para Microsoft Excel"), QKeySequence(), [this] {
+        ui::runCommand(this, [this]() -> Status {
+            const platform::Result<QString> texto = cadastros::TextoConjuntoParaPlanilha(*m_fonte->dataset(), {});
+            if (!texto)
+                return texto.error();
+            QApplication::clipboard()->setText(*texto);
+            ui::showInformation(this, cadastros::MensagemDadosCopiados());
+            return {};
+        });
+    });
     if (!saidas()) {
-        QMenu *arquivo = m_menu->addMenu(QStringLiteral("&Arquivo"));
+        arquivo->addSeparator();
         QAction *localizar = item(arquivo, QStringLiteral("Localizar NF"), &TLancaLivro::LocalizarNFClick);
         localizar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
         localizar->setShortcutContext(Qt::WindowShortcut);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -119,6 +120,10 @@ public:
     bool pesquisarCampo(const QString &nome);
     QPushButton *BttnRcpe() const { return m_botaoRcpe; }
     QMenuBar *MenuVerificar() const { return m_menu; }
+    /// O item do menu "&Arquivo" que faz `acao` pelo navegador (nullptr para Refresh).
+    QAction *itemMenu(int acao) const { return m_itensRegistro[static_cast<size_t>(acao)]; }
+    /// O nome da empresa no rodapé.
+    QLabel *LbelEmpresa() const { return m_nomeEmpresa; }
     platform::ui::Navigator *DBNavigator1() const { return m_navegador; }
     /// "Ctas. Receber"/"Ctas. Pagar": só com a nota em edição.
     void ContasClick();
@@ -139,6 +144,8 @@ protected:
 private:
     platform::ui::DbLineEdit *campo(const QString &nome, bool moeda = false);
     void montar();
+    /// Um item de registro do menu "&Arquivo": só quando há o que fazer, pelo navegador.
+    platform::Status acaoRegistro(int acao);
     void ligarConferencias();
     platform::Status mostrar(const escrita::Checagem &c, QWidget *campo);
     platform::Status sairCfop();
@@ -166,6 +173,8 @@ private:
     QPushButton *m_contas = nullptr, *m_botaoRcpe = nullptr;
     QHash<QString, QToolButton *> m_botoesPesquisa;
     QMenuBar *m_menu = nullptr;
+    std::array<QAction *, 10> m_itensRegistro{};
+    QLabel *m_nomeEmpresa = nullptr;
     platform::ui::Navigator *m_navegador = nullptr;
     QCheckBox *m_fixar = nullptr;
     platform::ui::DbCheckBox *m_cancelada = nullptr, *m_jub = nullptr;

@@ -25,8 +25,11 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace fiscal::janelas {
 
@@ -353,6 +356,12 @@ TFrmOutrasInf::TFrmOutrasInf(QWidget *parent, esc::ConjuntosLancamento conjuntos
         if (QWidget *primeiro = m_primeiroDaPagina.value(m_paginas->currentWidget()))
             QTimer::singleShot(0, primeiro, [primeiro] { primeiro->setFocus(Qt::OtherFocusReason); });
     });
+    // Do tamanho da primeira página, sem passar da altura da tela.
+    const QSize conteudo = paginas[0]->sizeHint();
+    int altura = conteudo.height() + 3 * m_fechar->sizeHint().height() + 40;
+    if (QScreen *tela = screen())
+        altura = std::min(altura, tela->availableGeometry().height() - 40);
+    resize(conteudo.width() + 60, altura);
 }
 
 QWidget *TFrmOutrasInf::lista(QWidget *pagina, const QString &nome, const QStringList &itens, int largura)

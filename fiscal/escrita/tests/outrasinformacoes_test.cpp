@@ -61,6 +61,39 @@ TEST_F(OutrasInformacoesTest, TransportadoraFormatadaAchadaOuOferecida)
     EXPECT_TRUE(o.SairTransportadora().achado) << "vazio não pergunta";
 }
 
+// Nas entradas: o CNPJ da transportadora e o do local de saída são procurados como
+// foram digitados, a pergunta fala do fornecedor, e o local de entrega é digitado sem
+// pesquisa nem cópia do fornecedor.
+TEST_F(OutrasInformacoesTest, EntradasProcuramComoDigitadoEEntregaSemPesquisa)
+{
+    platform::db::Table &e = ex.dm2->Entradas;
+    ASSERT_TRUE(e.insert().ok());
+    e.field(cp::Nota).setAsString(QStringLiteral("000020"));
+    e.field(cp::CGCCPF).setAsString(QStringLiteral("11.222.333/0001-81"));
+    OutrasInformacoes o(ex.conjuntos(Livro::Entradas));
+
+    e.field(cp::Transp_CnpjCpf).setAsString(QStringLiteral("11222333000181"));
+    const SaidaParticipante p = o.SairTransportadora();
+    EXPECT_FALSE(p.achado) << "o cadastro guarda o CNPJ com a máscara";
+    EXPECT_EQ(e.field(cp::Transp_CnpjCpf).asString(), QStringLiteral("11222333000181"));
+    EXPECT_EQ(p.pergunta, QStringLiteral("Tabela: Livro Entradas.\r\rFornecedor não cadastrado. \rCNPJ: "
+                                         "11222333000181\rNF: 000020\rDeseja cadastrá-lo agora ?"));
+    e.field(cp::Transp_CnpjCpf).setAsString(QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(o.SairTransportadora().achado);
+    EXPECT_EQ(e.field(cp::Transp_UF).asString(), QStringLiteral("SP"));
+
+    e.field(cp::Saida_Cnpj).setAsString(QStringLiteral("11.222.333/0001-81"));
+    EXPECT_TRUE(o.SairLocal(LocalArmazenagem::Saida).achado);
+    EXPECT_EQ(e.field(cp::Saida_UF).asString(), QStringLiteral("SP"));
+
+    e.field(cp::Entrega_Cnpj).setAsString(QString());
+    EXPECT_FALSE(o.EntrarEntrega());
+    EXPECT_TRUE(e.field(cp::Entrega_Cnpj).asString().isEmpty()) << "o fornecedor não vira local de entrega";
+    e.field(cp::Entrega_Cnpj).setAsString(QStringLiteral("98765432000198"));
+    EXPECT_TRUE(o.SairLocal(LocalArmazenagem::Entrega).achado) << "sem pesquisa";
+    EXPECT_EQ(e.field(cp::Entrega_Cnpj).asString(), QStringLiteral("98765432000198"));
+}
+
 } // namespace
 
 // Nas entradas a entrega é da própria empresa e fica como digitada; o local de saída

@@ -362,17 +362,14 @@ const NotaComItem kEntradaComItem{u"Lanamentos1Click", false, "5", "500",
                                    {cpe::Especie, "NF"},
                                    {},  // o modelo
                                    {cpe::Nota, "1"},
-                                   {},  // a faixa
+                                   {cpe::CGCCPF, "11444777000161"},  // o fornecedor do item
                                    {cpe::UF, "SP"},
                                    {cpe::CFOP, "1102"},
                                    {},  // o CCA
                                    {},  // as observações
-                                   {cpe::CGCCPF, "11444777000161"},  // o fornecedor do item
                                    {},  // "Lança como"
                                    {cpe::Valor_Contabil, "500"},
                                    {cpe::Base_de_Calculo_do_ICMS, "500"},
-                                   {},  // a base do diferencial
-                                   {},  // a alíquota do diferencial
                                    {cpe::Aliquota_do_ICMS, "18"}},
                                   "11.444.777/0001-61"};
 
@@ -872,10 +869,10 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
     } casos[] = {
         {u"Lanamentos1Click", "ENTR0007.DB", "1", false,
          {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1503"}, {cpe::Especie, "CTRC"}, {},  // o modelo
-          {cpe::Nota, "77"}, {},  // a faixa
+          {cpe::Nota, "77"},
+          {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
           {cpe::UF, "SP"}, {cpe::CFOP, "1352"}, {},  // o CCA
           {},  // as observações
-          {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
           {},  // "Lança como"
           {cpe::Valor_Contabil, "300"}},
          "08", 300, 0},
@@ -976,9 +973,9 @@ TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
          "15/03/"},
         {u"Lanamentos1Click",
          {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1003"}, {cpe::Especie, "NF"}, {},  // o modelo
-          {cpe::Nota, "4321"}, {},  // a faixa
-          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
-          {nullptr, nullptr, true}},  // o CNPJ em branco, confirmado
+          {cpe::Nota, "4321"},
+          {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
+          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {}},  // as observações
          "10/03/"},
     };
     partirEscrita();

@@ -63,6 +63,9 @@ TEST(CartaCorrecaoTest, CabecalhoComCeiEBairroSemComplemento)
     c = MontarCabecalhoCarta(e);
     EXPECT_EQ(c.cgc, QStringLiteral("12.345.67890/12"));
     EXPECT_EQ(c.bairroComplemento, QStringLiteral("CENTRO"));
+    // O cadastro guarda o CNPJ só com os algarismos: a carta o imprime com a máscara.
+    e.cgc = QStringLiteral("11222333000181");
+    EXPECT_EQ(MontarCabecalhoCarta(e).cgc, QStringLiteral("11.222.333/0001-81"));
 }
 
 TEST(CartaCorrecaoTest, PaginaImpressaComOsCamposEOsTextosFixos)

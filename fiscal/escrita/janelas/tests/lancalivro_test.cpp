@@ -30,6 +30,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -377,16 +378,7 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::Serie).asString(), QStringLiteral("D-1"));
     passar();
     seguir(cp::Nota, QStringLiteral("45"));
-    passar();
-    seguir(cp::UF, QStringLiteral("SP"));
-    seguir(cp::CFOP, QStringLiteral("5102"));
-    EXPECT_EQ(usuario.texts(), QStringList{mensagens::CfopInvalidoEntradas()});
-    EXPECT_EQ(foco(), janela->controle(cp::CFOP));
-    usuario.clearRequests();
-    seguir(cp::CFOP, QStringLiteral("1102"));
-    EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
-    passar();
-    passar();
+    // O fornecedor vem logo depois do número: o seu estado chega antes do CFOP.
     usuario.press(Button::No).press(Button::Cancel);
     seguir(cp::CGCCPF, QString());
     ASSERT_EQ(usuario.texts().size(), 2);
@@ -394,7 +386,16 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     usuario.clearRequests();
     seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
     EXPECT_EQ(entradas().field(cp::BnfcFscl).asString(), QStringLiteral("1")) << "fornecedor ME";
-    passar();
+    seguir(cp::UF, QStringLiteral("SP"));
+    seguir(cp::CFOP, QStringLiteral("5102"));
+    EXPECT_EQ(usuario.texts(), QStringList{mensagens::CfopInvalidoEntradas()});
+    EXPECT_EQ(foco(), janela->controle(cp::CFOP));
+    usuario.clearRequests();
+    seguir(cp::CFOP, QStringLiteral("1102"));
+    EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
+    passar();  // o CCA
+    passar();  // as observações
+    passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
     EXPECT_EQ(entradas().field(cp::Aliquota_do_ICMS).asFloat(), 18.0);
@@ -1065,6 +1066,115 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
 
 // O navegador da janela de lançamento não faz as perguntas da janela-modelo: nas
 // saídas a exclusão é direta; nas entradas pede só a confirmação do navegador.
+// Os rótulos que diferem entre as duas janelas dos livros; as entradas não têm a faixa
+// de notas.
+TEST_F(LancaLivroTest, RotulosDeCadaLivro)
+{
+    const struct {
+        Livro livro;
+        const char16_t *campo;
+        const char *rotulo;
+    } casos[] = {
+        {Livro::Saidas, cp::CFOP, "CFOP"},
+        {Livro::Saidas, cp::No_de_Ordem_do_Lancamento, "Nº Seq. *"},
+        {Livro::Saidas, cp::ICMS, "ICMS"},
+        {Livro::Saidas, cp::Isento_de_ICMS, "Isentas/N.Trib."},
+        {Livro::Saidas, cp::IPI, "IPI"},
+        {Livro::Saidas, cp::NotaA, "a NF. nº"},
+        {Livro::Entradas, cp::CFOP, "Cfop"},
+        {Livro::Entradas, cp::No_de_Ordem_do_Lancamento, "Nº Seq.*"},
+        {Livro::Entradas, cp::ICMS, "Icms"},
+        {Livro::Entradas, cp::Isento_de_ICMS, "Isentas/Não Trib."},
+        {Livro::Entradas, cp::IPI, "Ipi"},
+        {Livro::Entradas, cp::Portaria_CAT, "Alíq."},
+    };
+    for (const Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        abrir(livro);
+        for (const auto &caso : casos) {
+            if (caso.livro != livro)
+                continue;
+            const QString campo = QString::fromUtf16(caso.campo);
+            QWidget *w = janela->controle(campo);
+            ASSERT_NE(w, nullptr) << campo.toStdString();
+            auto *formulario = qobject_cast<QFormLayout *>(w->parentWidget()->layout());
+            ASSERT_NE(formulario, nullptr) << campo.toStdString();
+            QWidget *r = formulario->labelForField(w);
+            // O campo com o botão de pesquisa ao lado está numa linha própria.
+            for (int i = 0; !r && i < formulario->rowCount(); ++i)
+                if (QLayoutItem *item = formulario->itemAt(i, QFormLayout::FieldRole);
+                    item && item->layout() && item->layout()->indexOf(w) >= 0)
+                    r = formulario->labelForField(item->layout());
+            auto *rotulo = qobject_cast<QLabel *>(r);
+            ASSERT_NE(rotulo, nullptr) << campo.toStdString();
+            EXPECT_EQ(rotulo->text(), QString::fromUtf8(caso.rotulo)) << campo.toStdString();
+        }
+        if (livro == Livro::Entradas)
+            EXPECT_EQ(janela->controle(cp::NotaA), nullptr) << "a faixa não é digitada nas entradas";
+        (livro == Livro::Saidas ? saidas() : entradas()).cancel().ok();
+        delete janela.data();
+    }
+}
+
+// As duas janelas dos livros têm o menu "&Arquivo" das janelas de registro, com as
+// suas teclas (a de entradas ainda com "Localizar NF"), e o nome da empresa no rodapé;
+// PgUp volta uma nota pelo navegador.
+TEST_F(LancaLivroTest, MenuArquivoDasJanelasDeRegistroEONomeDaEmpresa)
+{
+    const struct {
+        const char *texto;
+        QKeySequence tecla;
+    } itens[] = {
+        {"Para obter Ajuda pressione F1 no formulário", QKeySequence(Qt::Key_F1)},
+        {"&Primeiro registro", QKeySequence(Qt::CTRL | Qt::Key_Home)},
+        {"Registro &anterior", QKeySequence(Qt::Key_PageUp)},
+        {"Próximo &registro", QKeySequence(Qt::Key_PageDown)},
+        {"Últi&mo registro", QKeySequence(Qt::CTRL | Qt::Key_End)},
+        {"&Inclui um registro", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+        {"&Exclui registro atual", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+        {"&Grava alterações", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"&Cancela alterações", QKeySequence(Qt::ALT | Qt::Key_C)},
+        {"&Calculadora", QKeySequence(Qt::Key_F9)},
+        {"Orientador Vorn + Suporte Técnico", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Exportar dados para Microsoft Excel", QKeySequence()},
+    };
+    for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
+        platform::db::Table &t = livro == Livro::Saidas ? saidas() : entradas();
+        for (const char *nota : {"000001", "000002"})
+            ExercicioEscrita::linha(t, {{cp::Dia_Mes, QStringLiteral("10/03")}, {cp::Nota, QString::fromLatin1(nota)}});
+        ASSERT_TRUE(t.last().ok());
+        if (livro == Livro::Saidas)
+            janela = new TLancaSaida(nullptr, ex.conjuntos(livro));
+        else
+            janela = new TLancaEntrada(nullptr, ex.conjuntos(livro));
+        janela->show();
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        EXPECT_EQ(janela->LbelEmpresa()->text(), QStringLiteral("COMERCIO TESTE LTDA"));
+
+        QMenu *arquivo = nullptr;
+        for (QAction *menu : janela->MenuVerificar()->actions())
+            if (menu->menu() && menu->text() == u"&Arquivo")
+                arquivo = menu->menu();
+        ASSERT_NE(arquivo, nullptr);
+        QList<QAction *> acoes;
+        for (QAction *a : arquivo->actions())
+            if (!a->isSeparator())
+                acoes << a;
+        const qsizetype esperados = std::size(itens) + (livro == Livro::Entradas ? 1 : 0);
+        ASSERT_EQ(acoes.size(), esperados);
+        for (size_t i = 0; i < std::size(itens); ++i) {
+            EXPECT_EQ(acoes[static_cast<qsizetype>(i)]->text(), QString::fromUtf8(itens[i].texto));
+            EXPECT_EQ(acoes[static_cast<qsizetype>(i)]->shortcut(), itens[i].tecla) << itens[i].texto;
+        }
+        if (livro == Livro::Entradas)
+            EXPECT_EQ(acoes.last()->text(), QStringLiteral("Localizar NF"));
+
+        QTest::keyClick(janela, Qt::Key_PageUp);
+        EXPECT_EQ(t.field(cp::Nota).asString(), QStringLiteral("000001")) << "PgUp volta uma nota";
+        delete janela.data();
+    }
+}
+
 TEST_F(LancaLivroTest, NavegadorExcluiSemAsPerguntasDaJanelaModelo)
 {
     for (Livro livro : {Livro::Saidas, Livro::Entradas}) {
@@ -1105,17 +1215,21 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     seguir(cp::Especie, QStringLiteral("NF"));
     passar();
     seguir(cp::Nota, QStringLiteral("46"));
-    passar();
+    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
     seguir(cp::UF, QStringLiteral("RJ"));
     usuario.press(Button::Yes);
     seguir(cp::CFOP, QStringLiteral("2102"));
-    passar();
-    passar();
-    seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
-    passar();
+    passar();  // o CCA
+    passar();  // as observações
+    passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
+    passar();  // a alíquota
+    passar();  // o ICMS
+    passar();  // isentas
+    passar();  // outras: numa entrada de outro estado, o foco vai ao diferencial
     // Ao entrar na base do diferencial de uma entrada de outro estado: a alíquota 6.
+    EXPECT_EQ(foco(), janela->controle(cp::BC_Dif_de_Aliquotas));
     EXPECT_EQ(entradas().field(cp::Portaria_CAT).asString(), QStringLiteral("6"));
     passar();
     usuario.clearRequests();
