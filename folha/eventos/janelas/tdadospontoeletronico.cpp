@@ -1,6 +1,9 @@
 // As janelas dos eventos fixos e da importação do ponto eletrônico.
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
 
+#include "platform/ui/datasource.h"
+#include "platform/ui/navigator.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -159,6 +162,19 @@ TDadosPontoEletronico::TDadosPontoEletronico(ContextoEventos contexto, QWidget *
     linhaFunc->addWidget(escolher);
     linhaFunc->addWidget(m_nome, 1);
     lf->addLayout(linhaFunc);
+    if (m_contexto.funcionarios) {
+        // O navegador anda pelos empregados; os eventos acompanham o empregado atual.
+        auto *fonte = new platform::ui::DataSource(m_contexto.funcionarios, this);
+        auto *navegador = new platform::ui::Navigator(gf);
+        navegador->setObjectName(QStringLiteral("DBNavigator1"));
+        navegador->setDataSource(fonte);
+        using A = platform::ui::Navigator::Action;
+        navegador->setVisibleActions({A::First, A::Prior, A::Next, A::Last});
+        connect(navegador, &platform::ui::Navigator::actionDone, this, [this](platform::ui::Navigator::Action) {
+            atualizar();
+        });
+        linhaFunc->insertWidget(0, navegador);
+    }
     m_grade = new QTableWidget(0, 6, gf);
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Mês/Ano"), QStringLiteral("Cód. Empresa"),
                                         QStringLiteral("Cód. Funcionário"), QStringLiteral("Cód. Verba"),
