@@ -1,7 +1,9 @@
 // As janelas dos eventos fixos e da importação do ponto eletrônico.
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
 
+#include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/navigator.h"
 
 #include <QAction>
@@ -85,10 +87,18 @@ TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QS
         DBEdtQtdeHoras->setText(s + u',');
         DBEdtQtdeHoras->setCursorPosition(static_cast<int>(DBEdtQtdeHoras->text().size()));
     });
-    connect(DBEdtCodgVerba, &QLineEdit::editingFinished, this, [this]() {
+    // Ao deixar o código (a não ser para "&Cancelar"): a verba tem de existir, e a
+    // descrição passa a ser a dela; sem verba, a mensagem e o foco fica no código.
+    auto *verificacoes = new platform::ui::ExitChecks(this);
+    verificacoes->addSkipTarget(cancelar);
+    verificacoes->attach(DBEdtCodgVerba, [this](platform::ui::FieldExit &) -> platform::Status {
         const auto it = m_verbas.constFind(DBEdtCodgVerba->text().trimmed());
-        if (it != m_verbas.cend())
-            DBEdtDscrVerba->setText(*it);
+        if (it == m_verbas.cend()) {
+            m_mensagem(QStringLiteral("Verba não encontrada."));
+            return platform::ui::silentAbort();
+        }
+        DBEdtDscrVerba->setText(*it);
+        return {};
     });
 }
 

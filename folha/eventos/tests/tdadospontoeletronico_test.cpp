@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,35 @@ TEST_F(JanelaEventosTest, InclusaoPesquisaAVerbaPorF2EPeloBotao)
                                    QStringLiteral("0050|HORAS NORMAIS")}));
     ASSERT_EQ(janela.grade()->rowCount(), 1);
     EXPECT_EQ(janela.grade()->item(0, 3)->text(), QStringLiteral("0050"));
+}
+
+// Ao deixar o código da verba: uma verba que não existe dá a mensagem e o foco fica no
+// código, sem mexer na descrição; uma que existe traz a descrição dela; ir para
+// "&Cancelar" não confere nada.
+TEST_F(JanelaEventosTest, InclusaoConfereAVerbaAoDeixarOCodigo)
+{
+    janelas::TDadosPontoEletronico janela(contexto());
+    QStringList focos;
+    whenModalShows<janelas::TFrmInclEventoFixo>([&](janelas::TFrmInclEventoFixo *d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->DBEdtCodgVerba->setFocus();
+        QTest::keyClicks(d->DBEdtCodgVerba, QStringLiteral("0060"));
+        QTest::keyClick(d->DBEdtCodgVerba, Qt::Key_Tab);
+        focos << QApplication::focusWidget()->objectName() + u'|' + d->DBEdtDscrVerba->text();
+        d->DBEdtCodgVerba->setFocus();
+        d->DBEdtCodgVerba->clear();
+        QTest::keyClicks(d->DBEdtCodgVerba, QStringLiteral("7777"));
+        QTest::keyClick(d->DBEdtCodgVerba, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        focos << QApplication::focusWidget()->objectName() + u'|' + d->DBEdtDscrVerba->text();
+        d->reject();
+    });
+    janela.editar(false);
+    EXPECT_EQ(focos, (QStringList{QStringLiteral("DBEdtDscrVerba|HORAS EXTRAS"),
+                                  QStringLiteral("DBEdtCodgVerba|HORAS EXTRAS")}));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Verba não encontrada.")});
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
 }
 
 // "nan", "inf" e expoentes, que a conversão de números aceitaria, não viram evento.
