@@ -272,10 +272,16 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
             auto *linha = new QHBoxLayout;
             linha->addWidget(controle);
             linhas.push_back(linha);
-            if (rotuloNoControle)
+            if (rotuloNoControle || (c.rotulo.isEmpty() && c.tamanho == 0)) {
                 form->addRow(linha);
-            else
+            } else if (c.rotulo.size() > 30 && c.tamanho == 0) {
+                // Um rótulo longo ("... (Discriminar)", "Local e data ...") fica
+                // sobre as caixas, que ocupam a largura toda.
+                form->addRow(new QLabel(c.rotulo, controle->parentWidget()));
+                form->addRow(linha);
+            } else {
                 form->addRow(c.rotulo, linha);
+            }
         }
         if (!c.depois.isEmpty())
             linhas.back()->addWidget(new QLabel(c.depois, controle->parentWidget()));
