@@ -5,6 +5,7 @@
 #include "folha/cartas/composicaocarta.h"
 #include "folha/shell/competencia.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace folha::cartas {
@@ -20,6 +21,13 @@ const QString kAssEmpregado = QStringLiteral("ASSINATURA DO EMPREGADO");
 QString marcado(const ValoresCarta &v, const char *nome)
 {
     return v.value(QString::fromLatin1(nome)) == u"S" ? QStringLiteral("X") : QString();
+}
+
+/// Um valor digitado sobre o traço de preencher à mão: vazio, o traço inteiro fica
+/// para a caneta; o que falta do traço continua depois do valor.
+QString sobreOTraco(const QString &valor, qsizetype traco)
+{
+    return valor + QString(std::max<qsizetype>(0, traco - valor.size()), u'_');
 }
 
 QString ctpsCarteira(const Registro &f)
@@ -85,9 +93,10 @@ void viaAvisoEmpregador(ComposicaoCarta &c, const Registro &e, const Registro &f
     c.linha(QStringLiteral("Declaro-me ciente, exercendo a opção por "),
             QStringLiteral("[") + marcado(v, "CheckBox1") + QStringLiteral("] = redução de 2 (duas) horas diárias."));
     c.linha(QString(), QStringLiteral("[") + marcado(v, "CheckBox2") + QStringLiteral("] = falta de ")
-                           + v.value(QStringLiteral("Edit2")) + QStringLiteral(" dias corridos"));
-    c.linha(v.value(QStringLiteral("Edit4")) + QStringLiteral(" / ") + v.value(QStringLiteral("Edit5"))
-            + QStringLiteral(" / ") + v.value(QStringLiteral("Edit6")));
+                           + sobreOTraco(v.value(QStringLiteral("Edit2")), 5) + QStringLiteral(" dias corridos"));
+    c.linha(sobreOTraco(v.value(QStringLiteral("Edit4")), 6) + QStringLiteral(" / ")
+            + sobreOTraco(v.value(QStringLiteral("Edit5")), 6) + QStringLiteral(" / ")
+            + sobreOTraco(v.value(QStringLiteral("Edit6")), 6));
     c.assinaturas({QString(), QString()}, 6);
     c.rodapeAssinaturas({kRespMenor, kAssEmpregado});
 }

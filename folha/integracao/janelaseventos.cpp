@@ -48,6 +48,7 @@ void ProgramaFolha::registrarJanelasEventos()
                 return std::make_pair(m_dm2->Func.field(cf::Codigo_do_funcionario).asString().trimmed(),
                                       m_dm2->Func.field(cf::Nome).asString());
             };
+            c.funcionarios = &func;
             c.escolherFuncionario = [this](QWidget *dono) {
                 janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
                 return pesquisa.exec() == QDialog::Accepted;

@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -173,8 +174,14 @@ public:
         if (auto *box = qobject_cast<QComboBox *>(editor))
             text = box->currentText();
         else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            // Through a mask, every position (blanks too) keeps its place.
+            // Through a mask, every position (blanks too) keeps its place; a date
+            // keeps its separators only, and one with no digit typed is empty.
             text = line->inputMask().isEmpty() ? line->text() : line->displayText();
+            if (!line->inputMask().isEmpty() && isDate(index)) {
+                text = line->text();
+                if (!text.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+                    text.clear();
+            }
             // Starting the edit shows the row again: a refused text must stay.
             line->setModified(true);
         }
@@ -190,13 +197,26 @@ public:
         return f && f->kind() == db::FieldKind::Text ? f->size() : 0;
     }
 
-    /// Edit mask of the text field behind the cell (empty for none or other kinds).
+    /// Edit mask of the text or date field behind the cell (empty for none or other
+    /// kinds): a date typed through "99/99/9999" needs only its digits.
     QString fieldMask(const QModelIndex &index) const
+    {
+        const db::Field *f = fieldAt(index);
+        return f && (f->kind() == db::FieldKind::Text || f->kind() == db::FieldKind::Date) ? f->editMask()
+                                                                                            : QString();
+    }
+
+    bool isDate(const QModelIndex &index) const
+    {
+        const db::Field *f = fieldAt(index);
+        return f && f->kind() == db::FieldKind::Date;
+    }
+
+    const db::Field *fieldAt(const QModelIndex &index) const
     {
         DataSource *source = m_grid->m_model->dataSource();
         db::Dataset *ds = source ? source->dataset() : nullptr;
-        const db::Field *f = ds ? ds->findField(m_grid->m_model->column(index.column()).field) : nullptr;
-        return f && f->kind() == db::FieldKind::Text ? f->editMask() : QString();
+        return ds ? ds->findField(m_grid->m_model->column(index.column()).field) : nullptr;
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,29 +35,50 @@ CampoCarta marca(const char *nome, const QString &rotulo, bool marcada)
     return {QString::fromLatin1(nome), rotulo, marcada ? QStringLiteral("S") : QString(), 0, CampoCarta::Tipo::Caixa, {}};
 }
 
+// Um campo na linha do anterior, depois do separador.
+CampoCarta junto(const char *nome, const QString &separador, int tamanho = 0)
+{
+    CampoCarta c = texto(nome, separador, {}, tamanho);
+    c.mesmaLinha = true;
+    return c;
+}
+
+CampoCarta noQuadro(CampoCarta c, const QString &quadro)
+{
+    c.quadro = quadro;
+    return c;
+}
+
 const QString kLocalData = QStringLiteral("Local e data de emissão    (por extenso):");
+const QString kBarra = QStringLiteral("/");
+const QString kVirgula = QStringLiteral(",");
+const QString kDe = QStringLiteral("de");
 
 const std::map<QString, ModeloJanelaCarta> &modelos()
 {
     static const std::map<QString, ModeloJanelaCarta> m = [] {
         std::map<QString, ModeloJanelaCarta> r;
-        const QString dia = QStringLiteral("Dia"), mes = QStringLiteral("Mês"), ano = QStringLiteral("Ano");
+        // A data de emissão em três caixas separadas por "/"; o local e a data por
+        // extenso numa linha só, como sai no documento: "local, dia de mês de ano".
         r[QStringLiteral("TFormAdvertencia")] = {
             TipoCarta::Advertencia,
             QStringLiteral("Advertência para o empregado"),
             {texto("Edit1", QStringLiteral("O empregado fica advertido pelas faltas abaixo:   (Discriminar)")),
              texto("Edit2", QString()), texto("Edit3", QString()), texto("Edit4", kLocalData),
-             texto("Edit5", dia), texto("Edit6", mes), texto("Edit7", ano, {}, 4)},
+             junto("Edit5", kVirgula), junto("Edit6", kDe), junto("Edit7", kDe, 4)},
             PreenchimentoCarta::Nenhum, {}, false, QStringLiteral("Imprime a advertência")};
+        CampoCarta faltaDe = marca("CheckBox2", QStringLiteral("Falta de"), false);
+        CampoCarta diasCorridos = texto("Edit2", QString(), QStringLiteral("7"), 2);
+        diasCorridos.mesmaLinha = true;
+        diasCorridos.depois = QStringLiteral("dias corridos");
         r[QStringLiteral("TFormAvisoPrevio1")] = {
             TipoCarta::AvisoEmpregador,
             QStringLiteral("Aviso Prévio de Empregador para Empregado"),
-            {texto("Edit4", QStringLiteral("Data de emissão"), {}, 2), texto("Edit5", mes, {}, 2),
-             texto("Edit6", ano, {}, 4),
+            {texto("Edit4", QStringLiteral("Data de emissão"), {}, 2), junto("Edit5", kBarra, 2),
+             junto("Edit6", kBarra, 4),
              texto("Edit1", QStringLiteral("Qtde. de dias  (duração do aviso prévio)"), QStringLiteral("30"), 2),
-             marca("CheckBox1", QStringLiteral("Redução de 2 horas diárias"), true),
-             marca("CheckBox2", QStringLiteral("Falta de dias corridos"), false),
-             texto("Edit2", QStringLiteral("dias corridos"), QStringLiteral("7"), 2)},
+             noQuadro(marca("CheckBox1", QStringLiteral("Redução de 2 horas diárias"), true), QStringLiteral(" Opção ")),
+             noQuadro(faltaDe, QStringLiteral(" Opção ")), noQuadro(diasCorridos, QStringLiteral(" Opção "))},
             PreenchimentoCarta::DataDoAviso,
             {QStringLiteral("Edit4"), QStringLiteral("Edit5"), QStringLiteral("Edit6")},
             false,
@@ -65,7 +87,7 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
             TipoCarta::AvisoEmpregado,
             QStringLiteral("Aviso Prévio de Empregado para Empregador"),
             {texto("Edit1", QStringLiteral("Qtde. de dias  (duração do aviso prévio)"), QStringLiteral("30"), 2),
-             texto("Edit4", kLocalData), texto("Edit5", dia, {}, 2), texto("Edit6", mes), texto("Edit7", ano, {}, 4)},
+             texto("Edit4", kLocalData), junto("Edit5", kVirgula, 2), junto("Edit6", kDe), junto("Edit7", kDe, 4)},
             PreenchimentoCarta::DataDoAviso,
             {QStringLiteral("Edit5"), QStringLiteral("Edit6"), QStringLiteral("Edit7")},
             false,
@@ -73,9 +95,9 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
         r[QStringLiteral("TFrmAvisoPrevio3")] = {
             TipoCarta::DispensaJustaCausa,
             QStringLiteral("Comunicado de Dispensa COM JUSTA CAUSA"),
-            {texto("Edit4", QStringLiteral("Data de emissão"), {}, 2), texto("Edit5", mes, {}, 2),
-             texto("Edit6", ano, {}, 4), texto("EdtMotivoLinha1", QStringLiteral("Motivo")),
-             texto("EdtMotivoLinha2", QString())},
+            {texto("Edit4", QStringLiteral("Data de emissão"), {}, 2), junto("Edit5", kBarra, 2),
+             junto("Edit6", kBarra, 4), noQuadro(texto("EdtMotivoLinha1", QString()), QStringLiteral(" Motivo ")),
+             noQuadro(texto("EdtMotivoLinha2", QString()), QStringLiteral(" Motivo "))},
             PreenchimentoCarta::DataDoAviso,
             {QStringLiteral("Edit4"), QStringLiteral("Edit5"), QStringLiteral("Edit6")},
             false,
@@ -83,8 +105,8 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
         r[QStringLiteral("TFormCartaDemissao")] = {
             TipoCarta::PedidoDemissao,
             QStringLiteral("Pedido de demissão"),
-            {texto("EdtLcal", kLocalData), texto("EdtDia", dia, {}, 2), texto("EdtMes", mes),
-             texto("EdtAno", ano, {}, 4)},
+            {texto("EdtLcal", kLocalData), junto("EdtDia", kVirgula, 2), junto("EdtMes", kDe),
+             junto("EdtAno", kDe, 4)},
             PreenchimentoCarta::Nenhum, {}, false, QStringLiteral("Imprime o pedido")};
         const CampoCarta localData = texto("EdtLocalData", QStringLiteral("Local e Data"));
         r[QStringLiteral("TFrmReqAbonoPecuniario")] = {TipoCarta::AbonoPecuniario,
@@ -192,9 +214,9 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
     setWindowTitle(m_modelo.legenda);
     auto *principal = new QVBoxLayout(this);
     const auto grupoFonte = [&](const QString &titulo, QLabel *&codigo, QLabel *&nome, const QString &objeto,
-                                void (TFrmCarta::*acao)()) {
+                                void (TFrmCarta::*acao)(), const QString &rotuloCodigo, const QString &rotuloNome) {
         auto *g = new QGroupBox(titulo, this);
-        auto *l = new QHBoxLayout(g);
+        auto *l = new QGridLayout(g);
         codigo = new QLabel(g);
         nome = new QLabel(g);
         for (QLabel *r : {codigo, nome}) {
@@ -206,21 +228,66 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
         b->setObjectName(objeto);
         b->setToolTip(QStringLiteral("Razão Social"));
         connect(b, &QToolButton::clicked, this, acao);
-        l->addWidget(codigo);
-        l->addWidget(b);
-        l->addWidget(nome, 1);
+        if (!rotuloCodigo.isEmpty())
+            l->addWidget(new QLabel(rotuloCodigo, g), 0, 0);
+        if (!rotuloNome.isEmpty())
+            l->addWidget(new QLabel(rotuloNome, g), 0, 2);
+        l->addWidget(codigo, 1, 0);
+        l->addWidget(b, 1, 1);
+        l->addWidget(nome, 1, 2);
+        l->setColumnStretch(2, 1);
         principal->addWidget(g);
     };
     if (m_modelo.seletorEmpresa)
         grupoFonte(QStringLiteral(" Empresa "), m_codigoEmpresa, m_nomeEmpresa, QStringLiteral("SpeedButtonEmpresa"),
-                   &TFrmCarta::SpeedButtonEmpresaClick);
+                   &TFrmCarta::SpeedButtonEmpresaClick, {}, {});
     if (m_modelo.mostrarFuncionario)
         grupoFonte(QStringLiteral(" Funcionário "), m_codigoFuncionario, m_nomeFuncionario,
-                   QStringLiteral("SpeedButton2"), &TFrmCarta::SpeedButton2Click);
+                   QStringLiteral("SpeedButton2"), &TFrmCarta::SpeedButton2Click, QStringLiteral("Código"),
+                   QStringLiteral("Nome do empregado"));
 
-    auto *dados = new QGroupBox(QStringLiteral(" Dados "), this);
-    auto *form = new QFormLayout(dados);
+    // Os quadros na ordem do primeiro campo de cada um; " Dados " quando o campo não diz.
+    std::vector<std::pair<QString, QFormLayout *>> quadros;
+    const auto formDo = [&](const CampoCarta &c) {
+        const QString titulo = c.quadro.isEmpty() ? QStringLiteral(" Dados ") : c.quadro;
+        for (const auto &[t, f] : quadros)
+            if (t == titulo)
+                return f;
+        auto *g = new QGroupBox(titulo, this);
+        auto *f = new QFormLayout(g);
+        principal->addWidget(g);
+        quadros.emplace_back(titulo, f);
+        return f;
+    };
+    // A linha do campo: nova, com o rótulo à esquerda (a caixa de marcar é o próprio
+    // rótulo), ou a do campo anterior, depois do separador.
+    std::vector<QHBoxLayout *> linhas;
+    const auto porNaLinha = [&](const CampoCarta &c, QWidget *controle, bool rotuloNoControle) {
+        QFormLayout *form = formDo(c);
+        if (c.mesmaLinha && !linhas.empty()) {
+            if (!c.rotulo.isEmpty())
+                linhas.back()->addWidget(new QLabel(c.rotulo, controle->parentWidget()));
+            linhas.back()->addWidget(controle);
+        } else {
+            auto *linha = new QHBoxLayout;
+            linha->addWidget(controle);
+            linhas.push_back(linha);
+            if (rotuloNoControle || (c.rotulo.isEmpty() && c.tamanho == 0)) {
+                form->addRow(linha);
+            } else if (c.rotulo.size() > 30 && c.tamanho == 0) {
+                // Um rótulo longo ("... (Discriminar)", "Local e data ...") fica
+                // sobre as caixas, que ocupam a largura toda.
+                form->addRow(new QLabel(c.rotulo, controle->parentWidget()));
+                form->addRow(linha);
+            } else {
+                form->addRow(c.rotulo, linha);
+            }
+        }
+        if (!c.depois.isEmpty())
+            linhas.back()->addWidget(new QLabel(c.depois, controle->parentWidget()));
+    };
     for (const CampoCarta &c : m_modelo.campos) {
+        QWidget *dados = formDo(c)->parentWidget();
         if (c.tipo == CampoCarta::Tipo::Opcoes) {
             auto *grupo = new QGroupBox(c.rotulo, dados);
             auto *lg = new QVBoxLayout(grupo);
@@ -231,7 +298,7 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
                 botoes->addButton(rb, i);
                 lg->addWidget(rb);
             }
-            form->addRow(grupo);
+            formDo(c)->addRow(grupo);
             m_leitores[c.nome] = [botoes]() { return QString::number(botoes->checkedId()); };
             m_escritores[c.nome] = [botoes](const QString &v) {
                 if (QAbstractButton *b = botoes->button(v.toInt()))
@@ -245,7 +312,7 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
             lista->setEditable(true);
             lista->addItems(c.opcoes);
             lista->setCurrentText(c.padrao);
-            form->addRow(c.rotulo, lista);
+            formDo(c)->addRow(c.rotulo, lista);
             m_leitores[c.nome] = [lista]() { return lista->currentText(); };
             m_escritores[c.nome] = [lista](const QString &v) { lista->setCurrentText(v); };
             continue;
@@ -254,7 +321,7 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
             auto *cx = new QCheckBox(c.rotulo, dados);
             cx->setObjectName(c.nome);
             cx->setChecked(c.padrao == u"S");
-            form->addRow(QString(), cx);
+            porNaLinha(c, cx, true);
             m_caixas[c.nome] = cx;
             continue;
         }
@@ -269,18 +336,29 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
             bool ok = false;
             const int valor = inicial.trimmed().toInt(&ok);
             n->setValue(ok && valor >= 0 && valor <= c.maximo ? valor : c.padrao.toInt());
-            form->addRow(c.rotulo, n);
+            formDo(c)->addRow(c.rotulo, n);
             m_numeros[c.nome] = n;
             continue;
         }
         auto *e = new QLineEdit(inicial, dados);
         e->setObjectName(c.nome);
-        if (c.tamanho > 0)
+        if (c.tamanho > 0) {
             e->setMaxLength(c.tamanho);
-        form->addRow(c.rotulo, e);
+            // A caixa curta do tamanho do que cabe nela.
+            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(c.tamanho + 2, u'0')) + 12);
+        }
+        porNaLinha(c, e, false);
         m_edits[c.nome] = e;
     }
-    principal->addWidget(dados);
+    // Uma linha só de caixas curtas fica à esquerda; uma caixa longa ocupa a linha.
+    for (QHBoxLayout *linha : linhas) {
+        bool longa = false;
+        for (int i = 0; i < linha->count(); ++i)
+            if (auto *e = qobject_cast<QLineEdit *>(linha->itemAt(i)->widget()))
+                longa = longa || e->maximumWidth() == QWIDGETSIZE_MAX;
+        if (!longa)
+            linha->addStretch();
+    }
 
     auto *botoes = new QHBoxLayout;
     auto *imprimir = new QPushButton(QStringLiteral("&Imprimir"), this);

@@ -49,6 +49,13 @@ struct CampoCarta {
     Tipo tipo = Tipo::Texto;
     QStringList opcoes;
     int maximo = 0;    ///< números: de 0 ao máximo, num controle de setas
+    /// Na linha do campo anterior: o rótulo vai antes do controle, como separador
+    /// ("/", ",", "de"), e a linha leva o rótulo do primeiro campo.
+    bool mesmaLinha = false;
+    /// O quadro do campo (" Opção ", " Motivo "); vazio: o quadro " Dados ".
+    QString quadro;
+    /// Um texto depois do controle, na mesma linha ("dias corridos").
+    QString depois;
 };
 
 /// O que a janela preenche ao abrir.

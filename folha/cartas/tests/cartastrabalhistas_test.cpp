@@ -11,6 +11,9 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -196,11 +199,20 @@ TEST(AvisoEmpregador, DuasViasComAsOpcoesMarcadas)
     EXPECT_EQ(contar(l, QStringLiteral("Decreto Lei no. 5.452")), 2);
     EXPECT_EQ(contar(l, QStringLiteral("[X] = redução de 2 (duas) horas diárias.")), 2);
     // A opção desmarcada fica sem X, mas os dias saem sobre o traço.
-    EXPECT_EQ(contar(l, QStringLiteral("[] = falta de 7 dias corridos")), 2);
-    EXPECT_EQ(contar(l, QStringLiteral("05 / 03 / 2024")), 2);
+    EXPECT_EQ(contar(l, QStringLiteral("[] = falta de 7____ dias corridos")), 2);
+    EXPECT_EQ(contar(l, QStringLiteral("05____ / 03____ / 2024__")), 2);
     EXPECT_EQ(contar(l, QStringLiteral("PADARIA MODELO LTDA")), 2);
     EXPECT_EQ(contar(l, QStringLiteral("RESPONSÁVEL QUANDO MENOR")), 2);
     EXPECT_EQ(doc.title, QStringLiteral("Aviso prévio empregador"));
+}
+
+// Sem a data do aviso prévio e sem os dias, os traços de preencher à mão ficam inteiros.
+TEST(AvisoEmpregador, SemDataOsTracosFicamParaACaneta)
+{
+    const ValoresCarta v = {{QStringLiteral("Edit1"), QStringLiteral("30")}};
+    const QStringList l = linhas(ImprimirCarta(TipoCarta::AvisoEmpregador, empresa(), funcionario(), v, agora));
+    EXPECT_EQ(contar(l, QStringLiteral("______ / ______ / ______")), 2);
+    EXPECT_EQ(contar(l, QStringLiteral("[] = falta de _____ dias corridos")), 2);
 }
 
 TEST(PedidoDemissao, SegundaViaEmDoisParagrafos)
@@ -396,3 +408,74 @@ TEST(TFrmCarta, CadaJanelaDoMenuImprimeOSeuDocumento)
 }
 
 } // namespace
+
+// As legendas das cinco janelas de cartas de duas vias e as caixas que dividem uma
+// linha: a data de emissão em três caixas separadas por "/", o local e a data por
+// extenso numa linha ("local , dia de mês de ano"), e a falta de dias corridos com a
+// caixa do número entre "Falta de" e "dias corridos".
+TEST(TFrmCarta, LegendasELinhasDasJanelasDeDuasVias)
+{
+    struct Caso {
+        const char *janela;
+        std::vector<QString> legendas;
+        std::vector<std::vector<const char *>> linhas;
+    };
+    const QString funcionario1 = QStringLiteral(" Funcionário "), codigo = QStringLiteral("Código"),
+                  nomeEmpregado = QStringLiteral("Nome do empregado"), dados = QStringLiteral(" Dados "),
+                  localData = QStringLiteral("Local e data de emissão    (por extenso):");
+    const std::vector<Caso> casos = {
+        {"TFormAvisoPrevio1",
+         {funcionario1, codigo, nomeEmpregado, dados, QStringLiteral("Data de emissão"), QStringLiteral("/"),
+          QStringLiteral("Qtde. de dias  (duração do aviso prévio)"), QStringLiteral(" Opção "),
+          QStringLiteral("Redução de 2 horas diárias"), QStringLiteral("Falta de"), QStringLiteral("dias corridos")},
+         {{"Edit4", "Edit5", "Edit6"}, {"CheckBox2", "Edit2"}}},
+        {"TFormAvisoPrevio2",
+         {funcionario1, codigo, nomeEmpregado, dados, QStringLiteral("Qtde. de dias  (duração do aviso prévio)"),
+          localData, QStringLiteral(","), QStringLiteral("de")},
+         {{"Edit4", "Edit5", "Edit6", "Edit7"}}},
+        {"TFormAdvertencia",
+         {funcionario1, codigo, nomeEmpregado, dados,
+          QStringLiteral("O empregado fica advertido pelas faltas abaixo:   (Discriminar)"), localData},
+         {{"Edit4", "Edit5", "Edit6", "Edit7"}}},
+        {"TFrmAvisoPrevio3",
+         {funcionario1, codigo, nomeEmpregado, dados, QStringLiteral("Data de emissão"), QStringLiteral(" Motivo ")},
+         {{"Edit4", "Edit5", "Edit6"}}},
+        {"TFormCartaDemissao",
+         {funcionario1, codigo, nomeEmpregado, dados, localData},
+         {{"EdtLcal", "EdtDia", "EdtMes", "EdtAno"}}},
+    };
+    std::vector<platform::report::Document> impressos;
+    QStringList mensagens;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.janela);
+        const auto *m = folha::janelas::ModeloJanelaCartaPorNome(QString::fromLatin1(caso.janela));
+        ASSERT_NE(m, nullptr);
+        folha::janelas::TFrmCarta j(*m, contexto(funcionario("05/03/2024"), &impressos, &mensagens));
+        j.show();
+        QCoreApplication::processEvents();
+        QStringList vistas;
+        for (const QLabel *l : j.findChildren<QLabel *>())
+            vistas << l->text();
+        for (const QGroupBox *g : j.findChildren<QGroupBox *>())
+            vistas << g->title();
+        for (const QCheckBox *c : j.findChildren<QCheckBox *>())
+            vistas << c->text();
+        for (const QString &legenda : caso.legendas)
+            EXPECT_TRUE(vistas.contains(legenda)) << legenda.toStdString();
+        for (const char *inventada : {"Dia", "Mês", "Ano"})
+            EXPECT_FALSE(vistas.contains(QString::fromUtf8(inventada))) << inventada;
+        for (const auto &linha : caso.linhas) {
+            int x = -1, y = -1;
+            for (const char *nome : linha) {
+                auto *w = j.findChild<QWidget *>(QString::fromLatin1(nome));
+                ASSERT_NE(w, nullptr) << nome;
+                const QPoint p = w->mapTo(&j, QPoint(0, w->height() / 2));
+                if (y >= 0)
+                    EXPECT_NEAR(p.y(), y, 3) << nome;
+                EXPECT_GT(p.x(), x) << nome;
+                x = p.x();
+                y = p.y();
+            }
+        }
+    }
+}

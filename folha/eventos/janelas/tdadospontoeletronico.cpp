@@ -1,6 +1,11 @@
 // As janelas dos eventos fixos e da importação do ponto eletrônico.
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
 
+#include "platform/errors/abort.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/exitchecks.h"
+#include "platform/ui/navigator.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -82,10 +87,18 @@ TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QS
         DBEdtQtdeHoras->setText(s + u',');
         DBEdtQtdeHoras->setCursorPosition(static_cast<int>(DBEdtQtdeHoras->text().size()));
     });
-    connect(DBEdtCodgVerba, &QLineEdit::editingFinished, this, [this]() {
+    // Ao deixar o código (a não ser para "&Cancelar"): a verba tem de existir, e a
+    // descrição passa a ser a dela; sem verba, a mensagem e o foco fica no código.
+    auto *verificacoes = new platform::ui::ExitChecks(this);
+    verificacoes->addSkipTarget(cancelar);
+    verificacoes->attach(DBEdtCodgVerba, [this](platform::ui::FieldExit &) -> platform::Status {
         const auto it = m_verbas.constFind(DBEdtCodgVerba->text().trimmed());
-        if (it != m_verbas.cend())
-            DBEdtDscrVerba->setText(*it);
+        if (it == m_verbas.cend()) {
+            m_mensagem(QStringLiteral("Verba não encontrada."));
+            return platform::ui::silentAbort();
+        }
+        DBEdtDscrVerba->setText(*it);
+        return {};
     });
 }
 
@@ -159,6 +172,19 @@ TDadosPontoEletronico::TDadosPontoEletronico(ContextoEventos contexto, QWidget *
     linhaFunc->addWidget(escolher);
     linhaFunc->addWidget(m_nome, 1);
     lf->addLayout(linhaFunc);
+    if (m_contexto.funcionarios) {
+        // O navegador anda pelos empregados; os eventos acompanham o empregado atual.
+        auto *fonte = new platform::ui::DataSource(m_contexto.funcionarios, this);
+        auto *navegador = new platform::ui::Navigator(gf);
+        navegador->setObjectName(QStringLiteral("DBNavigator1"));
+        navegador->setDataSource(fonte);
+        using A = platform::ui::Navigator::Action;
+        navegador->setVisibleActions({A::First, A::Prior, A::Next, A::Last});
+        connect(navegador, &platform::ui::Navigator::actionDone, this, [this](platform::ui::Navigator::Action) {
+            atualizar();
+        });
+        linhaFunc->insertWidget(0, navegador);
+    }
     m_grade = new QTableWidget(0, 6, gf);
     m_grade->setHorizontalHeaderLabels({QStringLiteral("Mês/Ano"), QStringLiteral("Cód. Empresa"),
                                         QStringLiteral("Cód. Funcionário"), QStringLiteral("Cód. Verba"),

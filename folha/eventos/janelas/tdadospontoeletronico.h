@@ -12,6 +12,9 @@
 #include <optional>
 
 class QLabel;
+namespace platform::db {
+class Dataset;
+}
 class QLineEdit;
 class QTableWidget;
 
@@ -23,6 +26,9 @@ struct ContextoEventos {
     /// O código e o nome do empregado atual (vazios sem empregado).
     std::function<std::pair<QString, QString>()> funcionarioAtual;
     std::function<bool(QWidget *)> escolherFuncionario;
+    /// O cadastro de empregados da empresa: o navegador da janela (primeiro, anterior,
+    /// próximo, último) anda por ele; nulo, sem navegador.
+    platform::db::Dataset *funcionarios = nullptr;
     /// Os códigos dos empregados da empresa, na ordem do cadastro.
     std::function<QStringList()> funcionariosDaEmpresa;
     /// As verbas: código e descrição.

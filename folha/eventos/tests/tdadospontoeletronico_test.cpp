@@ -3,9 +3,11 @@
 // inclusão que recusa uma verba sem cadastro e troca o ponto pela vírgula.
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
 
+#include "common/tabelas/camposfolha.h"
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
@@ -18,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,35 @@ TEST_F(JanelaEventosTest, InclusaoPesquisaAVerbaPorF2EPeloBotao)
     EXPECT_EQ(janela.grade()->item(0, 3)->text(), QStringLiteral("0050"));
 }
 
+// Ao deixar o código da verba: uma verba que não existe dá a mensagem e o foco fica no
+// código, sem mexer na descrição; uma que existe traz a descrição dela; ir para
+// "&Cancelar" não confere nada.
+TEST_F(JanelaEventosTest, InclusaoConfereAVerbaAoDeixarOCodigo)
+{
+    janelas::TDadosPontoEletronico janela(contexto());
+    QStringList focos;
+    whenModalShows<janelas::TFrmInclEventoFixo>([&](janelas::TFrmInclEventoFixo *d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->DBEdtCodgVerba->setFocus();
+        QTest::keyClicks(d->DBEdtCodgVerba, QStringLiteral("0060"));
+        QTest::keyClick(d->DBEdtCodgVerba, Qt::Key_Tab);
+        focos << QApplication::focusWidget()->objectName() + u'|' + d->DBEdtDscrVerba->text();
+        d->DBEdtCodgVerba->setFocus();
+        d->DBEdtCodgVerba->clear();
+        QTest::keyClicks(d->DBEdtCodgVerba, QStringLiteral("7777"));
+        QTest::keyClick(d->DBEdtCodgVerba, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        focos << QApplication::focusWidget()->objectName() + u'|' + d->DBEdtDscrVerba->text();
+        d->reject();
+    });
+    janela.editar(false);
+    EXPECT_EQ(focos, (QStringList{QStringLiteral("DBEdtDscrVerba|HORAS EXTRAS"),
+                                  QStringLiteral("DBEdtCodgVerba|HORAS EXTRAS")}));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Verba não encontrada.")});
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
+}
+
 // "nan", "inf" e expoentes, que a conversão de números aceitaria, não viram evento.
 TEST_F(JanelaEventosTest, InclusaoRecusaQuantidadeNaoNumerica)
 {
@@ -184,3 +217,43 @@ TEST_F(JanelaEventosTest, InclusaoRecusaQuantidadeNaoNumerica)
 }
 
 } // namespace
+
+// O navegador da janela anda pelos empregados da empresa: a tecla do próximo registro
+// traz o segundo empregado, com os eventos dele na grade.
+TEST_F(JanelaEventosTest, NavegadorAndaPelosEmpregados)
+{
+    namespace cf = folha::campos;
+    ASSERT_TRUE(platform::db::TableFile(QDir(raiz.path()).filePath(QStringLiteral("FUNC.DB")))
+                    .create(common::tabelas::DefinicaoTabela(*folha::tabelas::CarregarEstruturaFolha("FUNC.DB")))
+                    .ok());
+    platform::db::Table func(&sessao);
+    func.setDatabaseName(raiz.path());
+    func.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(func.open().ok());
+    for (const auto &[codigo, nome] : {std::pair{"0001", "MARIA SOUZA"}, std::pair{"0002", "JOAO DA SILVA"}}) {
+        ASSERT_TRUE(func.append().ok());
+        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        func.field(cf::Codigo_do_funcionario).setAsString(QString::fromLatin1(codigo));
+        func.field(cf::Nome).setAsString(QString::fromLatin1(nome));
+        ASSERT_TRUE(func.post().ok());
+    }
+    ASSERT_TRUE(func.first().ok());
+    janelas::ContextoEventos c = contexto();
+    c.funcionarios = &func;
+    c.funcionarioAtual = [&func] {
+        return std::make_pair(func.field(cf::Codigo_do_funcionario).asString().trimmed(),
+                              func.field(cf::Nome).asString());
+    };
+    janelas::TDadosPontoEletronico janela(std::move(c));
+    janela.ButtonImportarClick();  // os eventos do arquivo são todos do empregado 0001
+    ASSERT_EQ(janela.grade()->rowCount(), 2);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(func.field(cf::Codigo_do_funcionario).asString().trimmed(), QStringLiteral("0002"));
+    EXPECT_EQ(janela.grade()->rowCount(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(func.field(cf::Codigo_do_funcionario).asString().trimmed(), QStringLiteral("0001"));
+    EXPECT_EQ(janela.grade()->rowCount(), 2);
+}

@@ -808,6 +808,32 @@ TEST_F(DisplaySettingsGridTest, MaskedCellTakesOnlyWhatTheMaskAllows)
     EXPECT_EQ(value("Nome"), QStringLiteral("0453"));
 }
 
+// A date field with a mask is typed by its digits: "05032026" is 05/03/2026, and a
+// cell left with no digit keeps the date empty.
+TEST_F(DisplaySettingsGridTest, MaskedDateCellTakesItsDigits)
+{
+    table->fieldDisplay(QStringLiteral("Data")).editMask = QStringLiteral("99/99/9999;1;_");
+    grid->setDataSource(source.get(), {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Data"), {}}});
+    QLineEdit *editor = openLineEditor(1, 1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->inputMask().isEmpty());
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClicks(editor, QStringLiteral("05032026"));
+    EXPECT_EQ(editor->displayText(), QStringLiteral("05/03/2026"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(user.texts().isEmpty());
+    EXPECT_EQ(table->field(QStringLiteral("Data")).asDate(), QDate(2026, 3, 5));
+    ASSERT_TRUE(table->post().ok());
+
+    editor = openLineEditor(2, 1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(user.texts().isEmpty());
+    EXPECT_TRUE(table->field(QStringLiteral("Data")).isNull());
+}
+
 TEST_F(DisplaySettingsGridTest, MissingRequiredPositionIsRefused)
 {
     table->fieldDisplay(QStringLiteral("UF")).editMask = QStringLiteral(">LL;1;_");
