@@ -37,6 +37,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 using namespace folha;
@@ -336,6 +338,16 @@ TEST_F(RetencaoRelatoriosTest, RelatoriosDiversosPeloMenuChegamAVisualizacao)
     whenModalShows<janelas::TFormSelec>([&](janelas::TFormSelec *janela) {
         abriu = true;
         EXPECT_EQ(janela->edtFuncde()->text(), QStringLiteral("0000"));
+        // O Tab passa pelos três "...": a empresa e a faixa se escolhem sem o mouse.
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        QList<QWidget *> vistos;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+            if (auto *b = qobject_cast<QToolButton *>(QApplication::focusWidget()); b && !vistos.contains(b))
+                vistos << b;
+        }
+        EXPECT_EQ(vistos.size(), 3) << "botões \"...\" alcançados pelo Tab";
         janela->modelo(relatorios::ModeloDiverso::Empresas)->setChecked(true);
         whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
             previa = true;
