@@ -105,10 +105,24 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
         }
         corpo()->addWidget(caixa);
     }
-    travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
-    travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
-                  controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
-                 true);
+    // As chaves do tanque e da bomba só se digitam enquanto a linha é nova: uma
+    // gravação recusada (tanque ou bomba repetidos) deixa a chave aberta para correção.
+    const QList<QWidget *> chaves[2] = {{controle(QStringLiteral("tanques"), campoEquip(c::Tanque))},
+                                        {controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
+                                         controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))}};
+    for (int g = 0; g < 2; ++g) {
+        platform::db::Table *tabela = conjuntos[g];
+        const QList<QWidget *> chavesDoGrupo = chaves[g];
+        const auto conforme = [tabela, chavesDoGrupo] {
+            travarChaves(chavesDoGrupo, tabela->state() != platform::db::DatasetState::Insert);
+        };
+        connect(fontes[g], &platform::ui::DataSource::changed, this, [conforme](int mudanca, int) {
+            if (mudanca == static_cast<int>(platform::db::DatasetChange::State)
+                || mudanca == static_cast<int>(platform::db::DatasetChange::Data))
+                conforme();
+        });
+        conforme();
+    }
     controle(QStringLiteral("bicos"), campoEquip(c::CodgItem))->installEventFilter(this);
 }
 
@@ -127,17 +141,8 @@ Status TFrmTanquesBombasBicos::antesDaAcao(int navegador, Action acao)
     };
     const bool inclui = acao == Action::Insert;
     const bool edita = acao == Action::Edit;
-    if (!inclui && !edita) {
-        if (acao == Action::Post || acao == Action::Cancel) {
-            if (navegador == 1)
-                travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
-            if (navegador == 2)
-                travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
-                              controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
-                             true);
-        }
+    if (!inclui && !edita)
         return {};
-    }
     switch (navegador) {
     case 1:
         travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, !inclui);

@@ -117,6 +117,44 @@ TEST_F(JanelasPostoTest, ItemDoBicoGuardaONumero)
     ASSERT_TRUE(dm3->TbBico.cancel().ok());
 }
 
+// Um tanque repetido é recusado na gravação; a linha continua nova e o número do
+// tanque continua aberto, para o usuário corrigi-lo e gravar.
+TEST_F(JanelasPostoTest, TanqueRepetidoSeCorrigeNaMesmaInclusao)
+{
+    abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});
+    ASSERT_TRUE(dm3->TbTnqu.insert().ok());
+    dm3->TbTnqu.field(n(campos::Tanque)).setAsInteger(1);
+    ASSERT_TRUE(dm3->TbTnqu.post().ok());
+    TFrmTanquesBombasBicos janela(nullptr, {&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico},
+                                  QStringLiteral("COMERCIO TESTE LTDA"), [] { return std::optional<qint64>(); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QWidget *tanque = janela.controle(QStringLiteral("tanques"), n(campos::Tanque));
+    QTest::keyClick(&janela, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tanque);
+    QTest::keyClicks(tanque, QStringLiteral("1"));
+    QTest::keyClick(tanque, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BOMBA NOVA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(usuario.requests().size(), 1u);
+    EXPECT_EQ(dm3->TbTnqu.state(), platform::db::DatasetState::Insert);
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(tanque)->isReadOnly());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tanque);
+    QTest::keyClick(tanque, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tanque, QStringLiteral("2"));
+    QTest::keyClick(tanque, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(usuario.requests().size(), 1u) << usuario.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dm3->TbTnqu.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(dm3->TbTnqu.recordCount(), 2);
+    EXPECT_EQ(dm3->TbTnqu.field(n(campos::Tanque)).asInteger(), 2);
+    EXPECT_EQ(dm3->TbTnqu.field(n(campos::Localizacao)).asString(), QStringLiteral("BOMBA NOVA"));
+    // Gravado, o número volta a ser só de leitura.
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(tanque)->isReadOnly());
+}
+
 TEST_F(JanelasPostoTest, ImpressaoPedeFolhaMesECombustivel)
 {
     TApuraDadosLMC::Opcoes o;
