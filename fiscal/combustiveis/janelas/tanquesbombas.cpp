@@ -35,6 +35,30 @@ void travarChaves(const QList<QWidget *> &chaves, bool travadas)
             e->setReadOnly(travadas);
 }
 
+/// O identificador de medição da bomba: a lista mostra o algarismo com o que ele
+/// quer dizer; o campo guarda só o algarismo.
+class ComboMedicao : public platform::ui::DbComboBox {
+public:
+    explicit ComboMedicao(QWidget *parent) : platform::ui::DbComboBox(parent)
+    {
+        addItem(QStringLiteral("0 - analógico"), QStringLiteral("0"));
+        addItem(QStringLiteral("1 - digital"), QStringLiteral("1"));
+    }
+
+protected:
+    void showValue(platform::db::Field *campo) override
+    {
+        const QString valor = campo ? campo->asString() : QString();
+        setCurrentIndex(valor.isEmpty() ? -1 : findData(valor));
+    }
+    Status storeValue(platform::db::Field &campo) override
+    {
+        if (campo.setAsString(currentData().toString()))
+            return {};
+        return campo.dataset().lastError();
+    }
+};
+
 } // namespace
 
 TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEquipamentos &tabelas,
@@ -82,10 +106,7 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
         for (const auto &[rotulo, campo] : grupos[g].campos) {
             QWidget *w = nullptr;
             if (campo == static_cast<const char *>(c::Tipo_Medicao)) {
-                auto *combo = new platform::ui::DbComboBox(this);
-                combo->addItems({QStringLiteral("0"), QStringLiteral("1")});
-                combo->setItemText(0, QStringLiteral("0"));
-                combo->setToolTip(QStringLiteral("0 - analógico, 1 - digital"));
+                auto *combo = new ComboMedicao(this);
                 combo->bind(fontes[g], campoEquip(campo));
                 w = combo;
             } else {
