@@ -35,6 +35,30 @@ void travarChaves(const QList<QWidget *> &chaves, bool travadas)
             e->setReadOnly(travadas);
 }
 
+/// O identificador de medição da bomba: a lista mostra o algarismo com o que ele
+/// quer dizer; o campo guarda só o algarismo.
+class ComboMedicao : public platform::ui::DbComboBox {
+public:
+    explicit ComboMedicao(QWidget *parent) : platform::ui::DbComboBox(parent)
+    {
+        addItem(QStringLiteral("0 - analógico"), QStringLiteral("0"));
+        addItem(QStringLiteral("1 - digital"), QStringLiteral("1"));
+    }
+
+protected:
+    void showValue(platform::db::Field *campo) override
+    {
+        const QString valor = campo ? campo->asString() : QString();
+        setCurrentIndex(valor.isEmpty() ? -1 : findData(valor));
+    }
+    Status storeValue(platform::db::Field &campo) override
+    {
+        if (campo.setAsString(currentData().toString()))
+            return {};
+        return campo.dataset().lastError();
+    }
+};
+
 } // namespace
 
 TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEquipamentos &tabelas,
@@ -82,10 +106,7 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
         for (const auto &[rotulo, campo] : grupos[g].campos) {
             QWidget *w = nullptr;
             if (campo == static_cast<const char *>(c::Tipo_Medicao)) {
-                auto *combo = new platform::ui::DbComboBox(this);
-                combo->addItems({QStringLiteral("0"), QStringLiteral("1")});
-                combo->setItemText(0, QStringLiteral("0"));
-                combo->setToolTip(QStringLiteral("0 - analógico, 1 - digital"));
+                auto *combo = new ComboMedicao(this);
                 combo->bind(fontes[g], campoEquip(campo));
                 w = combo;
             } else {
@@ -105,10 +126,24 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
         }
         corpo()->addWidget(caixa);
     }
-    travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
-    travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
-                  controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
-                 true);
+    // As chaves do tanque e da bomba só se digitam enquanto a linha é nova: uma
+    // gravação recusada (tanque ou bomba repetidos) deixa a chave aberta para correção.
+    const QList<QWidget *> chaves[2] = {{controle(QStringLiteral("tanques"), campoEquip(c::Tanque))},
+                                        {controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
+                                         controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))}};
+    for (int g = 0; g < 2; ++g) {
+        platform::db::Table *tabela = conjuntos[g];
+        const QList<QWidget *> chavesDoGrupo = chaves[g];
+        const auto conforme = [tabela, chavesDoGrupo] {
+            travarChaves(chavesDoGrupo, tabela->state() != platform::db::DatasetState::Insert);
+        };
+        connect(fontes[g], &platform::ui::DataSource::changed, this, [conforme](int mudanca, int) {
+            if (mudanca == static_cast<int>(platform::db::DatasetChange::State)
+                || mudanca == static_cast<int>(platform::db::DatasetChange::Data))
+                conforme();
+        });
+        conforme();
+    }
     controle(QStringLiteral("bicos"), campoEquip(c::CodgItem))->installEventFilter(this);
 }
 
@@ -127,17 +162,8 @@ Status TFrmTanquesBombasBicos::antesDaAcao(int navegador, Action acao)
     };
     const bool inclui = acao == Action::Insert;
     const bool edita = acao == Action::Edit;
-    if (!inclui && !edita) {
-        if (acao == Action::Post || acao == Action::Cancel) {
-            if (navegador == 1)
-                travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, true);
-            if (navegador == 2)
-                travarChaves({controle(QStringLiteral("bombas"), campoEquip(c::Serie_SemAcento)),
-                              controle(QStringLiteral("bombas"), campoEquip(c::Fabricante))},
-                             true);
-        }
+    if (!inclui && !edita)
         return {};
-    }
     switch (navegador) {
     case 1:
         travarChaves({controle(QStringLiteral("tanques"), campoEquip(c::Tanque))}, !inclui);

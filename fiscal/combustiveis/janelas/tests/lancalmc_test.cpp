@@ -13,6 +13,7 @@
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -115,6 +116,76 @@ TEST_F(JanelasPostoTest, ItemDoBicoGuardaONumero)
     // A chave do tanque só se digita na inclusão.
     EXPECT_TRUE(qobject_cast<QLineEdit *>(janela.controle(QStringLiteral("tanques"), n(campos::Tanque)))->isReadOnly());
     ASSERT_TRUE(dm3->TbBico.cancel().ok());
+}
+
+// Um tanque repetido é recusado na gravação; a linha continua nova e o número do
+// tanque continua aberto, para o usuário corrigi-lo e gravar.
+TEST_F(JanelasPostoTest, TanqueRepetidoSeCorrigeNaMesmaInclusao)
+{
+    abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});
+    ASSERT_TRUE(dm3->TbTnqu.insert().ok());
+    dm3->TbTnqu.field(n(campos::Tanque)).setAsInteger(1);
+    ASSERT_TRUE(dm3->TbTnqu.post().ok());
+    TFrmTanquesBombasBicos janela(nullptr, {&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico},
+                                  QStringLiteral("COMERCIO TESTE LTDA"), [] { return std::optional<qint64>(); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    QWidget *tanque = janela.controle(QStringLiteral("tanques"), n(campos::Tanque));
+    QTest::keyClick(&janela, Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), tanque);
+    QTest::keyClicks(tanque, QStringLiteral("1"));
+    QTest::keyClick(tanque, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BOMBA NOVA"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    ASSERT_EQ(usuario.requests().size(), 1u);
+    EXPECT_EQ(dm3->TbTnqu.state(), platform::db::DatasetState::Insert);
+    EXPECT_FALSE(qobject_cast<QLineEdit *>(tanque)->isReadOnly());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tanque);
+    QTest::keyClick(tanque, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(tanque, QStringLiteral("2"));
+    QTest::keyClick(tanque, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(usuario.requests().size(), 1u) << usuario.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dm3->TbTnqu.state(), platform::db::DatasetState::Browse);
+    EXPECT_EQ(dm3->TbTnqu.recordCount(), 2);
+    EXPECT_EQ(dm3->TbTnqu.field(n(campos::Tanque)).asInteger(), 2);
+    EXPECT_EQ(dm3->TbTnqu.field(n(campos::Localizacao)).asString(), QStringLiteral("BOMBA NOVA"));
+    // Gravado, o número volta a ser só de leitura.
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(tanque)->isReadOnly());
+}
+
+// O identificador de medição mostra o que cada algarismo quer dizer e grava só o
+// algarismo.
+TEST_F(JanelasPostoTest, MedicaoDaBombaMostraOSignificadoEGravaOAlgarismo)
+{
+    abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});
+    ASSERT_TRUE(dm3->TbTnqu.insert().ok());
+    dm3->TbTnqu.field(n(campos::Tanque)).setAsInteger(1);
+    ASSERT_TRUE(dm3->TbTnqu.post().ok());
+    TFrmTanquesBombasBicos janela(nullptr, {&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico},
+                                  QStringLiteral("COMERCIO TESTE LTDA"), [] { return std::optional<qint64>(); });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    auto *medicao = qobject_cast<QComboBox *>(janela.controle(QStringLiteral("bombas"), n(campos::Tipo_Medicao)));
+    ASSERT_NE(medicao, nullptr);
+    EXPECT_EQ(medicao->itemText(0), QStringLiteral("0 - analógico"));
+    EXPECT_EQ(medicao->itemText(1), QStringLiteral("1 - digital"));
+    ASSERT_TRUE(janela.navegador(2)->run(TFrmTanquesBombasBicos::Action::Insert).ok());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), janela.controle(QStringLiteral("bombas"), n(campos::Serie_SemAcento)));
+    for (const QString &texto : {QStringLiteral("SB-9"), QStringLiteral("FAB"), QStringLiteral("M1")}) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), medicao);
+    QTest::keyClick(medicao, Qt::Key_Down);
+    QTest::keyClick(medicao, Qt::Key_Down);
+    EXPECT_EQ(medicao->currentText(), QStringLiteral("1 - digital"));
+    ASSERT_TRUE(janela.navegador(2)->run(TFrmTanquesBombasBicos::Action::Post).ok());
+    EXPECT_EQ(dm3->TbBomb.field(n(campos::Tipo_Medicao)).asString(), QStringLiteral("1"));
+    EXPECT_EQ(medicao->currentText(), QStringLiteral("1 - digital"));
 }
 
 TEST_F(JanelasPostoTest, ImpressaoPedeFolhaMesECombustivel)
