@@ -50,8 +50,9 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
                                          m_tabelas.lmc3,  m_tabelas.lmc4, m_tabelas.lmc5};
     for (int i = 0; i < 6; ++i) {
         m_fontes[i] = new platform::ui::DataSource(conjuntos[i], this);
-        // "&Fechar", Esc e o fechamento deixam a janela: o que está em edição é cancelado.
-        m_fontes[i]->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
+        // "&Fechar", Esc e o fechamento perguntam pelo que ficou digitado e não gravado
+        // (os ajustes, as observações do dia): nada se perde em silêncio.
+        m_fontes[i]->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Ask);
     }
     auto *layout = new QVBoxLayout(this);
 

@@ -89,8 +89,36 @@ TEST_F(JanelasPostoTest, DataDeOutroExercicioNaoDeixaOCampo)
     typeOver(data, QStringLiteral("05032009"));
     EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A data informada é de um exercício diferente do atual.")});
     EXPECT_EQ(QApplication::focusWidget(), data);
+    // Fechar pergunta pelo dia em edição; Não desiste do que foi digitado e fecha.
+    usuario.clearRequests();
+    usuario.press(platform::ui::Button::No);
     janela.BttnFechar()->click();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
     EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(dm3->TbLMC1.field(n(campos::DtFech)).asDate(), QDate(2010, 3, 5));
+}
+
+// As observações do dia digitadas e ainda não gravadas não se perdem em silêncio ao
+// fechar: "&Fechar" pergunta, e Sim as grava.
+TEST_F(JanelasPostoTest, FecharPerguntaPeloQueFicouDigitadoNoDia)
+{
+    novoDia(QDate(2010, 3, 5));
+    TFrmLancaLMC janela(nullptr, tabelasLmc(), 2010, [] { return false; });
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QWidget *observacoes = janela.controle(n(campos::Observacoes_SemAcento));
+    ASSERT_NE(observacoes, nullptr);
+    typeOver(observacoes, QStringLiteral("BOMBA 2 EM MANUTENCAO"));
+    // De volta ao campo, como quem fecha logo depois de digitar.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    usuario.clearRequests();
+    usuario.press(platform::ui::Button::Yes);
+    windowtest::pressKey(QApplication::focusWidget(), Qt::Key_F);
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
+    EXPECT_FALSE(janela.isVisible());
+    ASSERT_TRUE(dm3->TbLMC1.first().ok());
+    EXPECT_EQ(dm3->TbLMC1.field(n(campos::Observacoes_SemAcento)).asString(), QStringLiteral("BOMBA 2 EM MANUTENCAO"));
 }
 
 TEST_F(JanelasPostoTest, ItemDoBicoGuardaONumero)
