@@ -71,6 +71,7 @@ constexpr AjusteCampo kAjustes[] = {
 
 constexpr const char *kData = "!99/99/0000;1;_";
 constexpr const char *kConta = "999.999-9;1;_";
+constexpr const char *kContaOuParceiro = ">aaa.aaa-a;1;_";
 constexpr const char *kDinheiro = "#,##0.00";
 
 constexpr AjusteCampo kAjustesTDM2[] = {
@@ -110,8 +111,9 @@ constexpr AjusteCampo kAjustesTDM2[] = {
     {"PlanCont", fiscal::campos::Orcamento10, "Orçamento Outubro", "", false},
     {"PlanCont", fiscal::campos::Orcamento11, "Orçamento Novembro", "", false},
     {"PlanCont", fiscal::campos::Orcamento12, "Orçamento Dezembro", "", false},
-    // As contas das linhas dos códigos de contabilização, na forma do plano.
-    {"DCCA", fiscal::campos::CodCta, "", kConta, false},
+    // As contas das linhas dos códigos de contabilização, na forma do plano; letras
+    // também, para as contas do parceiro ("FFF.FFF-F" fornecedor, "CCC.CCC-C" cliente).
+    {"DCCA", fiscal::campos::CodCta, "", kContaOuParceiro, false},
     // Diário e lotes.
     {"Diario", fiscal::campos::Data, "", kData, false},
     {"Diario", fiscal::campos::CodCta, "", kConta, false},

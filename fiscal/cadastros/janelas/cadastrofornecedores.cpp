@@ -1,4 +1,5 @@
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
+#include "fiscal/cadastros/janelas/campoconta.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
 #include "common/regras/facilitadigitacao.h"
 
@@ -112,6 +113,9 @@ TFEdtFornLv::TFEdtFornLv(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     m_uf = campo(QStringLiteral("UF"), &DadosFornecedor::estado, 2, 2);
     m_contaForn = campo(QStringLiteral("Conta Forn. (F2)"), &DadosFornecedor::contaFornecedor, 9);
     m_contaClie = campo(QStringLiteral("Conta Cliente (F2)"), &DadosFornecedor::contaCliente, 9, 2);
+    // As contas na forma do plano, como a integração as leva ao diário.
+    MascaraDeConta(m_contaForn);
+    MascaraDeConta(m_contaClie);
     form->addWidget(new QLabel(QStringLiteral("Porte"), this), linha, 0);
     m_porte = new QComboBox(this);
     m_porte->addItems(ItensPorteFornecedor());
@@ -225,7 +229,7 @@ DadosFornecedor TFEdtFornLv::dadosDaTela() const
     DadosFornecedor d;
     d.cgc = m_cgc->text();
     for (const auto &[membro, edit] : m_campos)
-        d.*membro = edit->text();
+        d.*membro = edit == m_contaForn || edit == m_contaClie ? ContaDigitada(edit) : edit->text();
     d.porte = m_porte->currentText().left(2);
     d.tipoRua = m_tipoRua->currentText();
     return d;

@@ -149,6 +149,26 @@ TEST_F(CadastroFornecedoresTest, IncluiAchaAlteraComRegistroEApaga)
     EXPECT_EQ(forn.recordCount(), 0);
 }
 
+// As contas do participante digitadas só com os algarismos ficam na forma do plano,
+// a mesma que os lançamentos da integração levam ao diário; a conta não digitada
+// fica vazia.
+TEST_F(CadastroFornecedoresTest, ContasDigitadasFicamNaFormaDoPlano)
+{
+    abrir();
+    digitarNumeroESair("11222333000181");
+    digitar(janela->EdtRazao(), "Comercial Alfa");
+    digitar(janela->EdtUF(), "SP");
+    QTest::keyClick(janela->EdtUF(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1110016"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    janela->BttnOk()->click();
+    ASSERT_FALSE(janela->isVisible()) << usuario.texts().join(u'|').toStdString();
+    platform::db::Table &forn = dm1().Fornecedores();
+    ASSERT_EQ(forn.recordCount(), 1);
+    EXPECT_EQ(forn.field(c::CodCtaForn).asString(), QStringLiteral("111.001-6"));
+    EXPECT_EQ(forn.field(c::CodCtaClie).asString(), QString());
+}
+
 TEST_F(CadastroFornecedoresTest, CamposEmBrancoInscricaoEDataInvalidaNaoGravam)
 {
     abrir();

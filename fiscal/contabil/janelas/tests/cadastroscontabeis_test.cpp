@@ -116,7 +116,7 @@ TEST_F(CadastrosContabeis, HistoricosECentrosDeCustoDigitadosNaGrade)
 }
 
 // Um código de contabilização novo pelo teclado: o cabeçalho na grade de cima e as
-// duas linhas (débito e crédito) na grade "Lançamentos a serem realizados".
+// linhas (débito e crédito, contas do plano e do parceiro) na grade "Lançamentos a serem realizados".
 TEST_F(CadastrosContabeis, CodigoDeContabilizacaoComSuasLinhasDigitado)
 {
     QPointer<TCriaCodContabAutom> janela = new TCriaCodContabAutom(nullptr, ambiente(), true);
@@ -137,7 +137,11 @@ TEST_F(CadastrosContabeis, CodigoDeContabilizacaoComSuasLinhasDigitado)
     };
     const struct {
         const char *conta, *dc, *variavel;
-    } lancamentos[] = {{"111.001-6", "D", "01"}, {"311.001-4", "C", "01"}};
+    } lancamentos[] = {{"111.001-6", "D", "01"},
+                       {"311.001-4", "C", "01"},
+                       // As contas do parceiro, trocadas pela do cliente ou do fornecedor na integração.
+                       {"ccc.ccc-c", "D", "71"},
+                       {"FFF.FFF-F", "C", "13"}};
     // Seta para baixo na grade vazia começa a primeira linha; no fim da primeira,
     // grava e começa a segunda; seta para cima grava a segunda.
     linhas->setFocus();
@@ -163,7 +167,8 @@ TEST_F(CadastrosContabeis, CodigoDeContabilizacaoComSuasLinhasDigitado)
         gravadas << texto(dm2->DCCA, "CCA") + u' ' + texto(dm2->DCCA, "CodCta") + u' ' + texto(dm2->DCCA, "DebCred") + u' '
                         + texto(dm2->DCCA, "Variavel").left(2);
     gravadas.sort();
-    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("0100 111.001-6 D 01"), QStringLiteral("0100 311.001-4 C 01")}));
+    EXPECT_EQ(gravadas, (QStringList{QStringLiteral("0100 111.001-6 D 01"), QStringLiteral("0100 311.001-4 C 01"),
+                                     QStringLiteral("0100 CCC.CCC-C D 71"), QStringLiteral("0100 FFF.FFF-F C 13")}));
 }
 
 } // namespace
