@@ -161,15 +161,16 @@ void ProgramaFolha::registrarJanelasMovimento()
                     dialogo.exec();
                 };
             c.pesquisarFuncionario = pesquisaNaLista(filtro, [&moldura] { return moldura.competencia(); });
-            c.abrirAfastamentos = [this] {
-                janelas::ContextoFuncionarios cf;
-                cf.dm1 = m_dm1.get();
-                cf.verbas.dm2 = m_dm2.get();
-                cf.verbas.ui = &m_principal->interacao();
-                janelas::TFrmAfastamentosFunc janela(cf, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                                                            : m_principal.get());
-                janela.exec();
-            };
+            if (mensal)
+                c.abrirAfastamentos = [this] {
+                    janelas::ContextoFuncionarios cf;
+                    cf.dm1 = m_dm1.get();
+                    cf.verbas.dm2 = m_dm2.get();
+                    cf.verbas.ui = &m_principal->interacao();
+                    janelas::TFrmAfastamentosFunc janela(cf, QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                                                                : m_principal.get());
+                    janela.exec();
+                };
             janelas::TFolhaPagamento janela(c, m_principal.get());
             pergunta.setDono(&janela);
             janela.exec();

@@ -401,7 +401,7 @@ QWidget *TFrmItgrCtbl::abaMetodologia()
         u"3. Prepare as verbas da competência na aba \"3- Preparação\".",
         u"4. Configure contas e históricos por verba na aba \"4- Configuração\"; \"Copiar Configuração\" copia "
         u"de outro funcionário.",
-        u"5. Clique em \"Criar lançamentos\" na aba \"5- Validação\".",
+        u"5. Clique em \"Criar os lançamentos\" na aba \"5. Validação\".",
         u"6. Integre na aba \"6- Integração\".",
         u"Observações:",
         u"A integração é desfeita no VornContábil, na opção \"Desfazer lançamentos\".",

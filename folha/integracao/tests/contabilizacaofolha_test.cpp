@@ -462,6 +462,24 @@ TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
     });
 }
 
+// A aba da metodologia traz os passos com os nomes que ela mesma dá às abas e botões.
+TEST_F(ContabilizacaoFolhaTest, MetodologiaComOsPassos)
+{
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        QStringList linhas;
+        for (QLabel *l : janela->findChildren<QLabel *>())
+            linhas << l->text();
+        for (const QString &linha :
+             {QStringLiteral("METODOLOGIA APLICADA:"), QStringLiteral("PASSOS PARA INTEGRAÇÃO:"),
+              QStringLiteral("1. Configure as contas da empresa na aba \"1- Contas\"."),
+              QStringLiteral("5. Clique em \"Criar os lançamentos\" na aba \"5. Validação\"."),
+              QStringLiteral("6. Integre na aba \"6- Integração\"."), QStringLiteral("Observações:"),
+              QStringLiteral("A integração é desfeita no VornContábil, na opção \"Desfazer lançamentos\".")})
+            EXPECT_TRUE(linhas.contains(linha)) << linha.toStdString();
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+}
+
 // Fechar com Esc a integração com o livro caixa guarda as contas e os históricos
 // digitados: a janela aberta de novo os mostra.
 TEST_F(ContabilizacaoFolhaTest, EscGravaAsContasDoCaixa)

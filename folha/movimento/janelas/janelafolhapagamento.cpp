@@ -155,20 +155,23 @@ void TFolhaPagamento::montar()
     pesquisa->setMaximumWidth(32);
     connect(pesquisa, &QPushButton::clicked, this, &TFolhaPagamento::SpeedButton2Click);
     g->addWidget(pesquisa, 0, 5);
-    // Os períodos copiados do controle de afastamentos; o botão abre o controle.
-    auto *afastamentos = new QPushButton(QStringLiteral("Afastamentos:"), ident);
-    afastamentos->setObjectName(QStringLiteral("LbelAfastamentos"));
-    afastamentos->setFlat(true);
-    afastamentos->setAutoDefault(false);
-    afastamentos->setToolTip(QStringLiteral("Duplo clique abre a tela de controle de afastamentos"));
-    connect(afastamentos, &QPushButton::clicked, this, &TFolhaPagamento::AfastamentosClick);
-    g->addWidget(afastamentos, 2, 0);
-    m_afastamento = new QLabel(ident);
-    m_afastamento->setObjectName(QStringLiteral("LbelAfastamento"));
-    m_maternidade = new QLabel(ident);
-    m_maternidade->setObjectName(QStringLiteral("LbelSalarioMaternidade"));
-    g->addWidget(m_afastamento, 2, 1, 1, 2);
-    g->addWidget(m_maternidade, 2, 3, 1, 2);
+    // Os períodos copiados do controle de afastamentos; o botão abre o controle. A folha
+    // semanal não mostra os períodos nem abre o controle.
+    if (!semanal()) {
+        auto *afastamentos = new QPushButton(QStringLiteral("Afastamentos:"), ident);
+        afastamentos->setObjectName(QStringLiteral("LbelAfastamentos"));
+        afastamentos->setFlat(true);
+        afastamentos->setAutoDefault(false);
+        afastamentos->setToolTip(QStringLiteral("Duplo clique abre a tela de controle de afastamentos"));
+        connect(afastamentos, &QPushButton::clicked, this, &TFolhaPagamento::AfastamentosClick);
+        g->addWidget(afastamentos, 2, 0);
+        m_afastamento = new QLabel(ident);
+        m_afastamento->setObjectName(QStringLiteral("LbelAfastamento"));
+        m_maternidade = new QLabel(ident);
+        m_maternidade->setObjectName(QStringLiteral("LbelSalarioMaternidade"));
+        g->addWidget(m_afastamento, 2, 1, 1, 2);
+        g->addWidget(m_maternidade, 2, 3, 1, 2);
+    }
     raiz->addWidget(ident);
     m_informacoes = new QLabel(this);
     m_informacoes->setObjectName(QStringLiteral("LbelInformacoes"));
@@ -269,10 +272,11 @@ void TFolhaPagamento::atualizarFuncionario()
         const QString inicio = TextoDoCampo(m_c.Func, de), fim = TextoDoCampo(m_c.Func, a);
         return inicio.isEmpty() && fim.isEmpty() ? rotulo : rotulo + u' ' + inicio + QStringLiteral(" a ") + fim;
     };
+    if (semanal())
+        return;
     m_afastamento->setText(periodo(QStringLiteral("Afast.:"), cf::Afastamento_de, cf::Afastamento_a));
     m_maternidade->setText(periodo(QStringLiteral("S.M.:"), cf::Salario_maternidade_de, cf::Salario_maternidade_a));
-    if (!semanal())
-        m_informacoes->setText(m_c.moldura->VerificaFerias());
+    m_informacoes->setText(m_c.moldura->VerificaFerias());
 }
 
 void TFolhaPagamento::BitBtn5Click()

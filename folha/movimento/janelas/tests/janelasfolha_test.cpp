@@ -264,6 +264,9 @@ TEST_F(JanelasFolhaTest, SemanalSemIntervaloAvisaEImprimeOIntervalo)
     TFolhaPagamento janela(c);
     janela.show();
     EXPECT_EQ(janela.objectName(), QStringLiteral("TFolhaPagamentoSemQuinz"));
+    // A semanal não mostra os períodos de afastamento nem abre o controle deles.
+    for (const char *nome : {"LbelAfastamentos", "LbelAfastamento", "LbelSalarioMaternidade"})
+        EXPECT_EQ(janela.findChild<QWidget *>(QString::fromLatin1(nome)), nullptr) << nome;
     e.ui.esquecer();
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
     EXPECT_EQ(e.ui.mensagens(), QStringList{FolhaMovimento::MensagemSemIntervalo()});
