@@ -582,6 +582,27 @@ TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoIn
 // campo de trabalho: o nome, a data da opção do FGTS, o CBO novo, o tipo de
 // movimentação do CAGED, a grade dos salários (a página 4 volta aos salários), a dos
 // dependentes e a das verbas.
+// O primeiro funcionário de uma empresa começado pelo nome: o nome digitado fica
+// inteiro no nome, sem que o resto da digitação vá para o código.
+TEST_F(JanelasFuncionariosTest, PrimeiroFuncionarioDigitadoPeloNomeFicaNoNome)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    ASSERT_EQ(QApplication::focusWidget(), janela.controle(campos::Nome));
+    for (const QChar c : QStringLiteral("JOSE"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QApplication::processEvents();
+    auto *nome = qobject_cast<QLineEdit *>(janela.controle(campos::Nome));
+    auto *codigo = qobject_cast<QLineEdit *>(janela.controle(campos::Codigo_do_funcionario));
+    ASSERT_NE(nome, nullptr);
+    ASSERT_NE(codigo, nullptr);
+    EXPECT_EQ(nome->text(), QStringLiteral("JOSE"));
+    EXPECT_EQ(codigo->text().trimmed(), QString());
+}
+
 TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
