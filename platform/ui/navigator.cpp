@@ -194,6 +194,16 @@ bool Navigator::hasNothingToDo(Action action) const
     return true;
 }
 
+Status Navigator::runFromMenu(Action action)
+{
+    db::Dataset *ds = m_source ? m_source->dataset() : nullptr;
+    if (!ds || !ds->isActive())
+        return {};
+    if ((action == Action::Prior && !ds->isEmpty() && ds->bof()) || (action == Action::Next && !ds->isEmpty() && ds->eof()))
+        return {};
+    return run(action);
+}
+
 Status Navigator::run(Action action)
 {
     if (hasNothingToDo(action))

@@ -65,6 +65,10 @@ public:
     /// Runs `action` as its button does. Values typed in the bound controls are
     /// committed before a post and before anything that leaves the row.
     Status run(Action action);
+    /// Runs `action` for a record window's menu item or key: as `run`, and nothing
+    /// at all where there is nothing to move to (Prior on the first row, Next on
+    /// the last) or no dataset open.
+    Status runFromMenu(Action action);
 
     /// Enables the buttons that can act now (as the dataset's state and position allow).
     void updateButtons();

@@ -292,27 +292,7 @@ platform::ui::DataSource *TModelForm::dataSource() const { return m_fonte; }
 
 platform::db::Dataset *TModelForm::conjunto() const { return m_fonte ? m_fonte->dataset() : nullptr; }
 
-platform::Status TModelForm::acaoRegistro(Action acao)
-{
-    platform::db::Dataset *ds = conjunto();
-    if (!ds || !ds->isActive())
-        return {};
-    const bool comRegistros = !ds->isEmpty();
-    bool age = true;
-    switch (acao) {
-    case Action::First:
-    case Action::Last:
-    case Action::Delete: age = comRegistros; break;
-    case Action::Prior: age = comRegistros && !ds->bof(); break;
-    case Action::Next: age = comRegistros && !ds->eof(); break;
-    case Action::Post:
-    case Action::Cancel: age = ds->isEditing(); break;
-    default: break;
-    }
-    if (!age)
-        return {};
-    return m_navegador->run(acao);
-}
+platform::Status TModelForm::acaoRegistro(Action acao) { return m_navegador->runFromMenu(acao); }
 
 platform::Status TModelForm::DBNavigator1BeforeAction(Action acao)
 {

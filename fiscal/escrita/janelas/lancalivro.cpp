@@ -843,27 +843,7 @@ void TLancaLivro::OutrasInformacoesClick()
 
 Status TLancaLivro::acaoRegistro(int numero)
 {
-    const auto acao = static_cast<ui::Navigator::Action>(numero);
-    platform::db::Dataset *d = m_fonte->dataset();
-    if (!d || !d->isActive())
-        return {};
-    using A = ui::Navigator::Action;
-    // Só o que há para fazer: mover e excluir com registros, gravar e cancelar em edição.
-    const bool comRegistros = !d->isEmpty();
-    bool age = true;
-    switch (acao) {
-    case A::First:
-    case A::Last:
-    case A::Delete: age = comRegistros; break;
-    case A::Prior: age = comRegistros && !d->bof(); break;
-    case A::Next: age = comRegistros && !d->eof(); break;
-    case A::Post:
-    case A::Cancel: age = d->isEditing(); break;
-    default: break;
-    }
-    if (!age)
-        return {};
-    return m_navegador->run(acao);
+    return m_navegador->runFromMenu(static_cast<ui::Navigator::Action>(numero));
 }
 
 void TLancaLivro::montarMenu()
