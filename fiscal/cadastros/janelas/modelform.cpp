@@ -83,6 +83,21 @@ void TModelForm::definirOrientador(std::function<void()> f) { orientador() = std
 
 void TModelForm::definirAjuda(std::function<void(QWidget *)> f) { ajuda() = std::move(f); }
 
+const std::vector<TModelForm::ItemRegistro> &TModelForm::itensRegistro()
+{
+    static const std::vector<ItemRegistro> itens = {
+        {QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), Action::First, false},
+        {QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), Action::Prior, false},
+        {QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), Action::Next, false},
+        {QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), Action::Last, false},
+        {QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), Action::Insert, true},
+        {QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), Action::Delete, false},
+        {QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), Action::Post, true},
+        {QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), Action::Cancel, false},
+    };
+    return itens;
+}
+
 void TModelForm::mostrarAjuda(QWidget *janela)
 {
     if (ajuda())
@@ -184,16 +199,11 @@ void TModelForm::montarMenu()
     };
     item(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1),
          [this] { mostrarAjuda(this); });
-    registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), Action::First);
-    registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), Action::Prior);
-    registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), Action::Next);
-    registro(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), Action::Last);
-    m_menu->addSeparator();
-    registro(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), Action::Insert);
-    registro(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), Action::Delete);
-    m_menu->addSeparator();
-    registro(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), Action::Post);
-    registro(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), Action::Cancel);
+    for (const ItemRegistro &r : itensRegistro()) {
+        if (r.separadorAntes)
+            m_menu->addSeparator();
+        registro(r.texto, r.tecla, r.acao);
+    }
     m_itemCalculadora = item(QStringLiteral("&Calculadora"), QKeySequence(Qt::Key_F9), [this] { Calculadora1Click(); });
     m_itemCalculadora->setToolTip(QStringLiteral("Calculadora"));
     item(QStringLiteral("Orientador Vorn + Suporte Técnico"), QKeySequence(Qt::CTRL | Qt::Key_O),

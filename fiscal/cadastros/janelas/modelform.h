@@ -11,6 +11,7 @@
 #include "platform/ui/navigator.h"
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QStringList>
 
 #include <functional>
@@ -64,6 +65,15 @@ public:
     /// Quem a janela principal põe para o orientador e a ajuda (F1).
     static void definirOrientador(std::function<void()> orientador);
     static void definirAjuda(std::function<void(QWidget *janela)> ajuda);
+    /// Os itens de registro do menu "&Arquivo" das janelas de registro, na ordem do
+    /// menu: o texto, a tecla, a ação do navegador e se um separador vem antes.
+    struct ItemRegistro {
+        QString texto;
+        QKeySequence tecla;
+        Action acao;
+        bool separadorAntes;
+    };
+    static const std::vector<ItemRegistro> &itensRegistro();
     /// A ajuda (F1) e o orientador (Ctrl+O) do menu "&Arquivo", também para as janelas
     /// de registro que montam o seu próprio menu.
     static void mostrarAjuda(QWidget *janela);

@@ -871,19 +871,13 @@ void TLancaLivro::montarMenu()
         m_itensRegistro[static_cast<size_t>(acao)] =
             atalho(texto, tecla, [this, acao] { ui::runCommand(this, [this, acao] { return acaoRegistro(static_cast<int>(acao)); }); });
     };
-    using A = ui::Navigator::Action;
     atalho(QStringLiteral("Para obter Ajuda pressione F1 no formulário"), QKeySequence(Qt::Key_F1),
            [this] { TModelForm::mostrarAjuda(this); });
-    registro(QStringLiteral("&Primeiro registro"), QKeySequence(Qt::CTRL | Qt::Key_Home), A::First);
-    registro(QStringLiteral("Registro &anterior"), QKeySequence(Qt::Key_PageUp), A::Prior);
-    registro(QStringLiteral("Próximo &registro"), QKeySequence(Qt::Key_PageDown), A::Next);
-    registro(QStringLiteral("Últi&mo registro"), QKeySequence(Qt::CTRL | Qt::Key_End), A::Last);
-    arquivo->addSeparator();
-    registro(QStringLiteral("&Inclui um registro"), QKeySequence(Qt::CTRL | Qt::Key_Insert), A::Insert);
-    registro(QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete), A::Delete);
-    arquivo->addSeparator();
-    registro(QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), A::Post);
-    registro(QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C), A::Cancel);
+    for (const TModelForm::ItemRegistro &r : TModelForm::itensRegistro()) {
+        if (r.separadorAntes)
+            arquivo->addSeparator();
+        registro(r.texto, r.tecla, r.acao);
+    }
     atalho(QStringLiteral("&Calculadora"), QKeySequence(Qt::Key_F9), [this] { (void)ui::showCalculator(this); })
         ->setToolTip(QStringLiteral("Calculadora"));
     atalho(QStringLiteral("Orientador Vorn + Suporte Técnico"), QKeySequence(Qt::CTRL | Qt::Key_O),
