@@ -1,13 +1,13 @@
 // Os comandos de manutenção das tabelas da folha ligados aos itens do menu
 // Ferramentas > Manutenção no Banco de Dados: cada um passa pela senha do menu (e os
 // liberados pelo suporte, pelo código de serviço do dia). A restauração de uma tabela
-// vem da cópia de segurança da folha; a reorganização e o console de consultas são
-// janelas pequenas daqui.
+// vem da cópia de segurança da folha; a reorganização é a janela comum aos dois
+// programas, e o console de consultas, uma janela pequena daqui.
 #include "folha/integracao/programafolha.h"
 
+#include "common/janelas/reparotabela.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
-#include "common/tabelas/reparotabela.h"
 #include "folha/backup/backupfolha.h"
 #include "platform/db/query.h"
 #include "platform/errors/logfailure.h"
@@ -17,7 +17,6 @@
 #include "platform/ui/messagebox.h"
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -112,19 +111,10 @@ void ProgramaFolha::registrarJanelasManutencao()
         return m_dm1->CodigoEmpresa();
     };
     ganchos.mostrarReorganizacao = [this] {
-        // Um arquivo de tabela da pasta de dados, conferido dentro da raiz.
-        const QString escolhido = QFileDialog::getOpenFileName(m_principal.get(), QStringLiteral("Reorganizar Tabela Específica"),
-                                                               m_pastas.dados, QStringLiteral("Tabelas (*.db *.DB)"));
-        if (escolhido.isEmpty())
-            return;
-        const auto caminho = common::tabelas::ArquivoDentroDaRaiz(escolhido, m_pastas.dados);
-        if (!caminho) {
-            platform::ui::showInformation(m_principal.get(), caminho.error().text());
-            return;
-        }
-        const QString verificado = common::tabelas::VerificarArquivo(*caminho);
-        const QString reorganizado = common::tabelas::ReorganizarArquivo(*caminho);
-        platform::ui::showInformation(m_principal.get(), verificado + QStringLiteral("\r") + reorganizado);
+        common::janelas::TMainFormUtil32 janela(QStringLiteral("VornFolha - Reorganização de Tabelas"), m_sessao,
+                                                m_principal->interacao(), platform::settings::Paths::root(),
+                                                m_principal.get());
+        janela.exec();
     };
     ganchos.mostrarConsultasSql = [this] {
         const QString codigo = m_dm1->CodigoEmpresa();

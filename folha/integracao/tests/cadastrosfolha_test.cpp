@@ -10,6 +10,7 @@
 #include "common/tabelas/definicaotabela.h"
 #include "folha/cadastros/janelas/cadastroempresa.h"
 #include "common/janelas/janelaprevia.h"
+#include "common/janelas/reparotabela.h"
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
@@ -258,6 +259,44 @@ TEST_F(CadastrosFolhaTest, ItensDosCadastrosEDaManutencaoTemDestino)
     }
     EXPECT_EQ(abertas, (QStringList{QStringLiteral("Vorn"), QStringLiteral("Seleção/Cadastro de Sindicatos"),
                                     QStringLiteral("Calendário")}));
+}
+
+// "Reorganizar Tabela Específica": depois da pergunta, a janela de reorganização da
+// folha, com os apelidos do programa; pelo apelido e pela tabela ela verifica o
+// arquivo escolhido. "Cancelar" na pergunta não mostra nada.
+TEST_F(CadastrosFolhaTest, ReorganizacaoMostraAJanelaDeReorganizacao)
+{
+    QString titulo, mensagem;
+    QStringList apelidos;
+    whenModalShows<common::janelas::TMainFormUtil32>([&](common::janelas::TMainFormUtil32 *janela) {
+        titulo = janela->windowTitle();
+        for (int i = 0; i < janela->AliasCombo()->count(); ++i)
+            apelidos << janela->AliasCombo()->itemText(i);
+        janela->AliasCombo()->setCurrentIndex(janela->AliasCombo()->findText(QStringLiteral("JubFolha1")));
+        EXPECT_GT(janela->TableCombo()->count(), 0) << "as tabelas da pasta de dados";
+        janela->TableCombo()->setCurrentIndex(0);
+        if (janela->VerifyBtn()->isEnabled())
+            janela->VerifyBtn()->click();
+        mensagem = janela->MessageLB()->text();
+        janela->ExitBtn()->click();
+    });
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);
+        programa->principal().acaoDoComando(u"ReoganizarTabelaEspecfica1Click")->trigger();
+        ASSERT_FALSE(dialogos.requests().empty());
+        EXPECT_TRUE(dialogos.requests().front().text.startsWith(QStringLiteral("Para executar esta opção é necessário")));
+    }
+    EXPECT_EQ(titulo, QStringLiteral("VornFolha - Reorganização de Tabelas"));
+    EXPECT_TRUE(apelidos.contains(QStringLiteral("JubFolha1"))) << apelidos.join(u',').toStdString();
+    EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Verificado com sucesso."))) << mensagem.toStdString();
+    EXPECT_TRUE(programa->dm1().Empresas.isActive()) << "as tabelas do sistema reabrem no fim";
+
+    titulo.clear();
+    platform::ui::ScriptedDialogs cancelar;
+    cancelar.press(platform::ui::Button::Cancel);
+    programa->principal().acaoDoComando(u"ReoganizarTabelaEspecfica1Click")->trigger();
+    EXPECT_TRUE(titulo.isEmpty());
 }
 
 // O código de uma empresa gravada (que tem funcionários) não muda pelo cadastro: o

@@ -67,7 +67,8 @@ protected:
         }
         QFile leiame(QDir(pastas.dados).filePath(QStringLiteral("LEIAME.TXT")));
         ASSERT_TRUE(leiame.open(QIODevice::WriteOnly));
-        janela = std::make_unique<TMainFormUtil32>(sessao, ui, raiz.path());
+        janela = std::make_unique<TMainFormUtil32>(QStringLiteral("VornEscrita - Reorganização de Tabelas"), sessao, ui,
+                                                   raiz.path());
     }
     void TearDown() override
     {
