@@ -110,6 +110,24 @@ void ComposicaoCarta::paragrafo(const QString &texto, bool justificado)
     m_y += alturaMm + 1;
 }
 
+void ComposicaoCarta::paragrafoComRecuo(const QString &texto)
+{
+    // A quebra das linhas deixa cair os brancos do começo de um parágrafo; trocados
+    // por espaços que não quebram, eles ficam presos à primeira palavra e saem.
+    QString t = texto;
+    bool inicio = true;
+    for (QChar &c : t) {
+        if (c == u'\n') {
+            inicio = true;
+        } else if (inicio && c == u' ') {
+            c = QChar(0x00A0);
+        } else {
+            inicio = false;
+        }
+    }
+    paragrafo(t);
+}
+
 void ComposicaoCarta::espaco(double mm) { m_y += mm; }
 
 void ComposicaoCarta::assinaturas(const QStringList &nomes, double espacoAntesMm, const QStringList &acima)
@@ -120,7 +138,7 @@ void ComposicaoCarta::assinaturas(const QStringList &nomes, double espacoAntesMm
         const double x = cada * i + 5;
         if (i < acima.size() && !acima.at(i).isEmpty())
             rotulo(x, cada - 10, acima.at(i), Align::Center).rect.translate(0, -mm(kLinhaMm + 0.5));
-        m_faixa.addLine(mmRect(x, m_y, cada - 10, 0), 0.5);
+        m_faixa.addLine(mmRect(x, m_y, cada - 10, 0), 0.5).lineStyle = m_pontilhadas ? Qt::DotLine : Qt::SolidLine;
         rotulo(x, cada - 10, nomes.at(i), Align::Center, 9).rect.translate(0, mm(0.5));
     }
     m_y += kLinhaMm + 0.5;
@@ -130,7 +148,7 @@ void ComposicaoCarta::assinaturaDireita(const QString &nome, double espacoAntesM
 {
     m_y += espacoAntesMm;
     const double x = m_largura / 2 + 5;
-    m_faixa.addLine(mmRect(x, m_y, m_largura / 2 - 10, 0), 0.5);
+    m_faixa.addLine(mmRect(x, m_y, m_largura / 2 - 10, 0), 0.5).lineStyle = m_pontilhadas ? Qt::DotLine : Qt::SolidLine;
     rotulo(x, m_largura / 2 - 10, nome, Align::Center, 9).rect.translate(0, mm(0.5));
     m_y += kLinhaMm + 0.5;
 }

@@ -34,6 +34,11 @@ public:
     void caixa(const QString &texto);
     /// Um parágrafo que quebra na largura; justificado por padrão.
     void paragrafo(const QString &texto, bool justificado = true);
+    /// Como `paragrafo`, mas os brancos do começo de cada parágrafo do texto saem,
+    /// como recuo, em vez de cair (o corpo de um contrato começa com o seu recuo).
+    void paragrafoComRecuo(const QString &texto);
+    /// As linhas de assinatura seguintes saem pontilhadas (`sim`) ou cheias.
+    void linhasPontilhadas(bool sim) { m_pontilhadas = sim; }
     void espaco(double mm);
     /// Linhas de assinatura lado a lado, cada nome centrado sob a sua linha
     /// (um nome vazio deixa a posição livre); `acima`, quando dado, o texto de cada
@@ -53,6 +58,7 @@ private:
     platform::report::Band &m_faixa;
     double m_y;
     double m_largura;
+    bool m_pontilhadas = false;
 };
 
 } // namespace folha::cartas

@@ -149,13 +149,15 @@ Document ContratoExperiencia(const Registro &e, const Registro &f, const Valores
     b.height = mm(255);
     ComposicaoCarta c(b, 0, 190);
     c.titulo(QStringLiteral("CONTRATO DE TRABALHO À TÍTULO DE EXPERIÊNCIA"));
-    c.paragrafo(CorpoContrato(e, f, campos));
+    c.paragrafoComRecuo(CorpoContrato(e, f, campos));
     c.espaco(2);
     c.linhaPequena(QStringLiteral("E POR ESTAREM EM PLENO ACORDO, ASSINAM AMBAS AS PARTES, EM DUAS VIAS DE IGUAL TEOR, "
                                   "NA PRESENÇA DE DUA TESTE-"));
     c.linhaPequena(QStringLiteral("MUNHAS."));
     c.espaco(2);
     c.linha(QStringLiteral("CONTRATO"));
+    // As linhas de assinatura do contrato são pontilhadas.
+    c.linhasPontilhadas(true);
     // O local e a data sobre a linha de "DATA"; ao lado, a linha do responsável.
     c.assinaturas({QString(), QString()}, 7, {campos.value(QStringLiteral("EditData")), QString()});
     c.rodapeAssinaturas({QStringLiteral("DATA"), QStringLiteral("ASSINATURA DO RESPONSÁVEL QUANDO MENOR")});

@@ -71,6 +71,7 @@ struct Element {
     std::function<void(QString &text)> onPrint;
 
     double penWidth = 0.75;        ///< Lines and boxes, in points.
+    Qt::PenStyle lineStyle = Qt::SolidLine;  ///< Lines: solid, dotted...
     QColor fill = Qt::transparent; ///< Box fill.
     QImage image;
     bool keepAspect = true;

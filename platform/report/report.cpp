@@ -537,7 +537,7 @@ double Runner::layoutBand(Band &band, DataSource *data, std::vector<PageItem> &i
         }
         switch (e.kind) {
         case ElementKind::Line:
-            items.push_back(LineItem{QLineF(e.rect.topLeft(), e.rect.bottomRight()), e.penWidth, e.color});
+            items.push_back(LineItem{QLineF(e.rect.topLeft(), e.rect.bottomRight()), e.penWidth, e.color, e.lineStyle});
             continue;
         case ElementKind::Box:
             items.push_back(RectItem{e.rect, e.penWidth, e.color, e.fill});

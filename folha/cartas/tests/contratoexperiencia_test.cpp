@@ -145,6 +145,29 @@ TEST(ContratoExperiencia, PaginaComCorpoEAssinaturas)
     EXPECT_LT(t.indexOf(QStringLiteral("7. Vencido")), t.indexOf(QStringLiteral("TERMO DE PRORROGAÇÃO")));
 }
 
+// O corpo começa com o seu recuo de nove brancos, e as linhas de assinatura do fecho
+// são pontilhadas.
+TEST(ContratoExperiencia, CorpoComRecuoEAssinaturasPontilhadas)
+{
+    const Registro f = empregada();
+    const auto doc = ContratoExperiencia(empresaContrato(), f, CamposContratoExperiencia(empresaContrato(), f),
+                                         QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+    ASSERT_EQ(doc.pageCount(), 1);
+    bool recuo = false;
+    int pontilhadas = 0, cheias = 0;
+    for (const auto &item : doc.pages[0].items) {
+        if (const auto *t = std::get_if<platform::report::TextItem>(&item)) {
+            if (t->text.contains(QStringLiteral("Por este instrumento particular")))
+                recuo = t->text.startsWith(QString(9, QChar(0x00A0)) + QStringLiteral("Por este"));
+        } else if (const auto *l = std::get_if<platform::report::LineItem>(&item)) {
+            (l->style == Qt::DotLine ? pontilhadas : cheias)++;
+        }
+    }
+    EXPECT_TRUE(recuo);
+    EXPECT_EQ(pontilhadas, 11) << "as linhas de DATA, EMPREGADORA, EMPREGADO (A), NOME e ENDEREÇO";
+    EXPECT_EQ(cheias, 0);
+}
+
 // Cada rótulo de assinatura do fecho sai sob uma linha para assinar; o local e a data
 // ficam sobre a linha de "DATA" do contrato.
 TEST(ContratoExperiencia, RotulosDoFechoSobLinhasDeAssinatura)
