@@ -29,17 +29,6 @@ QString PeriodoFormulario(const QString &campo4)
 
 // --- modo texto --------------------------------------------------------------------
 
-namespace {
-// A coluna de um campo em 17 cpi que segue, na mesma linha, `texto` (17 cpi, da coluna
-// `inicio`): a sua coluna `coluna`, ou a primeira depois de um branco quando o texto
-// chega até ela. A carteira completa do pré-impresso ("CTPS: 7654321/00034-SP") vai
-// até a coluna do CBO; sem o branco, os dois saíam colados ("...-SPCBO:").
-int ColunaDepoisDe(int inicio, const QString &texto, int coluna)
-{
-    const double colunasPorLetra = 10.0 / 17.0;  // a grade é de 10 cpi
-    return std::max(coluna, int(std::ceil(inicio + (texto.size() + 1) * colunasPorLetra)));
-}
-} // namespace
 
 platform::textprint::TextDocument ImprimeHollerithPreImpresso(const std::vector<Holerite> &holerites,
                                                              const OpcoesHolerite &opcoes)
@@ -88,7 +77,9 @@ platform::textprint::TextDocument ImprimeHollerithPreImpresso(const std::vector<
         p(6, 1, t[5], TextAlign::Left, c17);
         p(6, 5, t[6], TextAlign::Left, c12);
         p(6, 35, t[8], TextAlign::Left, c17);
-        p(6, ColunaDepoisDe(35, t[8], 48), t[7], TextAlign::Left, c17);
+        // A carteira completa do pré-impresso ("CTPS: 7654321/00034-SP") vai até a
+        // coluna do CBO; o CBO sai um branco depois dela, nunca colado ("...-SPCBO:").
+        p(6, doc.columnAfter(35, t[8], c17, 48), t[7], TextAlign::Left, c17);
         p(6, 57, t[9], TextAlign::Left, c17);
         for (int k = 0; k < kLinhasPorRecibo; ++k) {
             const size_t b = static_cast<size_t>(CampoLinha(k));

@@ -628,9 +628,10 @@ platform::textprint::TextDocument DocumentoHoleritesTexto(const std::vector<Hole
             doc.newPage();
         primeira = false;
         const auto &c = h.campo;
-        const auto p = [&doc](int linha, int coluna, const QString &texto, TextAlign a = TextAlign::Left) {
+        const auto p = [&doc](int linha, int coluna, const QString &texto, TextAlign a = TextAlign::Left,
+                              platform::textprint::TextStyle estilo = {}) {
             if (!texto.isEmpty())
-                platform::logFailure(doc.print(linha, coluna, texto, a), u"Folha semanal: texto fora da página");
+                platform::logFailure(doc.print(linha, coluna, texto, a, estilo), u"Folha semanal: texto fora da página");
         };
         if (opcoes.dadosEmpresa) {
             p(2, 1, QStringLiteral("CNPJ/CEI: ") + c[1]);
@@ -639,11 +640,17 @@ platform::textprint::TextDocument DocumentoHoleritesTexto(const std::vector<Hole
             p(4, 1, QStringLiteral("Endereço: ") + c[3]);
         }
         p(4, 58, QStringLiteral("Período: ") + shell::CompPorExtenso(c[4].left(5)), TextAlign::Center);
-        p(6, 1, c[5]);
-        p(6, 5, c[6]);
-        p(6, 35, c[8]);
-        p(6, 48, c[7]);
-        p(6, 57, c[9]);
+        // A linha do empregado no formulário do recibo: o nome em 12 cpi, os demais em
+        // 17, cada campo depois do anterior com um branco (a carteira completa,
+        // "CTPS: 7654321/00034-SP", passa da coluna do CBO, e o CBO da do cargo).
+        const platform::textprint::TextStyle c12{platform::textprint::Pitch::Cpi12};
+        const platform::textprint::TextStyle c17{platform::textprint::Pitch::Cpi17};
+        p(6, 1, c[5], TextAlign::Left, c17);
+        p(6, 5, c[6], TextAlign::Left, c12);
+        p(6, 35, c[8], TextAlign::Left, c17);
+        const int colunaCbo = doc.columnAfter(35, c[8], c17, 48);
+        p(6, colunaCbo, c[7], TextAlign::Left, c17);
+        p(6, doc.columnAfter(colunaCbo, c[7], c17, 57), c[9], TextAlign::Left, c17);
         for (int k = 0; k < 15; ++k) {
             const size_t b = static_cast<size_t>(10 + 5 * k);
             const int linha = 10 + k;

@@ -76,6 +76,15 @@ QString withoutAccents(const QString &text)
 
 TextDocument::TextDocument(PageFormat format) : m_format(format) {}
 
+int TextDocument::columnAfter(int column, const QString &text, TextStyle style, int wanted) const
+{
+    TextRun run;
+    run.text = text + u' ';
+    run.style = style;
+    const double columns = run.width() * cpi(m_format.gridPitch);
+    return std::max(wanted, int(std::ceil(double(column) + columns)));
+}
+
 Status TextDocument::print(int line, int column, const QString &text, TextAlign align, TextStyle style)
 {
     if (line < 1 || line > m_format.lines)

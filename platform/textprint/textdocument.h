@@ -87,6 +87,10 @@ public:
     /// start left of the grid starts at its edge.
     Status print(int line, int column, const QString &text, TextAlign align = TextAlign::Left,
                  TextStyle style = {});
+    /// The grid column for a text that follows, on the same line, `text` printed
+    /// from `column` in `style`: `wanted`, or the first column that leaves one blank
+    /// (in `style`'s pitch) after `text` when it reaches that far.
+    int columnAfter(int column, const QString &text, TextStyle style, int wanted) const;
     /// Starts a new page; the first print needs none.
     void newPage();
 

@@ -6,6 +6,11 @@
 
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/textprint/textdocument.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 // As fontes guardam caches pela vida do processo; não são vazamentos.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -254,6 +259,33 @@ TEST(ImpressaoSemanalTest, TextoDaFolhaEDosHolerites)
     const auto papel = DocumentoHolerites(hol, o);
     EXPECT_EQ(papel.pageCount(), 1);
     EXPECT_TRUE(platform::report::exportText(papel).contains(QStringLiteral("VERBA 0101")));
+}
+
+// No modo texto a linha do empregado tem a carteira completa, o CBO e o cargo com o
+// centro de custo: nenhum campo passa por cima do seguinte.
+TEST(ImpressaoSemanalTest, ModoTextoLinhaDoEmpregadoSemSobreposicao)
+{
+    Holerite h;
+    h.campo[4] = QStringLiteral("03/26 DIAS: DE 01 A 07");
+    h.campo[5] = QStringLiteral("0001");
+    h.campo[6] = QStringLiteral("MARIA APARECIDA DOS SANTOS SOUZA");
+    h.campo[7] = QStringLiteral("CBO:521110");
+    h.campo[8] = QStringLiteral("CTPS: 1234567/00012-SP");
+    h.campo[9] = QStringLiteral("VENDEDORA C.C.: 001");
+    OpcoesHolerite o;
+    const auto doc = DocumentoHoleritesTexto({h}, o);
+    ASSERT_EQ(doc.pageCount(), 1);
+    std::vector<platform::textprint::TextRun> linha6;
+    for (const auto &r : doc.page(0))
+        if (r.line == 6)
+            linha6.push_back(r);
+    ASSERT_EQ(linha6.size(), 5u);
+    std::sort(linha6.begin(), linha6.end(), [](const auto &a, const auto &b) { return a.x < b.x; });
+    for (size_t i = 0; i + 1 < linha6.size(); ++i)
+        EXPECT_LT(linha6[i].x + linha6[i].width(), linha6[i + 1].x)
+            << linha6[i].text.toStdString() << " / " << linha6[i + 1].text.toStdString();
+    // Tudo dentro das 80 colunas do formulário.
+    EXPECT_LE(linha6.back().x + linha6.back().width(), 8.0 + 1e-9);
 }
 
 } // namespace
