@@ -55,7 +55,8 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
     nav->setObjectName(QStringLiteral("DBNavigator2"));
     nav->setDataSource(m_fonte);
     nav->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
-                            Navigator::Action::Last});
+                            Navigator::Action::Last, Navigator::Action::Insert, Navigator::Action::Delete,
+                            Navigator::Action::Post});
     connect(nav, &Navigator::actionDone, this, [this] {
         if (m_c.filtrarIntervalo)
             platform::ui::runCommand(this, m_c.filtrarIntervalo);
@@ -191,7 +192,8 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     auto *nav = new Navigator(this);
     nav->setDataSource(m_fonteFunc);
     nav->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,
-                            Navigator::Action::Last});
+                            Navigator::Action::Last, Navigator::Action::Insert, Navigator::Action::Delete,
+                            Navigator::Action::Post});
     nome->setObjectName(QStringLiteral("LbelFuncionario"));
     ident->addWidget(nome, 1);
     ident->addWidget(nav);

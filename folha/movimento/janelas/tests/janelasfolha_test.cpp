@@ -8,6 +8,7 @@
 #include "platform/report/exports.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
@@ -255,6 +256,14 @@ TEST_F(JanelasFolhaTest, SemanalSemIntervaloAvisaEImprimeOIntervalo)
         };
         folha::janelas::TFrmImprFolhaHollerithSemQuinz dialogo(ci);
         dialogo.show();
+        // O navegador dos intervalos tem também incluir, excluir e gravar.
+        auto *nav = dialogo.findChild<platform::ui::Navigator *>(QStringLiteral("DBNavigator2"));
+        EXPECT_NE(nav, nullptr);
+        if (nav)
+            for (const auto acao : {platform::ui::Navigator::Action::First, platform::ui::Navigator::Action::Last,
+                                    platform::ui::Navigator::Action::Insert, platform::ui::Navigator::Action::Delete,
+                                    platform::ui::Navigator::Action::Post})
+                EXPECT_FALSE(nav->button(acao)->isHidden()) << static_cast<int>(acao);
         dialogo.BttnImprimirClick();
         dialogo.OpcaoHolerite()->setChecked(true);
         EXPECT_TRUE(dialogo.ModoDOS()->isEnabled());
