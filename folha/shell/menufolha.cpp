@@ -62,6 +62,7 @@ public:
         return c;
     }
     void marcavel() { m_itens.back().marcavel = true; }
+    void dica(const char16_t *texto) { m_itens.back().dica = T(texto); }
     void oculto() { m_itens.back().oculto = true; }
     void botao(const char16_t *dica, const char16_t *comando) { m_botoes.push_back({T(dica), T(comando)}); }
 
@@ -109,6 +110,7 @@ MenuFolha construir()
         kEmpSel | P::Tabelas, u"TFuncionarios");
     m.abre(u"&Verbas");
     m.a(u"&Cadastro", u"Cadastro1Click", nada, u"TCadastraVerbas");
+    m.dica(u"Cadastro de verbas   (Exemplo:  Salário base, hora extra, insalubridade, etc ...)");
     m.a(u"&Padronização Geral de Verbas", u"PadronizaoGeraldeVerbas1Click", nada, u"TPadronizacaoVerbasGeral");
     m.a(u"&Rotina de cálculo mensal", u"Rotinadeclculomensal1Click", nada, u"TRotinaCalcMensal");
     m.fecha();

@@ -64,6 +64,7 @@ struct ItemMenuFolha {
     int pai = -1;
     QString legenda;   ///< "-" é separador
     QString atalho;    ///< texto portátil ("Ctrl+F5")
+    QString dica;      ///< o texto da barra de status; vazio: a legenda sem o "&"
     bool marcavel = false;
     bool oculto = false;  ///< comando só de um botão da barra, sem item visível
     std::vector<int> filhos;

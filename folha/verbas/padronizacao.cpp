@@ -209,8 +209,16 @@ Listagem ListaRotinasCalculo(const QDateTime &agora)
     auto dados = std::make_unique<MemoryDataSource>(QStringList{QStringLiteral("linha")});
     for (const RotinaCalculo &r : RotinasCalculoImpressas())
         dados->append({LinhaRotina(r)});
-    return MontarListagem(QStringLiteral("Rotinas de Cálculo Mensal"), {},
-                          {{QStringLiteral("Rotina"), QStringLiteral("linha"), 186}}, std::move(dados), agora);
+    Listagem l = MontarListagem(QStringLiteral("Rotinas de Cálculo Mensal"), {},
+                                {{QStringLiteral("Rotina"), QStringLiteral("linha"), 186}}, std::move(dados), agora);
+    // A lista cabe sempre numa página, e o cabeçalho diz "Página: 01/01".
+    for (const auto &e : l.relatorio->pageHeader().elements()) {
+        if (e->kind == platform::report::ElementKind::System && e->system == platform::report::SystemField::PageNumber) {
+            e->kind = platform::report::ElementKind::Label;
+            e->text = QStringLiteral("Página: 01/01");
+        }
+    }
+    return l;
 }
 
 } // namespace folha::verbas

@@ -196,7 +196,7 @@ void TDPPrinc::montarMenu(QMenu *menu, int pai)
         } else {
             acao = menu->addAction(item.legenda);
             // A barra de estado mostra a dica do item sob o mouse.
-            acao->setStatusTip(shell::SemAceleradorFolha(item.legenda).simplified());
+            acao->setStatusTip(item.dica.isEmpty() ? shell::SemAceleradorFolha(item.legenda).simplified() : item.dica);
             if (!item.atalho.isEmpty())
                 acao->setShortcut(QKeySequence(item.atalho));
             acao->setCheckable(item.marcavel);

@@ -98,6 +98,8 @@ TEST(ListaRotinasTest, Imprime46Linhas)
     const QString texto = platform::report::exportText(l.relatorio->run());
     EXPECT_TRUE(texto.contains(QStringLiteral("00  -  Salário Base")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Rotinas de Cálculo Mensal")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página: 01/01"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("Página: 1\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("0A  -")));
 }
 

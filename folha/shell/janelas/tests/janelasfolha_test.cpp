@@ -430,7 +430,10 @@ TEST_F(JanelasFolhaTest, EscritorioSuporteNoticiasTituloEDicas)
     janelas::TDPPrinc principal(estado, dados, cfg, {}, ganchos);
     principal.show();
     EXPECT_EQ(principal.textoSuporte(), QStringLiteral("Suporte MG: (31) 0000-0000"));
-    EXPECT_EQ(principal.acaoDoComando(u"Cadastro1Click")->statusTip(), QStringLiteral("Cadastro"));
+    // A barra de status mostra a dica do item, ou a legenda sem o "&" quando ele não tem.
+    EXPECT_EQ(principal.acaoDoComando(u"Cadastro1Click")->statusTip(),
+              QStringLiteral("Cadastro de verbas   (Exemplo:  Salário base, hora extra, insalubridade, etc ...)"));
+    EXPECT_EQ(principal.acaoDoComando(u"Contabilista1Click")->statusTip(), QStringLiteral("Contabilista"));
 
     ScriptedDialogs dialogos;
     principal.acaoDoComando(u"MostrarNoticiasClick")->trigger();
