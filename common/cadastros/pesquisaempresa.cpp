@@ -26,4 +26,13 @@ platform::Status PrepararPesquisa(platform::db::Dataset &empresas, const QString
     return {};
 }
 
+QPoint PassoDoPonteiro(QPoint atual, QPoint ultimo, QPoint alvo)
+{
+    QPoint p = atual;
+    if ((ultimo.x() != 0 && ultimo.x() != p.x()) || (ultimo.y() != 0 && ultimo.y() != p.y()))
+        p = alvo;
+    const auto passo = [](int de, int para) { return de < para ? de + 1 : de > para ? de - 1 : de; };
+    return {passo(p.x(), alvo.x()), passo(p.y(), alvo.y())};
+}
+
 } // namespace common::cadastros

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/errors/result.h"
 
+#include <QPoint>
 #include <QString>
 
 namespace common::cadastros {
@@ -21,5 +22,11 @@ platform::Result<bool> PesquisarEmpresa(platform::db::Dataset &empresas, const Q
 /// gravações de outras estações) e ordena pelo índice `indice` quando o conjunto é
 /// uma tabela.
 platform::Status PrepararPesquisa(platform::db::Dataset &empresas, const QString &indice);
+
+/// Um passo do ponteiro que desliza até o OK do seletor: `ultimo` é a posição que o
+/// seletor pôs no passo anterior. Se o usuário mexeu o ponteiro desde então (`atual`
+/// diferente de `ultimo`), o ponteiro salta para o `alvo`; depois anda um ponto em cada
+/// eixo na direção do alvo. Devolve a nova posição (igual ao alvo: chegou).
+QPoint PassoDoPonteiro(QPoint atual, QPoint ultimo, QPoint alvo);
 
 } // namespace common::cadastros

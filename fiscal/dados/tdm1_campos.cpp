@@ -258,7 +258,7 @@ constexpr AjusteCampo kAjustesTDM2[] = {
 };
 
 // O livro de movimentação de combustíveis: chaves só de leitura, quantidades em
-// litros com três casas.
+// litros com três casas, a data da nota recebida digitada pela máscara de data.
 constexpr const char *kLitros = "0.000";
 constexpr AjusteCampo kAjustesTDM3[] = {
     {"TbLMC1", fiscal::campos::ID, "", "", true},
@@ -273,6 +273,7 @@ constexpr AjusteCampo kAjustesTDM3[] = {
     {"TbLMC2", fiscal::campos::ID, "", "", true},
     {"TbLMC2", fiscal::campos::EstoqueAbertura, "", "", false, kLitros},
     {"TbLMC3", fiscal::campos::ID, "", "", true},
+    {"TbLMC3", fiscal::campos::DtNota, "", kData, false},
     {"TbLMC3", fiscal::campos::VolumeRecebido, "", "", false, kLitros},
     {"TbLMC4", fiscal::campos::ID, "", "", true},
     {"TbLMC4", fiscal::campos::Val_Fecha, "", "", false, kLitros},

@@ -272,9 +272,11 @@ Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     const QDate ultimo = ultimoDiaDoMes(janela, v);
     std::vector<bal::LinhaPlano> linhas;
     if (comando == u"PlanodeContasUtilizadas1Click") {
+        // O diálogo desta listagem não pede centro de custo: o guardado é o do último
+        // balancete e não vale aqui; as contas usadas somam todos os centros de custo.
         auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
             return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
-                .Fechou(pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed()), ultimo, c);
+                .Fechou(pedidoSaldos(janela, dados), ultimo, c);
         });
         if (!saldos)
             return saldos.error();

@@ -110,16 +110,12 @@ Status PadraoComando::executar(int indice, bool doMenu, bool comSeletor)
     // Um comando que trabalha numa empresa para antes de abrir ou criar qualquer coisa
     // quando não há empresa: nenhuma cadastrada, ou nenhuma escolhida.
     const bool daEmpresa = c.passos & (Passo::Existe | Passo::Escolha | Passo::Empresa);
-    if (daEmpresa && !m_dados.empresaAtual().haEmpresas()) {
-        m_interacao.mensagem(kSemEmpresa);
-        return silentAbort();
-    }
+    if (daEmpresa && !m_dados.empresaAtual().haEmpresas())
+        return semEmpresa();
     if (c.passos & Passo::Escolha && comSeletor && !m_dados.empresaAtual().escolherEmpresa())
         return silentAbort();
-    if (daEmpresa && m_dados.empresaAtual().codigoEmpresaAtual().trimmed().isEmpty()) {
-        m_interacao.mensagem(kSemEmpresaEscolhida);
-        return silentAbort();
-    }
+    if (daEmpresa && m_dados.empresaAtual().codigoEmpresaAtual().trimmed().isEmpty())
+        return semEmpresa();
     if (c.passos & Passo::Verifica)
         if (auto s = passoVerifica(c); !s)
             return s;
@@ -205,8 +201,17 @@ platform::Result<QString> ArquivoDaEmpresa(const QString &prefixo, const QString
 
 } // namespace
 
+// Sem empresa cadastrada ou escolhida, a mensagem que diz o que fazer, e o comando para.
+Status PadraoComando::semEmpresa()
+{
+    m_interacao.mensagem(m_dados.empresaAtual().haEmpresas() ? kSemEmpresaEscolhida : kSemEmpresa);
+    return silentAbort();
+}
+
 Status PadraoComando::passoArquivo(const Comando &c)
 {
+    if (m_dados.empresaAtual().codigoEmpresaAtual().trimmed().isEmpty())
+        return semEmpresa();
     const auto nome = ArquivoDaEmpresa(c.prefixoArquivo, m_dados.empresaAtual().codigoEmpresaAtual());
     if (!nome)
         return nome.error();
@@ -239,8 +244,13 @@ Status PadraoComando::passoTabelas(const Comando &c, const QString &remetente)
         p.pasta = t.pasta == PastaTabela::Dados ? m_estado.PastaDados : m_estado.PastaExercicio;
         if (t.porEmpresa) {
             // Sem empresa cadastrada, a janela que não depende da tabela abre sem ela.
-            if (t.semEmpresaSegue && m_dados.empresaAtual().codigoEmpresaAtual().isEmpty())
-                continue;
+            if (m_dados.empresaAtual().codigoEmpresaAtual().trimmed().isEmpty()) {
+                if (t.semEmpresaSegue)
+                    continue;
+                // Os catálogos que usam a empresa atual sem o seletor: sem empresa, o
+                // usuário lê o que fazer, não um código de arquivo.
+                return semEmpresa();
+            }
             const auto nome = ArquivoDaEmpresa(t.arquivo, m_dados.empresaAtual().codigoEmpresaAtual());
             if (!nome)
                 return nome.error();

@@ -174,6 +174,7 @@ public:
 private:
     platform::Status executar(int no, bool doMenu, bool comSeletor);
     platform::Status passoVerifica(const Comando &c);
+    platform::Status semEmpresa();
     platform::Status passoArquivo(const Comando &c);
     platform::Status passoTabelas(const Comando &c, const QString &remetente);
     platform::Status passoDialogo(const Comando &c, int no);

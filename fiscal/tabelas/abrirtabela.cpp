@@ -30,9 +30,11 @@ QString AberturaTabelas::TextoDiagnostico(const PedidoAbertura &pedido, const QS
 
 QString AberturaTabelas::MensagemTabelaDoSistemaAusente(const QString &arquivo)
 {
+    // Só a verificação do sistema cria a tabela que falta: abrir o programa de novo
+    // apenas reabre as tabelas que existem.
     return QStringLiteral("A tabela ") + arquivo
-           + QStringLiteral(" do sistema não existe.\r\rUse \"Criar/Reindexar tabelas (sistema)\" no menu "
-                            "ou feche e abra o programa de novo para criá-la.");
+           + QStringLiteral(" do sistema não existe.\r\rPara criá-la, entre no menu Ferramentas, em Manutenção no "
+                            "Banco de Dados, e escolha \"Criar/Reindexar tabelas (sistema)\".");
 }
 
 bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)

@@ -330,7 +330,7 @@ bool Dataset::writeField(Field &field, const QVariant &value)
     auto stored = toStorage(field.definition(), value);
     if (!stored) {
         fail(dbError(DbErrorCode::InvalidValue,
-                     QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(value.toString(), field.name()),
+                     QStringLiteral("'%1' não é um valor válido para o campo %2.").arg(value.toString(), field.displayLabel()),
                      m_name));
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "platform/db/editmask.h"
 #include "platform/db/errors.h"
+#include "platform/db/tabledef.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 #include "platform/errors/abort.h"
@@ -108,6 +109,10 @@ Status DbLineEdit::storeValue(db::Field &field)
     }
     if (field.kind() == db::FieldKind::Money || field.kind() == db::FieldKind::Number)
         return storeAmount(field, text().trimmed());
+    // Text the field's type cannot hold (letters in a whole number) is refused in the
+    // control's own words: the user never reads the field's internal name.
+    if (!db::toStorage(field.definition(), text()))
+        return refused(QStringLiteral("'") % text().trimmed() % QStringLiteral("' não é um valor válido."));
     return written(field, field.setAsString(text()));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -64,8 +65,7 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     addRecordKeys(grid());
 
     m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(kConfirmacaoAutomaticaMs);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
     // Larga o bastante para as quatro colunas inteiras.
     resize(std::max(640, sizeHint().width()), 420);
@@ -89,10 +89,40 @@ void TPesquisaEmpresa::showEvent(QShowEvent *evento)
     if (!preparo)
         platform::ui::showError(this, preparo.error());
     m_codigo->setFocus();
+    // O ponteiro vai para o ponto de partida do deslize; a tela que não deixa o programa
+    // movê-lo (ele não está lá depois) fica sem deslize, e o seletor só espera o tempo dele.
+    const QPoint partida = alvoDoPonteiro() + QPoint(kDeslizeEmPontos, kDeslizeEmPontos);
+    QCursor::setPos(screen(), partida);
+    m_deslizando = QCursor::pos(screen()) == partida;
+    m_ultimaPosicao = partida;
+    m_timer->setSingleShot(!m_deslizando);
+    m_timer->setInterval(m_deslizando ? kPassoDoPonteiroMs : kConfirmacaoAutomaticaMs);
     m_timer->start();
 }
 
+QPoint TPesquisaEmpresa::alvoDoPonteiro() const
+{
+    return okButton()->mapToGlobal(okButton()->rect().center());
+}
+
 void TPesquisaEmpresa::TimerCursorTimer()
+{
+    if (!m_deslizando) {
+        chegouAoOk();
+        return;
+    }
+    const QPoint alvo = alvoDoPonteiro();
+    const QPoint novo = cadastros::PassoDoPonteiro(QCursor::pos(screen()), m_ultimaPosicao, alvo);
+    m_ultimaPosicao = novo;
+    QCursor::setPos(screen(), novo);
+    if (novo == alvo) {
+        m_timer->stop();
+        m_deslizando = false;
+        chegouAoOk();
+    }
+}
+
+void TPesquisaEmpresa::chegouAoOk()
 {
     // A caixa é lida na hora: o usuário pode desmarcá-la com o seletor aberto.
     if (m_fixar && m_fixar() && okButton()->isEnabled() && okButton()->isVisible())
@@ -102,6 +132,7 @@ void TPesquisaEmpresa::TimerCursorTimer()
 void TPesquisaEmpresa::done(int resultado)
 {
     m_timer->stop();
+    m_deslizando = false;
     QDialog::done(resultado);
 }
 

@@ -2,9 +2,10 @@
 // numa grade do cadastro; a linha atual quando fecha com OK é a empresa escolhida)
 // e a filtragem de empresas (duas listas, disponíveis e selecionadas).
 //
-// Com "FIXAR EMPRESA (Ctrl+E)" marcado na janela principal, o seletor se confirma
-// sozinho pouco depois de aparecer, na empresa atual, para que o usuário rode opção
-// após opção na mesma empresa sem escolhê-la de novo.
+// Ao aparecer, o seletor desliza o ponteiro do mouse até o seu OK; com "FIXAR EMPRESA
+// (Ctrl+E)" marcado na janela principal, ele se confirma sozinho quando o ponteiro
+// chega, na empresa atual, para que o usuário rode opção após opção na mesma empresa
+// sem escolhê-la de novo.
 #pragma once
 
 #include "common/cadastros/listaselecao.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/lookupdialog.h"
 
 #include <QDialog>
+#include <QPoint>
 
 #include <functional>
 
@@ -38,9 +40,14 @@ struct DefinicaoSeletorEmpresa {
 class TPesquisaEmpresa : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
-    /// Tempo entre aparecer e confirmar sozinho, com a empresa fixada (o tempo em que
-    /// o ponteiro deslizava 40 pontos até o OK, a 3 ms por passo).
-    static constexpr int kConfirmacaoAutomaticaMs = 120;
+    /// Onde a tela deixa o programa mover o ponteiro, ele aparece 40 pontos à direita e
+    /// 40 abaixo do meio do OK e desliza até ele, um ponto por eixo a cada passo; com a
+    /// empresa fixada, o seletor confirma quando o ponteiro chega.
+    static constexpr int kDeslizeEmPontos = 40;
+    static constexpr int kPassoDoPonteiroMs = 3;
+    /// Onde o ponteiro não se move (sem tela que o deixe mover), o seletor confirma sozinho
+    /// depois do tempo do deslize (40 passos de 3 ms).
+    static constexpr int kConfirmacaoAutomaticaMs = kDeslizeEmPontos * kPassoDoPonteiroMs;
 
     /// `empresas`: o cadastro (DM1.Empresas); `fixarEmpresa`: lê a caixa "FIXAR
     /// EMPRESA (Ctrl+E)" da janela principal (vazio: nunca fixada).
@@ -52,8 +59,11 @@ public:
     QPushButton *Button1() const { return okButton(); }
     QPushButton *Button2() const { return cancelButton(); }
     platform::ui::DbGrid *DBGrid1() const { return grid(); }
-    /// O temporizador da confirmação automática (ativo entre aparecer e confirmar).
+    /// O temporizador do deslize e da confirmação automática (ativo entre aparecer e
+    /// o ponteiro chegar ao OK).
     QTimer *TimerCursor() const { return m_timer; }
+    /// True enquanto o ponteiro desliza até o OK.
+    bool deslizando() const { return m_deslizando; }
 
 protected:
     void showEvent(QShowEvent *evento) override;
@@ -61,6 +71,8 @@ protected:
 
 private:
     void TimerCursorTimer();
+    void chegouAoOk();
+    QPoint alvoDoPonteiro() const;
 
     platform::db::Dataset &m_empresas;
     DefinicaoSeletorEmpresa m_definicao;
@@ -68,6 +80,9 @@ private:
     QLineEdit *m_razao;
     QLineEdit *m_codigo;
     QTimer *m_timer;
+    bool m_deslizando = false;
+    /// A última posição em que o seletor pôs o ponteiro.
+    QPoint m_ultimaPosicao;
 };
 
 class TSelEmpresas : public QDialog {

@@ -28,12 +28,18 @@ TDialogoEscolha::TDialogoEscolha(QWidget *parent, const cadastros::DialogoEscolh
     auto *grade = new QGridLayout(quadro);
     m_grupo = new QButtonGroup(this);
     // A tabela do Simples tem duas colunas: as faixas de ME e, a partir da primeira
-    // faixa de EPP, as de EPP.
+    // faixa de EPP, as de EPP; cada coluna tem o seu título e, sobre as alíquotas das
+    // faixas, o título "Alíq.".
     const bool duasColunas = dialogo.nome == QStringLiteral("TTabelaSimples");
     if (duasColunas) {
         const QStringList rotulos = dialogo.rotulo.split(QLatin1Char('|'));
-        grade->addWidget(new QLabel(rotulos.value(0), quadro), 0, 0);
-        grade->addWidget(new QLabel(rotulos.value(1), quadro), 0, 1);
+        for (int coluna = 0; coluna < 2; ++coluna) {
+            auto *titulos = new QHBoxLayout;
+            titulos->addWidget(new QLabel(rotulos.value(coluna), quadro));
+            titulos->addStretch();
+            titulos->addWidget(new QLabel(rotulos.value(2), quadro));
+            grade->addLayout(titulos, 0, coluna);
+        }
     } else if (!dialogo.rotulo.isEmpty()) {
         grade->addWidget(new QLabel(dialogo.rotulo, quadro), 0, 0);
     }

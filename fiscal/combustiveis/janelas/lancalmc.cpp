@@ -64,6 +64,10 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
         if (volume)
             e->setTypingAid(comum::PontoViraVirgulaNoCampo);
         e->bind(fonte, campoLmcJ(campo));
+        // Os totais em litros aparecem inteiros: a caixa não fica mais estreita que o
+        // campo, ao lado do texto que quebra linhas no seu quadro.
+        if (volume)
+            e->setMinimumWidth(e->sizeHint().width());
         if (!m_controles.contains(campoLmcJ(campo)))
             m_controles.insert(campoLmcJ(campo), e);
         return e;

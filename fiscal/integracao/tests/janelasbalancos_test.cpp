@@ -712,6 +712,76 @@ TEST_F(BalancosMenuTest, DemonstracaoDeUmCentroDeCusto)
     EXPECT_EQ(valor, QStringLiteral("1000"));
 }
 
+// A listagem das contas utilizadas não pede centro de custo e soma todos: o centro
+// digitado antes no balancete não deixa de fora a conta movimentada só em outro
+// centro; a conta sem saldo nem movimento fica de fora.
+TEST_F(BalancosMenuTest, ContasUtilizadasDeTodosOsCentrosDeCusto)
+{
+    {
+        platform::db::Table plano(&sessao), lotes(&sessao), linhas(&sessao);
+        abrir(plano, "CONT.DB");
+        for (const auto &[cod, descr] : {std::pair{"112.101-0", "BANCOS"}, {"113.101-0", "APLICACOES"}}) {
+            ASSERT_TRUE(plano.append().ok());
+            plano.field(QStringLiteral("CodCta")).setValue(QString::fromLatin1(cod));
+            plano.field(QStringLiteral("DescrCta")).setValue(QString::fromLatin1(descr));
+            plano.field(QStringLiteral("GrauCta")).setValue(5);
+            plano.field(QStringLiteral("NatCta")).setValue(QStringLiteral("D"));
+            plano.field(QStringLiteral("CodCtaGrupo")).setAsString(QStringLiteral("100.000-7"));
+            ASSERT_TRUE(plano.post().ok());
+        }
+        // Um depósito de janeiro lançado só no centro de custo 0010.
+        abrir(lotes, "LOTD.DB");
+        abrir(linhas, "DIAR.DB");
+        const QDate dia(ano, 1, 20);
+        ASSERT_TRUE(lotes.append().ok());
+        lotes.field(QStringLiteral("Data")).setAsDate(dia);
+        lotes.field(QStringLiteral("Formula")).setValue(1);
+        lotes.field(QStringLiteral("CodigoRelatorioGerencial")).setValue(9);
+        ASSERT_TRUE(lotes.post().ok());
+        const qint64 lote = lotes.field(QStringLiteral("Lote")).asInteger();
+        for (const auto &[conta, lado] : {std::pair{"112.101-0", "D"}, {"111.101-0", "C"}}) {
+            ASSERT_TRUE(linhas.append().ok());
+            linhas.field(QStringLiteral("Data")).setAsDate(dia);
+            linhas.field(QStringLiteral("Lote")).setValue(lote);
+            linhas.field(QStringLiteral("CodCta")).setValue(QString::fromLatin1(conta));
+            linhas.field(QStringLiteral("DebCred")).setValue(QString::fromLatin1(lado));
+            linhas.field(*lado == 'D' ? QStringLiteral("ValorDeb") : QStringLiteral("ValorCred")).setValue(50.0);
+            linhas.field(QStringLiteral("CodgCentroCusto")).setValue(QStringLiteral("0010"));
+            ASSERT_TRUE(linhas.post().ok());
+        }
+    }
+    // O balancete do centro de custo 0020, digitado no diálogo.
+    usuario.clearRequests();
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    whenModalShows<janelas::TDadosImpressao>([this](janelas::TDadosImpressao *d) {
+        d->DataInicial()->setText(data(1, 1));
+        d->DataFinal()->setText(data(31, 1));
+        QTest::keyClicks(d->EdtCodgCentroCusto(), QStringLiteral("0020"));
+        d->ButtonOK()->click();
+    });
+    acao(u"BalancetedeVerificao1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_FALSE(texto().contains(u"BANCOS")) << texto().toStdString();
+
+    paginas.clear();
+    bool semCentro = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    whenModalShows<janelas::TDadosImpressao>([&semCentro](janelas::TDadosImpressao *d) {
+        semCentro = !d->EdtCodgCentroCusto()->isVisibleTo(d);
+        d->Mes()->setText(QStringLiteral("01"));
+        d->ButtonOK()->click();
+    });
+    acao(u"PlanodeContasUtilizadas1Click")->trigger();
+    ASSERT_FALSE(paginas.isEmpty()) << semResposta().toStdString();
+    EXPECT_TRUE(semCentro);
+    EXPECT_TRUE(texto().contains(u"LISTAGEM DO PLANO DE CONTAS")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"Data: " + data(31, 1))) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"112.101-0")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"BANCOS")) << texto().toStdString();
+    EXPECT_TRUE(texto().contains(u"111.101-0")) << texto().toStdString();
+    EXPECT_FALSE(texto().contains(u"113.101-0")) << texto().toStdString();
+}
+
 TEST_F(BalancosMenuTest, ListagensContabeisPeloMenu)
 {
     {

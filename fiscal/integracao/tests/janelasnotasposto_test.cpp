@@ -176,9 +176,9 @@ TEST_F(ImpressosPeloMenuTest, CadastroDeTanquesFechaPeloCancelarEPeloEsc)
     EXPECT_TRUE(principal->isVisible());
 }
 
-// O dia do LMC digitado nas grades: a abertura do tanque, a nota recebida, a leitura
-// do bico e o fechamento físico vão para as linhas do dia, e as vendas do bico saem
-// da leitura.
+// O dia do LMC digitado nas grades: a abertura do tanque, a nota recebida (a data só
+// com os algarismos, pela máscara), a leitura do bico e o fechamento físico vão para as
+// linhas do dia, e as vendas do bico saem da leitura.
 TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
 {
     const int ano = estado.ExercicioAtual.toInt();
@@ -204,7 +204,7 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
         std::vector<std::pair<int, const char *>> celulas;
     } grades[] = {
         {2, {{1, "1000"}}},
-        {3, {{0, "123"}, {1, "03/03/" }, {2, "1"}, {3, "500"}}},
+        {3, {{0, "123"}, {1, "0303*"}, {2, "1"}, {3, "500"}}},
         {4, {{0, "1"}, {1, "1"}, {2, "1800"}, {3, "1100"}, {4, "20"}}},
     };
     bool viu = false;
@@ -234,9 +234,10 @@ TEST_F(ImpressosPeloMenuTest, LmcDigitadoNasGradesGravaAsLinhasDoDia)
                 for (int c = 0; c < coluna; ++c)
                     QTest::keyClick(grade, Qt::Key_Right);
                 ASSERT_EQ(grade->currentIndex().column(), coluna);
+                // A data da nota é digitada só com os oito algarismos ("*": o ano).
                 QString digitado = QString::fromLatin1(texto);
-                if (digitado.endsWith(u'/'))
-                    digitado += QString::number(ano);
+                if (digitado.endsWith(u'*'))
+                    digitado = digitado.chopped(1) + QString::number(ano);
                 // A primeira tecla abre o editor da célula, que recebe as seguintes.
                 for (const QChar ch : digitado)
                     QTest::keyClicks(QApplication::focusWidget(), QString(ch));

@@ -460,7 +460,7 @@ TEST_F(ComandosTest, CodigoDeEmpresaInvalidoNaoViraNomeDeArquivo)
     const ArvoreMenu arvore({raizMenu, arquivo, tabela}, {});
     destinos.existentes << QStringLiteral("TRelatorio");
 
-    for (const char *codigo : {"../x", "1/2", "..", "00 1", ""}) {
+    for (const char *codigo : {"../x", "1/2", "..", "00 1"}) {
         SCOPED_TRACE(codigo);
         dados.codigo = QString::fromUtf8(codigo);
         for (int no : {1, 2}) {
@@ -581,8 +581,9 @@ TEST_F(ComandosTest, FornecedoresSemEmpresaAbreSemOPlanoDeContas)
 }
 
 // Os comandos que trabalham na empresa atual sem passar pelo seletor (o LMC impresso,
-// a DAMEF, a carta de correção): sem empresa cadastrada ou escolhida, uma mensagem e
-// nada aberto nem criado; com a empresa, o comando segue.
+// a DAMEF, a carta de correção, os catálogos de informações complementares e de
+// observações): sem empresa cadastrada ou escolhida, uma mensagem que diz o que fazer
+// e nada aberto nem criado; com a empresa, o comando segue.
 TEST_F(ComandosTest, ComandoDaEmpresaAtualSemEmpresaParaComUmaMensagem)
 {
     const std::pair<const char16_t *, const char *> comandosDaEmpresa[] = {
@@ -590,6 +591,8 @@ TEST_F(ComandosTest, ComandoDaEmpresaAtualSemEmpresaParaComUmaMensagem)
         {u"DAMEF1Click", "TFrmDamefMG"},
         {u"CartadecorreodeNF1Click", "TFCarCorrDad"},
         {u"Lanamentos1Click", "TEntradas"},
+        {u"CadastrodeInformaesComplementaresdeNFs1Click", "TFrmInfComplementar"},
+        {u"CadastrodeObservaesdoLanamentoFiscal1Click", "TFrmObsvLanctoFiscal"},
     };
     for (const auto &[comando, destino] : comandosDaEmpresa) {
         SCOPED_TRACE(destino);

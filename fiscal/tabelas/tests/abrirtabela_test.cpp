@@ -103,8 +103,8 @@ TEST_F(AbrirTabelaTest, TabelaDoSistemaAusenteDizOQueFazer)
     EXPECT_TRUE(platform::db::isSilentAbort(r.error()));
     ASSERT_EQ(usuario.textos().size(), 1);
     EXPECT_EQ(usuario.textos().first(),
-              QStringLiteral("A tabela NAOHA.DB do sistema não existe.\r\rUse \"Criar/Reindexar tabelas (sistema)\" "
-                             "no menu ou feche e abra o programa de novo para criá-la."));
+              QStringLiteral("A tabela NAOHA.DB do sistema não existe.\r\rPara criá-la, entre no menu Ferramentas, em "
+                             "Manutenção no Banco de Dados, e escolha \"Criar/Reindexar tabelas (sistema)\"."));
 }
 
 TEST_F(AbrirTabelaTest, IndiceInexistenteRefazOsIndicesETentaDeNovo)

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -195,6 +196,35 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDocumentoEmpresa{"InscricaoCerta", "Inscrição Estadual", "SP", "110.042.490.114", ""},
                     CasoDocumentoEmpresa{"Isento", "Inscrição Estadual", "SP", "ISENTO", ""}),
     [](const testing::TestParamInfo<CasoDocumentoEmpresa> &i) { return std::string(i.param.nome); });
+
+// Letras no código numérico do WebVorn: a mensagem diz o valor recusado, nunca o nome
+// interno do campo, e o foco fica no campo; os algarismos passam.
+TEST_F(CadastroEmpresaTest, LetrasNoCodigoDoWebVornRecusadasSemONomeInterno)
+{
+    abrirJanela();
+    novaEmpresa();
+    digitarCodigoESair("0009");
+    janela->paginas()->setCurrentIndex(3);
+    QApplication::processEvents();
+    QWidget *codigo = controle("CodgEmprRedoZazo");
+    ASSERT_NE(codigo, nullptr);
+    ASSERT_TRUE(codigo->hasFocus());
+    usuario.clearRequests();
+    QTest::keyClicks(codigo, QStringLiteral("abc"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("'abc' não é um valor válido.")});
+    EXPECT_TRUE(codigo->hasFocus());
+    EXPECT_TRUE(empresas->field(QStringLiteral("CodgEmprRedoZazo")).isNull());
+
+    usuario.clearRequests();
+    QTest::keyClick(codigo, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(codigo, QStringLiteral("123"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(valor("CodgEmprRedoZazo"), QStringLiteral("123"));
+}
 
 // Uma UF digitada pela metade ("S") não prende o foco na inscrição estadual: o
 // Shift+Tab volta até a UF sem mensagem, a UF se corrige, e a inscrição é conferida
@@ -746,6 +776,41 @@ TEST_F(CadastroEmpresaTest, F2NoCodigoDoMunicipioPesquisa)
     EXPECT_EQ(valor("COD_MUN"), QStringLiteral("3550308"));
     EXPECT_EQ(valor("Município"), QStringLiteral("São Paulo"));
     EXPECT_EQ(QApplication::focusWidget(), controle("Município"));
+}
+
+// O F2 na alíquota do Simples abre a tabela das faixas com os títulos das duas
+// colunas, cada uma com o seu "Alíq." sobre as alíquotas; a faixa escolhida vai para
+// a alíquota e para a tabela.
+TEST_F(CadastroEmpresaTest, F2NaAliquotaDoSimplesAbreATabelaComOsTitulos)
+{
+    incluir("0001", "Alfa");
+    abrirJanela();
+    janela->paginas()->setCurrentIndex(1);
+    QApplication::processEvents();
+    QWidget *aliquota = controle("Alíq. do Simples");
+    ASSERT_NE(aliquota, nullptr);
+    aliquota->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QStringList titulos;
+    bool abriu = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<fiscal::janelas::TDialogoEscolha *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        abriu = true;
+        for (QLabel *l : d->findChildren<QLabel *>())
+            if (l->isVisibleTo(d))
+                titulos << l->text();
+        d->opcao(5)->setChecked(true);
+        QTest::keyClick(d, Qt::Key_Return);
+    });
+    QTest::keyClick(aliquota, Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(abriu);
+    titulos.sort();
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Alíq."), QStringLiteral("Alíq."), QStringLiteral("Tabela de EPP:"),
+                                    QStringLiteral("Tabela de ME:")}));
+    EXPECT_EQ(valor("Alíq. do Simples"), QStringLiteral("5,8"));
+    EXPECT_EQ(valor("Tabela de ME/EPP"), QStringLiteral("2"));
 }
 
 TEST_F(CadastroEmpresaTest, F2NaRazaoSocialAbreOSeletorDeEmpresa)

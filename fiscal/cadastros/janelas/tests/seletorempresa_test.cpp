@@ -9,6 +9,7 @@
 #include "platform/ui/tests/windowtestguard.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -87,6 +88,45 @@ TEST_F(SeletorEmpresaTest, EmpresaFixadaConfirmaSozinho)
     QTimer::singleShot(windowtest::waitLimitMs(), &seletor, [&] { seletor.reject(); });  // rede de segurança
     EXPECT_EQ(seletor.exec(), QDialog::Accepted);
     EXPECT_FALSE(seletor.TimerCursor()->isActive());
+}
+
+// Onde a tela deixa mover o ponteiro, ele desliza até o meio do OK, um ponto por eixo a
+// cada passo; o usuário que mexe o mouse no caminho o vê saltar para o OK; com a
+// empresa fixada, o seletor confirma quando ele chega.
+TEST_F(SeletorEmpresaTest, PonteiroDeslizaAteOOkEConfirma)
+{
+    TPesquisaEmpresa seletor(nullptr, *empresas, [] { return true; });
+    QTimer::singleShot(windowtest::waitLimitMs(), &seletor, [&] { seletor.reject(); });  // rede de segurança
+    bool deslizou = false;
+    const QPoint desvio(300, 200);
+    QPoint meioDoOk, noCaminho;
+    QList<QPoint> depoisDoDesvio;
+    QTimer::singleShot(0, &seletor, [&] {
+        deslizou = seletor.deslizando();
+        if (!deslizou)
+            return;
+        meioDoOk = seletor.Button1()->mapToGlobal(seletor.Button1()->rect().center());
+        noCaminho = QCursor::pos(seletor.screen());
+        QCursor::setPos(seletor.screen(), meioDoOk + desvio);  // o usuário mexe o mouse
+        // O que o ponteiro faz até o seletor fechar: nenhum passo a partir do desvio.
+        auto *olhar = new QTimer(&seletor);
+        QObject::connect(olhar, &QTimer::timeout, &seletor, [&] {
+            const QPoint p = QCursor::pos(seletor.screen());
+            if (depoisDoDesvio.isEmpty() || depoisDoDesvio.last() != p)
+                depoisDoDesvio << p;
+        });
+        olhar->start(0);
+    });
+    EXPECT_EQ(seletor.exec(), QDialog::Accepted);
+    if (!deslizou)
+        GTEST_SKIP() << "esta tela não deixa o programa mover o ponteiro";
+    EXPECT_NE(noCaminho, meioDoOk);
+    EXPECT_LE(noCaminho.x() - meioDoOk.x(), TPesquisaEmpresa::kDeslizeEmPontos);
+    EXPECT_LE(noCaminho.y() - meioDoOk.y(), TPesquisaEmpresa::kDeslizeEmPontos);
+    EXPECT_GT(noCaminho.x(), meioDoOk.x());
+    for (const QPoint &p : depoisDoDesvio)
+        EXPECT_TRUE(p == meioDoOk + desvio || p == meioDoOk) << p.x() << "," << p.y();
+    EXPECT_EQ(QCursor::pos(seletor.screen()), meioDoOk);
 }
 
 TEST_F(SeletorEmpresaTest, SemFixarEsperaOUsuario)

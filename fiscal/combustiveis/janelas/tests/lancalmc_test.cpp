@@ -79,6 +79,30 @@ TEST_F(JanelasPostoTest, TotalizarECopiarPeloLmc)
     EXPECT_EQ(dm3->TbLMC1.recordCount(), 2);
 }
 
+// Os totais em litros aparecem inteiros, com a janela no seu tamanho: 5.000 litros
+// disponíveis não se leem "0,000".
+TEST_F(JanelasPostoTest, TotaisEmLitrosAparecemInteiros)
+{
+    novoDia(QDate(2010, 3, 5));
+    abertura(1, 4200);
+    recebimento(QStringLiteral("000123"), QDate(2010, 3, 5), 1, 800);
+    bico(1, 1, 1700, 1000, 2, 1);
+    TFrmLancaLMC janela(nullptr, tabelasLmc(), 2010, [] { return false; });
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    janela.BttnTotalizacaoVerificacao()->click();
+    QApplication::processEvents();
+    for (const char *campo : {campos::TotalEstoqueAbertura, campos::TotalVolumeRecebido, campos::TotalVolumeDisponivel}) {
+        SCOPED_TRACE(campo);
+        auto *total = qobject_cast<QLineEdit *>(janela.controle(n(campo)));
+        ASSERT_NE(total, nullptr);
+        EXPECT_GE(total->contentsRect().width() - 4, total->fontMetrics().horizontalAdvance(total->text()))
+            << total->text().toStdString() << " numa caixa de " << total->width();
+    }
+    EXPECT_EQ(qobject_cast<QLineEdit *>(janela.controle(n(campos::TotalVolumeDisponivel)))->text(),
+              QStringLiteral("5000,000"));
+}
+
 TEST_F(JanelasPostoTest, DataDeOutroExercicioNaoDeixaOCampo)
 {
     novoDia(QDate(2010, 3, 5));
