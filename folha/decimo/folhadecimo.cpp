@@ -45,7 +45,9 @@ std::optional<PeriodoMedia> PeriodoDaMedia(const QString &competencia, const QSt
     PeriodoMedia p;
     p.meses = meses;
     p.fim = QDate(ano, 11, 30);
-    p.inicio = QDate(ano, 11, 1).addMonths(-(meses - 1));
+    // A resposta só divide: o período é de dezembro do ano anterior a novembro, ou de
+    // janeiro a novembro quando a resposta é 11.
+    p.inicio = meses == 11 ? QDate(ano, 1, 1) : QDate(ano - 1, 12, 1);
     return p;
 }
 

@@ -41,9 +41,10 @@ struct PeriodoMedia {
 };
 
 /// O período das médias para a competência "MM/AA" e a resposta à quantidade de
-/// meses: termina em novembro do ano da competência e começa `meses` meses antes
-/// (12: dezembro do ano anterior; 11: janeiro). Nada quando a resposta não é um
-/// número inteiro de 1 a 12 ou a competência é inválida.
+/// meses: termina em novembro do ano da competência e começa em dezembro do ano
+/// anterior (em janeiro quando a resposta é 11); a resposta é o divisor das médias.
+/// Nada quando a resposta não é um número inteiro de 1 a 12 ou a competência é
+/// inválida.
 std::optional<PeriodoMedia> PeriodoDaMedia(const QString &competencia, const QString &resposta);
 
 /// Uma referência digitada lida como número: "10,5" e "10.5" são 10,5; "10:30" (horas

@@ -122,7 +122,12 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
                         r.recusadas.push_back({codigo, {}, contador.error().text()});
                     return r;
                 }
-                return sefip::MontarArquivoSefip(*contador, entradas, op);
+                sefip::ResultadoSefip r = sefip::MontarArquivoSefip(*contador, entradas, op);
+                // A exportação refaz os campos de movimentação dos funcionários no cadastro.
+                if (const platform::Status s = sefip::GravarMovimentacaoSefip(m_sessao, m_pastas.dados, r.movimentos); !s)
+                    r.avisos << QStringLiteral("Os campos de movimentação dos funcionários não foram gravados: ")
+                                    + s.error().text();
+                return r;
             };
             c.escolherArquivo = [this, secao] {
                 return escolherGravacao(QStringLiteral("Exportação para Sefip"),

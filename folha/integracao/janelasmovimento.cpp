@@ -80,7 +80,10 @@ void ProgramaFolha::registrarJanelasMovimento()
     // filtrá-la e o escolhido fica atual.
     const auto pesquisaNaLista = [this](FiltroFuncionarios &filtro, std::function<QString()> competencia) {
         return [this, &filtro, competencia = std::move(competencia)]() -> bool {
-            QString escolhido;
+            // Sem escolha, o funcionário mostrado continua o atual.
+            QString escolhido, mostrado;
+            if (m_dm2->Func.isActive() && !m_dm2->Func.isEmpty())
+                mostrado = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString();
             {
                 janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, QApplication::activeModalWidget()
                                                                             ? QApplication::activeModalWidget()
@@ -88,12 +91,9 @@ void ProgramaFolha::registrarJanelasMovimento()
                 if (pesquisa.exec() == QDialog::Accepted && !m_dm2->Func.isEmpty())
                     escolhido = m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString();
             }
-            platform::logFailure(filtro.competencia(competencia()), u"Folha: funcionários da competência");
-            if (escolhido.isEmpty())
-                return false;
-            if (const auto achou = m_dm2->Func.locate(folha::campos::Codigo_do_funcionario, {escolhido}); !achou)
+            if (const auto achou = filtro.competencia(competencia(), escolhido.isEmpty() ? mostrado : escolhido); !achou)
                 platform::logFailure(achou.error(), u"Folha: funcionário escolhido");
-            return true;
+            return !escolhido.isEmpty();
         };
     };
     const auto perguntar = [this](const QString &titulo, const QString &pergunta) -> std::optional<QString> {
@@ -200,8 +200,8 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      c.perguntarCompetencia = [=](const QString &t, const QString &p) {
                                          return perguntar(t, p);
                                      };
-                                     c.filtrarFuncionarios = [&filtro](const QString &comp) {
-                                         return filtro.competencia(comp);
+                                     c.filtrarFuncionarios = [&filtro](const QString &comp, const QString &funcionario) {
+                                         return filtro.competencia(comp, funcionario);
                                      };
                                      c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
                                      c.PercVerdadeiro = m_ambiente.PercVerdadeiro;

@@ -63,6 +63,17 @@ Status FiltroFuncionariosCorrida::competencia(const QString &comp)
     return m_func.isActive() && !m_func.isEmpty() ? m_func.first() : Status();
 }
 
+platform::Result<bool> FiltroFuncionariosCorrida::competencia(const QString &comp, const QString &funcionario)
+{
+    if (Status s = competencia(comp); !s)
+        return s.error();
+    if (funcionario.isEmpty() || !m_func.isActive() || m_func.isEmpty())
+        return false;
+    if (m_func.field(cf::Codigo_do_funcionario).asString() == funcionario)
+        return true;
+    return m_func.locate(cf::Codigo_do_funcionario, {funcionario});
+}
+
 Status FiltroFuncionariosCorrida::todos()
 {
     if (Status s = m_func.setFiltered(false); !s)

@@ -70,8 +70,12 @@ public:
     ~FiltroFuncionariosCorrida();
     FiltroFuncionariosCorrida(const FiltroFuncionariosCorrida &) = delete;
     FiltroFuncionariosCorrida &operator=(const FiltroFuncionariosCorrida &) = delete;
-    /// Só os funcionários ativos na competência ("" volta ao filtro anterior).
+    /// Só os funcionários ativos na competência ("" volta ao filtro anterior); a lista
+    /// vai ao primeiro.
     Status competencia(const QString &competencia);
+    /// O mesmo, com `funcionario` (o mostrado na janela) atual quando ele está na lista
+    /// (true); fora dela, a lista vai ao primeiro (false).
+    platform::Result<bool> competencia(const QString &competencia, const QString &funcionario);
     /// Todos os funcionários da empresa, também os demitidos.
     Status todos();
 

@@ -174,8 +174,14 @@ Status FolhaMovimento::FiltrarIntervalo()
 {
     Table *pagc = m_t.PagC;
     const bool temIntervalo = pagc && pagc->isActive() && !pagc->isEmpty();
-    m_diaInic = temIntervalo ? textoDe(*pagc, cf::DiaInic) : QString();
-    m_diaFinl = temIntervalo ? textoDe(*pagc, cf::DiaFinl) : QString();
+    const QString diaInic = temIntervalo ? textoDe(*pagc, cf::DiaInic) : QString();
+    const QString diaFinl = temIntervalo ? textoDe(*pagc, cf::DiaFinl) : QString();
+    // O intervalo já aplicado: filtrar de novo levaria as linhas à primeira sem que a
+    // grade mostrasse, e o recálculo iria para outra linha. A linha atual fica.
+    if (m_filtroIntervalo && diaInic == m_diaInic && diaFinl == m_diaFinl)
+        return {};
+    m_diaInic = diaInic;
+    m_diaFinl = diaFinl;
     m_filtroIntervalo = true;
     if (!temIntervalo)
         return m_t.Linhas->setFilterCallback({});

@@ -160,6 +160,18 @@ EmpresaImpressa LerEmpresa(Table &empresas)
     return e;
 }
 
+QString LinhaEndereco(const EmpresaImpressa &empresa, bool comBairro)
+{
+    const QString endereco = empresa.endereco.trimmed(), numero = empresa.numero.trimmed(),
+                  bairro = comBairro ? empresa.bairro.trimmed() : QString();
+    QString linha = endereco;
+    if (!numero.isEmpty())
+        linha += (linha.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
+    if (!bairro.isEmpty())
+        linha += (linha.isEmpty() ? QString() : QStringLiteral(" - ")) + bairro;
+    return linha;
+}
+
 platform::Result<std::vector<FechamentoFuncionario>> FechamentoDaCompetencia(Table &itens, Table &verbas,
                                                                              const QString &competencia,
                                                                              const QStringList &funcionarios)
@@ -409,7 +421,7 @@ platform::report::Document DocumentoFolhaSemanal(const EmpresaImpressa &empresa,
     rel.page.orientation = platform::report::Orientation::Landscape;
     rel.title = titulo;
     rel.data = &dados;
-    cabecalhoEmpresa(rel, empresa, titulo, empresa.endereco + QStringLiteral(", ") + empresa.numero);
+    cabecalhoEmpresa(rel, empresa, titulo, LinhaEndereco(empresa));
     const double w = rel.page.bodyPoints().width();
     Band &d = rel.detail();
     d.height = 11;
@@ -463,7 +475,7 @@ std::vector<Holerite> PreparaHollerith(const std::vector<FuncionarioImpresso> &f
             auto &c = h.campo;
             c[1] = empresa.cnpj;
             c[2] = empresa.razaoSocial;
-            c[3] = empresa.endereco + QStringLiteral(", ") + empresa.numero + QStringLiteral(" - ") + empresa.bairro;
+            c[3] = LinhaEndereco(empresa, true);
             c[4] = competencia + QStringLiteral(" DIAS: DE ") + diaInicial + QStringLiteral(" A ") + diaFinal;
             c[5] = f.codigo;
             c[6] = f.nome;

@@ -58,6 +58,9 @@ FechamentoFuncionario TotaisFechamento(const QString &funcionario, const std::ve
 std::vector<FuncionarioImpresso> LerFuncionarios(Table &func, Table &itens, Table &verbas);
 /// A empresa atual.
 EmpresaImpressa LerEmpresa(Table &empresas);
+/// O endereço impresso da empresa: "rua, número - bairro", sem separador junto de
+/// parte vazia (sem endereço nenhum, texto vazio).
+QString LinhaEndereco(const EmpresaImpressa &empresa, bool comBairro = false);
 
 /// O fechamento da competência de cada funcionário de `funcionarios`: as linhas de
 /// todos os intervalos da competência (lidas do arquivo das linhas por um cursor

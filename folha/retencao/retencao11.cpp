@@ -87,7 +87,8 @@ platform::Result<std::vector<NotaRetencao>> LerNotas(platform::db::Session &sess
     q.setSql(QStringLiteral("SELECT * FROM \"RET11.DB\" T WHERE ") + campoRet(cf::CodigoEmpresa)
              + QStringLiteral(" = :CodEmp AND ") + campoRet(cf::ContratanteOuCedente) + QStringLiteral(" = :TipoNota AND ")
              + campoRet(cf::DataEmissaoNF) + QStringLiteral(" >= :Inicio AND ") + campoRet(cf::DataEmissaoNF)
-             + QStringLiteral(" <= :Fim ORDER BY ") + campoRet(cf::NumOrd));
+             + QStringLiteral(" <= :Fim ORDER BY ") + campoRet(cf::DataEmissaoNF) + QStringLiteral(", ")
+             + campoRet(cf::NumOrd));
     q.setParam(QStringLiteral("CodEmp"), codigoEmpresa);
     q.setParam(QStringLiteral("TipoNota"), static_cast<int>(tipo));
     q.setParam(QStringLiteral("Inicio"), dias->first);
@@ -117,13 +118,11 @@ platform::Result<std::vector<NotaRetencao>> LerNotas(platform::db::Session &sess
 
 std::vector<LinhaConsolidacao> Consolidar(const std::vector<NotaRetencao> &notas, bool comTotal)
 {
-    std::vector<LinhaConsolidacao> linhas;
-    std::map<QString, std::size_t> posicao;
+    // Um estabelecimento por código, na ordem dos códigos; as notas vêm na ordem da
+    // emissão, e a última nota de cada um dá os campos da guia.
+    std::map<QString, LinhaConsolidacao> porCodigo;
     for (const NotaRetencao &n : notas) {
-        auto [it, nova] = posicao.emplace(n.codigo.trimmed(), linhas.size());
-        if (nova)
-            linhas.emplace_back();
-        LinhaConsolidacao &l = linhas[it->second];
+        LinhaConsolidacao &l = porCodigo[n.codigo.trimmed()];
         l.codigo = n.codigo;
         l.razaoSocial = n.razaoSocial;
         l.cnpjCei = n.cnpjCei;
@@ -136,6 +135,10 @@ std::vector<LinhaConsolidacao> Consolidar(const std::vector<NotaRetencao> &notas
         l.retencao += n.retencao;
         l.liquido += n.liquido;
     }
+    std::vector<LinhaConsolidacao> linhas;
+    linhas.reserve(porCodigo.size() + 1);
+    for (auto &[codigo, l] : porCodigo)
+        linhas.push_back(std::move(l));
     if (comTotal) {
         LinhaConsolidacao total;
         total.codigo = QString::fromUtf16(kCodigoTotal);

@@ -54,8 +54,8 @@ struct NotaRetencao {
     Moeda bruto, retencao, liquido;
 };
 
-/// As notas do tipo `tipo` da empresa emitidas no mês da competência, na ordem de
-/// inclusão. A empresa, o tipo e as datas vão à consulta como parâmetros.
+/// As notas do tipo `tipo` da empresa emitidas no mês da competência, na ordem da
+/// emissão (as de um mesmo dia, na de inclusão). A empresa, o tipo e as datas vão à consulta como parâmetros.
 platform::Result<std::vector<NotaRetencao>> LerNotas(platform::db::Session &sessao, const QString &pastaDados,
                                                      const QString &codigoEmpresa, TipoRetencao tipo,
                                                      const QString &competencia);
@@ -70,8 +70,9 @@ struct LinhaConsolidacao {
 inline constexpr char16_t kCodigoTotal[] = u"9999";
 inline constexpr char16_t kNomeTotal[] = u"TOTAL GERAL";
 
-/// Uma linha por código, na ordem em que o código aparece; os dados de cada linha
-/// são os da última nota somada (a competência também). Sem `comTotal`, sem a linha
+/// Uma linha por código, na ordem dos códigos; os dados de cada linha são os da
+/// última nota somada, a última emitida quando as notas vêm de `LerNotas` (a
+/// competência também). Sem `comTotal`, sem a linha
 /// "9999" "TOTAL GERAL" no fim.
 std::vector<LinhaConsolidacao> Consolidar(const std::vector<NotaRetencao> &notas, bool comTotal = true);
 

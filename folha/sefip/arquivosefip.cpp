@@ -137,6 +137,8 @@ ResultadoSefip MontarArquivoSefip(const ContadorSefip &contador, const std::vect
         }
         for (const QString &a : r->avisos)
             res.avisos << e.codigo + QStringLiteral(" - ") + e.razaoSocial + QStringLiteral(": ") + a;
+        if (!r->movimentos.empty())
+            res.movimentos.push_back({e.codigo, r->movimentos});
         montadas.push_back({&e, std::move(*r)});
     }
     res.empresasNoArquivo = int(montadas.size());

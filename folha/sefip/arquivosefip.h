@@ -21,6 +21,12 @@ struct EmpresaRecusada {
     QString codigo, razaoSocial, motivo;
 };
 
+/// Os campos de movimentação refeitos dos funcionários de uma empresa do arquivo.
+struct MovimentosEmpresa {
+    QString empresa;  ///< o código da empresa
+    std::vector<MovimentoDoFuncionario> funcionarios;
+};
+
 struct ResultadoSefip {
     QStringList linhas;  ///< vazio quando nenhuma empresa entrou
     std::vector<EmpresaRecusada> recusadas;
@@ -29,6 +35,7 @@ struct ResultadoSefip {
     QString pisDuplicado;  ///< "PIS duplicado: empresa - trabalhador" em seguida
     int empresasNoArquivo = 0;
     QString erro;  ///< o que impede o arquivo inteiro (CNPJ do fornecedor); então `linhas` fica vazio
+    std::vector<MovimentosEmpresa> movimentos;  ///< por empresa do arquivo, a gravar no cadastro
 };
 
 /// O CNPJ do fornecedor do programa que o registro 00 leva: o das preferências da

@@ -402,4 +402,56 @@ Status AcrescentarAdicionalSefip(platform::db::Session &sessao, const QString &p
     return transacao.commit();
 }
 
+Status GravarMovimentacaoSefip(platform::db::Session &sessao, const QString &pastaDados,
+                               const std::vector<MovimentosEmpresa> &movimentos)
+{
+    if (movimentos.empty())
+        return {};
+    platform::db::Table func(&sessao);
+    func.setDatabaseName(pastaDados);
+    func.setTableName(QStringLiteral("FUNC.DB"));
+    if (Status s = func.open(); !s)
+        return s;
+    platform::db::Transaction transacao(func);
+    if (!transacao.status())
+        return transacao.status();
+    const QString chave = QString(cf::Codigo_da_empresa) + QLatin1Char(';') + cf::Codigo_do_funcionario;
+    const auto data = [&func](const QString &campo, const QDate &d) {
+        if (d.isValid())
+            func.field(campo).setValue(d);
+        else
+            func.field(campo).clear();
+    };
+    for (const MovimentosEmpresa &e : movimentos)
+        for (const MovimentoDoFuncionario &m : e.funcionarios) {
+            const auto achou = func.locate(chave, {e.empresa, m.funcionario});
+            if (!achou)
+                return achou.error();
+            if (!*achou)
+                continue;  // saiu do cadastro depois da leitura
+            if (Status s = func.edit(); !s)
+                return s;
+            const MovimentoFuncionario &mv = m.movimento;
+            data(cf::Afastamento_de, mv.afastamentoDe);
+            data(cf::Afastamento_a, mv.afastamentoA);
+            data(cf::Salario_maternidade_de, mv.maternidadeDe);
+            data(cf::Salario_maternidade_a, mv.maternidadeA);
+            if (mv.codMovFgts.isEmpty())
+                func.field(cf::CodMovFgts).clear();
+            else
+                func.field(cf::CodMovFgts).setAsString(mv.codMovFgts);
+            // Sem afastamento copiado, os seis campos ficam vazios.
+            const bool semAfastamento = !mv.afastamentoDe.isValid() && !mv.afastamentoA.isValid()
+                                        && !mv.maternidadeDe.isValid() && !mv.maternidadeA.isValid()
+                                        && mv.codMovFgts.isEmpty() && !mv.indicativoRecFgts;
+            if (semAfastamento)
+                func.field(cf::IndicativoRecFgts).clear();
+            else
+                func.field(cf::IndicativoRecFgts).setValue(mv.indicativoRecFgts);
+            if (Status s = func.post(); !s)
+                return s;
+        }
+    return transacao.commit();
+}
+
 } // namespace folha::sefip

@@ -43,6 +43,12 @@ platform::Status AcrescentarAdicionalSefip(platform::db::Session &sessao, const 
                                            const QString &codigoEmpresa, const QString &razaoSocial,
                                            const QString &competencia, bool salario13);
 
+/// Grava no cadastro (FUNC.DB) os campos de movimentação que a exportação refez
+/// ("Afastamento de", "Afastamento a", "Salário maternidade de", "Salário maternidade
+/// a", CodMovFgts e IndicativoRecFgts), o vazio limpando o campo; tudo ou nada.
+platform::Status GravarMovimentacaoSefip(platform::db::Session &sessao, const QString &pastaDados,
+                                         const std::vector<MovimentosEmpresa> &movimentos);
+
 /// "Primeiramente, crie os bancos de dados desta empresa..." com a tabela e a empresa.
 QString MensagemSemFechamento(const QString &caminho, const QString &codigo, const QString &razaoSocial);
 

@@ -31,11 +31,23 @@ bool CaiNoMes(const QDate &data, const QString &competencia)
     return data.isValid() && data.month() == competencia.left(2).toInt() && data.year() % 100 == competencia.mid(3, 2).toInt();
 }
 
-bool FuncParticipaMovimento(const FuncionarioSefip &f, const QString &competencia)
+bool FuncionarioAlocado(const FuncionarioSefip &f, const std::vector<TomadorSefip> &tomadores)
+{
+    for (const TomadorSefip &t : tomadores)
+        for (const AlocacaoSefip &a : t.alocacoes)
+            if (a.codFunc == f.codigo)
+                return true;
+    return false;
+}
+
+bool FuncParticipaMovimento(const FuncionarioSefip &f, const QString &competencia,
+                            const std::vector<TomadorSefip> &tomadores)
 {
     if (f.demissao.isValid() && PrimeiroDiaCompetencia(competencia) > f.demissao)
         return false;
-    return !f.admissao.isValid() || f.admissao <= UltimoDiaCompetencia(competencia);
+    if (f.admissao.isValid() && f.admissao > UltimoDiaCompetencia(competencia))
+        return false;
+    return !FuncionarioAlocado(f, tomadores);
 }
 
 MovimentoFuncionario AtualizarMovimentacaoFuncionario(const FuncionarioSefip &f, const QString &competencia)

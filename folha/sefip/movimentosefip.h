@@ -14,8 +14,19 @@ struct MovimentoFuncionario {
     bool indicativoRecFgts = false;
 };
 
-/// Não demitido antes do primeiro dia da competência nem admitido depois do último.
-bool FuncParticipaMovimento(const FuncionarioSefip &f, const QString &competencia);
+/// Os campos refeitos de um funcionário, que a exportação grava no cadastro dele.
+struct MovimentoDoFuncionario {
+    QString funcionario;  ///< o código do funcionário
+    MovimentoFuncionario movimento;
+};
+
+/// Alocado a algum tomador da competência: o funcionário vai declarado sob o tomador.
+bool FuncionarioAlocado(const FuncionarioSefip &f, const std::vector<TomadorSefip> &tomadores);
+
+/// Não demitido antes do primeiro dia da competência, nem admitido depois do último,
+/// nem alocado a um dos tomadores da competência.
+bool FuncParticipaMovimento(const FuncionarioSefip &f, const QString &competencia,
+                            const std::vector<TomadorSefip> &tomadores);
 
 /// Os campos de movimentação refeitos: vazios, e cada afastamento que toca a
 /// competência (ou qualquer um, quando a demissão cai no mês) copia os seus, o último

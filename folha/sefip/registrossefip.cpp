@@ -602,7 +602,7 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
     Tomador tomadorPessoas;
     if (!opcoes.comTomador()) {
         for (const FuncionarioSefip &f : dados.funcionarios)
-            if (FuncParticipaMovimento(f, c.competencia))
+            if (FuncParticipaMovimento(f, c.competencia, dados.tomadores))
                 r.r30.push_back(registro30Funcionario(c, f));
     } else {
         for (const TomadorSefip &t : dados.tomadores) {
@@ -632,6 +632,7 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
                 m.valor(21, a.bcInssAfastado && *a.bcInssAfastado > Moeda() ? *a.bcInssAfastado : Moeda());
                 r.r30.push_back(m.registro());
                 const MovimentoFuncionario mv = AtualizarMovimentacaoFuncionario(*f, c.competencia);
+                r.movimentos.push_back({f->codigo, mv});
                 if (TrabalhadorMovimentou(*f, mv, c.competencia))
                     r.r32.push_back(registro32Funcionario(c, *f, mv, tom));
             }
@@ -649,6 +650,7 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
     if (!opcoes.comTomador() && !opcoes.salario13) {
         for (const FuncionarioSefip &f : dados.funcionarios) {
             const MovimentoFuncionario mv = AtualizarMovimentacaoFuncionario(f, c.competencia);
+            r.movimentos.push_back({f.codigo, mv});
             if (TrabalhadorMovimentou(f, mv, c.competencia))
                 r.r32.push_back(registro32Funcionario(c, f, mv, {}));
         }

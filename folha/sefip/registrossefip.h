@@ -7,6 +7,7 @@
 #pragma once
 
 #include "folha/sefip/dadossefip.h"
+#include "folha/sefip/movimentosefip.h"
 #include "platform/errors/result.h"
 
 #include <QStringList>
@@ -43,6 +44,8 @@ struct RegistrosEmpresa {
     std::vector<RegistroSefip> r12, r20, r21, r30, r32;
     RegistroSefip r90;
     std::vector<QString> avisos;  ///< mensagens que não impedem a empresa (contratante não achado)
+    /// Os campos de movimentação refeitos dos funcionários examinados, a gravar no cadastro.
+    std::vector<MovimentoDoFuncionario> movimentos;
 };
 
 /// Monta todos os registros da empresa. Um erro (por exemplo, um funcionário sem o

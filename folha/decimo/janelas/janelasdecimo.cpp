@@ -79,9 +79,10 @@ void TFolha13Salario::montar()
     montarGrade(QStringLiteral("Referência"), QStringLiteral("Base de Cálculo"));
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(m_grid, 1);
-    // O lembrete sai nas duas parcelas.
-    esquerda->addWidget(new QLabel(
-        QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)"), this));
+    // O lembrete do salário-maternidade é da 1ª parcela; a 2ª não o tem.
+    if (!segunda())
+        esquerda->addWidget(new QLabel(
+            QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)"), this));
     meio->addLayout(esquerda, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
 

@@ -264,32 +264,48 @@ TEST_F(FolhaDecimoTest, MediasNoPeriodoEmMesesDeCalendarioComHorasEMinutos)
 
 struct CasoMeses {
     const char *resposta;
-    const char *divisaoEsperada;  ///< a referência da média das horas extras
+    const char *divisaoEsperada;          ///< a referência da média das horas extras
+    std::optional<double> valorGratificacao;  ///< o valor da média da gratificação; nada: sem linha
 };
 
 class MesesDaMediaTest : public FolhaDecimoTest, public ::testing::WithParamInterface<CasoMeses> {};
 
-TEST_P(MesesDaMediaTest, PeriodoAcompanhaOsMeses)
+TEST_P(MesesDaMediaTest, RespostaSoDivideOPeriodo)
 {
-    // 10 horas em 12/09, 01/10, 06/10 e 11/10: 12 meses somam 40 (3,333...); 11 meses
-    // começam em janeiro (30 / 11); 6 meses começam em junho (20 / 6).
+    // Competência 12/10. Horas extras: 10 horas em 12/09, 01/10, 06/10 e 11/10 (11/09
+    // e 12/10 ficam fora). Gratificação (rotina 05): 300,00 só em 12/09. O período é
+    // de 12/09 a 11/10 com qualquer resposta, menos 11 (de 01/10 a 11/10); a resposta
+    // é o divisor: 12 dá 40 / 12 e 300 / 12; 6 dá 40 / 6 e 300 / 6; 1 dá 40 e 300;
+    // 11 dá 30 / 11 e nenhuma linha de gratificação; o que não é número fica com 12.
     e.funcionario(QStringLiteral("0001"), QStringLiteral("MARIA SOUZA"), 1500);
     conjuntos();
     abrir(Parcela::Segunda);
-    for (const char *c : {"12/09", "01/10", "06/10", "11/10"})
+    for (const char *c : {"11/09", "12/09", "01/10", "06/10", "11/10", "12/10"})
         paga("Paga", "0001", c, "0002", "HORAS EXTRAS", "02", "10", 0);
+    paga("Paga", "0001", "12/09", "0005", "GRATIFICACAO", "05", "1", 300);
     ASSERT_TRUE(e.dm2->Func.first().ok());
     e.pergunta.respostas.push_back(QString::fromLatin1(GetParam().resposta));
     auto f = folha(Parcela::Segunda, QStringLiteral("12/10"));
     ASSERT_TRUE(certo(f->LancarVerbas()));
-    const auto linhas = f->moldura().LinhasDoFuncionario();
-    ASSERT_GE(linhas.size(), 2u);
-    EXPECT_EQ(linhas[1].referencia, QString::fromLatin1(GetParam().divisaoEsperada));
+    std::optional<QString> horas;
+    std::optional<double> gratificacao;
+    for (const auto &l : f->moldura().LinhasDoFuncionario()) {
+        if (l.verba == QStringLiteral("0002"))
+            horas = l.referencia;
+        if (l.verba == QStringLiteral("0005"))
+            gratificacao = l.valor.toDouble();
+    }
+    ASSERT_TRUE(horas.has_value());
+    EXPECT_EQ(*horas, QString::fromLatin1(GetParam().divisaoEsperada));
+    ASSERT_EQ(gratificacao.has_value(), GetParam().valorGratificacao.has_value());
+    if (gratificacao)
+        EXPECT_NEAR(*gratificacao, *GetParam().valorGratificacao, 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Meses, MesesDaMediaTest,
-                         ::testing::Values(CasoMeses{"12", "3,3333"}, CasoMeses{"11", "2,7272"},
-                                           CasoMeses{"6", "3,3333"}, CasoMeses{"x", "3,3333"}));
+                         ::testing::Values(CasoMeses{"12", "3,3333", 25.0}, CasoMeses{"11", "2,7272", std::nullopt},
+                                           CasoMeses{"6", "6,6666", 50.0}, CasoMeses{"1", "40", 300.0},
+                                           CasoMeses{"x", "3,3333", 25.0}));
 
 TEST_F(FolhaDecimoTest, CodigoDoEmpregadoNaoMudaAConsulta)
 {
@@ -371,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(
     Periodos, PeriodoDaMediaTest,
     ::testing::Values(CasoPeriodo{"12/10", "12", QDate(2009, 12, 1), QDate(2010, 11, 30), true},
                       CasoPeriodo{"12/10", "11", QDate(2010, 1, 1), QDate(2010, 11, 30), true},
-                      CasoPeriodo{"12/10", "6", QDate(2010, 6, 1), QDate(2010, 11, 30), true},
+                      CasoPeriodo{"12/10", "6", QDate(2009, 12, 1), QDate(2010, 11, 30), true},
+                      CasoPeriodo{"12/10", "1", QDate(2009, 12, 1), QDate(2010, 11, 30), true},
                       CasoPeriodo{"12/99", "12", QDate(1998, 12, 1), QDate(1999, 11, 30), true},
                       CasoPeriodo{"12/10", "0", {}, {}, false}, CasoPeriodo{"12/10", "13", {}, {}, false},
                       CasoPeriodo{"12/10", "seis", {}, {}, false}, CasoPeriodo{"1210", "12", {}, {}, false}));

@@ -9,6 +9,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
 #include "folha/shell/janelas/criandotabelas.h"
+#include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -228,6 +229,87 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
     pagn.setTableName(QStringLiteral("PagN0003.DB"));
     ASSERT_TRUE(pagn.open().ok());
     EXPECT_TRUE(pagn.isEmpty());
+}
+
+// O adiantamento de um só funcionário pelo menu (F3), pelo teclado: o segundo,
+// escolhido pelo navegador (Ctrl+PgDown), recebe a linha com o seu salário, e a janela
+// continua nele depois da geração.
+TEST_F(PagamentosFolhaTest, AdiantamentoDeUmSoEDoFuncionarioMostrado)
+{
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0003")).ok());
+    const auto salario = [](double valor) {
+        return [valor](platform::db::Table &f) {
+            f.field(cf::Tipo_Salario).setAsString(QStringLiteral("1"));
+            f.field(cf::Salario_Base).setValue(valor);
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("ANA"),
+                                                 QStringLiteral("01"), QDate(2009, 1, 5), salario(3000)));
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0002"), QStringLiteral("BIA"),
+                                                 QStringLiteral("01"), QDate(2009, 2, 2), salario(4500)));
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    QString mostradoAntes, mostradoDepois;
+    QStringList perguntas;
+    int naoUsadas = -1;
+    bool abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (janela->objectName() != QStringLiteral("TFolhaAdiantamento"))
+            return false;
+        abriu = true;
+        auto *funcionario = janela->findChild<QLabel *>(QStringLiteral("LbelFuncionario"));
+        if (!funcionario) {
+            ADD_FAILURE() << "falta o funcionário mostrado";
+            janela->reject();
+            return true;
+        }
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        const auto tecla = [janela](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == janela ? foco : janela, k, m);
+            QApplication::processEvents();
+        };
+        tecla(Qt::Key_PageDown, Qt::ControlModifier);  // o navegador: o próximo
+        mostradoAntes = funcionario->text();
+        // "Gerar Folha": a competência proposta (Enter), o percentual proposto, "Não" a
+        // todos, 30 dias.
+        whenModalShows<janelas::TFrmInputQueryVorn>(
+            [](janelas::TFrmInputQueryVorn *p) { QTest::keyClick(p->EdtResposta(), Qt::Key_Return); });
+        platform::ui::ScriptedDialogs gerar;
+        gerar.type(QStringLiteral("040,00")).press(platform::ui::Button::No).type(QStringLiteral("30"));
+        tecla(Qt::Key_G, Qt::AltModifier);  // o botão se aperta um instante depois
+        QTest::qWaitFor([&gerar] { return gerar.pending() == 0; });
+        QTest::qWait(50);
+        mostradoDepois = funcionario->text();
+        perguntas = gerar.texts();
+        naoUsadas = gerar.pending();
+        tecla(Qt::Key_Escape);
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(mostradoAntes.startsWith(QStringLiteral("0002 - BIA"))) << mostradoAntes.toStdString();
+    EXPECT_TRUE(mostradoDepois.startsWith(QStringLiteral("0002 - BIA"))) << mostradoDepois.toStdString();
+    EXPECT_EQ(naoUsadas, 0) << perguntas.join(u'|').toStdString();
+    platform::db::Table pagn(&sessao);
+    pagn.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
+    pagn.setTableName(QStringLiteral("PagN0003.DB"));
+    ASSERT_TRUE(pagn.open().ok());
+    ASSERT_EQ(pagn.recordCount(), 1);
+    ASSERT_TRUE(pagn.first().ok());
+    EXPECT_EQ(pagn.field(cf::Codigo_do_funcionario_SemAcento).asString(), QStringLiteral("0002"));
+    EXPECT_EQ(pagn.field(cf::Nome).asString(), QStringLiteral("BIA"));
+    EXPECT_EQ(pagn.field(cf::Competencia_SemAcento).asString(), QStringLiteral("06/10"));
+    // 4.500,00 / 30 × 30 dias = base 4.500,00; 40 % = 1.800,00, × 30 / 30.
+    EXPECT_DOUBLE_EQ(pagn.field(cf::Base_de_Calculo).asFloat(), 4500.0);
+    EXPECT_DOUBLE_EQ(pagn.field(cf::Valor).asFloat(), 1800.0);
 }
 
 // A competência da relação bancária, pelo teclado: a barra entra enquanto se digita,

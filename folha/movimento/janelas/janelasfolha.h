@@ -204,8 +204,9 @@ struct ContextoAdiantamento {
     QString competenciaAtual;
     /// A pergunta da competência (conferida); nada quando cancelada ou recusada.
     std::function<std::optional<QString>(const QString &titulo, const QString &pergunta)> perguntarCompetencia;
-    /// A lista de funcionários na competência (vazio: sem filtro de competência).
-    std::function<Status(const QString &competencia)> filtrarFuncionarios;
+    /// A lista de funcionários na competência (vazio: sem filtro de competência), com o
+    /// funcionário dado atual: true quando ele está na lista (fora dela, o primeiro).
+    std::function<platform::Result<bool>(const QString &competencia, const QString &funcionario)> filtrarFuncionarios;
     std::function<void(const QString &)> competenciaMudou;
     std::function<bool(const QString &)> PercVerdadeiro;
     /// A pesquisa de funcionários: true quando um foi escolhido (e ficou atual).

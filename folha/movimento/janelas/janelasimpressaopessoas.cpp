@@ -4,6 +4,7 @@
 #include "folha/movimento/janelas/montagemfolha.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/movimento/corridafolha.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -283,12 +284,22 @@ void TFolhaAdiantamento::Button1Click()
                 percentual = *p;
             }
         }
-        if (m_c.filtrarFuncionarios)
-            if (Status s = m_c.filtrarFuncionarios(*comp); !s)
-                return s;
+        // A lista fica na competência com o funcionário mostrado atual: é dele o
+        // adiantamento de um só, e é ele que a janela mostra no fim.
+        const QString mostrado = TextoDoCampo(m_c.tabelas.Func, cf::Codigo_do_funcionario);
+        bool naLista = true;
+        if (m_c.filtrarFuncionarios) {
+            const auto manteve = m_c.filtrarFuncionarios(*comp, mostrado);
+            if (!manteve)
+                return manteve.error();
+            naLista = *manteve;
+        }
         Status r;
         if (m_c.ui->simNao(QStringLiteral("Fazer adiantamento para todos funcionários ?"))) {
             r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, true);
+        } else if (!naLista) {
+            m_c.ui->erro(movimento::MensagemFuncionarioForaDaLista());
+            r = platform::ui::silentAbort();
         } else {
             const auto dias = m_c.ui->perguntarComProposta(QStringLiteral("Quantidade de dias trabalhados no mês"),
                                                            QStringLiteral("Confirme a quantidade de dias trabalhados no mês:"),
@@ -302,7 +313,8 @@ void TFolhaAdiantamento::Button1Click()
                 r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, false, d);
         }
         if (m_c.filtrarFuncionarios)
-            platform::logFailure(m_c.filtrarFuncionarios(QString()), u"Adiantamento: filtro dos funcionários");
+            if (const auto volta = m_c.filtrarFuncionarios(QString(), mostrado); !volta)
+                platform::logFailure(volta.error(), u"Adiantamento: filtro dos funcionários");
         if (m_c.competenciaMudou)
             m_c.competenciaMudou(*comp);
         return r;
@@ -322,7 +334,7 @@ void TFolhaAdiantamento::ImprimirClick()
         if (!linhas)
             return linhas.error();
         const auto e = movimento::LerEmpresa(*m_c.Empresas);
-        const auto doc = movimento::DocumentoAdiantamento(e.razaoSocial, e.endereco + QStringLiteral(", ") + e.numero,
+        const auto doc = movimento::DocumentoAdiantamento(e.razaoSocial, movimento::LinhaEndereco(e),
                                                           e.cnpj, e.municipio, *comp, *linhas);
         if (m_c.visualizar)
             m_c.visualizar(doc, QStringLiteral("FOLHA DE ADIANTAMENTO DE SALÁRIOS"));
@@ -342,8 +354,10 @@ void TFolhaAdiantamento::Button2Click()
         if (!m_c.ui->simCancelar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
             return platform::ui::silentAbort();
         if (m_c.filtrarFuncionarios)
-            if (Status s = m_c.filtrarFuncionarios(QString()); !s)
-                return s;
+            if (const auto manteve = m_c.filtrarFuncionarios(
+                    QString(), TextoDoCampo(m_c.tabelas.Func, cf::Codigo_do_funcionario));
+                !manteve)
+                return manteve.error();
         return movimento::ExcluirAdiantamento(m_c.tabelas, *comp);
     });
 }

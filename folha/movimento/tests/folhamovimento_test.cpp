@@ -426,6 +426,67 @@ TEST_F(FolhaSemanalTest, CadaIntervaloMostraSoAsSuasLinhasPorPredicado)
     EXPECT_DOUBLE_EQ(linhasDe(*m).front().valor, 0.0);
 }
 
+// O recálculo trabalha na linha mostrada: o mesmo intervalo aplicado de novo (gravado
+// sem mudança antes do recálculo, ou avisado outra vez à janela) deixa as linhas onde
+// estavam; só outro intervalo leva as linhas à primeira do intervalo.
+TEST_F(FolhaSemanalTest, MesmoIntervaloDeNovoDeixaALinhaAtual)
+{
+    auto m = e.moldura(TipoFolha::Semanal, QStringLiteral("01/10"));
+    ASSERT_TRUE(intervalo(QStringLiteral("01"), QStringLiteral("07")).ok());
+    ASSERT_TRUE(intervalo(QStringLiteral("08"), QStringLiteral("15")).ok());
+    auto &pagc = e.dm2->PagC;
+    ASSERT_TRUE(pagc.first().ok());
+    ASSERT_TRUE(m->FiltrarIntervalo().ok());
+    ASSERT_TRUE(e.dm2->Func.first().ok());
+    ASSERT_TRUE(ok(m->LancarVerbas())) << e.ui.mensagens().join(u'|').toStdString();
+    ASSERT_TRUE(m->RecalcularVerbas().ok()) << e.ui.mensagens().join(u'|').toStdString();
+    auto &linhas = e.dm2->PagQ;
+    const auto verbaAtual = [&linhas] { return linhas.field(cf::Codigo_da_verba_SemAcento).asString(); };
+    // O salário (primeira linha) mudado à mão, para ver se o recálculo o refaz.
+    ASSERT_TRUE(linhas.first().ok());
+    ASSERT_EQ(verbaAtual(), QStringLiteral("0001"));
+    ASSERT_TRUE(linhas.edit().ok());
+    linhas.field(cf::Valor).setValue(1.0);
+    ASSERT_TRUE(linhas.post().ok());
+    const auto irParaOFgts = [&] {
+        for (auto s = linhas.first(); s.ok() && !linhas.eof(); s = linhas.next())
+            if (verbaAtual() == QStringLiteral("0014"))
+                return true;
+        return false;
+    };
+
+    struct Caso {
+        const char *nome;
+        std::function<platform::Status()> acao;
+    };
+    const Caso casos[] = {
+        {"intervalo avisado de novo", [&] { return m->FiltrarIntervalo(); }},
+        {"intervalo gravado sem mudança e recálculo", [&]() -> platform::Status {
+             if (platform::Status s = pagc.edit(); !s)
+                 return s;
+             return m->RecalcularVerba();
+         }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(irParaOFgts());
+        ASSERT_TRUE(ok(c.acao())) << e.ui.mensagens().join(u'|').toStdString();
+        EXPECT_EQ(verbaAtual(), QStringLiteral("0014"));
+    }
+    ASSERT_TRUE(linhas.first().ok());
+    EXPECT_DOUBLE_EQ(linhas.field(cf::Valor).asFloat(), 1.0) << "o recálculo refez o salário, não a linha mostrada";
+
+    // Outro intervalo: as linhas dele, da primeira.
+    ASSERT_TRUE(irParaOFgts());
+    ASSERT_TRUE(pagc.last().ok());
+    ASSERT_TRUE(m->FiltrarIntervalo().ok());
+    EXPECT_TRUE(codigos(*m).isEmpty());
+    ASSERT_TRUE(pagc.first().ok());
+    ASSERT_TRUE(m->FiltrarIntervalo().ok());
+    EXPECT_EQ(codigos(*m).size(), 7);
+    EXPECT_EQ(verbaAtual(), QStringLiteral("0001"));
+}
+
 TEST(AberturaFolhaTest, CodigoDeEmpresaInvalidoNaoViraCaminho)
 {
     EmpresaMovimento e;

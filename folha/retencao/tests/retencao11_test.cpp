@@ -91,7 +91,7 @@ protected:
     }
 
     void nota(const char *empresa, int tipo, const char *codigo, const char *nome, QDate data, double bruto,
-              double retencao)
+              double retencao, const char *codigoGps = "2631", const char *numeroNF = "123")
     {
         gravar(dados, QStringLiteral("RET11.DB"),
                {{QString(cf::CodigoEmpresa), QString::fromLatin1(empresa)},
@@ -99,12 +99,12 @@ protected:
                 {QString(cf::Codigo_SemAcento), QString::fromLatin1(codigo)},
                 {QString(cf::RazSoc), QString::fromLatin1(nome)},
                 {QString(cf::CnpjCei), QString(QStringLiteral("000000000001") + QString::fromLatin1(codigo).right(2))},
-                {QString(cf::CodigoPagamentoGps), QStringLiteral("2631")},
+                {QString(cf::CodigoPagamentoGps), QString::fromLatin1(codigoGps)},
                 {QString(cf::Endereco_SemAcento), QStringLiteral("RUA DAS OFICINAS DE MONTAGEM INDUSTRIAL, 100")},
                 {QString(cf::Municipio_SemAcento), QStringLiteral("CAMPINAS")},
                 {QString(cf::UF), QStringLiteral("SP")},
                 {QString(cf::Competencia_SemAcento), data.toString(QStringLiteral("MM/yyyy"))},
-                {QString(cf::NumeroNF), QStringLiteral("123")},
+                {QString(cf::NumeroNF), QString::fromLatin1(numeroNF)},
                 {QString(cf::DataEmissaoNF), QVariant(data)},
                 {QString(cf::ValorBruto), QVariant(bruto)},
                 {QString(cf::Retencao), QVariant(retencao)},
@@ -157,6 +157,36 @@ TEST_F(EmpresaRetencao11, ConsolidaOsCedentesDoMesComTotal)
     EXPECT_EQ(guias[0].campo6, rs(137.56));
     EXPECT_EQ(guias[0].campo11, rs(137.56));
     EXPECT_EQ(guias[0].campo4, QStringLiteral("03/2010"));
+}
+
+// Um cedente com duas notas do mês digitadas fora da ordem de emissão: o
+// demonstrativo lista as notas pela emissão e a guia leva o código de pagamento e a
+// competência da última emitida, não da última digitada. Os cedentes saem na ordem
+// dos códigos, também quando o de código maior tem a nota mais antiga.
+TEST_F(EmpresaRetencao11, GuiaTomaOsCamposDaUltimaNotaEmitida)
+{
+    nota("0001", 2, "C002", "CEDENTE DOIS", QDate(2026, 11, 20), 1000.00, 110.00, "2631", "10");
+    nota("0001", 2, "C002", "CEDENTE DOIS", QDate(2026, 11, 10), 500.00, 55.00, "2658", "12");
+    nota("0001", 2, "C001", "CEDENTE UM", QDate(2026, 11, 15), 300.00, 33.00, "2100", "7");
+    auto notas = LerNotas(sessao, dados, QStringLiteral("0001"), TipoRetencao::Cedente, QStringLiteral("11/26"));
+    ASSERT_TRUE(notas.ok()) << notas.error().text().toStdString();
+    QStringList ordem;
+    for (const NotaRetencao &n : *notas)
+        ordem << n.numeroNF + u'|' + n.emissao.toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("12|10/11/2026"), QStringLiteral("7|15/11/2026"),
+                                  QStringLiteral("10|20/11/2026")}));
+    const auto guias = GuiasPorCedente(*notas, QStringLiteral("EMPRESA MODELO"));
+    ASSERT_EQ(guias.size(), 2u);
+    const struct {
+        const char *campo1a, *codigoGps;
+        Moeda retencao;
+    } esperado[] = {{"CEDENTE UM/EMPRESA MODELO", "2100", rs(33)}, {"CEDENTE DOIS/EMPRESA MODELO", "2631", rs(165)}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(guias[i].campo1a, QString::fromLatin1(esperado[i].campo1a));
+        EXPECT_EQ(guias[i].campo3, QString::fromLatin1(esperado[i].codigoGps)) << esperado[i].campo1a;
+        EXPECT_EQ(guias[i].campo6, esperado[i].retencao) << esperado[i].campo1a;
+        EXPECT_EQ(guias[i].campo4, QStringLiteral("11/2026"));
+    }
 }
 
 TEST_F(EmpresaRetencao11, CompetenciaEEmpresaMalformadasNaoChegamAConsulta)

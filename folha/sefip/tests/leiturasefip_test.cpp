@@ -159,5 +159,51 @@ TEST_F(LeituraSefipTest, AcrescentaALinhaAdicionalDaDataDeReferencia)
     EXPECT_FALSE(AcrescentarAdicionalSefip(m_sessao, m_pasta.path(), u"0001"_qs, {}, u"13/24"_qs, false).ok());
 }
 
+// A exportação refaz no cadastro os campos de movimentação dos funcionários da
+// competência: o que havia de antes sai, a demitida no mês fica com o afastamento dela
+// até a demissão, a de licença-maternidade com o período; quem não é da competência
+// fica como estava.
+TEST_F(LeituraSefipTest, ExportacaoGravaAMovimentacaoNoCadastro)
+{
+    namespace cf = folha::campos;
+    platform::db::Table func(&m_sessao);
+    func.setDatabaseName(m_pasta.path());
+    func.setTableName(QStringLiteral("FUNC.DB"));
+    ASSERT_TRUE(func.open().ok());
+    const QString chave = QString(cf::Codigo_da_empresa) + u';' + cf::Codigo_do_funcionario;
+    for (const char16_t *codigo : {u"0001", u"0005"}) {
+        ASSERT_TRUE(func.locate(chave, {u"0001"_qs, QString::fromUtf16(codigo)}).valueOr(false));
+        ASSERT_TRUE(func.edit().ok());
+        func.field(cf::Afastamento_de).setValue(QDate(2023, 12, 1));
+        func.field(cf::CodMovFgts).setAsString(u"P1"_qs);
+        ASSERT_TRUE(func.post().ok());
+    }
+    const ResultadoSefip r = exportar(QStringLiteral("115"), false);
+    ASSERT_TRUE(GravarMovimentacaoSefip(m_sessao, m_pasta.path(), r.movimentos).ok());
+    ASSERT_TRUE(func.refresh().ok());
+    struct Caso {
+        const char16_t *codigo;
+        QDate de, a, maternidadeDe, maternidadeA;
+        const char16_t *codMov;
+    } casos[] = {
+        {u"0001", {}, {}, {}, {}, u""},
+        {u"0002", {}, {}, {}, {}, u""},
+        {u"0003", {}, QDate(2024, 3, 20), {}, {}, u"I1"},
+        {u"0004", {}, {}, QDate(2024, 2, 1), QDate(2024, 5, 30), u"Q1"},
+        {u"0005", QDate(2023, 12, 1), {}, {}, {}, u"P1"},  // demitido antes: não é da competência
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(QString::fromUtf16(c.codigo).toStdString());
+        ASSERT_TRUE(func.locate(chave, {u"0001"_qs, QString::fromUtf16(c.codigo)}).valueOr(false));
+        EXPECT_EQ(func.field(cf::Afastamento_de).asDate(), c.de);
+        EXPECT_EQ(func.field(cf::Afastamento_a).asDate(), c.a);
+        EXPECT_EQ(func.field(cf::Salario_maternidade_de).asDate(), c.maternidadeDe);
+        EXPECT_EQ(func.field(cf::Salario_maternidade_a).asDate(), c.maternidadeA);
+        EXPECT_EQ(func.field(cf::CodMovFgts).asString().trimmed(), QString::fromUtf16(c.codMov));
+    }
+    ASSERT_TRUE(func.locate(chave, {u"0001"_qs, u"0003"_qs}).valueOr(false));
+    EXPECT_TRUE(func.field(cf::IndicativoRecFgts).asBool());
+}
+
 } // namespace
 } // namespace folha::sefip

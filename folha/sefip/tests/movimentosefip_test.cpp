@@ -7,17 +7,36 @@ namespace {
 
 QDate d(int dia, int mes, int ano) { return QDate(ano, mes, dia); }
 
-TEST(MovimentoSefipTest, ParticipacaoPelasDatas)
+TEST(MovimentoSefipTest, ParticipacaoPelasDatasEPelaAlocacao)
 {
+    // Competência 03/09: demitido no mês participa e se movimentou; admitido depois do
+    // último dia não participa; alocado a um tomador da competência vai sob o tomador.
+    std::vector<TomadorSefip> tomadores(2);
+    tomadores[1].alocacoes.push_back({u"0009"_qs, {}, {}, {}});
+    struct Caso {
+        const char *nome, *codigo;
+        QDate admissao, demissao;
+        const char *competencia;
+        bool participa;
+    } casos[] = {
+        {"demitido no mês", "0001", d(1, 1, 2000), d(15, 3, 2009), "03/09", true},
+        {"demitido antes", "0001", d(1, 1, 2000), d(15, 3, 2009), "04/09", false},
+        {"admitido depois", "0002", d(1, 4, 2009), {}, "03/09", false},
+        {"admitido no último dia", "0002", d(31, 3, 2009), {}, "03/09", true},
+        {"alocado a um tomador", "0009", d(1, 1, 2000), {}, "03/09", false},
+        {"alocado e demitido no mês", "0009", d(1, 1, 2000), d(15, 3, 2009), "03/09", false},
+    };
+    for (const Caso &c : casos) {
+        FuncionarioSefip f;
+        f.codigo = QString::fromLatin1(c.codigo);
+        f.admissao = c.admissao;
+        f.demissao = c.demissao;
+        EXPECT_EQ(FuncParticipaMovimento(f, QString::fromLatin1(c.competencia), tomadores), c.participa) << c.nome;
+    }
     FuncionarioSefip f;
     f.admissao = d(1, 1, 2000);
     f.demissao = d(15, 3, 2009);
-    EXPECT_TRUE(FuncParticipaMovimento(f, u"03/09"_qs));
     EXPECT_TRUE(TrabalhadorMovimentou(f, AtualizarMovimentacaoFuncionario(f, u"03/09"_qs), u"03/09"_qs));
-    EXPECT_FALSE(FuncParticipaMovimento(f, u"04/09"_qs));
-    FuncionarioSefip novo;
-    novo.admissao = d(1, 4, 2009);
-    EXPECT_FALSE(FuncParticipaMovimento(novo, u"03/09"_qs));
 }
 
 TEST(MovimentoSefipTest, AfastamentosQueTocamACompetencia)

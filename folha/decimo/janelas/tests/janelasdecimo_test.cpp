@@ -91,6 +91,12 @@ TEST_F(JanelasDecimoTest, PrimeiraParcelaLancaERecalculaPelosBotoes)
     EXPECT_EQ(janela.objectName(), QStringLiteral("TFolha13Salario"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("13º Salário - 1ª Parcela"));
     EXPECT_EQ(janela.PanelCompetencia(), QStringLiteral("11/10"));
+    bool lembrete = false;
+    for (const QLabel *l : janela.findChildren<QLabel *>())
+        lembrete = lembrete
+                   || l->text()
+                          == QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)");
+    EXPECT_TRUE(lembrete) << "a 1ª parcela tem o lembrete do salário-maternidade";
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
     ASSERT_EQ(janela.DBGrid1()->model()->rowCount(), 1);
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
@@ -121,8 +127,9 @@ TEST_F(JanelasDecimoTest, SegundaParcelaMostraAAdmissao)
     QStringList rotulos;
     for (const QLabel *l : janela.findChildren<QLabel *>())
         rotulos << l->text();
-    EXPECT_TRUE(rotulos.contains(
-        QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)")));
+    EXPECT_FALSE(rotulos.contains(
+        QStringLiteral("Colocar a verba de Salário Maternidade somente na 2a. Parcela (quando for o caso)")))
+        << "o lembrete do salário-maternidade é só da 1ª parcela";
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn8")), Qt::LeftButton);
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BitBtn11")), Qt::LeftButton);
     const auto linhas = f->moldura().LinhasDoFuncionario();

@@ -364,6 +364,53 @@ TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
     EXPECT_EQ(janela.DBGrid1()->model()->rowCount(), 0);
 }
 
+// O endereço do cabeçalho do relatório do adiantamento, impresso pelo teclado:
+// a parte vazia não deixa vírgula solta.
+TEST_F(JanelasFolhaTest, AdiantamentoImprimeOEnderecoSemSeparadorSolto)
+{
+    e.abrir(AberturaFolha::Adiantamento);
+    folha::janelas::ContextoAdiantamento c;
+    c.ui = &e.ui;
+    c.tabelas = {&e.dm2->Adiantamento, &e.dm2->Func, &e.dm1->SalAltr};
+    c.Empresas = &e.dm1->Empresas;
+    c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
+    QString impresso;
+    c.visualizar = [&](const platform::report::Document &d, const QString &) { impresso = platform::report::exportText(d); };
+    folha::janelas::TFolhaAdiantamento janela(c);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    struct Caso {
+        const char *endereco, *numero, *linha;
+    };
+    const Caso casos[] = {{"RUA DAS FLORES", "100", "RUA DAS FLORES, 100"},
+                          {"RUA DAS FLORES", "", "RUA DAS FLORES"},
+                          {"", "100", "100"},
+                          {"", "", ""}};
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.linha);
+        auto &empresas = e.dm1->Empresas;
+        ASSERT_TRUE(empresas.edit().ok());
+        empresas.field(cf::Endereco).setAsString(QString::fromLatin1(caso.endereco));
+        empresas.field(cf::Numero).setAsString(QString::fromLatin1(caso.numero));
+        ASSERT_TRUE(empresas.post().ok());
+        impresso.clear();
+        // Tab até "&Imprimir", e espaço.
+        auto *imprimir = janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir"));
+        for (int i = 0; i < 40 && QApplication::focusWidget() != imprimir; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), imprimir) << "Tab não chega ao Imprimir";
+        QTest::keyClick(imprimir, Qt::Key_Space);
+        QApplication::processEvents();
+        QString linha;
+        for (const QString &l : impresso.split(u'\n'))
+            if (l.contains(QStringLiteral("Endereço ......:")))
+                linha = l.mid(l.indexOf(QStringLiteral("Endereço ......:")) + 16).trimmed();
+        ASSERT_FALSE(impresso.isEmpty()) << e.ui.mensagens().join(u'|').toStdString();
+        EXPECT_EQ(linha, QString::fromLatin1(caso.linha)) << impresso.toStdString();
+    }
+}
+
 // O adiantamento de todos pela janela deixa gravado o mesmo que a corrida sem janela.
 TEST_F(JanelasFolhaTest, AdiantamentoPelaJanelaGravaOMesmoQueACorrida)
 {
@@ -382,7 +429,9 @@ TEST_F(JanelasFolhaTest, AdiantamentoPelaJanelaGravaOMesmoQueACorrida)
     c.tabelas = TabelasDoAdiantamento(*e.dm1, *e.dm2);
     c.Empresas = &e.dm1->Empresas;
     c.perguntarCompetencia = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("06/10")); };
-    c.filtrarFuncionarios = [&filtro](const QString &comp) { return filtro.competencia(comp); };
+    c.filtrarFuncionarios = [&filtro](const QString &comp, const QString &funcionario) {
+        return filtro.competencia(comp, funcionario);
+    };
     folha::janelas::TFolhaAdiantamento janela(c);
     janela.show();
     e.ui.sim();
