@@ -124,12 +124,11 @@ QCheckBox *TFormDesfazLancto::Codigo(const QString &codigo) const
 
 Status TFormDesfazLancto::DesfazerClick()
 {
-    // Uma data que não é data: a conferência de saída do campo diz qual e devolve o
-    // foco a ele; recusada ao sair, com o foco já de volta, a mensagem já foi dada.
+    // Uma data que não é data (o botão apertado pela tecla de atalho sem sair do
+    // campo): a conferência de saída do campo diz qual e devolve o foco a ele.
     for (QLineEdit *campo : {m_inicio, m_termino})
         if (!platform::text::BrDate::parseDate(campo->text()).isValid()) {
-            if (!campo->hasFocus())
-                m_verificacoes->check(campo, m_desfazer);
+            m_verificacoes->check(campo, m_desfazer);
             return {};
         }
     const QDate inicio = platform::text::BrDate::parseDate(m_inicio->text());

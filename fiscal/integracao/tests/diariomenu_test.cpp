@@ -673,7 +673,7 @@ TEST_F(DiarioPeloMenu, DesfazimentoRecusaDataAoSairEMostraOAndamento)
     };
     QWidget *focoDepoisDaDataErrada = nullptr, *focoDepoisDaDataCerta = nullptr;
     QWidget *inicio = nullptr, *termino = nullptr;
-    QStringList mensagensDaDataErrada, andamento;
+    QStringList mensagensDaDataErrada, mensagensDoAtalho, andamento;
     bool escondidosAoFim = false;
     naJanela([&](QWidget *w) {
         auto *desfazer = dynamic_cast<janelas::TFormDesfazLancto *>(w);
@@ -694,6 +694,11 @@ TEST_F(DiarioPeloMenu, DesfazimentoRecusaDataAoSairEMostraOAndamento)
         tecla(Qt::Key_Tab);
         mensagensDaDataErrada = usuario.texts();
         focoDepoisDaDataErrada = QApplication::focusWidget();
+        // "&Desfazer" pela tecla de atalho, com a data ainda errada: uma mensagem, nada desfeito.
+        usuario.clearRequests();
+        usuario.press(Button::Ok);
+        alt(desfazer, Qt::Key_D);
+        mensagensDoAtalho = usuario.texts();
         tecla(Qt::Key_A, Qt::ControlModifier);
         teclar(QStringLiteral("0103") + QString::number(ano));
         tecla(Qt::Key_Tab);
@@ -724,6 +729,7 @@ TEST_F(DiarioPeloMenu, DesfazimentoRecusaDataAoSairEMostraOAndamento)
     acao(u"DesfazerLanctosAutomaticosClick")->trigger();
     EXPECT_EQ(mensagensDaDataErrada, QStringList{QStringLiteral("Data Inicial inválida.")});
     EXPECT_EQ(focoDepoisDaDataErrada, inicio) << "o foco saiu da data errada";
+    EXPECT_EQ(mensagensDoAtalho, QStringList{QStringLiteral("Data Inicial inválida.")});
     EXPECT_EQ(focoDepoisDaDataCerta, termino);
     // Os três lotes de março (o de 01/03 é do código 01 e fica): 02 em cada um.
     EXPECT_TRUE(andamento.contains(QStringLiteral("02 3/3"))) << andamento.join(u'|').toStdString();
