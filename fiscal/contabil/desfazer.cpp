@@ -5,6 +5,7 @@
 #include "fiscal/contabil/gravacaodiario.h"
 #include "fiscal/regras/camposregras.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace fiscal::contabil {
@@ -34,7 +35,7 @@ const std::vector<CodigoOperacao> &CodigosDesfazimento()
 }
 
 Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStringList &codigos, const QDate &inicio,
-                           const QDate &fim)
+                           const QDate &fim, const std::function<void(const QString &codigo)> &aoCodigo)
 {
     if (codigos.isEmpty()) {
         ui.mostrar(common::Interacao::Tipo::Informacao, QStringLiteral("Nenhum código de lançamento foi marcado."));
@@ -56,7 +57,7 @@ Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStrin
     struct Alvo {
         QVariant chave;
         bool noPeriodo = false;
-        QSet<qint64> linhas;
+        QHash<QString, QSet<qint64>> linhas;  // por código
     };
     std::vector<Alvo> alvos;
     const auto periodo = [&](const QDate &d) { return d >= inicio && d <= fim; };
@@ -68,32 +69,51 @@ Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStrin
         s = lote.first();
     while (s && !lote.eof()) {
         Alvo alvo{lote.field(cp::Lote).value(), periodo(lote.field(cp::Data).asDate()), {}};
-        for (s = linha.first(); s && !linha.eof(); s = linha.next())
-            if (codigos.contains(regras::Texto(linha, cp::CodOperacao))
-                && (alvo.noPeriodo || periodo(linha.field(cp::Data).asDate())))
-                alvo.linhas.insert(linha.bookmark().rowId);
+        for (s = linha.first(); s && !linha.eof(); s = linha.next()) {
+            const QString codigo = regras::Texto(linha, cp::CodOperacao);
+            if (codigos.contains(codigo) && (alvo.noPeriodo || periodo(linha.field(cp::Data).asDate())))
+                alvo.linhas[codigo].insert(linha.bookmark().rowId);
+        }
         if (s && (alvo.noPeriodo || !alvo.linhas.isEmpty()))
             alvos.push_back(std::move(alvo));
         if (s)
             s = lote.next();
     }
-    for (size_t i = 0; s && i < alvos.size(); ++i) {
-        const Alvo &alvo = alvos[i];
-        ui.andamento(static_cast<int>(i) + 1, static_cast<int>(alvos.size()));
-        auto achou = lote.locate(cp::Lote, {alvo.chave});
-        if (!achou) {
-            s = achou.error();
+    // Um código de cada vez, na ordem pedida: os lotes do período e os de fora com
+    // linhas dele.
+    for (const QString &codigo : codigos) {
+        if (!s)
             break;
+        if (aoCodigo)
+            aoCodigo(codigo);
+        std::vector<const Alvo *> doCodigo;
+        for (const Alvo &alvo : alvos)
+            if (alvo.noPeriodo || alvo.linhas.contains(codigo))
+                doCodigo.push_back(&alvo);
+        ui.andamento(0, static_cast<int>(doCodigo.size()));
+        for (size_t i = 0; s && i < doCodigo.size(); ++i) {
+            const Alvo &alvo = *doCodigo[i];
+            auto achou = lote.locate(cp::Lote, {alvo.chave});
+            if (!achou) {
+                s = achou.error();
+                break;
+            }
+            // Um lote que um código anterior deixou sem linhas já saiu.
+            if (*achou) {
+                const QSet<qint64> saem = alvo.linhas.value(codigo);
+                if (!saem.isEmpty())
+                    s = ApagarLinhasDoLote(dm2, [&saem](Dataset &l) { return saem.contains(l.bookmark().rowId); });
+                // O lote do período que fica sem linhas sai também (também o que nunca teve).
+                if (s && alvo.noPeriodo && linha.isEmpty())
+                    s = lote.deleteRecord();
+            }
+            ui.andamento(static_cast<int>(i) + 1, static_cast<int>(doCodigo.size()));
         }
-        if (!*achou)
-            continue;
-        s = ApagarLinhasDoLote(dm2, [&alvo](Dataset &l) { return alvo.linhas.contains(l.bookmark().rowId); });
-        // O lote do período que fica sem linhas sai também (também o que nunca teve).
-        if (s && alvo.noPeriodo && linha.isEmpty())
-            s = lote.deleteRecord();
     }
     if (s)
         s = gravacao.confirmar();
+    if (aoCodigo)
+        aoCodigo(QString());
     ui.andamento(0, 0);
     ui.ampulheta(false);
     if (!s)

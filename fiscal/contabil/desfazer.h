@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include <functional>
+
 namespace fiscal::contabil {
 
 /// Os códigos de operação na ordem em que são desfeitos, com as legendas da janela.
@@ -22,8 +24,11 @@ const std::vector<CodigoOperacao> &CodigosDesfazimento();
 /// período saem as linhas desses códigos e os lotes que ficam sem linhas; as linhas
 /// desses códigos datadas no período cujo lote está fora dele saem também, e o lote
 /// é somado de novo. Pergunta antes; sem código marcado, avisa e não faz nada. Tudo
-/// ou nada. `andamento` recebe (posição, máximo) a cada lote.
+/// ou nada. Os códigos se desfazem um a um, na ordem de `codigos`: `aoCodigo` recebe
+/// o código que começa (vazio ao fim) e o andamento da interação, (posição, máximo)
+/// a cada lote desse código.
 platform::Status DesfazerLancamentos(dados::TDM2 &dm2, common::Interacao &ui, const QStringList &codigos,
-                                     const QDate &inicio, const QDate &fim);
+                                     const QDate &inicio, const QDate &fim,
+                                     const std::function<void(const QString &codigo)> &aoCodigo = {});
 
 } // namespace fiscal::contabil

@@ -17,12 +17,29 @@ namespace {
 
 QString EnderecoDaEmpresa(platform::db::Dataset &e)
 {
-    return Texto(e, cp::Endereco) + QStringLiteral(", ") + Texto(e, cp::Numero) + QStringLiteral(" - ")
-        + Texto(e, cp::Complemento) + QStringLiteral(" ") + Texto(e, cp::Bairro) + QStringLiteral(" - ")
-        + Texto(e, cp::Municipio) + QStringLiteral("/") + Texto(e, cp::UF);
+    return LinhaEnderecoHonorarios(Texto(e, cp::Endereco), Texto(e, cp::Numero), Texto(e, cp::Complemento),
+                                   Texto(e, cp::Bairro), Texto(e, cp::Municipio), Texto(e, cp::UF));
+}
+
+/// As partes preenchidas, unidas por `separador`.
+QString Juntar(std::initializer_list<QString> partes, const QString &separador)
+{
+    QStringList preenchidas;
+    for (const QString &p : partes)
+        if (const QString t = p.trimmed(); !t.isEmpty())
+            preenchidas << t;
+    return preenchidas.join(separador);
 }
 
 } // namespace
+
+QString LinhaEnderecoHonorarios(const QString &endereco, const QString &numero, const QString &complemento,
+                                const QString &bairro, const QString &cidade, const QString &uf, const QString &cep)
+{
+    return Juntar({Juntar({endereco, numero}, QStringLiteral(", ")), Juntar({complemento, bairro}, QStringLiteral(" ")),
+                   Juntar({cidade, uf}, QStringLiteral("/")), cep},
+                  QStringLiteral(" - "));
+}
 
 const std::array<QString, 10> &CamposReferencia()
 {

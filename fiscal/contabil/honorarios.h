@@ -12,6 +12,13 @@
 namespace fiscal::contabil {
 
 /// Os campos das dez linhas de referência do recibo e dos seus valores.
+/// A linha de endereço dos honorários: "Endereço, Número - Complemento Bairro -
+/// Cidade/UF - Cep", só com as partes preenchidas e os separadores entre elas
+/// (sem nada preenchido, vazia).
+QString LinhaEnderecoHonorarios(const QString &endereco, const QString &numero, const QString &complemento,
+                                const QString &bairro, const QString &cidade, const QString &uf,
+                                const QString &cep = {});
+
 const std::array<QString, 10> &CamposReferencia();
 const std::array<QString, 10> &CamposValor();
 

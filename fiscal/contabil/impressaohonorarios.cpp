@@ -96,9 +96,9 @@ EscritorioContador EscritorioDoContador(platform::db::Dataset &c)
     if (!c.isActive() || c.isEmpty())
         return e;
     e.razaoSocial = Texto(c, cp::Razao_Social);
-    e.endereco = Texto(c, cp::Endereco) + QStringLiteral(", ") + Texto(c, cp::Numero) + QStringLiteral(" - ")
-        + Texto(c, cp::Complemento) + QStringLiteral(" ") + Texto(c, cp::Bairro) + QStringLiteral(" - ")
-        + Texto(c, cp::Cidade) + QStringLiteral("/") + Texto(c, cp::Estado) + QStringLiteral(" - ") + Texto(c, cp::Cep);
+    e.endereco = LinhaEnderecoHonorarios(Texto(c, cp::Endereco), Texto(c, cp::Numero), Texto(c, cp::Complemento),
+                                         Texto(c, cp::Bairro), Texto(c, cp::Cidade), Texto(c, cp::Estado),
+                                         Texto(c, cp::Cep));
     const QString telefone = Texto(c, cp::Telefone).trimmed();
     if (!telefone.isEmpty()) {
         e.telefones = QStringLiteral("Telefone: ") + telefone;

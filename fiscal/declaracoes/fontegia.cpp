@@ -6,6 +6,8 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 
+#include <algorithm>
+
 namespace fiscal::declaracoes {
 
 namespace C = fiscal::campos;
@@ -89,9 +91,14 @@ platform::Result<std::vector<EmpresaGia>> LerEmpresasGia(const OrigemGia &origem
     });
     if (!s)
         return s.error();
+    const int total = static_cast<int>(std::count_if(empresas.begin(), empresas.end(),
+                                                     [](const EmpresaGia &e) { return e.exporta(); }));
+    int posicao = 0;
     for (EmpresaGia &e : empresas) {
         if (!e.exporta())
             continue;
+        if (origem.andamento)
+            origem.andamento(e, posicao++, total);
         if (const auto l = lerLivrosGia(origem.sessao, origem.pastaExercicio, e, o); !l)
             return l.error();
         if (const auto r = lerMeses(origem.sessao, origem.pastaExercicio, QStringLiteral("Rece"), e.codigo,

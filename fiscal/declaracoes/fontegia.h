@@ -5,6 +5,8 @@
 
 #include "fiscal/declaracoes/gia.h"
 
+#include <functional>
+
 namespace platform::db {
 class Session;
 }
@@ -18,6 +20,9 @@ struct OrigemGia {
     QString codigoEmpresa;
     /// "Exportar empresas subsequentes": também as de código maior, em ordem.
     bool subsequentes = false;
+    /// Antes de ler os livros de cada empresa que exporta: ela, a sua posição (a
+    /// primeira é 0) e quantas exportam.
+    std::function<void(const EmpresaGia &empresa, int posicao, int total)> andamento;
 };
 
 /// As empresas do pedido, com os seus livros do período de `opcoes`. As que não

@@ -9,6 +9,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 
 #include <QDir>
@@ -131,17 +132,24 @@ D::janelas::ServicosGia servicosGia(const QPointer<janelas::TEFPrinc> &janela, M
     s.empresaAtual = [&dados](D::janelas::ServicosGia &x) { lerEmpresaGia(dados, x); };
     s.pesquisarEmpresa = [janela, &dados](QWidget *dono) { return EscolherEmpresa(janela, dados, dono); };
     s.salvarComo = [](QWidget *dono, const QString &nome) -> std::optional<QString> {
+        // A pasta do programa da GIA (C:\GIA40), quando a unidade C: existe.
+        const auto c = platform::settings::Paths::driveFolder(u"C:");
+        const QString inicial = c && !c->isEmpty() ? QDir(*c).filePath(QStringLiteral("GIA40/") + nome) : nome;
         const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Exportação para GIA - Versão 4.0"),
-                                                               nome, QStringLiteral("Arquivo de texto (*.TXT)"));
+                                                               inicial, QStringLiteral("Arquivo de texto (*.TXT)"));
         if (escolhido.isEmpty())
             return std::nullopt;
         return escolhido;
     };
-    s.exportar = [&dados](const QString &codigo, bool subsequentes, const D::OpcoesGia &opcoes)
-        -> platform::Result<D::ArquivoGia> {
+    s.exportar = [&dados](const QString &codigo, bool subsequentes, const D::OpcoesGia &opcoes,
+                          const D::janelas::ServicosGia::Andamento &andamento) -> platform::Result<D::ArquivoGia> {
         const tabelas::PastasFiscais &pastas = dados.pastas();
-        auto empresas = D::LerEmpresasGia(
-            D::OrigemGia{&dados.dm1().sessao(), pastas.dados, pastas.exercicio, codigo, subsequentes}, opcoes);
+        D::OrigemGia origem{&dados.dm1().sessao(), pastas.dados, pastas.exercicio, codigo, subsequentes, {}};
+        if (andamento)
+            origem.andamento = [&andamento](const D::EmpresaGia &e, int posicao, int total) {
+                andamento(e.codigo, e.razaoSocial, posicao, total);
+            };
+        auto empresas = D::LerEmpresasGia(origem, opcoes);
         if (!empresas)
             return empresas.error();
         return D::MontarGia(*empresas, opcoes);
@@ -150,6 +158,13 @@ D::janelas::ServicosGia servicosGia(const QPointer<janelas::TEFPrinc> &janela, M
 }
 
 } // namespace
+
+platform::Status AbrirExportacaoGia(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    D::janelas::MostrarDadosGia(janela, servicosGia(janela, dados));
+    return {};
+}
 
 void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {
@@ -163,8 +178,7 @@ void RegistrarJanelasDeclaracoes(janelas::TEFPrinc &principal, ModulosFiscais &d
     principal.registrarJanela(QStringLiteral("TDadosGIA"), [janela, &dados](int, bool) -> platform::Status {
         if (!janela)
             return platform::ui::silentAbort();
-        D::janelas::MostrarDadosGia(janela, servicosGia(janela, dados));
-        return {};
+        return AbrirExportacaoGia(*janela, dados);
     });
     RegistrarJanelasDeclaracoesFerramentas(principal, dados);
 }

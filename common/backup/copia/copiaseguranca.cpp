@@ -286,13 +286,20 @@ platform::Status RestaurarArquivoEspecifico(const ConfiguracaoCopia &configuraca
     return {};
 }
 
-platform::Result<platform::mail::Message> MensagemSuporte(const comum::ContaEmail &conta,
-                                                          const EnderecosSuporte &enderecos, const QString &estado,
-                                                          const QStringList &respostas, const QStringList &anexos)
+platform::Status ConferirContaSuporte(const comum::ContaEmail &conta)
 {
     if (conta.servidor.trimmed().isEmpty() || conta.remetente.trimmed().isEmpty())
         return platform::makeError(QStringLiteral("Configure a conta de e-mail do escritório nas preferências antes "
                                                   "de enviar o backup."));
+    return {};
+}
+
+platform::Result<platform::mail::Message> MensagemSuporte(const comum::ContaEmail &conta,
+                                                          const EnderecosSuporte &enderecos, const QString &estado,
+                                                          const QStringList &respostas, const QStringList &anexos)
+{
+    if (const platform::Status pronta = ConferirContaSuporte(conta); !pronta)
+        return pronta.error();
     platform::mail::Message m;
     m.from = {conta.nomeRemetente, conta.remetente.trimmed()};
     m.to << platform::mail::Address{QString(), enderecos.geral};
@@ -317,10 +324,14 @@ platform::Result<platform::mail::Message> MensagemSuporte(const comum::ContaEmai
 
 QStringList PerguntasSuporte(common::Interacao &ui, const QString &identificacaoProposta)
 {
-    const auto r1 = ui.perguntar(QStringLiteral("Identificação do usuário"), QStringLiteral("Digite o seu nome e seu email:"));
-    const auto r2 = ui.perguntar(QStringLiteral("Avaliação/Erro em qual empresa?"), QStringLiteral("Informe o nome da empresa:"));
-    const auto r3 = ui.perguntar(QStringLiteral("Finalidade deste envio"), QStringLiteral("Qual problema está ocorrendo?"));
-    return {r1 ? *r1 : identificacaoProposta, r2 ? *r2 : QStringLiteral("Nome da empresa"), r3 ? *r3 : QString()};
+    const QString empresaProposta = QStringLiteral("Nome da empresa");
+    const auto r1 = ui.perguntarComProposta(QStringLiteral("Identificação do usuário"),
+                                            QStringLiteral("Digite o seu nome e seu email:"), identificacaoProposta);
+    const auto r2 = ui.perguntarComProposta(QStringLiteral("Avaliação/Erro em qual empresa?"),
+                                            QStringLiteral("Informe o nome da empresa:"), empresaProposta);
+    const auto r3 = ui.perguntarComProposta(QStringLiteral("Finalidade deste envio"),
+                                            QStringLiteral("Qual problema está ocorrendo?"), QString());
+    return {r1 ? *r1 : identificacaoProposta, r2 ? *r2 : empresaProposta, r3 ? *r3 : QString()};
 }
 
 EnderecosSuporte LerEnderecosSuporte(const platform::settings::RegistryIni &configuracao)

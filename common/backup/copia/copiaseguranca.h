@@ -77,6 +77,8 @@ public:
 
     /// O nome do arquivo do último backup (ou o padrão), que nomeia os volumes.
     QString nomeBackup() const { return m_nomeBackup; }
+    /// O nome que os diálogos de backup e de restauração propõem ("VornEscrita.001").
+    const QString &nomePadrao() const { return m_cfg.nomePadrao; }
     TBackupFile &componente() { return m_backup; }
     /// Os arquivos da pasta de dados trocados pela última restauração.
     int ArquivosTrocados() const { return m_backup.ArquivosTrocados(); }
@@ -130,6 +132,9 @@ QString TextoTabelaSemExtensao();
 /// sem ponto.
 QString TabelaARestaurar(const QString &digitado);
 
+/// A conta do escritório pronta para o envio ao suporte; senão, o que configurar.
+platform::Status ConferirContaSuporte(const comum::ContaEmail &conta);
+
 /// A mensagem ao suporte: de quem (a conta do escritório), para o suporte (e o
 /// regional para MG, com o assunto "Backup para Suporte Vorn MG"), o corpo com as
 /// três respostas e um anexo por linha de `anexos`.
@@ -137,7 +142,8 @@ platform::Result<platform::mail::Message> MensagemSuporte(const comum::ContaEmai
                                                           const EnderecosSuporte &enderecos, const QString &estado,
                                                           const QStringList &respostas, const QStringList &anexos);
 
-/// Os três pedidos do envio ao suporte (cancelado: o texto proposto) e as respostas.
+/// Os três pedidos do envio ao suporte, cada um com o seu texto proposto (a
+/// identificação, "Nome da empresa" e vazio; cancelado: o proposto) e as respostas.
 QStringList PerguntasSuporte(common::Interacao &ui, const QString &identificacaoProposta);
 
 /// Os endereços do suporte na configuração ("Suporte": "EmailSuporte", "EmailSuporteMG").

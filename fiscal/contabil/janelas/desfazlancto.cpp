@@ -4,16 +4,20 @@
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/contabil/desfazer.h"
+#include "platform/errors/abort.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +66,21 @@ TFormDesfazLancto::TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente,
     pl->addWidget(new QLabel(QStringLiteral("Término"), this), 0, 2);
     pl->addWidget(m_termino, 0, 3);
     layout->addWidget(periodo);
+    // O andamento: o código sendo desfeito e os lotes dele já vistos.
+    auto *linhaCodigo = new QHBoxLayout;
+    m_rotuloCodigo = new QLabel(QStringLiteral("Código:"), this);
+    m_codigoAtual = new QLabel(this);
+    m_rotuloCodigo->hide();
+    m_codigoAtual->hide();
+    linhaCodigo->addWidget(m_rotuloCodigo);
+    linhaCodigo->addWidget(m_codigoAtual);
+    linhaCodigo->addStretch();
+    layout->addLayout(linhaCodigo);
+    m_andamento = new QProgressBar(this);
+    m_andamento->setRange(0, 100);
+    m_andamento->setValue(0);
+    m_andamento->setTextVisible(false);
+    layout->addWidget(m_andamento);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     m_desfazer = new QPushButton(QStringLiteral("&Desfazer"), this);
@@ -69,12 +88,30 @@ TFormDesfazLancto::TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente,
     botoes->addWidget(m_desfazer);
     botoes->addWidget(m_fechar);
     layout->addLayout(botoes);
+    // Uma data que não é data não deixa o campo (a não ser para "&Fechar").
+    m_verificacoes = new platform::ui::ExitChecks(this);
+    m_verificacoes->addSkipTarget(m_fechar);
+    for (const auto &par : {std::pair{m_inicio, QStringLiteral("Data Inicial inválida.")},
+                            std::pair{m_termino, QStringLiteral("Data Final inválida.")}})
+        m_verificacoes->attach(par.first, [this, campo = par.first, mensagem = par.second](platform::ui::FieldExit &) -> Status {
+            if (platform::text::BrDate::parseDate(campo->text()).isValid())
+                return {};
+            platform::ui::showError(this, mensagem);
+            return platform::ui::silentAbort();
+        });
     connect(m_fechar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_desfazer, &QPushButton::clicked, this, [this] {
         const Status s = DesfazerClick();
         if (!s)
             platform::ui::showError(this, s.error().text());
     });
+}
+
+void TFormDesfazLancto::done(int resultado)
+{
+    // Fechando (Esc, "&Fechar"), as datas não se conferem mais.
+    m_verificacoes->setClosing(true);
+    QDialog::done(resultado);
 }
 
 QCheckBox *TFormDesfazLancto::Codigo(const QString &codigo) const
@@ -87,24 +124,30 @@ QCheckBox *TFormDesfazLancto::Codigo(const QString &codigo) const
 
 Status TFormDesfazLancto::DesfazerClick()
 {
+    // Uma data que não é data (o botão apertado pela tecla de atalho sem sair do
+    // campo): a conferência de saída do campo diz qual e devolve o foco a ele.
+    for (QLineEdit *campo : {m_inicio, m_termino})
+        if (!platform::text::BrDate::parseDate(campo->text()).isValid()) {
+            m_verificacoes->check(campo, m_desfazer);
+            return {};
+        }
     const QDate inicio = platform::text::BrDate::parseDate(m_inicio->text());
-    if (!inicio.isValid()) {
-        platform::ui::showError(this, QStringLiteral("Data Inicial inválida."));
-        m_inicio->setFocus();
-        return {};
-    }
     const QDate fim = platform::text::BrDate::parseDate(m_termino->text());
-    if (!fim.isValid()) {
-        platform::ui::showError(this, QStringLiteral("Data Final inválida."));
-        m_termino->setFocus();
-        return {};
-    }
     QStringList codigos;
     for (const contabil::CodigoOperacao &c : contabil::CodigosDesfazimento())
         if (QCheckBox *caixa = Codigo(QString::fromUtf16(c.codigo)); caixa && caixa->isChecked())
             codigos << QString::fromUtf16(c.codigo);
     common::InteracaoJanelas ui(this);
-    const Status s = contabil::DesfazerLancamentos(m_amb.dm2, ui, codigos, inicio, fim);
+    ui.aoAndamento = [this](int posicao, int maximo) {
+        m_andamento->setRange(0, maximo > 0 ? maximo : 100);
+        m_andamento->setValue(posicao);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const Status s = contabil::DesfazerLancamentos(m_amb.dm2, ui, codigos, inicio, fim, [this](const QString &codigo) {
+        m_codigoAtual->setText(codigo);
+        m_rotuloCodigo->setVisible(!codigo.isEmpty());
+        m_codigoAtual->setVisible(!codigo.isEmpty());
+    });
     m_fechar->setFocus();
     return s;
 }

@@ -9,8 +9,14 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+
+namespace platform::ui {
+class ExitChecks;
+}
 
 namespace fiscal::janelas {
 
@@ -24,14 +30,22 @@ public:
     QLineEdit *Inicio() const { return m_inicio; }
     QLineEdit *Termino() const { return m_termino; }
     QPushButton *Desfazer() const { return m_desfazer; }
+    QProgressBar *Andamento() const { return m_andamento; }
+    /// O rótulo "Código:" e o código sendo desfeito (escondidos fora do desfazimento).
+    QLabel *RotuloCodigo() const { return m_rotuloCodigo; }
+    QLabel *CodigoAtual() const { return m_codigoAtual; }
 
     platform::Status DesfazerClick();
+    void done(int resultado) override;
 
 private:
     AmbienteContabil m_amb;
     std::vector<std::pair<QString, QCheckBox *>> m_codigos;
     QLineEdit *m_inicio = nullptr, *m_termino = nullptr;
     QPushButton *m_desfazer = nullptr, *m_fechar = nullptr;
+    QProgressBar *m_andamento = nullptr;
+    QLabel *m_rotuloCodigo = nullptr, *m_codigoAtual = nullptr;
+    platform::ui::ExitChecks *m_verificacoes = nullptr;
 };
 
 } // namespace fiscal::janelas

@@ -76,6 +76,26 @@ TEST_F(Desfazimento, SaemAsLinhasDoPeriodoQualquerQueSejaADataDoLote)
                                     QStringLiteral("3 07/03 5/5 CORRETO 2"), QStringLiteral("5 02/04 7/7 CORRETO 2")}));
 }
 
+// Os códigos se desfazem um a um, na ordem pedida: cada um é anunciado e o andamento
+// conta os lotes do período dele; ao fim, nenhum código e o andamento zerado.
+TEST_F(Desfazimento, CadaCodigoAnunciadoComOAndamentoDosSeusLotes)
+{
+    dialogos.sim();
+    QStringList anunciados;
+    ASSERT_TRUE(DesfazerLancamentos(*dm2, dialogos, {QStringLiteral("02"), QStringLiteral("12")}, QDate(2010, 3, 1),
+                                    QDate(2010, 3, 31), [&anunciados](const QString &c) { anunciados << c; })
+                    .ok());
+    EXPECT_EQ(anunciados, (QStringList{QStringLiteral("02"), QStringLiteral("12"), QString()}));
+    QStringList andamento;
+    for (const auto &c : dialogos.chamadas())
+        if (c.pedido == common::testes::InteracaoGravada::Pedido::Andamento)
+            andamento << QString::number(c.posicao) + u'/' + QString::number(c.maximo);
+    const QString umCodigo = QStringLiteral("0/4 1/4 2/4 3/4 4/4");
+    EXPECT_EQ(andamento.join(u' '), umCodigo + u' ' + umCodigo + QStringLiteral(" 0/0"));
+    EXPECT_EQ(lotes(), (QStringList{QStringLiteral("2 06/03 10/10 CORRETO 2"), QStringLiteral("3 07/03 0/5 INCORRETO 1"),
+                                    QStringLiteral("5 02/04 7/7 CORRETO 2")}));
+}
+
 TEST_F(Desfazimento, SemCodigoMarcadoOuCanceladoNadaMuda)
 {
     const QStringList antes = lotes();

@@ -115,6 +115,42 @@ TEST_F(ImpressaoHonorarios, ReciboTrazEscritorioReferenciasPagadorELinhaDaData)
         EXPECT_EQ(t.contains(c.texto), c.impresso) << c.texto.toStdString() << "\n" << t.toStdString();
 }
 
+// O endereço do escritório no cabeçalho do recibo e da relação: só as partes que o
+// cadastro do contabilista tem, sem vírgulas, traços ou barra sobrando; sem endereço,
+// nada.
+TEST_F(ImpressaoHonorarios, EnderecoDoEscritorioSoComAsPartesPreenchidas)
+{
+    platform::db::Table contador(&amb.sessao);
+    amb.abrirSistema(contador, "CONTADOR.DB");
+    ASSERT_TRUE(contador.append().ok());
+    gravar(contador, "Razão Social", QStringLiteral("ESCRITÓRIO MODELO"));
+    ASSERT_TRUE(contador.post().ok());
+    struct Caso {
+        const char *endereco, *numero, *complemento, *bairro, *cidade, *estado, *cep, *linha;
+    };
+    const Caso casos[] = {
+        {"", "", "", "", "", "", "", ""},
+        {"Rua A", "10", "sala 2", "Centro", "Campinas", "SP", "13000000",
+         "Rua A, 10 - sala 2 Centro - Campinas/SP - 13000000"},
+        {"", "", "", "", "Campinas", "SP", "", "Campinas/SP"},
+        {"Rua A", "", "", "Centro", "", "", "", "Rua A - Centro"},
+        {"Rua A", "10", "", "", "", "SP", "13000000", "Rua A, 10 - SP - 13000000"},
+        {"", "10", "sala 2", "", "Campinas", "", "", "10 - sala 2 - Campinas"},
+    };
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(contador.edit().ok());
+        gravar(contador, "Endereço", QString::fromUtf8(c.endereco));
+        gravar(contador, "Número", QString::fromUtf8(c.numero));
+        gravar(contador, "Complemento", QString::fromUtf8(c.complemento));
+        gravar(contador, "Bairro", QString::fromUtf8(c.bairro));
+        gravar(contador, "Cidade", QString::fromUtf8(c.cidade));
+        gravar(contador, "Estado", QString::fromUtf8(c.estado));
+        gravar(contador, "Cep", QString::fromUtf8(c.cep));
+        ASSERT_TRUE(contador.post().ok());
+        EXPECT_EQ(EscritorioDoContador(contador).endereco, QString::fromUtf8(c.linha)) << c.linha;
+    }
+}
+
 TEST_F(ImpressaoHonorarios, LinhaSemValorNaoTemValorNemPontilhado)
 {
     recibo(dia, "0003", "GAMA SA", 750, 0);

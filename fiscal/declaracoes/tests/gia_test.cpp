@@ -126,7 +126,7 @@ protected:
 
     platform::Result<ArquivoGia> exportarGia(const QString &codigo, bool subsequentes, const OpcoesGia &o)
     {
-        auto empresas = LerEmpresasGia(OrigemGia{&sessao, pasta.path(), pasta.path(), codigo, subsequentes}, o);
+        auto empresas = LerEmpresasGia(OrigemGia{&sessao, pasta.path(), pasta.path(), codigo, subsequentes, {}}, o);
         if (!empresas)
             return empresas.error();
         return MontarGia(*empresas, o);

@@ -6,10 +6,13 @@
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/contabil/janelas/tests/quandoabrir.h"
 #include "fiscal/damef/janelas/janeladamef.h"
+#include "fiscal/declaracoes/janelas/janelagia.h"
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 #include "fiscal/des/janelas/janelades.h"
 #include "fiscal/dfcpr/janelas/janeladfcgi.h"
+#include "fiscal/integracao/janelasdeclaracoes.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 #include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
@@ -123,6 +126,69 @@ protected:
 
     QTemporaryDir saida;
 };
+
+// A GIA pelo seu abridor (o item do menu fica escondido): no diálogo, Alt+D leva ao
+// código e F2 abre a pesquisa de empresas; "&OK" abre a janela da exportação, com a
+// empresa na linha de baixo e o botão "&Iniciar", que Enter aperta: a exportação
+// grava o arquivo escolhido e o botão vira "&Fechar", que Enter aperta de novo.
+TEST_F(DeclaracoesPeloMenuTest, GiaPeloAbridorComAJanelaDaExportacao)
+{
+    using fiscal::declaracoes::janelas::TApuraGIA;
+    using fiscal::declaracoes::janelas::TDadosGIA;
+    using fiscal::janelas::testes::QuandoAbrir;
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::Regime)).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(empresas.post().ok());
+    ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+    const QString caminho = saida.filePath(QStringLiteral("GIA.TXT"));
+    bool pesquisou = false, viuApuracao = false;
+    QWidget *focoDepoisDoAlt = nullptr, *codigo = nullptr;
+    QString linhaAntes, botaoDepois;
+    int maximo = 0, valorFinal = 0;
+    const auto enter = [](QWidget *janela) {
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && janela->isAncestorOf(foco) ? foco : janela, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    QuandoAbrir<TDadosGIA>([&](TDadosGIA &d) {
+        codigo = d.DBEdit1;
+        windowtest::pressKey(&d, Qt::Key_D);
+        focoDepoisDoAlt = QApplication::focusWidget();
+        QuandoAbrir<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa &p) {
+            pesquisou = true;
+            p.reject();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QApplication::processEvents();
+        QuandoAbrir<TApuraGIA>([&](TApuraGIA &a) {
+            viuApuracao = true;
+            linhaAntes = a.DBText2->text() + u' ' + a.DBText1->text() + u' ' + a.BitBtn1->text();
+            maximo = a.NeatoMeter1->maximum();
+            gravarEm(caminho);
+            enter(&a);
+            botaoDepois = a.BitBtn1->text();
+            valorFinal = a.NeatoMeter1->value();
+            enter(&a);
+        });
+        fiscal::janelas::testes::reativar(&d);
+        windowtest::pressKey(&d, Qt::Key_O);
+    });
+    ASSERT_TRUE(fiscal::integracao::AbrirExportacaoGia(*principal, *dados).ok());
+    EXPECT_EQ(focoDepoisDoAlt, codigo);
+    EXPECT_TRUE(pesquisou);
+    ASSERT_TRUE(viuApuracao) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhaAntes, QStringLiteral("0007 Sete Servicos Ltda &Iniciar"));
+    EXPECT_EQ(maximo, 200);
+    EXPECT_EQ(botaoDepois.toStdString(), "&Fechar") << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(valorFinal, 200);
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
+    const QByteArray gravado = f.readAll();
+    EXPECT_TRUE(gravado.endsWith("\r\n"));
+    EXPECT_EQ(gravado.count("\r\n"), 1);
+}
 
 TEST_F(DeclaracoesPeloMenuTest, ArquivoDoIpmDaEmpresaEscolhida)
 {

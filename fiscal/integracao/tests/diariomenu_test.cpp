@@ -27,6 +27,8 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -649,6 +651,92 @@ TEST_F(DiarioPeloMenu, DesfazimentoProponDatasDoExercicio)
     acao(u"DesfazerLanctosAutomaticosClick")->trigger();
     EXPECT_EQ(inicio, data(1, 1));
     EXPECT_EQ(termino, data(31, 1));
+}
+
+// O desfazimento pelo teclado: uma data que não existe, deixada por Tab, é recusada
+// na hora e o foco fica nela; o código desfeito e os lotes dele aparecem enquanto o
+// desfazimento corre, e somem ao fim.
+TEST_F(DiarioPeloMenu, DesfazimentoRecusaDataAoSairEMostraOAndamento)
+{
+    ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 10), {{"111.001-6", "D", 40}, {"411.001-6", "C", 40}}, "02"));
+    ASSERT_NO_FATAL_FAILURE(gravarLote(QDate(ano, 3, 12), {{"111.001-6", "D", 60}, {"411.001-6", "C", 60}}, "02"));
+    // No ritmo de uma pessoa: o laço de eventos roda entre uma tecla e a seguinte.
+    const auto teclar = [](const QString &texto) {
+        for (const QChar c : texto) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    QWidget *focoDepoisDaDataErrada = nullptr, *focoDepoisDaDataCerta = nullptr;
+    QWidget *inicio = nullptr, *termino = nullptr;
+    QStringList mensagensDaDataErrada, mensagensDoAtalho, andamento;
+    bool escondidosAoFim = false;
+    naJanela([&](QWidget *w) {
+        auto *desfazer = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        ASSERT_NE(desfazer, nullptr) << w->windowTitle().toStdString();
+        reativar(desfazer);
+        inicio = desfazer->Inicio();
+        termino = desfazer->Termino();
+        // A primeira caixa ("Cód. 02") tem o foco ao abrir; Tab leva às datas.
+        ASSERT_EQ(QApplication::focusWidget(), desfazer->Codigo(QStringLiteral("02")));
+        tecla(Qt::Key_Space);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != desfazer->Inicio(); ++i)
+            tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), desfazer->Inicio());
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        teclar(QStringLiteral("3102") + QString::number(ano));
+        usuario.clearRequests();
+        usuario.press(Button::Ok);
+        tecla(Qt::Key_Tab);
+        mensagensDaDataErrada = usuario.texts();
+        focoDepoisDaDataErrada = QApplication::focusWidget();
+        // "&Desfazer" pela tecla de atalho, com a data ainda errada: uma mensagem, nada desfeito.
+        usuario.clearRequests();
+        usuario.press(Button::Ok);
+        alt(desfazer, Qt::Key_D);
+        mensagensDoAtalho = usuario.texts();
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        teclar(QStringLiteral("0103") + QString::number(ano));
+        tecla(Qt::Key_Tab);
+        focoDepoisDaDataCerta = QApplication::focusWidget();
+        tecla(Qt::Key_A, Qt::ControlModifier);
+        teclar(QStringLiteral("3103") + QString::number(ano));
+        QProgressBar *barra = desfazer->findChild<QProgressBar *>();
+        ASSERT_NE(barra, nullptr) << "sem barra de andamento";
+        QLabel *rotulo = nullptr;
+        for (QLabel *l : desfazer->findChildren<QLabel *>())
+            if (l->text() == QStringLiteral("Código:"))
+                rotulo = l;
+        ASSERT_NE(rotulo, nullptr) << "sem o rótulo \"Código:\"";
+        EXPECT_FALSE(rotulo->isVisible());
+        QObject::connect(barra, &QProgressBar::valueChanged, desfazer, [&, rotulo, desfazer](int valor) {
+            QString codigo;
+            if (rotulo->isVisible())
+                for (QLabel *l : desfazer->findChildren<QLabel *>())
+                    if (l != rotulo && l->isVisible() && l->text().size() == 2)
+                        codigo = l->text();
+            andamento << codigo + u' ' + QString::number(valor) + u'/' + QString::number(barra->maximum());
+        });
+        usuario.press(Button::Yes).press(Button::Ok);
+        alt(desfazer, Qt::Key_D);
+        escondidosAoFim = !rotulo->isVisible() && barra->value() == 0;
+        alt(desfazer, Qt::Key_F);
+    });
+    acao(u"DesfazerLanctosAutomaticosClick")->trigger();
+    EXPECT_EQ(mensagensDaDataErrada, QStringList{QStringLiteral("Data Inicial inválida.")});
+    EXPECT_EQ(focoDepoisDaDataErrada, inicio) << "o foco saiu da data errada";
+    EXPECT_EQ(mensagensDoAtalho, QStringList{QStringLiteral("Data Inicial inválida.")});
+    EXPECT_EQ(focoDepoisDaDataCerta, termino);
+    // Os três lotes de março (o de 01/03 é do código 01 e fica): 02 em cada um.
+    EXPECT_TRUE(andamento.contains(QStringLiteral("02 3/3"))) << andamento.join(u'|').toStdString();
+    EXPECT_TRUE(escondidosAoFim);
+    EXPECT_EQ(linhasGravadas(),
+              (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03")}))
+        << usuario.texts().join(u'|').toStdString();
 }
 
 // A partida dobrada rápida: as contas na máscara do plano, o atalho para o plano no

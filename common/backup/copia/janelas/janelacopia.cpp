@@ -242,14 +242,17 @@ void JanelaCopia::BttnBckpClick()
     // completo termina dizendo onde ficou.
     if (feito && *feito)
         m_ctx.ui->informar(QStringLiteral("Backup concluído com sucesso.\r\rArquivo: ")
-                           + QDir::toNativeSeparators(m_copia->nomeBackup()));
+                           + FormaWindowsJanela(m_copia->nomeBackup()));
 }
 
 void JanelaCopia::BttnRstrClick()
 {
+    // Proposto: o nome padrão do backup na raiz de C:.
+    const QString pasta = PastaInicialCopia();
     const auto arquivo = m_ctx.ui->escolherArquivo(QStringLiteral("Restauração de backup"),
                                                    QStringLiteral("Backup Vorn (*.001);;Todos os arquivos (*)"),
-                                                   PastaInicialCopia());
+                                                   pasta.isEmpty() ? m_copia->nomePadrao()
+                                                                   : QDir(pasta).filePath(m_copia->nomePadrao()));
     if (!arquivo)
         return;
     antesDaRestauracao();
@@ -300,6 +303,11 @@ void JanelaCopia::BttnAdicionarClick()
 void JanelaCopia::BttnEnviarClick()
 {
     const comum::ContaEmail conta = m_ctx.contaEmail ? m_ctx.contaEmail() : comum::ContaEmail{};
+    // Sem conta para enviar, nada se pergunta.
+    if (const platform::Status pronta = common::backup::ConferirContaSuporte(conta); !pronta) {
+        m_ctx.ui->erro(pronta.error().text());
+        return;
+    }
     const QString razao = m_ctx.razaoContador ? m_ctx.razaoContador() : QString();
     const QStringList respostas = common::backup::PerguntasSuporte(*m_ctx.ui, razao + QStringLiteral(" - ") + conta.remetente);
     auto mensagem = common::backup::MensagemSuporte(conta, m_ctx.enderecos,

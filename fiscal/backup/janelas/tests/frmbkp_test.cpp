@@ -92,9 +92,9 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     EXPECT_EQ(janela.MemoArquivos()->toPlainText(), m_arquivo);
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
     EXPECT_EQ(janela.ProgressBar1()->value(), 100);
-    // O backup completo termina dizendo onde ficou.
-    EXPECT_EQ(m_ui.mensagens().last(),
-              QStringLiteral("Backup concluído com sucesso.\r\rArquivo: ") + QDir::toNativeSeparators(m_arquivo));
+    // O backup completo termina dizendo onde ficou, na forma do escritório (C:\...),
+    // como as outras mensagens da janela.
+    EXPECT_EQ(m_ui.mensagens().last(), QStringLiteral("Backup concluído com sucesso.\r\rArquivo: C:\\VornEscrita.001"));
 
     gravar(QStringLiteral("Empresas.DB"), "mudou");
     m_eventos.clear();
@@ -103,6 +103,12 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     TFrmBkp comFechamento(m_ctx);
     m_ui.digitar(m_arquivo).sim().sim();
     comFechamento.BttnRstr()->click();
+    // O diálogo da restauração propõe o nome padrão do backup.
+    QString propostaRestauracao;
+    for (const auto &c : m_ui.chamadas())
+        if (c.pedido == common::testes::InteracaoGravada::Pedido::EscolherArquivo)
+            propostaRestauracao = c.proposta;
+    EXPECT_TRUE(propostaRestauracao.endsWith(QStringLiteral("/VornEscrita.001"))) << propostaRestauracao.toStdString();
     EXPECT_EQ(comFechamento.LstBxArqv()->count(), 2);
     QFile f(platform::settings::Paths::resolveCaseInsensitive(m_dados + QStringLiteral("/Empresas.DB")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -196,18 +202,26 @@ TEST_F(FrmBkpTest, EnvioAoSuportePelaContaDoEscritorio)
     janela.MemoArquivos()->setPlainText(m_dados + QStringLiteral("/VornEscrita.001"));
     m_ui.cancelar().digitar(QStringLiteral("Empresa X")).digitar(QStringLiteral("Erro ao abrir"));
     janela.BttnEnviar()->click();
+    // Cada pedido abre com o seu texto proposto, que Enter confirma.
+    QStringList propostas;
+    for (const auto &c : m_ui.chamadas())
+        if (c.pedido == common::testes::InteracaoGravada::Pedido::Perguntar)
+            propostas << c.proposta;
+    EXPECT_EQ(propostas, (QStringList{QStringLiteral("ESCRITORIO - contato@escritorio.com.br"),
+                                      QStringLiteral("Nome da empresa"), QString()}));
     EXPECT_EQ(enviada.subject, QStringLiteral("Backup para Suporte Vorn MG"));
     EXPECT_EQ(enviada.body, QStringLiteral("ESCRITORIO - contato@escritorio.com.br\r\n\r\nEmpresa X\r\n\r\nErro ao abrir"));
     EXPECT_EQ(enviada.attachments.size(), 1);
     EXPECT_EQ(m_ui.textos().last(), QStringLiteral("O backup foi enviado para o Suporte Técnico Vorn com sucesso!!!"));
 
-    // Sem conta configurada nada é enviado.
+    // Sem conta configurada nada é perguntado nem enviado: o aviso vem antes dos pedidos.
     m_ctx.contaEmail = {};
     TFrmBkp outra(m_ctx);
     enviada = {};
-    m_ui.cancelar().cancelar().cancelar();
+    const size_t antes = m_ui.chamadas().size();
     outra.BttnEnviar()->click();
     EXPECT_TRUE(enviada.subject.isEmpty());
+    ASSERT_EQ(m_ui.chamadas().size(), antes + 1);
     EXPECT_TRUE(m_ui.textos().last().startsWith(QStringLiteral("Configure a conta de e-mail")));
 }
 
