@@ -1,6 +1,8 @@
 // Limpeza de textos digitados.
 #include "common/regras/textos.h"
 
+#include <QStringList>
+
 namespace comum {
 
 int QtdeRepeticoesCaractere(const QString &texto, const QString &caractere)
@@ -86,6 +88,15 @@ platform::Result<QString> TiraCaracteresEspeciaisCNPJCPF(const QString &cnpjCpf,
     for (const QChar separador : QStringView(u".-/;,|\\=_"))
         limpo.remove(separador);
     return limpo;
+}
+
+QString JuntarPreenchidos(std::initializer_list<QString> partes, const QString &separador)
+{
+    QStringList preenchidas;
+    for (const QString &p : partes)
+        if (const QString t = p.trimmed(); !t.isEmpty())
+            preenchidas << t;
+    return preenchidas.join(separador);
 }
 
 } // namespace comum

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
+
 namespace comum {
 
 /// Quantas vezes o caractere `caractere` aparece em `texto`. Um `caractere` vazio
@@ -36,5 +38,9 @@ QString TirarCaracteresEspeciais(QStringView texto, Pontuacao pontuacao = Pontua
 /// encerrar a operação em silêncio.
 platform::Result<QString> TiraCaracteresEspeciaisCNPJCPF(const QString &cnpjCpf, const QString &nf,
                                                          bool avisar);
+
+/// As partes preenchidas (aparadas; as vazias ficam de fora) unidas por `separador`:
+/// um endereço sem número nem bairro sai sem ", " nem " - " soltos.
+QString JuntarPreenchidos(std::initializer_list<QString> partes, const QString &separador);
 
 } // namespace comum

@@ -1,8 +1,9 @@
 // Recibos de honorários.
 #include "fiscal/contabil/honorarios.h"
-#include "fiscal/tabelas/campos.h"
 
+#include "common/regras/textos.h"
 #include "fiscal/regras/camposregras.h"
+#include "fiscal/tabelas/campos.h"
 #include "platform/db/transaction.h"
 #include "platform/errors/logfailure.h"
 
@@ -21,24 +22,17 @@ QString EnderecoDaEmpresa(platform::db::Dataset &e)
                                    Texto(e, cp::Bairro), Texto(e, cp::Municipio), Texto(e, cp::UF));
 }
 
-/// As partes preenchidas, unidas por `separador`.
-QString Juntar(std::initializer_list<QString> partes, const QString &separador)
-{
-    QStringList preenchidas;
-    for (const QString &p : partes)
-        if (const QString t = p.trimmed(); !t.isEmpty())
-            preenchidas << t;
-    return preenchidas.join(separador);
-}
 
 } // namespace
 
 QString LinhaEnderecoHonorarios(const QString &endereco, const QString &numero, const QString &complemento,
                                 const QString &bairro, const QString &cidade, const QString &uf, const QString &cep)
 {
-    return Juntar({Juntar({endereco, numero}, QStringLiteral(", ")), Juntar({complemento, bairro}, QStringLiteral(" ")),
-                   Juntar({cidade, uf}, QStringLiteral("/")), cep},
-                  QStringLiteral(" - "));
+    using comum::JuntarPreenchidos;
+    return JuntarPreenchidos({JuntarPreenchidos({endereco, numero}, QStringLiteral(", ")),
+                              JuntarPreenchidos({complemento, bairro}, QStringLiteral(" ")),
+                              JuntarPreenchidos({cidade, uf}, QStringLiteral("/")), cep},
+                             QStringLiteral(" - "));
 }
 
 const std::array<QString, 10> &CamposReferencia()

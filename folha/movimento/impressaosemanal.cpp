@@ -1,6 +1,7 @@
 // A impressão de um intervalo da folha semanal/quinzenal.
 #include "folha/movimento/impressaosemanal.h"
 
+#include "common/regras/textos.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/calculo/numeroscalculo.h"
 #include "folha/shell/competencia.h"
@@ -162,14 +163,9 @@ EmpresaImpressa LerEmpresa(Table &empresas)
 
 QString LinhaEndereco(const EmpresaImpressa &empresa, bool comBairro)
 {
-    const QString endereco = empresa.endereco.trimmed(), numero = empresa.numero.trimmed(),
-                  bairro = comBairro ? empresa.bairro.trimmed() : QString();
-    QString linha = endereco;
-    if (!numero.isEmpty())
-        linha += (linha.isEmpty() ? QString() : QStringLiteral(", ")) + numero;
-    if (!bairro.isEmpty())
-        linha += (linha.isEmpty() ? QString() : QStringLiteral(" - ")) + bairro;
-    return linha;
+    return comum::JuntarPreenchidos({comum::JuntarPreenchidos({empresa.endereco, empresa.numero}, QStringLiteral(", ")),
+                                     comBairro ? empresa.bairro : QString()},
+                                    QStringLiteral(" - "));
 }
 
 platform::Result<std::vector<FechamentoFuncionario>> FechamentoDaCompetencia(Table &itens, Table &verbas,
