@@ -191,14 +191,7 @@ Status importarDoFuncionarioAtual(dados::TDM2 &dm2)
 
 Status ImportarVerbasPadrao(dados::TDM2 &dm2, bool todos)
 {
-    if (!dm2.Func.isActive())
-        return {};
-    // O funcionário que está sendo digitado é gravado antes: as verbas são dele, e a
-    // volta a ele depois de passar por todos precisa da linha gravada.
-    if (dm2.Func.isEditing())
-        if (Status s = dm2.Func.post(); !s)
-            return s;
-    if (dm2.Func.isEmpty())
+    if (!dm2.Func.isActive() || dm2.Func.isEmpty())
         return {};
     for (Table *t : {&dm2.CodPVerb, &dm2.Verb})
         if (!t->isActive())

@@ -63,7 +63,7 @@ QString MensagemNovoCodigoJaExiste();
 
 /// Troca as verbas fixas do funcionário atual pelas do conjunto padrão número 1, na
 /// ordem do conjunto; com `todos`, de cada funcionário da empresa, do primeiro ao
-/// último (e volta ao que era o atual). O funcionário em edição é gravado antes.
+/// último (e volta ao que era o atual).
 platform::Status ImportarVerbasPadrao(dados::TDM2 &dm2, bool todos);
 
 /// "Excluir V. Duplicadas": em cada funcionário da empresa, as verbas fixas repetidas

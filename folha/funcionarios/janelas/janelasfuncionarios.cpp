@@ -1470,11 +1470,6 @@ void TFuncionarios::importarVerbas()
         platform::ui::Button::Yes | platform::ui::Button::No | platform::ui::Button::Cancel);
     if (resposta == platform::ui::Button::Cancel)
         return;
-    // O que ainda está no campo vai para o funcionário antes que ele seja gravado.
-    if (Status s = m_fonteFunc.updateRecord(); !s) {
-        MostrarFalha(this, s);
-        return;
-    }
     m_ctx.verbas.ui->ampulheta(true);
     const Status s = funcionarios::ImportarVerbasPadrao(*m_ctx.verbas.dm2, resposta == platform::ui::Button::Yes);
     m_ctx.verbas.ui->ampulheta(false);

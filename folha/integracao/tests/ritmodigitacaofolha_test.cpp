@@ -154,8 +154,7 @@ TEST_F(RitmoDigitacaoFolhaTest, DataDaGrrfDigitadaDepoisDaMensagemFicaNoCampo)
     dialogos.press(Button::Ok);  // "Informe as datas inicial e final do período."
     QString inicial;
     ASSERT_TRUE(abrir<grrf::janelas::TExportaGrrf>(u"GRRFGuiaRescisria1Click", [&](grrf::janelas::TExportaGrrf *j) {
-        j->EdtDtInic->clear();
-        j->EdtDtFinl->clear();
+        ASSERT_EQ(j->EdtDtInic->text(), QStringLiteral("//"));  // as datas vazias de um escritório novo
         // "&Exportar" tem o cursor ao abrir: a barra de espaço o aperta.
         ASSERT_EQ(QApplication::focusWidget(), j->Exportar);
         pressLikeAPerson(Qt::Key_Space);

@@ -617,7 +617,7 @@ TEST_F(JanelasFuncionariosTest, PrimeiroFuncionarioDigitadoPeloNomeFicaNoNome)
 
 // "Importar &Verbas" respondido Sim, com o funcionário mostrado, alterado ou novo
 // (digitado e ainda não gravado): cada funcionário da empresa fica com as verbas do
-// conjunto 1 e nenhuma mensagem de erro vem (antes: "Marcador inválido.").
+// conjunto 1 e nenhuma mensagem de erro vem.
 TEST_F(JanelasFuncionariosTest, ImportarVerbasParaTodosSemMensagemDeErro)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
