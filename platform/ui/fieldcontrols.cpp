@@ -55,8 +55,9 @@ void installTypingAid(QLineEdit *edit, TypingAid aid)
 
 void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason)
 {
-    if (edit->inputMask().isEmpty() || reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason
-        || reason == Qt::PopupFocusReason)
+    // The window coming back counts too: a field given the focus while a message was
+    // up takes it only when its window is active again.
+    if (edit->inputMask().isEmpty() || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
         return;
     // With a mask, text() holds the literals and what was typed (blanks dropped).
     for (const QChar c : edit->text())
@@ -113,6 +114,14 @@ CompetenceEdit::CompetenceEdit(Rules rules, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
+    // Made in the order they show, which is the order Tab walks: "<<", the box, ">>".
+    if (m_rules.previous) {
+        m_previous = new QToolButton(this);
+        m_previous->setText(QStringLiteral("<<"));
+        m_previous->setToolTip(QStringLiteral("Competência Anterior"));
+        row->addWidget(m_previous);
+        connect(m_previous, &QToolButton::clicked, this, &CompetenceEdit::stepBack);
+    }
     m_edit = new QLineEdit(this);
     m_edit->setMaxLength(m_rules.length);
     const QFontMetrics fm(m_edit->font());
@@ -122,13 +131,6 @@ CompetenceEdit::CompetenceEdit(Rules rules, QWidget *parent)
         installTypingAid(m_edit, m_rules.aid);
     selectAllOnFocus(m_edit);
     setFocusProxy(m_edit);
-    if (m_rules.previous) {
-        m_previous = new QToolButton(this);
-        m_previous->setText(QStringLiteral("<<"));
-        m_previous->setToolTip(QStringLiteral("Competência Anterior"));
-        row->addWidget(m_previous);
-        connect(m_previous, &QToolButton::clicked, this, &CompetenceEdit::stepBack);
-    }
     row->addWidget(m_edit);
     if (m_rules.next) {
         m_next = new QToolButton(this);

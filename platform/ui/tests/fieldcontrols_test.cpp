@@ -656,7 +656,7 @@ TEST_F(FieldControlsTest, CheckBoxWithoutCaptionShowsTheFieldLabel)
 
 // A masked date with nothing typed takes the focus with the caret at its start,
 // whatever brings the focus (a message closed, the code of a window, Tab), so the
-// date typed next lands whole; a filled one keeps Qt's behaviour.
+// date typed next lands whole.
 TEST(MaskedLineEditTest, EmptyMaskTakesTheFocusWithTheCaretAtItsStart)
 {
     QWidget window;
@@ -668,7 +668,10 @@ TEST(MaskedLineEditTest, EmptyMaskTakesTheFocusWithTheCaretAtItsStart)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const Qt::FocusReason reasons[] = {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::ShortcutFocusReason};
+    // ActiveWindowFocusReason: the field was given the focus while a message was up
+    // and takes it when its window is active again.
+    const Qt::FocusReason reasons[] = {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::ShortcutFocusReason,
+                                       Qt::ActiveWindowFocusReason};
     for (const Qt::FocusReason reason : reasons) {
         date->clear();
         date->setCursorPosition(10);
@@ -680,7 +683,8 @@ TEST(MaskedLineEditTest, EmptyMaskTakesTheFocusWithTheCaretAtItsStart)
 }
 
 // The competence box: the "/" comes after the month; a refused competence left by
-// Tab says the rules' message and keeps the focus; "<<" and ">>" step a whole one.
+// Tab says the rules' message and keeps the focus; Tab walks "<<", the box and ">>"
+// in the order they show; "<<" and ">>" step a whole one.
 TEST(CompetenceEditTest, SlashOnTypingCheckOnLeavingAndSteps)
 {
     QWidget window;
@@ -720,6 +724,12 @@ TEST(CompetenceEditTest, SlashOnTypingCheckOnLeavingAndSteps)
         EXPECT_EQ(QApplication::focusWidget() == competence->edit(), c.refused) << c.typed.toStdString();
         EXPECT_EQ(told, c.refused ? QStringList{rules.invalidMessage} : QStringList()) << c.typed.toStdString();
     }
+    // Tab walks them in the order they show: "<<", the box, ">>".
+    competence->previousButton()->setFocus(Qt::OtherFocusReason);
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), competence->edit());
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), competence->nextButton());
     competence->stepBack();
     EXPECT_EQ(competence->text(), QStringLiteral("02/26"));
     competence->stepForward();
