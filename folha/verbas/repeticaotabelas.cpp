@@ -13,6 +13,15 @@
 
 namespace folha::verbas {
 
+bool CompetenciaDeCopiaValida(const QString &competencia)
+{
+    const QString c = competencia.trimmed();
+    if (c.size() != 5 || c.at(2) != u'/')
+        return false;
+    const int mes = c.left(2).toInt();
+    return mes >= 1 && mes <= 12 && c.mid(3).toInt() >= 0;
+}
+
 namespace campos = folha::campos;
 using platform::Status;
 using platform::db::Table;

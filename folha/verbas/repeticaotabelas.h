@@ -32,6 +32,8 @@ enum class TabelaAliquota { INSS, ClasseINSS, IRRF, SalarioFamilia, SalarioMinim
 const std::vector<TabelaAliquota> &TabelasAliquota();
 /// O conjunto do segundo módulo de dados da tabela.
 platform::db::Table &ConjuntoDaTabela(dados::TDM2 &dm2, TabelaAliquota tabela);
+/// Uma competência de origem ou de destino da repetição: "MM/AA" com o mês de 1 a 12.
+bool CompetenciaDeCopiaValida(const QString &competencia);
 /// O campo da competência ("MM/AA") da tabela.
 QString CampoCompetenciaTabela(TabelaAliquota tabela);
 /// Os campos que a repetição copia (sem a competência e o primeiro dia do mês; o IRRF

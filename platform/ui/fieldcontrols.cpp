@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -51,6 +52,128 @@ void installTypingAid(QLineEdit *edit, TypingAid aid)
             edit->setText(text);
         edit->setCursorPosition(cursor);
     });
+}
+
+void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason)
+{
+    // The window coming back counts too: a field given the focus while a message was
+    // up takes it only when its window is active again.
+    if (edit->inputMask().isEmpty() || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    // With a mask, text() holds the literals and what was typed (blanks dropped).
+    for (const QChar c : edit->text())
+        if (c.isLetterOrNumber())
+            return;
+    edit->deselect();
+    edit->setCursorPosition(0);
+}
+
+namespace {
+
+class SelectOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason)
+                if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                    edit->selectAll();  // now, not queued: the next key must find it selected
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void selectAllOnFocus(QLineEdit *edit)
+{
+    edit->installEventFilter(new SelectOnFocus(edit));
+}
+
+// --- MaskedLineEdit ---------------------------------------------------------------
+
+MaskedLineEdit::MaskedLineEdit(const QString &mask, QWidget *parent)
+    : QLineEdit(parent)
+{
+    setInputMask(mask);
+}
+
+void MaskedLineEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    placeCaretOnFocus(this, event->reason());
+}
+
+// --- CompetenceEdit ---------------------------------------------------------------
+
+CompetenceEdit::CompetenceEdit(Rules rules, QWidget *parent)
+    : QWidget(parent), m_rules(std::move(rules))
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    // Made in the order they show, which is the order Tab walks: "<<", the box, ">>".
+    if (m_rules.previous) {
+        m_previous = new QToolButton(this);
+        m_previous->setText(QStringLiteral("<<"));
+        m_previous->setToolTip(QStringLiteral("Competência Anterior"));
+        row->addWidget(m_previous);
+        connect(m_previous, &QToolButton::clicked, this, &CompetenceEdit::stepBack);
+    }
+    m_edit = new QLineEdit(this);
+    m_edit->setMaxLength(m_rules.length);
+    const QFontMetrics fm(m_edit->font());
+    m_edit->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00/0000")) + 12);
+    m_edit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (m_rules.aid)
+        installTypingAid(m_edit, m_rules.aid);
+    selectAllOnFocus(m_edit);
+    setFocusProxy(m_edit);
+    row->addWidget(m_edit);
+    if (m_rules.next) {
+        m_next = new QToolButton(this);
+        m_next->setText(QStringLiteral(">>"));
+        m_next->setToolTip(QStringLiteral("Próxima Competência"));
+        row->addWidget(m_next);
+        connect(m_next, &QToolButton::clicked, this, &CompetenceEdit::stepForward);
+    }
+    row->addStretch();
+}
+
+bool CompetenceEdit::isValid() const
+{
+    return !m_rules.valid || m_rules.valid(m_edit->text());
+}
+
+void CompetenceEdit::attachCheck(ExitChecks *checks, const QList<QWidget *> &skipTargets)
+{
+    checks->attach(
+        m_edit,
+        [this](FieldExit &) -> Status {
+            if (isValid())
+                return {};
+            if (m_rules.tell)
+                m_rules.tell(m_rules.invalidMessage);
+            else
+                showError(this, m_rules.invalidMessage);
+            return silentAbort();
+        },
+        skipTargets);
+}
+
+void CompetenceEdit::stepBack()
+{
+    if (m_edit->text().size() == m_rules.length && m_rules.previous)
+        m_edit->setText(m_rules.previous(m_edit->text()));
+}
+
+void CompetenceEdit::stepForward()
+{
+    if (m_edit->text().size() == m_rules.length && m_rules.next)
+        m_edit->setText(m_rules.next(m_edit->text()));
 }
 
 // --- DbLineEdit -------------------------------------------------------------------
@@ -170,6 +293,7 @@ void DbLineEdit::focusInEvent(QFocusEvent *event)
 {
     refreshForFocus();
     QLineEdit::focusInEvent(event);
+    placeCaretOnFocus(this, event->reason());
 }
 
 void DbLineEdit::focusOutEvent(QFocusEvent *event)

@@ -11,11 +11,20 @@
 //   DbComboBox      the text of a field chosen from (or typed over) a list
 //   DbRadioGroup    the text of a field chosen among radio buttons, each with its value
 //   DbMemo          a memo or long text field
+// and two plain (unbound) controls:
+//   MaskedLineEdit  a text typed through an input mask ("00/00/0000")
+//   CompetenceEdit  a competence "MM/AA" with its "/" aid, its check on leaving and
+//                   optional "<<" and ">>"; its text is selected when it takes the
+//                   focus (selectAllOnFocus)
+// A masked edit (bound or not) that holds nothing typed yet takes the focus with the
+// caret at its first position, whatever brings the focus to it: the first key typed
+// lands in the first blank, never past the end of the mask.
 // A value that the field refuses (a malformed date or amount, a validate event's
 // error) is shown when the user leaves the control, and the focus goes back to it.
 #pragma once
 
 #include "platform/ui/datasource.h"
+#include "platform/ui/exitchecks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,6 +32,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 #include <functional>
 
@@ -34,6 +44,15 @@ using TypingAid = std::function<std::pair<QString, int>(const QString &text, int
 
 /// Runs `aid` on every change the user makes to a plain (unbound) line edit.
 void installTypingAid(QLineEdit *edit, TypingAid aid);
+
+/// For a masked edit that has just taken the focus: with nothing typed in it yet, the
+/// caret goes to its first blank (a click keeps the caret where it was put).
+void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason);
+
+/// A box that holds a whole value to be typed over (a competence filled in on
+/// opening): whenever it takes the focus by the keyboard, from code or with its
+/// window, its text is selected, so that what the user types replaces it.
+void selectAllOnFocus(QLineEdit *edit);
 
 /// The warning shown, as the user types or pastes, when the text passes the size of
 /// the bound text field (the rest is cut).
@@ -201,6 +220,55 @@ private:
     bool m_locked = false;  // the window made it read-only
     bool m_editAllowed = true;
     bool m_applyingReadOnly = false;
+};
+
+class MaskedLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    /// `mask` as QLineEdit::setInputMask takes it ("00/00/0000;_").
+    explicit MaskedLineEdit(const QString &mask, QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+/// A competence typed as "MM/AA": the "/" comes by itself after the month (the
+/// typing aid given), and leaving the box with a value the rules refuse shows their
+/// message and keeps the focus in the box (an empty box too, unless the rules take
+/// it). With `previous` and `next`, "<<" and ">>" beside the box replace a whole
+/// competence by the one before or after it.
+class CompetenceEdit : public QWidget {
+    Q_OBJECT
+public:
+    struct Rules {
+        TypingAid aid;
+        std::function<bool(const QString &)> valid;
+        QString invalidMessage;
+        std::function<QString(const QString &)> previous, next;
+        int length = 5;  ///< the characters of a whole competence ("MM/AA")
+        /// How the refusal is told (an error box by default).
+        std::function<void(const QString &)> tell;
+    };
+    explicit CompetenceEdit(Rules rules, QWidget *parent = nullptr);
+
+    QLineEdit *edit() const { return m_edit; }
+    QToolButton *previousButton() const { return m_previous; }
+    QToolButton *nextButton() const { return m_next; }
+    QString text() const { return m_edit->text(); }
+    void setText(const QString &text) { m_edit->setText(text); }
+    /// True when the rules take the text.
+    bool isValid() const;
+    /// The check on leaving, run by the window's checks (skip targets included).
+    void attachCheck(ExitChecks *checks, const QList<QWidget *> &skipTargets = {});
+    /// "<<" and ">>": act only on a whole competence.
+    void stepBack();
+    void stepForward();
+
+private:
+    Rules m_rules;
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_previous = nullptr;
+    QToolButton *m_next = nullptr;
 };
 
 } // namespace platform::ui

@@ -1,11 +1,14 @@
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 
 #include "common/regras/facilitadigitacao.h"
+#include "platform/errors/abort.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -56,20 +59,15 @@ TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica c
 
     auto *periodo = new QFormLayout;
     if (m_ctx.competencia) {
-        m_competencia = new QLineEdit(m_ctx.competencia->inicial ? m_ctx.competencia->inicial() : QString(), this);
-        m_competencia->setMaxLength(5);
-        auto *antes = new QToolButton(this);
-        antes->setText(u"<<"_s);
-        auto *depois = new QToolButton(this);
-        depois->setText(u">>"_s);
-        auto *linha = new QHBoxLayout;
-        linha->addWidget(antes);
-        linha->addWidget(m_competencia);
-        linha->addWidget(depois);
-        linha->addStretch();
-        periodo->addRow(u"Competência"_s, linha);
-        connect(antes, &QToolButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::competenciaAnterior);
-        connect(depois, &QToolButton::clicked, this, &TFrmEstatisticaUsoPorEmpresa::proximaCompetencia);
+        platform::ui::CompetenceEdit::Rules regras;
+        regras.aid = &comum::BarraDoDiaMesNoCampo;
+        regras.valid = m_ctx.competencia->valida;
+        regras.invalidMessage = u"   Competência inválida.   "_s;
+        regras.previous = m_ctx.competencia->anterior;
+        regras.next = m_ctx.competencia->proxima;
+        m_competencia = new platform::ui::CompetenceEdit(std::move(regras), this);
+        m_competencia->setText(m_ctx.competencia->inicial ? m_ctx.competencia->inicial() : QString());
+        periodo->addRow(u"Competência"_s, m_competencia);
     } else {
         const QString ano = QString::number(m_ctx.exercicio);
         m_inicial = new QLineEdit(u"01/01/"_s + ano, this);
@@ -90,6 +88,25 @@ TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica c
     botoes->addWidget(m_imprimir);
     botoes->addWidget(fechar);
     layout->addLayout(botoes);
+
+    // O período é conferido ao sair de cada campo (para qualquer lugar menos
+    // "&Fechar"), com a mensagem de "&Executar", e o cursor fica no campo.
+    auto *conferencias = new platform::ui::ExitChecks(this);
+    conferencias->addSkipTarget(fechar);
+    if (m_competencia) {
+        m_competencia->attachCheck(conferencias);
+    } else {
+        const auto data = [this](QLineEdit *campo, const QString &mensagem) {
+            return [this, campo, mensagem](platform::ui::FieldExit &) -> platform::Status {
+                if (QDate::fromString(campo->text().trimmed(), u"dd/MM/yyyy"_s).isValid())
+                    return {};
+                platform::ui::showError(this, mensagem);
+                return platform::ui::silentAbort();
+            };
+        };
+        conferencias->attach(m_inicial, data(m_inicial, u"Data inicial inválida."_s));
+        conferencias->attach(m_final, data(m_final, u"Data final inválida."_s));
+    }
 
     connect(escolher, &QToolButton::clicked, this, [this] {
         if (m_ctx.haEmpresas && !m_ctx.haEmpresas()) {
@@ -120,16 +137,19 @@ void TFrmEstatisticaUsoPorEmpresa::mostrarContagem(const ContagemLivros &c)
     m_total->setText(QString::number(c.total));
 }
 
+QLineEdit *TFrmEstatisticaUsoPorEmpresa::caixaCompetencia() const
+{
+    return m_competencia ? m_competencia->edit() : nullptr;
+}
+
 void TFrmEstatisticaUsoPorEmpresa::competenciaAnterior()
 {
-    if (m_competencia->text().size() == 5 && m_ctx.competencia->anterior)
-        m_competencia->setText(m_ctx.competencia->anterior(m_competencia->text()));
+    m_competencia->stepBack();
 }
 
 void TFrmEstatisticaUsoPorEmpresa::proximaCompetencia()
 {
-    if (m_competencia->text().size() == 5 && m_ctx.competencia->proxima)
-        m_competencia->setText(m_ctx.competencia->proxima(m_competencia->text()));
+    m_competencia->stepForward();
 }
 
 void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
@@ -140,7 +160,7 @@ void TFrmEstatisticaUsoPorEmpresa::BttnExecutarClick()
     QDate inicio, fim;
     if (m_ctx.competencia) {
         comp = m_competencia->text();
-        if (m_ctx.competencia->valida && !m_ctx.competencia->valida(comp)) {
+        if (!m_competencia->isValid()) {
             platform::ui::showError(this, u"   Competência inválida.   "_s);
             m_competencia->setFocus();
             return;

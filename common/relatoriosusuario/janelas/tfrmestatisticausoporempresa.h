@@ -17,6 +17,9 @@ class QPushButton;
 namespace platform::db {
 class Session;
 }
+namespace platform::ui {
+class CompetenceEdit;
+}
 
 namespace comum::janelas {
 
@@ -50,7 +53,7 @@ public:
 
     QLineEdit *dataInicial() const { return m_inicial; }
     QLineEdit *dataFinal() const { return m_final; }
-    QLineEdit *caixaCompetencia() const { return m_competencia; }
+    QLineEdit *caixaCompetencia() const;
     /// "<<" e ">>": só com os cinco caracteres da competência.
     void competenciaAnterior();
     void proximaCompetencia();
@@ -76,7 +79,7 @@ private:
     QLabel *m_maisEventos = nullptr;
     QLineEdit *m_inicial = nullptr;
     QLineEdit *m_final = nullptr;
-    QLineEdit *m_competencia = nullptr;
+    platform::ui::CompetenceEdit *m_competencia = nullptr;
     QString m_ultimaCompetencia;
     QPushButton *m_imprimir = nullptr;
     ContagemLivros m_ultima;

@@ -55,6 +55,7 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     auto *form = new QFormLayout(grupo);
     m_mes = new QLineEdit(QStringLiteral("01"), grupo);
     m_mes->setMaxLength(2);
+    platform::ui::selectAllOnFocus(m_mes);  // o mês mostrado é digitado por cima
     m_folha = new QSpinBox(grupo);
     m_folha->setRange(2, 30000);
     m_folha->setValue(2);

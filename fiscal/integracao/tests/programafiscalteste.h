@@ -20,6 +20,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QPointer>
@@ -185,12 +186,12 @@ protected:
             QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
             EXPECT_EQ(dados->dm1().Empresas().state(), platform::db::DatasetState::Insert);
             janela->DBEdit1()->setFocus();
-            QTest::keyClicks(janela->DBEdit1(), QString::fromUtf8(codigo));
+            typeAtPace(janela->DBEdit1(), QString::fromUtf8(codigo));
             QTest::keyClick(janela->DBEdit1(), Qt::Key_Tab);
             QWidget *campo = janela->controle(campos::Razao_Social);
             ASSERT_NE(campo, nullptr);
             campo->setFocus();
-            QTest::keyClicks(campo, QString::fromUtf8(razao));
+            typeAtPace(campo, QString::fromUtf8(razao));
             janela->BitBtn2()->click();
             EXPECT_FALSE(janela->isVisible()) << usuario.texts().join(QLatin1Char('|')).toStdString();
             if (janela->isVisible())

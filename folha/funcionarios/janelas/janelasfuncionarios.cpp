@@ -748,12 +748,9 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
         for (const auto &d : ds.fieldDefs())
             if (d.kind == FieldKind::Logical && ds.field(d.name).isNull())
                 ds.field(d.name).setAsBool(false);
-        m_paginas->setCurrentIndex(0);
-        // O funcionário novo começa pelo código: a digitação vai para ele.
-        QTimer::singleShot(0, this, [this] {
-            if (QWidget *codigo = controle(campos::Codigo_do_funcionario))
-                codigo->setFocus();
-        });
+        // A página e o cursor ficam onde estão: uma inclusão começada pela digitação
+        // num campo continua nele (a inclusão pelo navegador, pelo menu ou pelas
+        // teclas mostra a primeira página e leva o cursor ao código, campoDepoisDe).
         return Status();
     };
     dm2.Func.events().beforePost = [this](platform::db::Dataset &ds) -> Status {
@@ -833,6 +830,15 @@ TFuncionarios::~TFuncionarios()
     dm2.Func.events().afterInsert = m_depoisIncluirAnterior;
     dm2.Func.events().beforePost = m_antesGravarAnterior;
     platform::logFailure(funcionarios::RestaurarFiltroSituacao(dm2.Func), u"Cadastro de funcionários: filtro");
+}
+
+QWidget *TFuncionarios::campoDepoisDe(Action acao)
+{
+    // O funcionário novo começa pelo código, na primeira página.
+    if (acao != Action::Insert || conjunto() != &m_ctx.verbas.dm2->Func)
+        return nullptr;
+    m_paginas->setCurrentIndex(0);
+    return controle(campos::Codigo_do_funcionario);
 }
 
 std::vector<platform::db::Dataset *> TFuncionarios::conjuntosEditaveis() const

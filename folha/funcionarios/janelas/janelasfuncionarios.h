@@ -171,6 +171,7 @@ private:
     void mostrarLinha();
     bool temAlteracoesPendentes() const;
     std::vector<platform::db::Dataset *> conjuntosEditaveis() const override;
+    QWidget *campoDepoisDe(Action acao) override;
 
     ContextoFuncionarios m_ctx;
     platform::ui::DataSource m_fonteFunc, m_fonteDependentes, m_fonteVerbas, m_fonteSalarios, m_fonteAfastamentos,

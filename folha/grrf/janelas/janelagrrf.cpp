@@ -12,8 +12,8 @@
 #include "platform/settings/registry.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/duallistdialog.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
@@ -177,8 +177,7 @@ const QString kSecao = QStringLiteral("GRRF");
 
 QLineEdit *caixaData(QWidget *pai)
 {
-    auto *e = new QLineEdit(pai);
-    e->setInputMask(QStringLiteral("00/00/0000;_"));
+    auto *e = new platform::ui::MaskedLineEdit(QStringLiteral("00/00/0000;_"), pai);
     e->setToolTip(QStringLiteral("Filtra de acordo com o período em que ocorreu o afastamento (data de demissão)"));
     return e;
 }

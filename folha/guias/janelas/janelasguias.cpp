@@ -319,6 +319,7 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     });
     auto *f = new QFormLayout;
     m_competencia = new QLineEdit(m_c.competencia, this);
+    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
     m_competencia->setMaxLength(5);
     f->addRow(QStringLiteral("Competência"), m_competencia);
     auto *grupo = new QGroupBox(QStringLiteral("GPS da folha de"), this);
@@ -411,6 +412,7 @@ TFechaGPS2::TFechaGPS2(ContextoFechaGPS2 contexto, QWidget *parent) : QDialog(pa
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
     m_competencia = new QLineEdit(m_c.competencia, this);
+    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
     m_competencia->setMaxLength(5);
     f->addRow(QStringLiteral("Competência"), m_competencia);
     m_codigos = new QComboBox(this);

@@ -5,6 +5,7 @@
 #include "platform/errors/logfailure.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/command.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -73,6 +74,7 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
     m_competencia = new QLineEdit(this);
     m_competencia->setObjectName(QStringLiteral("Edit1"));
     m_competencia->setMaxLength(5);
+    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
     m_competencia->setToolTip(QStringLiteral("Indique o mês e o ano para impressão de recibos"));
     auto *anterior = new QPushButton(QStringLiteral("<<"), this);
     anterior->setObjectName(QStringLiteral("BttnCompAnterior"));

@@ -2,6 +2,7 @@
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
 
 #include "folha/listas/resumoverbas.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,6 +28,9 @@ TFrmResumoVerbasPorPeriodo::TFrmResumoVerbasPorPeriodo(ContextoQuadroVerbas cont
     linha->addWidget(new QLabel(QStringLiteral("Competência final:"), this));
     m_final = new QLineEdit(QStringLiteral("12/") + ano, this);
     m_final->setMaxLength(5);
+    // A competência mostrada ao abrir é digitada por cima.
+    for (QLineEdit *e : {m_inicial, m_final})
+        platform::ui::selectAllOnFocus(e);
     linha->addWidget(m_final);
     layout->addLayout(linha);
     auto *grupo = new QGroupBox(QStringLiteral("Folhas"), this);

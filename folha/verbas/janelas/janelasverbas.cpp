@@ -323,6 +323,13 @@ Status TCadastraVerbas::conferirCodigo()
     return {};
 }
 
+QWidget *TCadastraVerbas::campoDepoisDe(Action acao)
+{
+    if (acao == Action::Insert && m_ctx.dm2->Verbas.state() == DatasetState::Insert)
+        return m_codigo;
+    return m_descricao;
+}
+
 void TCadastraVerbas::mostrarLinha()
 {
     platform::db::Dataset &ds = m_ctx.dm2->Verbas;
@@ -881,21 +888,22 @@ TRepeticaoTabelas::TRepeticaoTabelas(ContextoVerbas contexto, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     auto *comp = new QGroupBox(QStringLiteral(" Competência "), this);
     auto *fc = new QFormLayout(comp);
-    m_de = new QLineEdit(comp);
-    m_de->setToolTip(QStringLiteral("Mês/Ano Origem"));
-    m_para = new QLineEdit(comp);
-    m_para->setToolTip(QStringLiteral("Mês/Ano Destino"));
+    // A barra da competência entra sozinha enquanto se digita ("0427" vira "04/27"),
+    // e a competência é conferida ao sair da caixa e de novo em "&Repetir".
+    const auto caixa = [this, comp](const QString &qual) {
+        platform::ui::CompetenceEdit::Rules regras;
+        regras.aid = &comum::BarraDoDiaMesNoCampo;
+        regras.valid = &verbas::CompetenciaDeCopiaValida;
+        regras.invalidMessage = QStringLiteral("   Competência inválida. (") + qual + QStringLiteral(") ");
+        regras.tell = [this](const QString &m) { m_ctx.ui->mensagem(m); };
+        return new platform::ui::CompetenceEdit(std::move(regras), comp);
+    };
+    m_de = caixa(QStringLiteral("Copiar de"));
+    m_de->edit()->setToolTip(QStringLiteral("Mês/Ano Origem"));
+    m_para = caixa(QStringLiteral("Copiar para"));
+    m_para->edit()->setToolTip(QStringLiteral("Mês/Ano Destino"));
     fc->addRow(QStringLiteral("Copiar de"), m_de);
     fc->addRow(QStringLiteral("Copiar para"), m_para);
-    // A barra da competência entra sozinha enquanto se digita ("0427" vira "04/27").
-    for (QLineEdit *e : {m_de, m_para})
-        connect(e, &QLineEdit::textEdited, this, [e](const QString &texto) {
-            const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({texto, e->cursorPosition()});
-            if (novo.texto != texto) {
-                e->setText(novo.texto);
-                e->setCursorPosition(static_cast<int>(novo.cursor));
-            }
-        });
     layout->addWidget(comp);
     const struct {
         verbas::TabelaAliquota t;
@@ -927,6 +935,10 @@ TRepeticaoTabelas::TRepeticaoTabelas(ContextoVerbas contexto, QWidget *parent)
     layout->addWidget(m_andamento);
     connect(repetirBotao, &QPushButton::clicked, this, [this] { repetir(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    auto *conferencias = new platform::ui::ExitChecks(this);
+    conferencias->addSkipTarget(fechar);
+    m_de->attachCheck(conferencias);
+    m_para->attachCheck(conferencias);
 
     const QString atual = m_ctx.competenciaAtual ? m_ctx.competenciaAtual() : QString();
     platform::db::Table &inss = m_ctx.dm2->TabINSS;
@@ -944,15 +956,13 @@ QCheckBox *TRepeticaoTabelas::marca(verbas::TabelaAliquota tabela) const
 
 void TRepeticaoTabelas::repetir()
 {
-    const auto valida = [this](QLineEdit *edit, const QString &qual) {
-        const QString c = edit->text().trimmed();
-        const bool forma = c.size() == 5 && c.at(2) == u'/' && c.left(2).toInt() >= 1 && c.left(2).toInt() <= 12
-                           && c.mid(3).toInt() >= 0;
-        if (!forma) {
+    const auto valida = [this](platform::ui::CompetenceEdit *caixa, const QString &qual) {
+        if (!caixa->isValid()) {
             m_ctx.ui->mensagem(QStringLiteral("   Competência inválida. (") + qual + QStringLiteral(") "));
-            edit->setFocus();
+            caixa->setFocus();
+            return false;
         }
-        return forma;
+        return true;
     };
     if (!valida(m_de, QStringLiteral("Copiar de")) || !valida(m_para, QStringLiteral("Copiar para")))
         return;

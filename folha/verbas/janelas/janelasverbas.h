@@ -9,6 +9,7 @@
 #include "platform/report/page.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/lookupdialog.h"
 
 #include <QDateTime>
@@ -96,6 +97,10 @@ public:
     void comoUsar();
     /// A conferência do código ao sair dele.
     platform::Status conferirCodigo();
+
+protected:
+    /// A inclusão leva o cursor ao código; as demais ações, à descrição.
+    QWidget *campoDepoisDe(Action acao) override;
 
 private:
     void mostrarLinha();
@@ -214,8 +219,8 @@ class TRepeticaoTabelas : public QDialog {
     Q_OBJECT
 public:
     TRepeticaoTabelas(ContextoVerbas contexto, QWidget *parent = nullptr);
-    QLineEdit *copiarDe() const { return m_de; }
-    QLineEdit *copiarPara() const { return m_para; }
+    QLineEdit *copiarDe() const { return m_de->edit(); }
+    QLineEdit *copiarPara() const { return m_para->edit(); }
     QCheckBox *marca(verbas::TabelaAliquota tabela) const;
     QProgressBar *andamento() const { return m_andamento; }
     /// "&Repetir".
@@ -223,8 +228,8 @@ public:
 
 private:
     ContextoVerbas m_ctx;
-    QLineEdit *m_de = nullptr;
-    QLineEdit *m_para = nullptr;
+    platform::ui::CompetenceEdit *m_de = nullptr;
+    platform::ui::CompetenceEdit *m_para = nullptr;
     QCheckBox *m_marcas[5] = {};
     QProgressBar *m_andamento = nullptr;
 };

@@ -90,6 +90,10 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
     rodape->addWidget(m_navegador);
+    connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action acao) {
+        if (QWidget *campo = campoDepoisDe(acao); campo && campo->isVisible() && campo->isEnabled())
+            campo->setFocus(Qt::OtherFocusReason);
+    });
     rodape->addStretch();
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
@@ -141,6 +145,11 @@ Status TModelFormFolha::acaoRegistro(Action acao)
     if (!m_fonte)
         return {};
     return m_navegador->run(acao);
+}
+
+QWidget *TModelFormFolha::campoDepoisDe(Action)
+{
+    return nullptr;
 }
 
 std::vector<platform::db::Dataset *> TModelFormFolha::conjuntosEditaveis() const

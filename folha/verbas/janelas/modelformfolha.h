@@ -54,6 +54,11 @@ public slots:
 protected:
     /// Os conjuntos que "&OK" grava e "&Cancelar" cancela; o padrão é o do navegador.
     virtual std::vector<platform::db::Dataset *> conjuntosEditaveis() const;
+    /// O campo que recebe o cursor depois de uma ação do navegador, do menu ou das
+    /// teclas (a inclusão leva ao primeiro campo da linha nova); nenhum: o cursor fica
+    /// onde está. Uma linha nova começada pela digitação num campo não passa por aqui:
+    /// a digitação continua no campo.
+    virtual QWidget *campoDepoisDe(Action acao);
 
 private:
     platform::ui::DataSource *m_fonte = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/tests/typeover.h"
 #include "qtprint.h"
 #include "tablefixture.h"
 
@@ -652,3 +653,88 @@ TEST_F(FieldControlsTest, CheckBoxWithoutCaptionShowsTheFieldLabel)
 }
 
 } // namespace
+
+// A masked date with nothing typed takes the focus with the caret at its start,
+// whatever brings the focus (a message closed, the code of a window, Tab), so the
+// date typed next lands whole.
+TEST(MaskedLineEditTest, EmptyMaskTakesTheFocusWithTheCaretAtItsStart)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QLineEdit(&window);
+    auto *date = new MaskedLineEdit(QStringLiteral("00/00/0000;_"), &window);
+    layout->addWidget(before);
+    layout->addWidget(date);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // ActiveWindowFocusReason: the field was given the focus while a message was up
+    // and takes it when its window is active again.
+    const Qt::FocusReason reasons[] = {Qt::OtherFocusReason, Qt::TabFocusReason, Qt::ShortcutFocusReason,
+                                       Qt::ActiveWindowFocusReason};
+    for (const Qt::FocusReason reason : reasons) {
+        date->clear();
+        date->setCursorPosition(10);
+        before->setFocus(Qt::OtherFocusReason);
+        date->setFocus(reason);
+        typeLikeAPerson(QStringLiteral("01032010"));
+        EXPECT_EQ(date->text(), QStringLiteral("01/03/2010")) << int(reason);
+    }
+}
+
+// The competence box: the "/" comes after the month; a refused competence left by
+// Tab says the rules' message and keeps the focus; Tab walks "<<", the box and ">>"
+// in the order they show; "<<" and ">>" step a whole one.
+TEST(CompetenceEditTest, SlashOnTypingCheckOnLeavingAndSteps)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    CompetenceEdit::Rules rules;
+    rules.aid = [](const QString &text, int cursor) -> std::pair<QString, int> {
+        if (text.size() == 2 && !text.contains(u'/'))
+            return {text + u'/', 3};
+        return {text, cursor};
+    };
+    rules.valid = [](const QString &c) { return c.size() == 5 && c.left(2).toInt() >= 1 && c.left(2).toInt() <= 12; };
+    rules.invalidMessage = QStringLiteral("   Competência inválida.   ");
+    rules.previous = [](const QString &) { return QStringLiteral("02/26"); };
+    rules.next = [](const QString &) { return QStringLiteral("04/26"); };
+    QStringList told;
+    rules.tell = [&told](const QString &m) { told << m; };
+    auto *competence = new CompetenceEdit(rules, &window);
+    auto *after = new QLineEdit(&window);
+    layout->addWidget(competence);
+    layout->addWidget(after);
+    auto *checks = new ExitChecks(&window);
+    competence->attachCheck(checks);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        QString typed, shown;
+        bool refused;
+    } cases[] = {{QStringLiteral("1326"), QStringLiteral("13/26"), true}, {QStringLiteral("0326"), QStringLiteral("03/26"), false}};
+    for (const auto &c : cases) {
+        told.clear();
+        competence->edit()->clear();
+        competence->edit()->setFocus(Qt::OtherFocusReason);
+        typeLikeAPerson(c.typed);
+        EXPECT_EQ(competence->text(), c.shown);
+        pressLikeAPerson(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget() == competence->edit(), c.refused) << c.typed.toStdString();
+        EXPECT_EQ(told, c.refused ? QStringList{rules.invalidMessage} : QStringList()) << c.typed.toStdString();
+    }
+    // Tab walks them in the order they show: "<<", the box, ">>".
+    competence->previousButton()->setFocus(Qt::OtherFocusReason);
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), competence->edit());
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), competence->nextButton());
+    competence->stepBack();
+    EXPECT_EQ(competence->text(), QStringLiteral("02/26"));
+    competence->stepForward();
+    EXPECT_EQ(competence->text(), QStringLiteral("04/26"));
+    competence->setText(QStringLiteral("4/26"));
+    competence->stepForward();  // not a whole competence: nothing changes
+    EXPECT_EQ(competence->text(), QStringLiteral("4/26"));
+}

@@ -10,10 +10,12 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -56,7 +58,7 @@ protected:
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
         edit->selectAll();
-        QTest::keyClicks(edit, texto);
+        typeAtPace(edit, texto);
     }
     void funcionario(const QString &codigo, const QString &nome, const QString &situacao)
     {
@@ -578,31 +580,109 @@ TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoIn
     }
 }
 
+// O primeiro funcionário de uma empresa, digitado no ritmo de uma pessoa: começado
+// pelo nome, a primeira tecla inclui o funcionário sem tirar o cursor do nome, e o
+// nome fica inteiro no nome (o código fica vazio); começado pela inclusão (F4), o
+// cursor vai ao código e os algarismos ficam no código.
+TEST_F(JanelasFuncionariosTest, PrimeiroFuncionarioDigitadoPeloNomeFicaNoNome)
+{
+    const struct {
+        const char *caso;
+        bool incluiAntes;
+        QString digitado;
+        QString nome, codigo;
+    } casos[] = {{"pelo nome", false, QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), QString()},
+                 {"por F4", true, QStringLiteral("0007"), QString(), QStringLiteral("0007")}};
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        TFuncionarios janela(ctx);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela)) << c.caso;
+        ASSERT_EQ(QApplication::focusWidget(), janela.controle(campos::Nome)) << c.caso;
+        if (c.incluiAntes)
+            pressLikeAPerson(Qt::Key_F4);
+        ASSERT_TRUE(typeLikeAPerson(c.digitado)) << c.caso;
+        auto *nome = qobject_cast<QLineEdit *>(janela.controle(campos::Nome));
+        auto *codigo = qobject_cast<QLineEdit *>(janela.controle(campos::Codigo_do_funcionario));
+        ASSERT_NE(nome, nullptr);
+        ASSERT_NE(codigo, nullptr);
+        EXPECT_EQ(dm2->Func.state(), platform::db::DatasetState::Insert) << c.caso;
+        EXPECT_EQ(nome->text().trimmed(), c.nome) << c.caso;
+        EXPECT_EQ(codigo->text().trimmed(), c.codigo) << c.caso;
+        if (dm2->Func.isEditing())
+            ASSERT_TRUE(dm2->Func.cancel().ok());
+    }
+}
+
+// "Importar &Verbas" respondido Sim, com o funcionário mostrado, alterado ou novo
+// (digitado e ainda não gravado): cada funcionário da empresa fica com as verbas do
+// conjunto 1 e nenhuma mensagem de erro vem.
+TEST_F(JanelasFuncionariosTest, ImportarVerbasParaTodosSemMensagemDeErro)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    funcionario(QStringLiteral("0002"), QStringLiteral("Bia"), QStringLiteral("01"));
+    {
+        platform::db::Session outra;  // o conjunto 1 é do sistema
+        platform::db::Table conj(&outra);
+        conj.setDatabaseName(ambiente.pastas.dados);
+        conj.setTableName(QStringLiteral("CODPVERB.DB"));
+        gravar(conj, {{campos::CodigoPadronizacaoVerba, 1}});
+        platform::db::Table itens(&outra);
+        itens.setDatabaseName(ambiente.pastas.dados);
+        itens.setTableName(QStringLiteral("VERB.DB"));
+        gravar(itens, {{campos::CodigoPadronizacaoVerba, 1}, {campos::Codigo_da_verba, QStringLiteral("0001")},
+                       {campos::Descricao_da_Verba, QStringLiteral("SALÁRIO")}, {campos::Provento_Desconto, QStringLiteral("P")}});
+    }
+    const QString pasta = QDir(ambiente.pastas.dados).filePath(QStringLiteral("0001"));
+    const struct {
+        const char *caso;
+        bool altera, inclui;
+    } casos[] = {{"mostrado", false, false}, {"alterado", true, false}, {"novo", false, true}};
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        TFuncionarios janela(ctx);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela)) << c.caso;
+        if (c.inclui) {
+            pressLikeAPerson(Qt::Key_F4);
+            typeLikeAPerson(QStringLiteral("0003"));
+            pressLikeAPerson(Qt::Key_Tab);
+            typeLikeAPerson(QStringLiteral("CAIO"));
+        } else if (c.altera) {
+            typeLikeAPerson(QStringLiteral("NA"));
+        }
+        janela.paginas()->setCurrentIndex(8);
+        QPushButton *importar = nullptr;
+        for (QPushButton *b : janela.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Importar &Verbas"))
+                importar = b;
+        ASSERT_NE(importar, nullptr);
+        ui.esquecer();
+        dialogos.clearRequests();
+        dialogos.press(Button::Yes);
+        importar->click();
+        QStringList vistas = dialogos.texts();
+        vistas.removeFirst();  // a pergunta
+        EXPECT_EQ(vistas.join(u'|') + ui.mensagens().join(u'|'), QString()) << c.caso;
+        for (const char *codigo : {"0001", "0002"})
+            EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_do_funcionario, QString::fromLatin1(codigo),
+                                pasta),
+                      1)
+                << c.caso << ' ' << codigo;
+        if (c.inclui)
+            EXPECT_EQ(linhasCom(QStringLiteral("FUNV0001.DB"), campos::Codigo_do_funcionario, QStringLiteral("0003"), pasta), 1);
+        for (platform::db::Dataset *ds : {static_cast<platform::db::Dataset *>(&dm2->Func), static_cast<platform::db::Dataset *>(&dm2->FunV)})
+            if (ds->isEditing())
+                ASSERT_TRUE(ds->cancel().ok());
+    }
+}
+
 // A janela abre com o cursor no nome, e cada página leva o cursor ao seu primeiro
 // campo de trabalho: o nome, a data da opção do FGTS, o CBO novo, o tipo de
 // movimentação do CAGED, a grade dos salários (a página 4 volta aos salários), a dos
 // dependentes e a das verbas.
-// O primeiro funcionário de uma empresa começado pelo nome: o nome digitado fica
-// inteiro no nome, sem que o resto da digitação vá para o código.
-TEST_F(JanelasFuncionariosTest, PrimeiroFuncionarioDigitadoPeloNomeFicaNoNome)
-{
-    platform::ui::ScriptedDialogs dialogos;
-    TFuncionarios janela(ctx);
-    janela.show();
-    janela.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
-    ASSERT_EQ(QApplication::focusWidget(), janela.controle(campos::Nome));
-    for (const QChar c : QStringLiteral("JOSE"))
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    QApplication::processEvents();
-    auto *nome = qobject_cast<QLineEdit *>(janela.controle(campos::Nome));
-    auto *codigo = qobject_cast<QLineEdit *>(janela.controle(campos::Codigo_do_funcionario));
-    ASSERT_NE(nome, nullptr);
-    ASSERT_NE(codigo, nullptr);
-    EXPECT_EQ(nome->text(), QStringLiteral("JOSE"));
-    EXPECT_EQ(codigo->text().trimmed(), QString());
-}
-
 TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));

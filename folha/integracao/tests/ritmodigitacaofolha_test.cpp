@@ -1,0 +1,204 @@
+// Digitar no ritmo de uma pessoa (o laço de eventos corre entre as teclas) nas janelas
+// da folha abertas pelos itens do menu numa empresa sem funcionários: o que se digita
+// no campo com o cursor fica inteiro nele; a inclusão leva o cursor ao primeiro campo;
+// um campo de data mascarado recebe a digitação do começo; a competência é conferida
+// ao sair da caixa.
+#include "folha/integracao/programafolha.h"
+#include "programafolhateste.h"
+
+#include "common/cadastros/janelas/seletorempresa.h"
+#include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
+#include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/grrf/janelas/janelagrrf.h"
+#include "folha/shell/menufolha.h"
+#include "folha/verbas/janelas/janelasverbas.h"
+#include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/dialogsurvey.h"
+#include "platform/ui/tests/typeover.h"
+#include "platform/ui/tests/typingsurvey.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace folha;
+using platform::ui::Button;
+
+namespace {
+
+class RitmoDigitacaoFolhaTest : public testes::ProgramaFolhaTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFolhaTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA BOM PAO")));
+        programa->principal().CkBxFixarEmpresa()->setChecked(true);
+    }
+
+    static bool seletor(QDialog *janela)
+    {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)
+            || qobject_cast<janelas::TPesquisaFuncionario *>(janela)) {
+            janela->accept();
+            return true;
+        }
+        return false;
+    }
+
+    /// Abre a janela do item `comando` do menu e entrega-a a `usar` quando ativa.
+    template <class Janela>
+    bool abrir(const char16_t *comando, const std::function<void(Janela *)> &usar)
+    {
+        bool viu = false;
+        esperarModal([&](QDialog *d) {
+            if (seletor(d))
+                return false;
+            auto *j = qobject_cast<Janela *>(d);
+            if (!j)
+                return false;
+            viu = true;
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j));
+            typing::betweenKeys();
+            usar(j);
+            if (j->isVisible())
+                j->QDialog::done(QDialog::Rejected);
+            return true;
+        });
+        programa->principal().acaoDoComando(comando)->trigger();
+        return viu;
+    }
+};
+
+// Cada janela dos menus, aberta pelo registro de janelas do programa: quatro
+// algarismos digitados no ritmo de uma pessoa no campo que tem o cursor ao abrir ficam
+// todos nele, e o cursor não sai dele (o cadastro de funcionários de uma empresa sem
+// funcionários mandava o resto da digitação do nome para o código).
+TEST_F(RitmoDigitacaoFolhaTest, CadaJanelaDosMenusGuardaOQueSeDigitaNoCampoDoCursor)
+{
+    std::set<QString> destinos;
+    for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
+        const QString &destino = item.comando.destino;
+        if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
+            destinos.insert(destino);
+    }
+    ASSERT_GT(destinos.size(), 50u);
+    ASSERT_TRUE(destinos.count(QStringLiteral("TFuncionarios")));
+
+    QStringList digitadas, faltas;
+    for (const QString &destino : destinos) {
+        platform::ui::ScriptedDialogs dialogos;  // as perguntas respondidas como Esc
+        surveyDialogs([&] { programa->principal().abrirJanela(destino); },
+                      [&](QDialog *janela) {
+                          QPointer<QDialog> atual = janela;
+                          if (seletor(janela))
+                              return;
+                          bool digitada = false;
+                          const QString f = typingsurvey::surveyTyping(janela, QStringLiteral("1357"), digitada);
+                          if (digitada)
+                              digitadas << destino;
+                          if (!f.isEmpty())
+                              faltas << destino + u'>' + f;
+                          if (atual && atual->isVisible())
+                              atual->QDialog::done(QDialog::Rejected);
+                      },
+                      [](QDialog *) {});
+    }
+    // A exportação da SEFIP abre com a competência cheia e sem seleção: o que se
+    // digita não entra até a caixa ser esvaziada. Listada à parte até a caixa dela ser
+    // a caixa de competência comum; a lista tem de sair daqui quando ela for.
+    const QStringList pendentes = {QStringLiteral("TExportaSefip")};
+    QStringList pendentesVistas;
+    for (const QString &f : std::as_const(faltas))
+        if (pendentes.contains(f.section(u'>', 0, 0)))
+            pendentesVistas << f.section(u'>', 0, 0);
+    faltas.removeIf([&](const QString &f) { return pendentes.contains(f.section(u'>', 0, 0)); });
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_EQ(pendentesVistas, pendentes) << "uma janela da lista à parte já guarda o que se digita: tire-a da lista";
+    EXPECT_TRUE(digitadas.contains(QStringLiteral("TFuncionarios"))) << digitadas.join(u' ').toStdString();
+    EXPECT_GT(digitadas.size(), 10) << digitadas.join(u' ').toStdString();
+}
+
+// Verbas › Cadastro: F4 deixa o código editável e com o cursor; os algarismos
+// digitados em seguida ficam no código.
+TEST_F(RitmoDigitacaoFolhaTest, InclusaoDeVerbaPoeOCursorNoCodigo)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QString codigo;
+    bool noCodigo = false;
+    ASSERT_TRUE(abrir<janelas::TCadastraVerbas>(u"Cadastro1Click", [&](janelas::TCadastraVerbas *j) {
+        pressLikeAPerson(Qt::Key_F4);
+        noCodigo = QApplication::focusWidget() == j->codigo();
+        typeLikeAPerson(QStringLiteral("9876"));
+        codigo = j->codigo()->text();
+        if (programa->dm2().Verbas.isEditing())
+            (void)programa->dm2().Verbas.cancel();
+    }));
+    EXPECT_TRUE(noCodigo);
+    EXPECT_EQ(codigo, QStringLiteral("9876"));
+}
+
+// GRRF com as datas vazias: "&Exportar", Enter na mensagem das datas e a data
+// digitada em seguida ficam na data inicial, do começo da máscara.
+TEST_F(RitmoDigitacaoFolhaTest, DataDaGrrfDigitadaDepoisDaMensagemFicaNoCampo)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(Button::Ok);  // "Informe as datas inicial e final do período."
+    QString inicial;
+    ASSERT_TRUE(abrir<grrf::janelas::TExportaGrrf>(u"GRRFGuiaRescisria1Click", [&](grrf::janelas::TExportaGrrf *j) {
+        ASSERT_EQ(j->EdtDtInic->text(), QStringLiteral("//"));  // as datas vazias de um escritório novo
+        // "&Exportar" tem o cursor ao abrir: a barra de espaço o aperta.
+        ASSERT_EQ(QApplication::focusWidget(), j->Exportar);
+        pressLikeAPerson(Qt::Key_Space);
+        typeLikeAPerson(QStringLiteral("01032010"));
+        inicial = j->EdtDtInic->text();
+    }));
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Informe as datas inicial e final do período.")))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(inicial, QStringLiteral("01/03/2010"));
+}
+
+// "Estatísticas de uso por empresa": a competência ganha a barra enquanto se digita;
+// 13/26 deixada pelo Tab mostra "   Competência inválida.   " e o cursor fica na
+// caixa; 03/26 deixa sair.
+TEST_F(RitmoDigitacaoFolhaTest, CompetenciaDaEstatisticaConferidaAoSair)
+{
+    const struct {
+        QString digitado, texto;
+        bool recusa;
+    } casos[] = {{QStringLiteral("1326"), QStringLiteral("13/26"), true},
+                 {QStringLiteral("0326"), QStringLiteral("03/26"), false}};
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        QString texto;
+        bool ficou = false;
+        ASSERT_TRUE(abrir<comum::janelas::TFrmEstatisticaUsoPorEmpresa>(
+            u"Estatsticasporempresa1Click", [&](comum::janelas::TFrmEstatisticaUsoPorEmpresa *j) {
+                QLineEdit *caixa = j->caixaCompetencia();
+                ASSERT_NE(caixa, nullptr);
+                for (int i = 0; i < 12 && QApplication::focusWidget() != caixa; ++i)
+                    pressLikeAPerson(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), caixa);
+                caixa->selectAll();
+                typeLikeAPerson(c.digitado);
+                texto = caixa->text();
+                dialogos.clearRequests();
+                pressLikeAPerson(Qt::Key_Tab);
+                ficou = QApplication::focusWidget() == caixa;
+            }));
+        EXPECT_EQ(texto, c.texto);
+        EXPECT_EQ(ficou, c.recusa) << c.digitado.toStdString();
+        EXPECT_EQ(dialogos.texts(), c.recusa ? QStringList{QStringLiteral("   Competência inválida.   ")} : QStringList())
+            << c.digitado.toStdString();
+    }
+}
+
+} // namespace
