@@ -112,17 +112,7 @@ TEST_F(RitmoDigitacaoFolhaTest, CadaJanelaDosMenusGuardaOQueSeDigitaNoCampoDoCur
                       },
                       [](QDialog *) {});
     }
-    // A exportação da SEFIP abre com a competência cheia e sem seleção: o que se
-    // digita não entra até a caixa ser esvaziada. Listada à parte até a caixa dela ser
-    // a caixa de competência comum; a lista tem de sair daqui quando ela for.
-    const QStringList pendentes = {QStringLiteral("TExportaSefip")};
-    QStringList pendentesVistas;
-    for (const QString &f : std::as_const(faltas))
-        if (pendentes.contains(f.section(u'>', 0, 0)))
-            pendentesVistas << f.section(u'>', 0, 0);
-    faltas.removeIf([&](const QString &f) { return pendentes.contains(f.section(u'>', 0, 0)); });
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
-    EXPECT_EQ(pendentesVistas, pendentes) << "uma janela da lista à parte já guarda o que se digita: tire-a da lista";
     EXPECT_TRUE(digitadas.contains(QStringLiteral("TFuncionarios"))) << digitadas.join(u' ').toStdString();
     EXPECT_GT(digitadas.size(), 10) << digitadas.join(u' ').toStdString();
 }

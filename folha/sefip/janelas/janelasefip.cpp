@@ -4,6 +4,7 @@
 #include "folha/sefip/movimentosefip.h"
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -100,6 +101,8 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
     m_editComp->setObjectName(QStringLiteral("EditComp"));
     m_editComp->setMaxLength(5);
     m_editComp->setToolTip(QStringLiteral("Competência  (Mês/Ano) Exemplo: 01/00"));
+    // Aberta com a competência atual: o que se digita toma o lugar dela.
+    platform::ui::selectAllOnFocus(m_editComp);
     auto *proxima = new QPushButton(QStringLiteral(">>"), grupoComp);
     proxima->setToolTip(QStringLiteral("Próxima competência"));
     proxima->setFocusPolicy(Qt::NoFocus);
