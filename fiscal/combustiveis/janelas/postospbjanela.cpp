@@ -312,6 +312,13 @@ bool TFrmPostosCombustiveisPB::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
+void TFrmPostosCombustiveisPB::focarProduto(const QString &detalhe)
+{
+    QWidget *produto = controle(detalhe, campoPB(c::CodigoProduto));
+    if (produto && produto->isVisible() && produto->isEnabled() && produto->focusPolicy() != Qt::NoFocus)
+        produto->setFocus(Qt::OtherFocusReason);
+}
+
 void TFrmPostosCombustiveisPB::PesquisaProduto(const QString &detalhe)
 {
     platform::db::Table *t = tabela(detalhe);
