@@ -1,6 +1,7 @@
 #include "fiscal/combustiveis/janelas/postospbjanela.h"
 
 #include "common/regras/facilitadigitacao.h"
+#include "platform/ui/servicehooks.h"
 #include "fiscal/combustiveis/postospb.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -104,6 +105,7 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
                                                    std::function<std::optional<qint64>()> escolherItem)
     : QDialog(parent), m_escolherItem(std::move(escolherItem)), m_itens(tabelas.itens)
 {
+    platform::ui::declareHooks(this, {{"escolherItem", bool(m_escolherItem)}});
     setWindowTitle(QStringLiteral("Postos de Combustíveis (Decreto 28599/2007 - Anexo 46)"));
     for (size_t i = 0; i < tabelas.registros.size() && i < 12; ++i) {
         const QString d = QString::fromLatin1(kDetalhesPB[i]);
