@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QApplication>
 #include <QPointer>
 
 #include <memory>
@@ -384,6 +385,13 @@ void RegistrarJanelasCadastros(janelas::TEFPrinc &principal, ModulosFiscais &dad
     registrarItens(janela, dados);
     registrarServicos(janela, dados);
     registrarDuplicatasECatalogos(janela, dados);
+    // O "Sim" à pergunta do fornecedor não cadastrado de um item: a edição de
+    // participantes, modal sobre a janela ativa, com o CNPJ digitado; a gravação do
+    // item segue depois dela.
+    dados.janelasDasRegras().cadastrarFornecedor = [participante = PesquisaParticipante(principal, dados)](
+                                                       const QString &cnpj) {
+        participante(QApplication::activeWindow(), cnpj);
+    };
 }
 
 } // namespace fiscal::integracao

@@ -56,14 +56,23 @@ bool abrirTabelasLmc(janelas::TEFPrinc &janela, ModulosFiscais &dados)
     return true;
 }
 
-/// Liga a janela dos postos às regras das tabelas enquanto ela existe.
+/// Liga a janela dos postos às regras das tabelas enquanto ela existe: a regra sabe que
+/// ela está aberta e, ao recusar o período de 88-19 ou 88-20, leva o foco ao produto.
 class PostosAbertos {
 public:
-    explicit PostosAbertos(ModulosFiscais &dados) : m_dados(dados)
+    PostosAbertos(ModulosFiscais &dados, combustiveis::janelas::TFrmPostosCombustiveisPB &postos) : m_dados(dados)
     {
         m_dados.janelasDasRegras().postosAberta = [] { return true; };
+        m_dados.janelasDasRegras().focarProdutoPosto = [janela = QPointer(&postos)](const QString &detalhe) {
+            if (janela)
+                janela->focarProduto(detalhe);
+        };
     }
-    ~PostosAbertos() { m_dados.janelasDasRegras().postosAberta = {}; }
+    ~PostosAbertos()
+    {
+        m_dados.janelasDasRegras().postosAberta = {};
+        m_dados.janelasDasRegras().focarProdutoPosto = {};
+    }
     PostosAbertos(const PostosAbertos &) = delete;
     PostosAbertos &operator=(const PostosAbertos &) = delete;
 
@@ -211,9 +220,9 @@ void RegistrarJanelasCombustiveis(janelas::TEFPrinc &principal, ModulosFiscais &
                              &dm2.PB8816, &dm2.PB8817, &dm2.PB8818, &dm2.PB8850, &dm2.PB8819, &dm2.PB8820};
         tabelas.itens = &dm2.Itens;
         const EscolhaItem pesquisa = PesquisaItem(*janela, dados);
-        PostosAbertos aberta(dados);
         combustiveis::janelas::TFrmPostosCombustiveisPB postos(janela, tabelas,
                                                               [pesquisa] { return pesquisa(QApplication::activeWindow()); });
+        PostosAbertos aberta(dados, postos);
         postos.exec();
         return {};
     });

@@ -40,7 +40,7 @@ Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const Ambiente
     const bool produto = detalhe == QStringLiteral("19") || detalhe == QStringLiteral("20");
     const auto recusa = [&](const QString &texto, bool focar) {
         if (focar && produto && ambiente.postosAberta() && ambiente.focarProdutoPosto)
-            ambiente.focarProdutoPosto();
+            ambiente.focarProdutoPosto(detalhe);
         return RecusaInformacao(ambiente.avisos, texto);
     };
     const QString periodo = Texto(tabela, fiscal::campos::Periodo);

@@ -222,6 +222,23 @@ platform::Result<QString> registro2(const DadosRais &d, const EmpregadoRais &e, 
     return r.linha();
 }
 
+// O passo em que as horas extras do empregado terminam: a última verba contada, na
+// ordem da competência e da verba, ou a abertura da tabela quando nenhuma conta.
+QString etapaHorasExtras(const EmpregadoRais &e, int anoBase)
+{
+    const QString aa = QString::number(anoBase % 100).rightJustified(2, u'0');
+    const HoraExtraRais *ultima = nullptr;
+    for (const HoraExtraRais &h : e.horasExtras)
+        if (h.competencia.mid(3, 2) == aa
+            && (!ultima || std::pair(h.competencia, h.verba) >= std::pair(ultima->competencia, ultima->verba)))
+            ultima = &h;
+    if (!ultima)
+        return QStringLiteral("Registro 2 - Carregando horas extras... Abrindo tabela - ") + e.nome;
+    return QStringLiteral("Registro 2 - Carregando horas extras... \r\nVerba: ") + ultima->verba
+           + QStringLiteral("\r\nReferência: ") + ultima->referencia + QStringLiteral("\r\nCompetência: ")
+           + ultima->competencia + QStringLiteral("\r\nFuncionário: ") + e.nome;
+}
+
 } // namespace
 
 bool EmpregadoDoAno(const EmpregadoRais &e, int anoBase)
@@ -250,6 +267,7 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
     telefone(r0, 17, 18, k.telefone, QStringLiteral("no cadastro do contabilista"), arquivo.avisos);
     r0(20, zeros(8))(21, sefip::DataDDMMAAAA(op.dataGeracao));
     arquivo.linhas << r0.linha();
+    arquivo.etapa = QStringLiteral("Registro 0 - Data geração do arquivo");
     ++seq;
 
     std::vector<const EmpregadoRais *> doAno;
@@ -277,6 +295,7 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
     r1(47, e.ativSindAnoBase == u"N" ? QStringLiteral("2") : QStringLiteral("1"))(48, QStringLiteral("2"))(49, zeros(14));
     r1(50, r1[42] != zeros(8) ? QStringLiteral("1") : QStringLiteral("2"))(52, e.informacaoExclusiva);
     arquivo.linhas << r1.linha();
+    arquivo.etapa = QStringLiteral("Registro 1 - Valor Conf.");
     ++seq;
 
     int quantidade2 = 0;
@@ -285,6 +304,7 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
         if (!linha)
             return linha.error();
         arquivo.linhas << *linha;
+        arquivo.etapa = etapaHorasExtras(*x, op.anoBase);
         ++quantidade2;
         ++seq;
     }

@@ -93,6 +93,9 @@ struct OpcoesRais {
 struct ArquivoRais {
     QStringList linhas;
     QStringList avisos;  ///< as mensagens das contribuições, na ordem em que surgem
+    /// O último passo da montagem ("Registro 1 - Valor Conf." sem empregados; o das horas
+    /// extras do último empregado), que a janela põe na área de transferência.
+    QString etapa;
 };
 
 /// Empregado do ano: admitido até 31/12 e não demitido antes de 1º/01.

@@ -1,5 +1,7 @@
 // O cadastro de empresas.
 #include "fiscal/cadastros/janelas/cadastroempresa.h"
+#include "platform/ui/reachkey.h"
+#include "platform/ui/servicehooks.h"
 #include "platform/errors/logfailure.h"
 
 #include "fiscal/cadastros/codigoempresa.h"
@@ -354,12 +356,14 @@ QPushButton *botaoSemPadrao(const QString &texto, QWidget *pai)
     return b;
 }
 
-// O botão de escolha ao lado de um campo, sem foco, como um botão de ferramenta.
+// O botão de escolha ao lado de um campo, sem foco, como um botão de ferramenta: pelo
+// teclado, o F2 no campo faz o que ele faz.
 QToolButton *botaoEscolha(QWidget *pai)
 {
     auto *b = new QToolButton(pai);
     b->setText(QStringLiteral("..."));
     b->setFocusPolicy(Qt::NoFocus);
+    platform::ui::declareReachKey(b, QStringLiteral("F2 no campo"));
     return b;
 }
 
@@ -382,6 +386,8 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
                                    ServicosCadastroEmpresa servicos)
     : TModelForm(parent), m_conjuntos(conjuntos), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_servicos.pesquisarEmpresa)},
+                                      {"pesquisarMunicipio", bool(m_servicos.pesquisarMunicipio)}});
     setWindowState(windowState() & ~Qt::WindowMaximized);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(803, 640);
@@ -564,7 +570,7 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
         auto *impeditivas = botaoSemPadrao(u(c.rotulo), quadro);
         impeditivas->setObjectName(QStringLiteral("Label60"));
         impeditivas->setFlat(true);
-        impeditivas->setFocusPolicy(Qt::NoFocus);
+        // O Tab chega a ele como a qualquer botão: a ajuda abre também pelo espaço.
         impeditivas->setCursor(Qt::PointingHandCursor);
         connect(impeditivas, &QPushButton::clicked, this, [this] {
             TFrmAjuda ajuda(this, cadastros::TextoAtividadesImpeditivas());

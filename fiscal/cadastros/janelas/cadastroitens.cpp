@@ -1,5 +1,6 @@
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/comboprefixo.h"
+#include "platform/ui/servicehooks.h"
 
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/cadastros/fornecedores.h"
@@ -95,6 +96,12 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
     : TModelForm(parent), m_itens(itens), m_pesquisa(pesquisaItens), m_unidades(unidades),
       m_fornecedores(fornecedores), m_servicos(std::move(servicos))
 {
+    const ServicosItens &s = m_servicos;
+    platform::ui::declareHooks(this, {{"abrirUnidades", bool(s.abrirUnidades)},
+                                      {"escolherFornecedor", bool(s.escolherFornecedor)},
+                                      {"arquivoImportacao", bool(s.arquivoImportacao)},
+                                      {"consulta", s.consulta != nullptr},
+                                      {"alteracoes", s.alteracoes != nullptr}});
     setWindowTitle(QStringLiteral("Produtos/Mercadorias para revenda"));
     Panel4()->setText(QStringLiteral("Produtos/Mercadorias para revenda"));
     auto *fonte = new platform::ui::DataSource(&m_itens, this);

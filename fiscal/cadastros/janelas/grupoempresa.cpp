@@ -1,6 +1,8 @@
 // O grupo "Seleção de empresa" dos diálogos dos livros e das apurações.
 #include "fiscal/cadastros/janelas/grupoempresa.h"
 
+#include "platform/ui/reachkey.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -28,6 +30,8 @@ GrupoEmpresa::GrupoEmpresa(const QString &titulo, QWidget *parent) : QGroupBox(t
     m_botao->setToolTip(QStringLiteral("Pesquisa empresa"));
     m_botao->setAutoRaise(true);
     m_botao->setFocusPolicy(Qt::NoFocus);
+    // Pelo teclado a pesquisa abre pelo F2 no código (que a letra do rótulo alcança).
+    platform::ui::declareReachKey(m_botao, QStringLiteral("F2 no código"));
     m_botao->hide();
     grade->addWidget(m_rotuloCodigo, 0, 0);
     grade->addWidget(m_codigo, 0, 1);

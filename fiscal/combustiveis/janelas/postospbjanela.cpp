@@ -1,6 +1,7 @@
 #include "fiscal/combustiveis/janelas/postospbjanela.h"
 
 #include "common/regras/facilitadigitacao.h"
+#include "platform/ui/servicehooks.h"
 #include "fiscal/combustiveis/postospb.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -104,6 +105,7 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
                                                    std::function<std::optional<qint64>()> escolherItem)
     : QDialog(parent), m_escolherItem(std::move(escolherItem)), m_itens(tabelas.itens)
 {
+    platform::ui::declareHooks(this, {{"escolherItem", bool(m_escolherItem)}});
     setWindowTitle(QStringLiteral("Postos de Combustíveis (Decreto 28599/2007 - Anexo 46)"));
     for (size_t i = 0; i < tabelas.registros.size() && i < 12; ++i) {
         const QString d = QString::fromLatin1(kDetalhesPB[i]);
@@ -310,6 +312,13 @@ bool TFrmPostosCombustiveisPB::eventFilter(QObject *objeto, QEvent *evento)
             QTimer::singleShot(0, this, [this, detalhe] { PesquisaProduto(detalhe); });
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+void TFrmPostosCombustiveisPB::focarProduto(const QString &detalhe)
+{
+    QWidget *produto = controle(detalhe, campoPB(c::CodigoProduto));
+    if (produto && produto->isVisible() && produto->isEnabled() && produto->focusPolicy() != Qt::NoFocus)
+        produto->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmPostosCombustiveisPB::PesquisaProduto(const QString &detalhe)

@@ -56,6 +56,9 @@ public:
 
     /// F2 no produto de 88-19 ou 88-20.
     void PesquisaProduto(const QString &detalhe);
+    /// O período recusado de 88-19 ou 88-20 leva o foco ao produto do registro, quando
+    /// ele pode recebê-lo (visível na página mostrada e habilitado).
+    void focarProduto(const QString &detalhe);
 
 public slots:
     void reject() override;

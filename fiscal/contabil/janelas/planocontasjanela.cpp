@@ -16,6 +16,7 @@
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/reachkey.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
@@ -538,6 +539,8 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
     m_pesquisaGrupo = new QToolButton(this);
     m_pesquisaGrupo->setText(QStringLiteral("..."));
     m_pesquisaGrupo->setFocusPolicy(Qt::NoFocus);
+    // Pelo teclado, o F2 no campo faz o que o "..." faz.
+    platform::ui::declareReachKey(m_pesquisaGrupo, QStringLiteral("F2 na conta de nível superior"));
     connect(m_pesquisaGrupo, &QToolButton::clicked, this, [this] {
         m_grupo->setFocus(Qt::OtherFocusReason);
         PesquisarGrupo();
@@ -589,6 +592,7 @@ TEditaConta::TEditaConta(QWidget *parent, AmbienteContabil ambiente, const QStri
         auto *b = new QToolButton(this);
         b->setText(QStringLiteral("..."));
         b->setFocusPolicy(Qt::NoFocus);
+        platform::ui::declareReachKey(b, QStringLiteral("F2 no campo"));
         connect(b, &QToolButton::clicked, this, [edicao, pesquisar] {
             edicao->setFocus(Qt::OtherFocusReason);
             pesquisar();

@@ -115,7 +115,7 @@ public:
         a.janelaCupomAberta = [this] { return cupomAberta; };
         a.janelaSintegraAberta = [this] { return sintegraAberta; };
         a.janelaPostosAberta = [this] { return postosAberta; };
-        a.focarProdutoPosto = [this] { ++focosProduto; };
+        a.focarProdutoPosto = [this](const QString &) { ++focosProduto; };
         a.cadastrarFornecedor = [this](const QString &cnpj) { fornecedoresPedidos << cnpj; };
         return a;
     }

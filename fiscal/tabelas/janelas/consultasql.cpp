@@ -58,7 +58,8 @@ ConsultaSql::ConsultaSql(platform::db::Query &consulta, const tabelas::PastasFis
     m_razao = new QLabel(this);
     m_codigo->hide();
     m_razao->hide();
-    auto *executar = new QPushButton(QStringLiteral("Executar"), this);
+    // A letra leva ao botão de quem digita a consulta: no texto o Tab é do texto.
+    auto *executar = new QPushButton(QStringLiteral("&Executar"), this);
     executar->setStyleSheet(QStringLiteral("color: red"));
     linha->addWidget(m_sistema);
     linha->addWidget(m_empresa);

@@ -6,6 +6,8 @@
 #include "platform/db/table.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/searchlabel.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -30,17 +32,30 @@ TExportaCaged::TExportaCaged(ContextoCaged contexto, QWidget *parent)
     , m_c(std::move(contexto))
 {
     setObjectName(QStringLiteral("TExportaCaged"));
+    platform::ui::declareHooks(this, {{"sessao", m_c.sessao != nullptr},
+                                      {"empresas", m_c.empresas != nullptr},
+                                      {"pesquisarEmpresa", bool(m_c.pesquisarEmpresa)},
+                                      {"imprimirTodas", bool(m_c.imprimirTodas)},
+                                      // Sem eles, o diálogo de gravação e as mensagens da própria janela.
+                                      {"escolherArquivo", bool(m_c.escolherArquivo), true},
+                                      {"avisar", bool(m_c.avisar), true}});
     setWindowTitle(QStringLiteral("Exportação para o Caged - Lei 4.923/65"));
 
     auto *identificacao = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto *li = new QHBoxLayout(identificacao);
     m_codigo = new QLabel(identificacao);
+    auto *legendaRazao = new QLabel(QStringLiteral("&Razão Social:"), identificacao);
     m_razao = new QLabel(identificacao);
+    m_razao->setTextFormat(Qt::PlainText);
     auto *pesquisa = new QPushButton(QStringLiteral("..."), identificacao);
     pesquisa->setToolTip(QStringLiteral("Razão Social"));
     pesquisa->setAutoDefault(false);
     pesquisa->setEnabled(static_cast<bool>(m_c.pesquisarEmpresa));
+    // O rótulo "Razão Social" (pela letra ou pelo clique) e o nome da empresa abrem a
+    // pesquisa de empresas, como o botão.
+    platform::ui::linkSearchLabel(legendaRazao, pesquisa, {m_razao});
     li->addWidget(m_codigo);
+    li->addWidget(legendaRazao);
     li->addWidget(m_razao, 1);
     li->addWidget(pesquisa);
 

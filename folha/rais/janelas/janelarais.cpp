@@ -2,6 +2,8 @@
 
 #include "folha/rais/listagemverbas.h"
 #include "folha/sefip/camposarquivo.h"
+#include "platform/ui/searchlabel.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,23 +32,28 @@ QFormLayout *topoAnoBase(QDialog *janela, QVBoxLayout *principal,
 {
     auto *linhaEmpresa = new QHBoxLayout;
     auto *codigo = new QLabel(janela);
+    auto *legendaRazao = new QLabel(QStringLiteral("&Razão Social: "), janela);
     auto *razao = new QLabel(janela);
+    razao->setTextFormat(Qt::PlainText);
     const auto mostrar = [empresaAtual, codigo, razao] {
         const auto [c, r] = empresaAtual ? empresaAtual() : std::pair<QString, QString>();
         codigo->setText(QStringLiteral("Código: ") + c);
-        razao->setText(QStringLiteral("Razão Social: ") + r);
+        razao->setText(r);
     };
     mostrar();
     botaoEmpresa = new QToolButton(janela);
     botaoEmpresa->setText(QStringLiteral("..."));
     botaoEmpresa->setToolTip(QStringLiteral("Pesquisar empresa"));
-    botaoEmpresa->setFocusPolicy(Qt::NoFocus);
     botaoEmpresa->setEnabled(static_cast<bool>(escolherEmpresa));
+    // O rótulo "Razão Social" (pela letra ou pelo clique) e o nome da empresa abrem o
+    // seletor de empresas, como o botão.
+    platform::ui::linkSearchLabel(legendaRazao, botaoEmpresa, {razao});
     QObject::connect(botaoEmpresa, &QToolButton::clicked, janela, [escolherEmpresa, mostrar] {
         if (escolherEmpresa && escolherEmpresa())
             mostrar();
     });
     linhaEmpresa->addWidget(codigo);
+    linhaEmpresa->addWidget(legendaRazao);
     linhaEmpresa->addWidget(razao, 1);
     linhaEmpresa->addWidget(botaoEmpresa);
     principal->addLayout(linhaEmpresa);
@@ -56,6 +63,8 @@ QFormLayout *topoAnoBase(QDialog *janela, QVBoxLayout *principal,
     anoBase->setValue(2008);
     form->addRow(QStringLiteral("Ano-base"), anoBase);
     principal->addLayout(form);
+    // A janela abre no ano-base; o botão da empresa vem antes dele no Tab.
+    anoBase->setFocus();
     return form;
 }
 
@@ -76,6 +85,12 @@ QPushButton *peComAcao(QDialog *janela, QVBoxLayout *principal, const QString &a
 
 TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"ui", m_c.ui != nullptr},
+                                      {"empresaAtual", bool(m_c.empresaAtual)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"municipioDaEmpresa", bool(m_c.municipioDaEmpresa)},
+                                      {"lerDados", bool(m_c.lerDados)},
+                                      {"escolherArquivo", bool(m_c.escolherArquivo)}});
     setObjectName(QStringLiteral("ExportaRais"));
     setWindowTitle(QStringLiteral("Fgts - Exportação para Rais"));
     auto *principal = new QVBoxLayout(this);
@@ -83,11 +98,17 @@ TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(par
     auto *identificacao = new QGroupBox(QStringLiteral(" Identificação "), this);
     auto *li = new QHBoxLayout(identificacao);
     m_codigo = new QLabel(identificacao);
+    auto *legendaRazao = new QLabel(QStringLiteral("&Razão Social:"), identificacao);
     m_razao = new QLabel(identificacao);
+    m_razao->setTextFormat(Qt::PlainText);
     auto *trocar = new QPushButton(QStringLiteral("..."), identificacao);
     trocar->setToolTip(QStringLiteral("Razão Social"));
-    trocar->setFocusPolicy(Qt::NoFocus);
+    trocar->setAutoDefault(false);
+    // O rótulo "Razão Social" (pela letra ou pelo clique) e o nome da empresa abrem o
+    // seletor de empresas, como o botão.
+    platform::ui::linkSearchLabel(legendaRazao, trocar, {m_razao});
     li->addWidget(m_codigo);
+    li->addWidget(legendaRazao);
     li->addWidget(m_razao, 1);
     li->addWidget(trocar);
     principal->addWidget(identificacao);
@@ -134,6 +155,9 @@ TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(par
     principal->addLayout(botoes);
 
     mostrarEmpresa();
+    // A janela abre no ano-base; entrar no município vazio o procura de novo.
+    m_anoBase->setFocus();
+    m_codMunResp->installEventFilter(this);
     connect(exportar, &QPushButton::clicked, this, &TExportaRais::ExportarClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(trocar, &QPushButton::clicked, this, [this] {
@@ -149,8 +173,20 @@ void TExportaRais::mostrarEmpresa()
     const auto [codigo, razao] = m_c.empresaAtual ? m_c.empresaAtual() : std::pair<QString, QString>();
     m_codigo->setText(codigo);
     m_razao->setText(razao);
+    preencherMunicipio();
+}
+
+void TExportaRais::preencherMunicipio()
+{
     if (m_codMunResp->text().isEmpty() && m_c.municipioDaEmpresa)
         m_codMunResp->setText(m_c.municipioDaEmpresa());
+}
+
+bool TExportaRais::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_codMunResp && evento->type() == QEvent::FocusIn)
+        preencherMunicipio();
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TExportaRais::ExportarClick()
@@ -184,6 +220,9 @@ void TExportaRais::ExportarClick()
     }
     for (const QString &a : arquivo->avisos)
         ui.mostrar(Tipo::Informacao, a);
+    // O passo a que a montagem chegou fica na área de transferência também quando tudo
+    // deu certo, antes da escolha do arquivo.
+    ui.copiarParaAreaTransferencia(arquivo->etapa);
     if (const std::optional<QString> caminho = m_c.escolherArquivo()) {
         auto bytes = sefip::LinhasWindows1252(arquivo->linhas);
         const platform::Status s = bytes ? sefip::GravarArquivo(*caminho, *bytes) : platform::Status(bytes.error());
@@ -196,6 +235,11 @@ void TExportaRais::ExportarClick()
 TFrmAcumularContribSindic::TFrmAcumularContribSindic(ContextoAcumularContrib contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"ui", m_c.ui != nullptr},
+                                      {"empresaAtual", bool(m_c.empresaAtual)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"pesquisarVerba", bool(m_c.pesquisarVerba)},
+                                      {"acumular", bool(m_c.acumular)}});
     setWindowTitle(QStringLiteral("Acumular Sindical/Assistencial/Confederativa para RAIS"));
     auto *principal = new QVBoxLayout(this);
     QFormLayout *form = topoAnoBase(this, principal, m_c.empresaAtual, m_c.escolherEmpresa, m_empresa, m_anoBase);
@@ -272,6 +316,11 @@ void TFrmAcumularContribSindic::BttnAcumularClick()
 TFrmListarVerbasAnoBase::TFrmListarVerbasAnoBase(ContextoListarVerbas contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"ui", m_c.ui != nullptr},
+                                      {"empresaAtual", bool(m_c.empresaAtual)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"verbas", bool(m_c.verbas)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setWindowTitle(QStringLiteral("Listagem de Verbas Utilizadas no Ano-Base"));
     auto *principal = new QVBoxLayout(this);
     topoAnoBase(this, principal, m_c.empresaAtual, m_c.escolherEmpresa, m_empresa, m_anoBase);

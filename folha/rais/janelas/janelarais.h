@@ -46,8 +46,13 @@ public:
     QLineEdit *CodMunResp() const { return m_codMunResp; }
     void ExportarClick();
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void mostrarEmpresa();
+    /// O município vazio recebe o código do município da empresa atual.
+    void preencherMunicipio();
 
     ContextoRais m_c;
     QSpinBox *m_anoBase = nullptr;

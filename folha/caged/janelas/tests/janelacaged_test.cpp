@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -114,6 +115,30 @@ TEST_F(JanelaCagedTest, CompetenciaConferidaAoSairDoCampo)
     QTest::keyClick(janela.EditComp, Qt::Key_Tab);
     EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
     EXPECT_NE(QApplication::focusWidget(), janela.EditComp);
+}
+
+// A empresa se troca pelo rótulo "Razão Social": a sua letra e o clique no nome da
+// empresa abrem a pesquisa de empresas, como o "...".
+TEST_F(JanelaCagedTest, RotuloDaRazaoSocialAbreAPesquisaDeEmpresas)
+{
+    int pesquisas = 0;
+    ContextoCaged c = contexto();
+    c.pesquisarEmpresa = [&](QWidget *) { ++pesquisas; };
+    TExportaCaged janela(std::move(c));
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    for (int i = 0; i < 50 && pesquisas == 0; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(pesquisas, 1) << "a letra do rótulo";
+    QLabel *nome = nullptr;
+    for (QLabel *l : janela.findChildren<QLabel *>())
+        if (!l->text().isEmpty() && l->text() == m_empresas.field(u"Razão Social"_qs).asString())
+            nome = l;
+    ASSERT_NE(nome, nullptr);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    EXPECT_EQ(pesquisas, 2) << "o clique no nome da empresa";
 }
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "folha/rais/janelas/janelarais.h"
 
 #include "common/interacao/tests/interacaogravada.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -45,6 +49,89 @@ TEST(JanelaRaisTest, ExportaOAnoAnteriorComOMunicipioDaEmpresa)
     QFile f(pasta.filePath(QStringLiteral("RAIS.TXT")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().size(), 3 * 552);
+    // O passo a que a montagem chegou fica na área de transferência.
+    EXPECT_EQ(ui.areaTransferencia, u"Registro 1 - Valor Conf."_qs);
+}
+
+// Com empregados, o passo final é o das horas extras do último: a última verba contada
+// (pela competência e pela verba) ou, sem nenhuma, a abertura da tabela.
+TEST(JanelaRaisTest, ExportacaoCompletaCopiaOPassoFinal)
+{
+    struct Caso {
+        std::vector<rais::HoraExtraRais> horas;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {{}, u"Registro 2 - Carregando horas extras... Abrindo tabela - Ana"_qs},
+        {{{u"05/24"_qs, u"0020"_qs, u"2"_qs}, {u"02/24"_qs, u"0030"_qs, u"3"_qs}, {u"05/23"_qs, u"0040"_qs, u"9"_qs}},
+         u"Registro 2 - Carregando horas extras... \r\nVerba: 0020\r\nReferência: 2\r\nCompetência: 05/24\r\n"
+         "Funcionário: Ana"_qs},
+    };
+    for (const Caso &k : casos) {
+        common::testes::InteracaoGravada ui;
+        ContextoRais c;
+        c.ui = &ui;
+        c.lerDados = [&k](int) -> platform::Result<rais::DadosRais> {
+            rais::DadosRais d;
+            rais::EmpregadoRais e;
+            e.codigo = QStringLiteral("0007");
+            e.nome = QStringLiteral("Ana");
+            e.admissao = QDate(2020, 1, 1);
+            e.horasExtras = k.horas;
+            d.empregados.push_back(e);
+            return d;
+        };
+        c.escolherArquivo = []() -> std::optional<QString> { return std::nullopt; };
+        c.anoAtual = 2025;
+        TExportaRais j(std::move(c));
+        j.ExportarClick();
+        EXPECT_EQ(ui.areaTransferencia, k.esperado);
+    }
+}
+
+// Pelo teclado: o ano-base tem o foco ao abrir; o município apagado volta ao entrar de
+// novo na caixa; o "..." é alcançado pelo Shift+Tab, e a letra do rótulo "Razão Social"
+// e o clique no nome da empresa abrem o seletor, que troca a empresa mostrada.
+TEST(JanelaRaisTest, TecladoAlcancaAEmpresaEOMunicipioVoltaAoEntrar)
+{
+    common::testes::InteracaoGravada ui;
+    int escolhas = 0;
+    ContextoRais c;
+    c.ui = &ui;
+    c.empresaAtual = [&] { return std::pair{u"000"_qs + QString::number(escolhas + 1), u"Padaria"_qs + QString::number(escolhas)}; };
+    c.escolherEmpresa = [&] { return ++escolhas, true; };
+    c.municipioDaEmpresa = [] { return u"3543402"_qs; };
+    c.anoAtual = 2025;
+    TExportaRais j(std::move(c));
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    ASSERT_EQ(QApplication::focusWidget(), j.AnoBase());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), j.CodMunResp());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(j.CodMunResp()->text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(j.CodMunResp()->text(), u"3543402"_qs);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    auto *botao = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    ASSERT_NE(botao, nullptr) << "o Shift+Tab não chega ao botão da empresa";
+    EXPECT_EQ(botao->text(), u"..."_qs);
+    QTest::keyClick(botao, Qt::Key_Space);
+    EXPECT_EQ(escolhas, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(windowtest::waitFor([&] { return escolhas == 2; }, "o seletor pela letra do rótulo"));
+    QLabel *nome = nullptr;
+    for (QLabel *l : j.findChildren<QLabel *>())
+        if (l->text() == u"Padaria2"_qs)
+            nome = l;
+    ASSERT_NE(nome, nullptr) << "a empresa escolhida é mostrada";
+    QTest::mouseClick(nome, Qt::LeftButton);
+    EXPECT_EQ(escolhas, 3);
 }
 
 // Uma exportação que para no meio diz em que etapa e de qual funcionário, deixa o

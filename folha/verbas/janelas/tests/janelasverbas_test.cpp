@@ -330,4 +330,20 @@ TEST_F(JanelasVerbasTest, RepeticaoDeTodasDizOQueHouveComCadaTabela)
     EXPECT_TRUE(ui.mensagens().last().contains(QStringLiteral("I.N.S.S.: a competência 05/10 já existe")));
 }
 
+// Enter numa caixa de busca da pesquisa de verbas escolhe a verba mostrada, como o OK.
+TEST_F(JanelasVerbasTest, EnterNaBuscaDaPesquisaDeVerbasEscolheAMostrada)
+{
+    gravar(dm2->Verbas, {{campos::Codigo_SemAcento, QStringLiteral("0011")}, {campos::Descricao, QStringLiteral("INSS")}});
+    gravar(dm2->Verbas, {{campos::Codigo_SemAcento, QStringLiteral("0012")}, {campos::Descricao, QStringLiteral("IRRF")}});
+    for (const bool pelaDescricao : {true, false}) {
+        TPesquisaVerba pesquisa(*dm2);
+        pesquisa.show();
+        QLineEdit *busca = pelaDescricao ? pesquisa.descricao() : pesquisa.codigo();
+        QTest::keyClicks(busca, pelaDescricao ? QStringLiteral("ir") : QStringLiteral("0012"));
+        QTest::keyClick(busca, Qt::Key_Return);
+        EXPECT_EQ(pesquisa.result(), QDialog::Accepted) << pelaDescricao;
+        EXPECT_EQ(dm2->Verbas.field(campos::Codigo_SemAcento).asString(), QStringLiteral("0012"));
+    }
+}
+
 } // namespace
