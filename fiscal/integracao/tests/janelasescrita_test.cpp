@@ -350,6 +350,7 @@ const NotaComItem kSaidaComItem{u"Lanamentos2Click", true, "10", "1000",
                                  {},  // o CCA
                                  {},  // as observações
                                  {},  // o participante
+                                 {},  // "NF canc."
                                  {},  // "Lança como"
                                  {cpe::Valor_Contabil, "1000"},
                                  {cpe::Base_de_Calculo_do_ICMS, "1000"},
@@ -367,6 +368,7 @@ const NotaComItem kEntradaComItem{u"Lanamentos1Click", false, "5", "500",
                                    {cpe::CFOP, "1102"},
                                    {},  // o CCA
                                    {},  // as observações
+                                   {},  // "NF canc."
                                    {},  // "Lança como"
                                    {cpe::Valor_Contabil, "500"},
                                    {cpe::Base_de_Calculo_do_ICMS, "500"},
