@@ -875,6 +875,7 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
           {cpe::UF, "SP"}, {cpe::CFOP, "1352"}, {},  // o CCA
           {},  // as observações
+          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "300"}},
          "08", 300, 0},
@@ -885,6 +886,7 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {},  // o CCA
           {},  // as observações
           {},  // o participante
+          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "1000"}},
          "01", 0, 1000},
@@ -971,13 +973,15 @@ TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
           {},  // a subsérie
           {cpe::Nota, "4321"}, {},  // a faixa
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
-          {}},  // o participante
+          {},  // o participante
+          {}},  // "NF canc."
          "15/03/"},
         {u"Lanamentos1Click",
          {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1003"}, {cpe::Especie, "NF"}, {},  // o modelo
           {cpe::Nota, "4321"},
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
-          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {}},  // as observações
+          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
+          {}},  // "NF canc."
          "10/03/"},
     };
     partirEscrita();
