@@ -16,8 +16,8 @@ namespace fiscal::dados {
 using namespace fiscal::regras;
 
 namespace {
-const QString kChaveLivro = QStringLiteral("ID;Data;Espécie;Série;Nota;NotaA;CGCCPF");
-const QString kChaveComplemento = QStringLiteral("ID;Data;Espécie;Série;Nota;NotaA;CNPJ");
+const QString kChaveLivro = CamposMestreComplemento();
+const QString kChaveComplemento = CamposDetalheComplemento();
 const QString kChaveEstoque = QStringLiteral("ID;Data;Especie;Serie;Nota;NotaA;CNPJ");
 } // namespace
 
@@ -73,6 +73,8 @@ TDM3::TDM3(regras::AmbienteRegras ambiente, TDM2 &dm2, platform::db::Session *se
 
 TDM3::~TDM3()
 {
+    // Os livros podem gravar depois deste módulo: nada do que ele anotou fica.
+    m_complementosNovos->Esquecer();
     for (Dataset *d : Conjuntos())
         d->close();
 }
@@ -156,6 +158,31 @@ void TDM3::ligarEventos()
         t->events().afterInsert = [this](Dataset &d) { return ComplementoLivroAposInserir(d, tipoDoLivro(d.masterSource())); };
     for (Table *t : {&TbNFTb, &TbCCRC, &TbCCAC, &TbCCAR})
         t->events().beforeInsert = [&a](Dataset &d) { return UmaLinhaPorNota(d, a); };
+    // O que se digita para uma nota nova, antes de ela ser gravada, fica nela.
+    for (Table *t : {&TbNFRf, &TbPCRf, &TbDORf, &TbCFRf, &TbOpIm, &TbNFTb, &TbCCRC, &TbCCAC, &TbCCAR}) {
+        t->events().beforePost = [&a](Dataset &d) { return ComplementoLivroAntesGravar(d, a); };
+        t->events().afterPost = [novos = m_complementosNovos](Dataset &d) {
+            if (Status s = SalvaRede(d); !s)
+                return s;
+            novos->Anotar(d);
+            return Status();
+        };
+    }
+    for (Table *livro : {&m_dm2.Entradas, &m_dm2.Saidas, &m_dm2.Servicos}) {
+        platform::db::DatasetEvents &e = livro->events();
+        e.afterPost = [novos = m_complementosNovos, antes = e.afterPost](Dataset &d) {
+            if (antes)
+                if (Status s = antes(d); !s)
+                    return s;
+            return novos->Religar(d);
+        };
+        e.afterCancel = [novos = m_complementosNovos, antes = e.afterCancel](Dataset &d) {
+            if (antes)
+                if (Status s = antes(d); !s)
+                    return s;
+            return novos->Descartar(d);
+        };
+    }
     for (Table *t : {&TbSdCb, &TbOpMd, &TbOpAF, &TbOpVc})
         t->events().afterInsert = [](Dataset &d) { return ComplementoEstoqueAposInserir(d); };
 

@@ -8,9 +8,11 @@
 
 #include "fiscal/dados/tdm2.h"
 #include "fiscal/regras/ambienteregras.h"
+#include "fiscal/regras/regrascomplementos.h"
 #include "platform/db/table.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace fiscal::dados {
@@ -47,6 +49,10 @@ private:
 
     regras::AmbienteRegras m_ambiente;
     TDM2 &m_dm2;
+    /// As linhas de complementos digitadas para a nota nova, até ela ser gravada; os
+    /// eventos dos livros (do segundo módulo, que pode durar mais) a compartilham.
+    std::shared_ptr<regras::ComplementosDeNotaNova> m_complementosNovos =
+        std::make_shared<regras::ComplementosDeNotaNova>();
     std::vector<TDM2::Registro> m_tabelas;
 };
 

@@ -512,7 +512,7 @@ ConferenciaGravacao LancamentoLivro::Conferir()
     return c;
 }
 
-void LancamentoLivro::guardarMemoria(bool fixar)
+void LancamentoLivro::GuardarMemoria(bool fixar)
 {
     MemoriaUltimaNF &m = MemoriaDoLivro(m_c.livro);
     if (!fixar) {
@@ -552,7 +552,7 @@ platform::Result<Gravacao> LancamentoLivro::Gravar(bool fixar)
         g.semProximoNumero = true;
     if (auto s = notas().post(); !s)
         return s.error();
-    guardarMemoria(fixar);
+    GuardarMemoria(fixar);
     platform::logFailure(AtualizarMesmaNota(), u"lançamento: linhas da mesma nota");
     if (auto s = notas().insert(); !s)
         return s.error();
@@ -674,5 +674,19 @@ SomasMesmaNota LancamentoLivro::SomarMesmaNota()
     }
     return s;
 }
+
+MemoriaAoGravar::MemoriaAoGravar(LancamentoLivro &lancamento, std::function<bool()> fixar)
+    : m_notas(*lancamento.conjuntos().notas), m_anterior(m_notas.events().afterPost)
+{
+    m_notas.events().afterPost = [anterior = m_anterior, &lancamento, fixar = std::move(fixar)](Dataset &d) -> platform::Status {
+        if (anterior)
+            if (platform::Status s = anterior(d); !s)
+                return s;
+        lancamento.GuardarMemoria(fixar());
+        return {};
+    };
+}
+
+MemoriaAoGravar::~MemoriaAoGravar() { m_notas.events().afterPost = m_anterior; }
 
 } // namespace fiscal::escrita

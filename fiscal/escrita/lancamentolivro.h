@@ -165,6 +165,8 @@ public:
     /// Grava a nota, guarda a memória (ou a limpa sem `fixar`), atualiza a mesma nota
     /// e começa a próxima com o número seguinte.
     platform::Result<Gravacao> Gravar(bool fixar);
+    /// Guarda na memória da última nota a nota atual (ou limpa a memória sem `fixar`).
+    void GuardarMemoria(bool fixar);
     /// A dica da conferência do RCPE, ou nada quando confere (ou não se aplica).
     std::optional<QString> ConferirRcpe();
     /// "Localizar próxima diferença entre RCPE e Valor Contábil da NF": da linha
@@ -196,11 +198,25 @@ private:
     bool empresaLogica(const QString &campo) const;
     QString preferencia(const QString &campo) const;
     bool localizarCfop(const QString &cfop, platform::db::Dataset *&tabela);
-    void guardarMemoria(bool fixar);
     void definirDataDoDiaMes();
 
     ConjuntosLancamento m_c;
     QString m_legenda;
+};
+
+/// Enquanto existe, cada gravação da nota, pelo caminho que for (o "&Lançamento", o
+/// menu Arquivo e as suas teclas, o navegador, andar pelo livro), guarda a memória
+/// da última nota, ou a limpa quando `fixar` responde não.
+class MemoriaAoGravar {
+public:
+    MemoriaAoGravar(LancamentoLivro &lancamento, std::function<bool()> fixar);
+    ~MemoriaAoGravar();
+    MemoriaAoGravar(const MemoriaAoGravar &) = delete;
+    MemoriaAoGravar &operator=(const MemoriaAoGravar &) = delete;
+
+private:
+    platform::db::Dataset &m_notas;
+    std::function<platform::Status(platform::db::Dataset &)> m_anterior;
 };
 
 } // namespace fiscal::escrita

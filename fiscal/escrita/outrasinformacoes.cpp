@@ -1,10 +1,28 @@
 #include "fiscal/escrita/outrasinformacoes.h"
 
+#include "fiscal/regras/regrascomplementos.h"
+
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
 
 namespace fiscal::escrita {
+
+platform::Status SeguirNotaNosComplementos(const ConjuntosLancamento &c)
+{
+    if (!c.notas || !c.notas->isActive())
+        return {};
+    for (platform::db::Dataset *d : {c.nfRf, c.pcRf, c.doRf, c.cfRf, c.nfTb, c.ccRc, c.ccAc, c.ccAr, c.opIm}) {
+        if (!d || d->masterSource() != c.notas || !d->isActive() || d->state() != platform::db::DatasetState::Browse)
+            continue;
+        if (platform::Status s = d->setMasterSource(c.notas, regras::CamposMestreComplemento(),
+                                                    regras::CamposDetalheComplemento());
+            !s)
+            return s;
+    }
+    return {};
+}
+
 
 namespace cp = fiscal::campos;
 

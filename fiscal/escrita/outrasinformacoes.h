@@ -7,6 +7,11 @@
 
 namespace fiscal::escrita {
 
+/// Os complementos da nota (referências, serviços, transportes, importações) seguem a
+/// nota como está na tela, a nova ainda sem gravar com o que já foi digitado nela:
+/// antes de abrir as outras informações.
+platform::Status SeguirNotaNosComplementos(const ConjuntosLancamento &conjuntos);
+
 /// O local de armazenagem: de onde a mercadoria saiu ou onde foi entregue.
 enum class LocalArmazenagem { Saida, Entrega };
 

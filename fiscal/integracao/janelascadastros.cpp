@@ -378,6 +378,19 @@ EscolhaParticipante PesquisaParticipante(janelas::TEFPrinc &principal, ModulosFi
     };
 }
 
+CadastroParticipante CadastroParticipanteDoDocumento(janelas::TEFPrinc &principal, ModulosFiscais &dados)
+{
+    QPointer<janelas::TEFPrinc> janela(&principal);
+    return [janela, &dados](QWidget *dono, const QString &numero, const QString &uf) -> std::optional<QString> {
+        if (!janela || !abrirParticipantes(dados))
+            return std::nullopt;
+        cadastros::DadosFornecedor sugestao;
+        sugestao.estado = uf.trimmed().toUpper();
+        return janelas::EscolherFornecedor(dono, tabelasFornecedor(dados), numero, servicosFornecedor(janela, dados),
+                                           sugestao);
+    };
+}
+
 void RegistrarJanelasCadastros(janelas::TEFPrinc &principal, ModulosFiscais &dados)
 {
     QPointer<janelas::TEFPrinc> janela(&principal);

@@ -24,6 +24,10 @@ void RegistrarJanelasCadastros(janelas::TEFPrinc &principal, ModulosFiscais &dad
 /// com `numero` digitado e devolve o CNPJ/CPF gravado, ou nada quando cancelada.
 using EscolhaParticipante = std::function<std::optional<QString>(QWidget *janela, const QString &numero)>;
 EscolhaParticipante PesquisaParticipante(janelas::TEFPrinc &principal, ModulosFiscais &dados);
+/// A mesma edição aberta com o que o documento já tem do participante novo: a UF.
+using CadastroParticipante =
+    std::function<std::optional<QString>(QWidget *janela, const QString &numero, const QString &uf)>;
+CadastroParticipante CadastroParticipanteDoDocumento(janelas::TEFPrinc &principal, ModulosFiscais &dados);
 
 /// A pesquisa de itens da empresa (DM2.Itens aberto pelo comando que a usa): o ID
 /// do item escolhido, ou nada quando cancelada.

@@ -156,10 +156,10 @@ janelas::ServicosLancamento servicosLancamento(esc::Livro livro, const QPointer<
     servicos.pesquisarCca = PesquisaCca(dados);
     servicos.pesquisarModelo = PesquisaModeloNF(dados);
     if (janela) {
-        EscolhaParticipante participante = PesquisaParticipante(*janela, dados);
-        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj) {
-            // O CNPJ/CPF gravado fica no cadastro: ao sair de novo do campo, a nota o acha.
-            participante(dono, cnpj);
+        CadastroParticipante participante = CadastroParticipanteDoDocumento(*janela, dados);
+        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj, const QString &uf) {
+            // O CNPJ/CPF gravado fica no cadastro: a nota o acha nele.
+            participante(dono, cnpj, uf);
         };
     }
     const auto pesquisaSql = [janela, &dados](pesquisas::TipoPesquisa tipo) {

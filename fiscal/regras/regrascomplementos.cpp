@@ -5,12 +5,30 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/errors/logfailure.h"
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fiscal::regras {
+
+QString CamposMestreComplemento() { return QStringLiteral("ID;Data;Espécie;Série;Nota;NotaA;CGCCPF"); }
+QString CamposDetalheComplemento() { return QStringLiteral("ID;Data;Espécie;Série;Nota;NotaA;CNPJ"); }
+
+namespace {
+
+// O documento do livro ainda não gravado: o ID só vem na primeira gravação.
+bool documentoNovo(const Conjunto *livro)
+{
+    if (!livro || livro->state() != platform::db::DatasetState::Insert)
+        return false;
+    const platform::db::Field *id = livro->findField(fiscal::campos::ID);
+    return id && id->isNull();
+}
+
+} // namespace
 
 Status ComplementoLivroAposInserir(Conjunto &c, const QString &tipoNF)
 {
@@ -36,6 +54,84 @@ Status ComplementoEstoqueAposInserir(Conjunto &c)
     Gravar(c, fiscal::campos::Especie, Texto(*rcpe, fiscal::campos::Especie_SemAcento));
     Gravar(c, fiscal::campos::Serie, Texto(*rcpe, fiscal::campos::Serie_SemAcento));
     return {};
+}
+
+Status ComplementoLivroAntesGravar(Conjunto &c, const AmbienteRegras &ambiente)
+{
+    ZerarCampos(c, ambiente.avisos);
+    if (documentoNovo(c.masterSource()))
+        c.field(fiscal::campos::ID).clear();
+    return {};
+}
+
+void ComplementosDeNotaNova::Anotar(Conjunto &c)
+{
+    if (!documentoNovo(c.masterSource()) || c.isEmpty() || !c.field(fiscal::campos::ID).isNull())
+        return;
+    const platform::db::Bookmark marca = c.bookmark();
+    if (!marca.isValid())
+        return;
+    for (const Linha &l : m_linhas)
+        if (l.complemento == &c && l.marca.rowId == marca.rowId)
+            return;
+    m_linhas.push_back({&c, marca});
+}
+
+Status ComplementosDeNotaNova::paraCada(Conjunto &livro, const std::function<Status(Conjunto &)> &acao)
+{
+    std::vector<Linha> doLivro, outras;
+    for (const Linha &l : m_linhas)
+        (l.complemento->masterSource() == &livro ? doLivro : outras).push_back(l);
+    m_linhas = std::move(outras);
+    Status resultado;
+    std::vector<Conjunto *> feitos;
+    for (const Linha &l : doLivro) {
+        Conjunto &c = *l.complemento;
+        if (std::find(feitos.begin(), feitos.end(), &c) != feitos.end() || !c.isActive())
+            continue;
+        feitos.push_back(&c);
+        if (c.isEditing())
+            if (Status s = c.post(); !s) {
+                resultado = s;
+                continue;
+            }
+        // Sem a ligação ao livro, as linhas da chave provisória ficam ao alcance.
+        if (Status s = c.setMasterSource(nullptr, {}, {}); !s) {
+            resultado = s;
+            continue;
+        }
+        for (const Linha &m : doLivro) {
+            if (m.complemento != &c || !c.gotoBookmark(m.marca))
+                continue;  // apagada enquanto a nota era digitada
+            if (Status s = acao(c); !s && resultado)
+                resultado = s;
+        }
+        if (Status s = c.setMasterSource(&livro, CamposMestreComplemento(), CamposDetalheComplemento()); !s && resultado)
+            resultado = s;
+    }
+    return resultado;
+}
+
+Status ComplementosDeNotaNova::Religar(Conjunto &livro)
+{
+    return paraCada(livro, [&livro](Conjunto &c) -> Status {
+        if (Status s = c.edit(); !s)
+            return s;
+        for (const char *campo : {fiscal::campos::ID, fiscal::campos::Data, fiscal::campos::Especie,
+                                  fiscal::campos::Serie, fiscal::campos::Nota, fiscal::campos::NotaA})
+            c.field(QString::fromUtf8(campo)).setValue(livro.field(QString::fromUtf8(campo)).value());
+        Gravar(c, fiscal::campos::CNPJ, Texto(livro, fiscal::campos::CGCCPF));
+        if (Status s = c.post(); !s) {
+            platform::logFailure(c.cancel(), u"complemento: cancelar a mudança de chave");
+            return s;
+        }
+        return {};
+    });
+}
+
+Status ComplementosDeNotaNova::Descartar(Conjunto &livro)
+{
+    return paraCada(livro, [](Conjunto &c) { return c.deleteRecord(); });
 }
 
 Status UmaLinhaPorNota(Conjunto &c, const AmbienteRegras &ambiente)

@@ -3,19 +3,49 @@
 #pragma once
 
 #include "fiscal/regras/ambienteregras.h"
+#include "platform/db/dataset.h"
 #include "platform/errors/result.h"
 
-namespace platform::db {
-class Dataset;
-}
+#include <vector>
 
 namespace fiscal::regras {
 
 using platform::Status;
 using Conjunto = platform::db::Dataset;
 
+/// Os campos do documento do livro e, na mesma ordem, os do complemento que o seguem.
+QString CamposMestreComplemento();
+QString CamposDetalheComplemento();
+
 /// Chave do documento do livro mestre e o tipo ("E", "S", "R"; vazio com outro mestre).
 Status ComplementoLivroAposInserir(Conjunto &complemento, const QString &tipoNF);
+/// Zera os campos numéricos vazios; o ID do documento novo, que só existe depois de
+/// gravado, fica vazio (a linha continua na nota que está sendo digitada).
+Status ComplementoLivroAntesGravar(Conjunto &complemento, const AmbienteRegras &ambiente);
+
+/// As linhas de complementos digitadas para um documento novo, antes de ele ser
+/// gravado pela primeira vez: gravado o documento, elas passam para ele (o ID e a
+/// chave com que foi gravado); descartado o documento, são apagadas com ele.
+class ComplementosDeNotaNova {
+public:
+    /// Depois de gravar uma linha do complemento: anota-a quando o documento é novo.
+    void Anotar(Conjunto &complemento);
+    /// Depois de gravar o documento `livro`: as linhas anotadas dos seus complementos
+    /// recebem a chave dele.
+    Status Religar(Conjunto &livro);
+    /// Depois de cancelar o documento `livro`: as linhas anotadas são apagadas.
+    Status Descartar(Conjunto &livro);
+    /// Esquece as linhas anotadas (os complementos deixam de existir).
+    void Esquecer() { m_linhas.clear(); }
+
+private:
+    Status paraCada(Conjunto &livro, const std::function<Status(Conjunto &)> &acao);
+    struct Linha {
+        Conjunto *complemento;
+        platform::db::Bookmark marca;
+    };
+    std::vector<Linha> m_linhas;
+};
 /// Chave do documento do estoque mestre.
 Status ComplementoEstoqueAposInserir(Conjunto &complemento);
 /// Só uma linha por documento do livro.

@@ -252,7 +252,7 @@ void TFEdtFornLv::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     m_verificacoes->setClosing(false);
-    mostrarDados({});
+    mostrarDados(m_numeroInicial.isEmpty() ? DadosFornecedor{} : m_sugestao);
     m_cgc->setFocus();
 }
 
@@ -271,7 +271,9 @@ Status TFEdtFornLv::sairDoNumero(platform::ui::FieldExit &)
         mostrarDados(cadastros::LerFornecedor(*m_tabelas.fornecedores));
         QTimer::singleShot(0, m_ok, [ok = m_ok] { ok->setFocus(Qt::OtherFocusReason); });
     } else {
-        mostrarDados({});
+        // O número que o documento trouxe: a edição começa com o que ele já tem.
+        const bool doDocumento = !m_numeroInicial.isEmpty() && texto == cadastros::FormatarCnpjCpf(m_numeroInicial);
+        mostrarDados(doDocumento ? m_sugestao : DadosFornecedor{});
     }
     return {};
 }
@@ -426,10 +428,12 @@ void TFEdtFornLv::keyPressEvent(QKeyEvent *evento)
 }
 
 std::optional<QString> EscolherFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas,
-                                          const QString &numero, ServicosFornecedor servicos)
+                                          const QString &numero, ServicosFornecedor servicos,
+                                          const DadosFornecedor &sugestao)
 {
     TFEdtFornLv janela(parent, tabelas, std::move(servicos));
     janela.definirNumero(numero);
+    janela.definirSugestao(sugestao);
     if (janela.exec() != QDialog::Accepted || janela.cgcGravado().isEmpty())
         return std::nullopt;
     return janela.cgcGravado();

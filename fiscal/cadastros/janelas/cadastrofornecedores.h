@@ -63,6 +63,9 @@ public:
 
     /// Põe um CNPJ/CPF no campo do número antes de mostrar.
     void definirNumero(const QString &numero);
+    /// O que o documento já tem do participante novo (a UF), mostrado com o número
+    /// posto por definirNumero enquanto ele não está no cadastro.
+    void definirSugestao(const cadastros::DadosFornecedor &dados) { m_sugestao = dados; }
     /// O CGC gravado pelo "&Ok" (vazio quando nada foi gravado).
     const QString &cgcGravado() const { return m_cgcGravado; }
 
@@ -122,12 +125,14 @@ private:
     platform::ui::DbGrid *m_grade = nullptr;
     QPushButton *m_ok = nullptr, *m_cancelar = nullptr, *m_apagar = nullptr, *m_alteracoes = nullptr;
     QString m_numeroInicial;
+    cadastros::DadosFornecedor m_sugestao;
     QString m_cgcGravado;
 };
 
 /// Abre a edição com `numero` digitado e devolve o CGC gravado pelo "&Ok", ou nada.
 std::optional<QString> EscolherFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas,
-                                          const QString &numero, ServicosFornecedor servicos = {});
+                                          const QString &numero, ServicosFornecedor servicos = {},
+                                          const cadastros::DadosFornecedor &sugestao = {});
 
 /// O registro das alterações de um participante ("SPED - Alterações no Cadastro de
 /// Cliente/Fornecedor").

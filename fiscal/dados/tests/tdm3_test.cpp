@@ -112,6 +112,84 @@ TEST_F(Tdm3Test, SoUmComplementoDeTransportePorNota)
     EXPECT_EQ(dm3->TbCCRC.state(), platform::db::DatasetState::Browse);
 }
 
+// O que se digita nos complementos de uma nota nova, antes de ela ser gravada, fica
+// nela: gravada, as linhas recebem o ID e a chave dela (antes ficavam no ID 0, fora da
+// nota, e a regra de uma linha por nota não as via); descartada, saem com ela.
+TEST_F(Tdm3Test, ComplementoDigitadoNaNotaNovaFicaNela)
+{
+    struct Caso {
+        bool saidas;
+        platform::db::Table dados::TDM3::*complemento;
+        const char *campo;
+        bool umaLinha;
+        bool gravaNota;
+    };
+    const Caso casos[] = {
+        {true, &dados::TDM3::TbNFTb, "Vl_Serv_NT", true, true},
+        {true, &dados::TDM3::TbNFRf, "NotaRef", false, true},
+        {false, &dados::TDM3::TbNFRf, "NotaRef", false, true},
+        {false, &dados::TDM3::TbOpIm, "Num_Doc_Imp", false, true},
+        {true, &dados::TDM3::TbNFTb, "Vl_Serv_NT", true, false},
+        {false, &dados::TDM3::TbNFRf, "NotaRef", false, false},
+    };
+    int n = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "caso " << n);
+        platform::db::Table &livro = c.saidas ? dm2->Saidas : dm2->Entradas;
+        platform::db::Table &comp = (*dm3).*c.complemento;
+        abrir({&livro});
+        dm3->DefinirLivro(comp, livro);
+        ASSERT_TRUE(livro.insert().ok());
+        gravar(livro, "Dia / Mês", QStringLiteral("10/03"));
+        gravar(livro, "Espécie", QStringLiteral("NF"));
+        gravar(livro, "Série", QStringLiteral("01"));
+        gravar(livro, "Nota", QString::number(700 + n));
+        gravar(livro, "CGCCPF", QStringLiteral("11.222.333/0001-44"));
+        ASSERT_TRUE(comp.open().ok());
+        // A janela da nota, ao abrir as outras informações, põe os complementos na nota
+        // como está na tela.
+        ASSERT_TRUE(comp.setMasterSource(&livro, regras::CamposMestreComplemento(), regras::CamposDetalheComplemento()).ok());
+        ASSERT_TRUE(comp.insert().ok());
+        gravar(comp, c.campo, QStringLiteral("77"));
+        ASSERT_TRUE(comp.post().ok()) << comp.lastError().text().toStdString();
+        EXPECT_EQ(comp.recordCount(), 1) << "a linha fica na nota em digitação";
+        if (c.umaLinha) {
+            dialogos.esquecer();
+            EXPECT_TRUE(platform::ui::isSilentAbort(comp.insert()));
+            EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Somente pode existir um 1 registro para cada NF do livro.")});
+            ASSERT_EQ(comp.state(), platform::db::DatasetState::Browse);
+        }
+        if (c.gravaNota)
+            ASSERT_TRUE(livro.post().ok()) << livro.lastError().text().toStdString();
+        else
+            ASSERT_TRUE(livro.cancel().ok());
+        // Lidas do arquivo: as linhas desta nota.
+        platform::db::Table todas(&amb.sessao);
+        todas.setDatabaseName(comp.databaseName());
+        todas.setTableName(comp.tableName());
+        ASSERT_TRUE(todas.open().ok());
+        int daNota = 0, soltas = 0;
+        for (bool ok = todas.first().ok() && !todas.isEmpty(); ok && !todas.eof(); ok = todas.next().ok()) {
+            if (texto(todas, "Nota") != QString::number(700 + n))
+                continue;
+            if (c.gravaNota && texto(todas, "ID") == texto(livro, "ID") && !texto(todas, "ID").isEmpty()) {
+                ++daNota;
+                EXPECT_EQ(todas.field(QStringLiteral("Data")).asDate(), QDate(2010, 3, 10));
+                EXPECT_EQ(texto(todas, "CNPJ"), QStringLiteral("11.222.333/0001-44"));
+                EXPECT_EQ(texto(todas, "TipoNF"), (c.saidas ? QStringLiteral("S") : QStringLiteral("E")));
+            } else {
+                ++soltas;
+            }
+        }
+        EXPECT_EQ(daNota, c.gravaNota ? 1 : 0);
+        EXPECT_EQ(soltas, 0) << "nenhuma linha fora de uma nota gravada";
+        if (c.gravaNota)
+            EXPECT_EQ(comp.recordCount(), 1) << "a nota gravada mostra a sua linha";
+        comp.close();
+        ++n;
+    }
+}
+
 TEST_F(Tdm3Test, ApagarTanqueApagaBombasLacresEBicos)
 {
     abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});

@@ -331,7 +331,7 @@ TFrmNFAcbt::TFrmNFAcbt(QWidget *parent, escrita::ConjuntosLancamento conjuntos, 
         if (p.achado)
             return {};
         if (platform::ui::askYesCancel(this, p.pergunta) && m_servicos.cadastrarParticipante)
-            m_servicos.cadastrarParticipante(this, p.texto);
+            m_servicos.cadastrarParticipante(this, p.texto, QString());
         return platform::ui::silentAbort();
     });
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/command.h"
 #include "fiscal/escrita/operacoeslivro.h"
+#include "fiscal/escrita/outrasinformacoes.h"
 #include "platform/ui/inputbox.h"
 #include "common/regras/facilitadigitacao.h"
 #include "fiscal/tabelas/campos.h"
@@ -167,11 +168,14 @@ void TLancaLivro::montar()
     };
     const auto inscricao = [&] { somenteLeitura(cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")); };
     const auto razao = [&] { somenteLeitura(cp::Razao_Social, QStringLiteral("Razão Social")); };
+    // "NF canc.": a nota cancelada é ato de rotina do livro; a caixa se alcança pelo
+    // Tab (a última do documento fiscal) e pela sua letra, e o espaço a marca.
     const auto cancelada = [&] {
-        m_cancelada = new ui::DbCheckBox(QStringLiteral("NF canc."), this);
+        m_cancelada = new ui::DbCheckBox(QStringLiteral("&NF canc."), this);
+        m_cancelada->setObjectName(cp::NFCanc);
         m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
         m_cancelada->bind(m_fonte, cp::NFCanc);
-        m_cancelada->setFocusPolicy(Qt::ClickFocus);
+        m_controles.insert(cp::NFCanc, m_cancelada);
         fd->addRow(QString(), m_cancelada);
     };
     const std::vector<std::function<void()>> linhas =
@@ -181,6 +185,7 @@ void TLancaLivro::montar()
                                                       uf, cfop, subitem, sequencia, cca, observacoes};
     for (const auto &linha : linhas)
         linha();
+    m_ordem.push_back(m_cancelada);
     if (m_servicos.rcpe) {
         m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
         m_botaoRcpe->setAutoDefault(false);
@@ -336,6 +341,7 @@ void TLancaLivro::montar()
         if (!marcado)
             esc::MemoriaDoLivro(m_lancamento.livro()) = {};
     });
+    m_memoriaAoGravar = std::make_unique<esc::MemoriaAoGravar>(m_lancamento, [this] { return m_fixar->isChecked(); });
     rodape->addWidget(m_fixar);
     rodape->addStretch();
     // O navegador desta janela não pergunta nada: antes de andar limpa a conferência
@@ -582,8 +588,14 @@ Status TLancaLivro::sairParticipante()
     if (p.achado)
         return {};
     const bool cadastrar = ui::askYesCancel(this, p.pergunta);
-    if (cadastrar && m_servicos.cadastrarParticipante)
-        m_servicos.cadastrarParticipante(this, p.texto);
+    if (cadastrar && m_servicos.cadastrarParticipante) {
+        // O cadastro abre com o que a nota já tem (a UF digitada); cadastrado, a nota
+        // recebe dele o nome, a inscrição e a UF, como quando o acha ao sair do campo.
+        m_servicos.cadastrarParticipante(this, p.texto, m_fonte->dataset()->field(cp::UF).asString());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        (void)m_lancamento.SairParticipante();
+        QApplication::restoreOverrideCursor();
+    }
     return platform::ui::silentAbort();
 }
 
@@ -833,6 +845,11 @@ void TLancaLivro::OutrasInformacoesClick()
             ui::showError(this, s.error());
             return;
         }
+    // Os complementos mostram os da nota como está (a nova, com o que já se digitou).
+    if (auto s = esc::SeguirNotaNosComplementos(m_lancamento.conjuntos()); !s) {
+        ui::showError(this, s.error());
+        return;
+    }
     if (m_servicos.outrasInformacoes) {
         m_servicos.outrasInformacoes(this);
         return;

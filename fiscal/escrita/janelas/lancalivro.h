@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -51,8 +52,9 @@ struct ServicosLancamento {
     /// As pesquisas das outras informações: município, natureza da operação e
     /// informação complementar; o código escolhido, ou nada.
     std::function<std::optional<QString>(QWidget *)> pesquisarMunicipio, pesquisarNatureza, pesquisarInformacao;
-    /// Cadastro de participantes, modal, com o CNPJ digitado.
-    std::function<void(QWidget *, const QString &cnpj)> cadastrarParticipante;
+    /// Cadastro de participantes, modal, com o CNPJ digitado e o que o documento já
+    /// tem do participante (a UF; vazia quando não há).
+    std::function<void(QWidget *, const QString &cnpj, const QString &uf)> cadastrarParticipante;
     /// A escolha da redução de base: a opção 0..10 confirmada, ou nada quando o
     /// diálogo foi fechado de outro modo. Sem ela, o diálogo TReduzBCICMS.
     std::function<std::optional<int>(QWidget *, const std::array<QString, 10> &percentuais)> escolherReducao;
@@ -162,6 +164,8 @@ private:
     bool saidas() const { return m_lancamento.livro() == escrita::Livro::Saidas; }
 
     escrita::LancamentoLivro m_lancamento;
+    /// Toda gravação da nota, por qualquer caminho, guarda (ou limpa) a memória.
+    std::unique_ptr<escrita::MemoriaAoGravar> m_memoriaAoGravar;
     ServicosLancamento m_servicos;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DataSource *m_fonteMesmaNota = nullptr;

@@ -155,7 +155,7 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
         if (p.achado)
             return {};
         if (ui::askYesCancel(this, p.pergunta) && m_servicos.cadastrarParticipante)
-            m_servicos.cadastrarParticipante(this, p.texto);
+            m_servicos.cadastrarParticipante(this, p.texto, QString());
         return ui::silentAbort();
     });
     anexar(cp::Dia_Mes, [this] { return mostrar(m_venda.SairDiaMes()); });

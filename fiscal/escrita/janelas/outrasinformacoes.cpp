@@ -632,7 +632,7 @@ Status TFrmOutrasInf::sairParticipanteTransporte(platform::db::Dataset &detalhe,
                              + QStringLiteral("\rNF: ") + m_conjuntos.notas->field(cp::Nota).asString()
                              + QStringLiteral("\rDeseja cadastrá-lo agora ?");
     if (ui::askYesCancel(this, pergunta) && m_servicos.cadastrarParticipante)
-        m_servicos.cadastrarParticipante(this, texto);
+        m_servicos.cadastrarParticipante(this, texto, QString());
     return ui::silentAbort();
 }
 
@@ -654,7 +654,7 @@ Status TFrmOutrasInf::perguntar(const esc::SaidaParticipante &p)
     if (p.achado)
         return {};
     if (ui::askYesCancel(this, p.pergunta) && m_servicos.cadastrarParticipante)
-        m_servicos.cadastrarParticipante(this, p.texto);
+        m_servicos.cadastrarParticipante(this, p.texto, QString());
     return ui::silentAbort();
 }
 

@@ -350,6 +350,7 @@ const NotaComItem kSaidaComItem{u"Lanamentos2Click", true, "10", "1000",
                                  {},  // o CCA
                                  {},  // as observações
                                  {},  // o participante
+                                 {},  // "NF canc."
                                  {},  // "Lança como"
                                  {cpe::Valor_Contabil, "1000"},
                                  {cpe::Base_de_Calculo_do_ICMS, "1000"},
@@ -367,6 +368,7 @@ const NotaComItem kEntradaComItem{u"Lanamentos1Click", false, "5", "500",
                                    {cpe::CFOP, "1102"},
                                    {},  // o CCA
                                    {},  // as observações
+                                   {},  // "NF canc."
                                    {},  // "Lança como"
                                    {cpe::Valor_Contabil, "500"},
                                    {cpe::Base_de_Calculo_do_ICMS, "500"},
@@ -873,6 +875,7 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
           {cpe::UF, "SP"}, {cpe::CFOP, "1352"}, {},  // o CCA
           {},  // as observações
+          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "300"}},
          "08", 300, 0},
@@ -883,6 +886,7 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {},  // o CCA
           {},  // as observações
           {},  // o participante
+          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "1000"}},
          "01", 0, 1000},
@@ -969,13 +973,15 @@ TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
           {},  // a subsérie
           {cpe::Nota, "4321"}, {},  // a faixa
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
-          {}},  // o participante
+          {},  // o participante
+          {}},  // "NF canc."
          "15/03/"},
         {u"Lanamentos1Click",
          {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1003"}, {cpe::Especie, "NF"}, {},  // o modelo
           {cpe::Nota, "4321"},
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
-          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {}},  // as observações
+          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
+          {}},  // "NF canc."
          "10/03/"},
     };
     partirEscrita();

@@ -119,6 +119,7 @@ protected:
         passar();  // o CCA
         passar();  // as observações
         seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+        passar();  // "NF canc."
         passar();  // "Lança como"
         seguir(cp::Valor_Contabil, QString::fromLatin1(valor));
     }
@@ -185,7 +186,7 @@ TEST_F(LancaLivroTest, NotaSeguinteAUmaCanceladaNaoLevaOCancelamento)
     seguir(cp::Aliquota_do_ICMS, QStringLiteral("18"));
     QCheckBox *cancelada = nullptr;
     for (QCheckBox *c : janela->findChildren<QCheckBox *>())
-        if (c->text() == u"NF canc.")
+        if (c->text() == u"&NF canc.")
             cancelada = c;
     ASSERT_NE(cancelada, nullptr);
     QTest::mouseClick(cancelada, Qt::LeftButton);
@@ -279,6 +280,7 @@ TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
         passar();  // o CCA
         passar();  // as observações
         passar();  // o participante
+        passar();  // "NF canc."
         passar();  // "Lança como"
         seguir(cp::Valor_Contabil, QStringLiteral("1000"));
         ASSERT_EQ(foco(), janela->controle(cp::Base_de_Calculo_do_ICMS));
@@ -300,7 +302,7 @@ TEST_F(LancaLivroTest, ParticipanteSemCadastroOfereceOCadastro)
 {
     QStringList pedidos;
     ServicosLancamento s;
-    s.cadastrarParticipante = [&pedidos](QWidget *, const QString &cnpj) { pedidos << cnpj; };
+    s.cadastrarParticipante = [&pedidos](QWidget *, const QString &cnpj, const QString &) { pedidos << cnpj; };
     abrir(Livro::Saidas, s);
     seguir(cp::Dia_Mes, QStringLiteral("1503"));
     passar();
@@ -395,6 +397,7 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
     passar();  // o CCA
     passar();  // as observações
+    passar();  // "NF canc."
     passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
@@ -479,7 +482,7 @@ TEST_F(LancaLivroTest, NotaQueAcobertaOTransporteNoModelo08)
 {
     QStringList pedidos;
     ServicosLancamento s;
-    s.cadastrarParticipante = [&pedidos](QWidget *, const QString &cnpj) { pedidos << cnpj; };
+    s.cadastrarParticipante = [&pedidos](QWidget *, const QString &cnpj, const QString &) { pedidos << cnpj; };
     abrir(Livro::Saidas, s);
     seguir(cp::Dia_Mes, QStringLiteral("1503"));
     seguir(cp::Especie, QStringLiteral("CTRC"));
@@ -493,6 +496,7 @@ TEST_F(LancaLivroTest, NotaQueAcobertaOTransporteNoModelo08)
     passar();
     passar();
     seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+    passar();  // "NF canc."
     passar();  // "Lança como"
     bool viu = false;
     QString data, pergunta;
@@ -774,6 +778,7 @@ TEST_F(LancaLivroTest, NotaAPrazoGuardaOTotalNoValorContabil)
         passar();
         passar();
         seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+        passar();  // "NF canc."
         QWidget *lancaComo = foco();
         ASSERT_TRUE(qobject_cast<QCheckBox *>(lancaComo)) << (lancaComo ? lancaComo->objectName().toStdString() : "");
         QTest::keyClick(lancaComo, Qt::Key_Space);
@@ -978,7 +983,7 @@ TEST_F(OutrasInformacoesTest, ListasPesquisaEComplementosDaNota)
     QStringList cadastros;
     ServicosLancamento s;
     s.pesquisarNatureza = [](QWidget *) -> std::optional<QString> { return QStringLiteral("0101"); };
-    s.cadastrarParticipante = [&cadastros](QWidget *, const QString &cnpj) { cadastros << cnpj; };
+    s.cadastrarParticipante = [&cadastros](QWidget *, const QString &cnpj, const QString &) { cadastros << cnpj; };
     fiscal::janelas::TFrmOutrasInf d(nullptr, c, s);
     d.show();
     d.activateWindow();
@@ -1221,6 +1226,7 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     seguir(cp::CFOP, QStringLiteral("2102"));
     passar();  // o CCA
     passar();  // as observações
+    passar();  // "NF canc."
     passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
@@ -1317,3 +1323,80 @@ TEST_F(LancaLivroTest, AnexoDoSimplesPeloF2)
 }
 
 } // namespace
+
+// "NF canc." pelo teclado: a caixa é a última parada do Tab no documento fiscal e tem
+// a sua letra (Alt+N); o espaço, ou a letra, a marca com o efeito do clique: a nota
+// gravada fica cancelada ("S"), com "CANCELADA" nas observações. Antes só o mouse a
+// alcançava.
+TEST_F(LancaLivroTest, NotaCanceladaPeloTeclado)
+{
+    for (const bool pelaLetra : {false, true}) {
+        SCOPED_TRACE(pelaLetra ? "Alt+N" : "Tab e espaço");
+        abrir(Livro::Saidas);
+        seguir(cp::Dia_Mes, QStringLiteral("1503"));
+        passar();  // a espécie
+        passar();  // o modelo
+        passar();  // a subsérie
+        seguir(cp::Nota, pelaLetra ? QStringLiteral("61") : QStringLiteral("60"));
+        passar();  // a faixa
+        seguir(cp::UF, QStringLiteral("SP"));
+        seguir(cp::CFOP, QStringLiteral("5102"));
+        passar();  // o CCA
+        passar();  // as observações
+        seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
+        QWidget *cancelada = janela->controle(cp::NFCanc);
+        ASSERT_NE(cancelada, nullptr);
+        if (pelaLetra) {
+            QTest::keyClick(foco(), Qt::Key_N, Qt::AltModifier);
+            // A letra marca a caixa depois do clique animado.
+            EXPECT_TRUE(QTest::qWaitFor([cancelada] { return qobject_cast<QCheckBox *>(cancelada)->isChecked(); }));
+        } else {
+            ASSERT_EQ(foco(), cancelada) << (foco() ? foco()->objectName().toStdString() : "nenhum");
+            QTest::keyClick(cancelada, Qt::Key_Space);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(foco(), cancelada);
+        EXPECT_EQ(saidas().field(cp::Observacoes).asString(), QStringLiteral("CANCELADA"));
+        usuario.press(Button::Yes);
+        QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
+        // Lida do arquivo, a nota gravada.
+        platform::db::Table gravadas(&saidas().session());
+        gravadas.setDatabaseName(saidas().databaseName());
+        gravadas.setTableName(saidas().tableName());
+        ASSERT_TRUE(gravadas.open().ok());
+        bool achou = false;
+        for (bool ok = gravadas.first().ok() && !gravadas.isEmpty(); ok && !gravadas.eof(); ok = gravadas.next().ok()) {
+            if (gravadas.field(cp::Nota).asString() != (pelaLetra ? QStringLiteral("000061") : QStringLiteral("000060")))
+                continue;
+            achou = true;
+            EXPECT_EQ(gravadas.field(cp::NFCanc).asString(), QStringLiteral("S"));
+            EXPECT_EQ(gravadas.field(cp::Observacoes).asString(), QStringLiteral("CANCELADA"));
+        }
+        EXPECT_TRUE(achou) << usuario.texts().join(u'|').toStdString();
+        janela->reject();
+        delete janela;
+    }
+}
+
+// "Fixar dados da última NF", marcada ao abrir: gravada a nota pelas teclas do menu
+// Arquivo (Ctrl+G) e incluída a seguinte (Ctrl+Ins), a nova recebe da memória o dia,
+// a UF e o CFOP, como depois do "&Lançamento" (antes vinha vazia).
+TEST_F(LancaLivroTest, DadosFixadosValemNaGravacaoPeloMenu)
+{
+    abrir(Livro::Saidas);
+    digitarSaida("70");
+    seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("1000"));
+    QTest::keyClick(foco(), Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(saidas().state(), platform::db::DatasetState::Browse) << usuario.texts().join(u'|').toStdString();
+    QTest::keyClick(foco(), Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return foco() == janela->controle(cp::Dia_Mes); }));
+    ASSERT_EQ(saidas().state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(edit(cp::Dia_Mes)->text(), QStringLiteral("15/03"));
+    for (int i = 0; i < 12 && foco() != janela->controle(cp::UF); ++i)
+        passar();
+    EXPECT_EQ(edit(cp::UF)->text(), QStringLiteral("SP"));
+    passar();
+    ASSERT_EQ(foco(), janela->controle(cp::CFOP));
+    EXPECT_EQ(edit(cp::CFOP)->text(), QStringLiteral("5102"));
+}
