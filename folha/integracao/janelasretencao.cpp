@@ -41,7 +41,7 @@ QString textoEmpresaRetencao(platform::db::Table &empresas, const QString &campo
 }
 
 /// "Contratantes/Cedentes de Mão-de-Obra": a janela de registro sobre a grade
-/// editável do cadastro, com o navegador e o menu "&Registro"; "&OK" grava o que está
+/// editável do cadastro, com o navegador e o menu "&Arquivo"; "&OK" grava o que está
 /// em edição e fecha (uma gravação recusada é mostrada e a janela fica), e Esc ou o
 /// fechamento com algo por gravar perguntam antes.
 void CadastroContratantesCedentes(platform::db::Table &contrCede, QWidget *dono)

@@ -11,6 +11,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/reachkey.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,12 +113,14 @@ void TInventario::montar()
         g->addWidget(campo(QString::fromUtf16(nome), valor), i, 1);
         ++i;
     }
-    // "Pesquisar Produto", ao lado da descrição, fora da ordem do Tab.
+    // "Pesquisar Produto", ao lado da descrição, fora da ordem do Tab; pelo teclado, o F2
+    // na descrição abre a mesma pesquisa de produtos.
     m_pesquisar = new QToolButton(this);
     m_pesquisar->setObjectName(QStringLiteral("SpeedButton2"));
     m_pesquisar->setText(QStringLiteral("Pesquisar Produto"));
     m_pesquisar->setToolTip(QStringLiteral("Pesquisar Produto"));
     m_pesquisar->setFocusPolicy(Qt::NoFocus);
+    platform::ui::declareReachKey(m_pesquisar, QStringLiteral("F2 na descrição"));
     g->addWidget(m_pesquisar, 0, 2);
     connect(m_pesquisar, &QToolButton::clicked, this, &TInventario::PesquisarProdutoClick);
     corpo()->addLayout(g);

@@ -10,6 +10,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/reachkey.h"
 #include "platform/text/brformat.h"
 
 #include <QAction>
@@ -199,6 +200,9 @@ void TLancaRCPE::montar()
             recalcular->setToolTip(
                 QStringLiteral("Clique aqui para recalcular a quantidade em função do Valor Total e Unitário"));
             connect(recalcular, &QPushButton::clicked, this, &TLancaRCPE::QuantidadePeloTotalClick);
+            // Pelo teclado, o mesmo recálculo está no menu "&Arquivo".
+            platform::ui::declareReachKey(
+                recalcular, QStringLiteral("Arquivo > Recalcular Quantidade Dividindo Valor Total por Unitário"));
             gi->addWidget(recalcular, i / 4, (i % 4) * 2);
             gi->addWidget(e, i / 4, (i % 4) * 2 + 1);
             ++i;

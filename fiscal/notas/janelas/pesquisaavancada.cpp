@@ -144,7 +144,7 @@ TFrmPesquisaAvancadaNF::TFrmPesquisaAvancadaNF(QWidget *parent, Opcoes opcoes)
     setWindowTitle(QStringLiteral("Pesquisa Avançada de NF"));
     auto *layout = new QVBoxLayout(this);
     auto *barra = new QMenuBar(this);
-    QMenu *menu = barra->addMenu(QStringLiteral("&Alterações"));
+    QMenu *menu = barra->addMenu(QStringLiteral("Al&terações"));
     m_alterarData = menu->addAction(QStringLiteral("Alterar data de todas NFs Entradas/Saídas/Serviços/RCPE"));
     m_alterarEmissao = menu->addAction(QStringLiteral("Alterar Emissão de todas NFs Entradas/Saídas/Serviços/RCPE"));
     layout->setMenuBar(barra);

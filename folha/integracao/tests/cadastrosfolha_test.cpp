@@ -16,6 +16,7 @@
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/retencao/janelas/janelasretencao.h"
+#include "folha/verbas/janelas/janelasverbas.h"
 #include "folha/shell/janelas/criandotabelas.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/session.h"
@@ -868,6 +869,28 @@ TEST_F(CadastrosFolhaTest, SociosEAutonomosComQuadrosDeEnderecoECalculo)
     EXPECT_EQ(dm2.Socios.field(cf::Categoria).asString(), QStringLiteral("13"));
     EXPECT_EQ(dm2.Socios.field(cf::Ocorrencia).asString(), QStringLiteral("01"));
     EXPECT_EQ(dm2.Socios.field(cf::CodMov).asString().trimmed(), QStringLiteral("Q1"));
+}
+
+// O cadastro de verbas abre com o código cinza e só de leitura e o foco na descrição,
+// onde o que se digita vai para a verba mostrada (não no botão "...").
+TEST_F(CadastrosFolhaTest, CadastroDeVerbasAbreComOFocoNaDescricao)
+{
+    QString foco;
+    bool abriu = false;
+    whenModalShows<janelas::TCadastraVerbas>([&](janelas::TCadastraVerbas *janela) {
+        abriu = true;
+        QApplication::processEvents();
+        QWidget *w = QApplication::focusWidget();
+        if (const auto *campo = dynamic_cast<platform::ui::FieldControl *>(w))
+            foco = campo->fieldName();
+        else if (w)
+            foco = QString::fromLatin1(w->metaObject()->className()) + u' '
+                   + (qobject_cast<QAbstractButton *>(w) ? qobject_cast<QAbstractButton *>(w)->text() : QString());
+        janela->reject();
+    });
+    programa->principal().abrirJanela(QStringLiteral("TCadastraVerbas"));
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(foco.toStdString(), QString(cf::Descricao).toStdString());
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/reachkey.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -199,6 +202,16 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
 
     connect(anterior, &QPushButton::clicked, this, &TExportaSefip::BttnCompAnteriorClick);
     connect(proxima, &QPushButton::clicked, this, &TExportaSefip::BttnCompProximaClick);
+    // "<<" e ">>" ficam fora do Tab; no campo da competência, PgDn e PgUp fazem o mesmo,
+    // como na pergunta da competência do programa.
+    for (const auto &[botao, tecla] : {std::pair{anterior, Qt::Key_PageDown}, std::pair{proxima, Qt::Key_PageUp}}) {
+        auto *atalho = new QAction(botao->toolTip(), m_editComp);
+        atalho->setShortcut(QKeySequence(tecla));
+        atalho->setShortcutContext(Qt::WidgetShortcut);
+        m_editComp->addAction(atalho);
+        connect(atalho, &QAction::triggered, botao, &QPushButton::click);
+        platform::ui::declareReachKey(botao, QKeySequence(tecla).toString() + QStringLiteral(" na competência"));
+    }
     connect(m_editComp, &QLineEdit::textEdited, this, [this](const QString &t) {
         // A barra depois do mês, como nos outros campos de competência: a barra
         // digitada sobre a que o campo pôs não fica dobrada ("11/26", não "11//2").

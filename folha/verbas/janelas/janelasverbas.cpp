@@ -297,6 +297,8 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
                                                                                          : platform::ui::silentAbort();
     });
     mostrarLinha();
+    // Abre como depois de cada ação do navegador: o código cinza e o foco na descrição.
+    m_descricao->setFocus();
 }
 
 TCadastraVerbas::~TCadastraVerbas()

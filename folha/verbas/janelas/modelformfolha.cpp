@@ -69,7 +69,7 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
     auto *layout = new QVBoxLayout(this);
     auto *barra = new QMenuBar(this);
     layout->setMenuBar(barra);
-    m_menu = barra->addMenu(QStringLiteral("&Registro"));
+    m_menu = barra->addMenu(QStringLiteral("&Arquivo"));
 
     m_titulo = new QLabel(titulo, this);
     m_titulo->setAlignment(Qt::AlignCenter);

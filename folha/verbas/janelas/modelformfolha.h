@@ -1,7 +1,7 @@
 // A janela-modelo das janelas de registro da folha: a faixa do título, o corpo, o
 // navegador sobre o conjunto da janela (com as confirmações das janelas de
 // registro), "&OK" (grava o que estiver em edição e fecha) e "&Cancelar" (cancela e
-// fecha), e o menu "&Registro" com os atalhos do navegador.
+// fecha), e o menu "&Arquivo" com os atalhos do navegador.
 #pragma once
 
 #include "common/regras/conversaotexto.h"

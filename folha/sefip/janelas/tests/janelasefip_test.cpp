@@ -173,6 +173,29 @@ TEST_F(JanelaSefipTest, CompetenciaDigitadaComABarra)
     EXPECT_EQ(j.EditComp()->text(), u"03/26"_qs);
 }
 
+// "<<" e ">>" ficam fora do Tab: no campo da competência, onde a janela abre, PgUp
+// avança e PgDn volta um mês, como os dois botões.
+TEST_F(JanelaSefipTest, PgUpEPgDnNaCompetenciaComoOsBotoes)
+{
+    TExportaSefip j(contexto());
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    j.EditComp()->setText(QStringLiteral("12/24"));
+    ASSERT_EQ(QApplication::focusWidget(), j.EditComp());
+    const struct {
+        Qt::Key tecla;
+        const char16_t *depois;
+    } casos[] = {{Qt::Key_PageUp, u"01/25"}, {Qt::Key_PageUp, u"02/25"}, {Qt::Key_PageDown, u"01/25"},
+                 {Qt::Key_PageDown, u"12/24"}};
+    for (const auto &c : casos) {
+        QTest::keyClick(QApplication::focusWidget(), c.tecla);
+        QApplication::processEvents();
+        EXPECT_EQ(j.EditComp()->text(), QString::fromUtf16(c.depois));
+        EXPECT_EQ(QApplication::focusWidget(), j.EditComp());
+    }
+}
+
 TEST_F(JanelaSefipTest, CompetenciaInvalidaNaoExporta)
 {
     m_escolha = QStringList{u"0001 - Padaria"_qs};
