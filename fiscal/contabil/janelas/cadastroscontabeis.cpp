@@ -221,6 +221,8 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     // As linhas do CCA se gravam uma a uma ao passar de linha na grade.
     fonteD->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask);
     setDataSource(fonteH);
+    // Um cabeçalho novo em que nada foi digitado não é gravado por "&Fechar".
+    definirCampoChave(cp::CCA);
     m_grade = GradeDoCadastro(this, fonteH,
                               {{cp::CCA, QStringLiteral("CCA")},
                                {cp::DescrCCA, QStringLiteral("Contabilização de (nome amigável)")},
