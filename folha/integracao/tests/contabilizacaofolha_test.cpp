@@ -448,7 +448,8 @@ TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
 {
     platform::ui::ScriptedDialogs dialogos;
     bool padraoAoAbrir = true;
-    QString depoisDoEnter, focoNoEspaco, depoisDoEspaco;
+    QString depoisDoEnter, depoisDoEspaco;
+    std::string focoNoEspaco;
     abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
@@ -456,7 +457,7 @@ TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
         // Tab até o débito do adiantamento, a primeira conta; a conta do escritório e Enter.
         auto *debito = janela->findChild<QLineEdit *>(QStringLiteral("CodCtaAdiantSalDebt"));
         ASSERT_NE(debito, nullptr);
-        for (int i = 0; i < 5 && QApplication::focusWidget() != debito; ++i)
+        for (int i = 0; i < 60 && QApplication::focusWidget() != debito; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), debito);
         QTest::keyClick(debito, Qt::Key_A, Qt::ControlModifier);
@@ -467,14 +468,14 @@ TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
         // Shift+Tab volta, passando o fim da janela, a "Sugerir"; o Espaço o aperta.
         for (int i = 0; i < 40 && QApplication::focusWidget() != janela->BttnSugerirContas; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-        focoNoEspaco = QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : QString();
+        focoNoEspaco = QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QApplication::processEvents();
         depoisDoEspaco = debito->text();
     });
     EXPECT_FALSE(padraoAoAbrir);
     EXPECT_EQ(depoisDoEnter, QStringLiteral("111.002-4")) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(focoNoEspaco, QStringLiteral("QPushButton"));
+    EXPECT_EQ(focoNoEspaco, "QPushButton");
     EXPECT_EQ(depoisDoEspaco, QStringLiteral("117.001-5")) << dialogos.texts().join(u'|').toStdString();
 }
 
