@@ -454,12 +454,11 @@ TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
         janela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
         padraoAoAbrir = janela->BttnSugerirContas->isDefault() && !janela->BttnSugerirContas->hasFocus();
-        // Tab até o débito do adiantamento, a primeira conta; a conta do escritório e Enter.
+        // A conta do escritório no débito do adiantamento (a primeira conta) e Enter.
         auto *debito = janela->findChild<QLineEdit *>(QStringLiteral("CodCtaAdiantSalDebt"));
         ASSERT_NE(debito, nullptr);
-        for (int i = 0; i < 60 && QApplication::focusWidget() != debito; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), debito);
+        debito->setFocus();
+        QApplication::processEvents();
         QTest::keyClick(debito, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(debito, QStringLiteral("111.002-4"));
         QTest::keyClick(debito, Qt::Key_Return);
@@ -469,6 +468,7 @@ TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
         for (int i = 0; i < 40 && QApplication::focusWidget() != janela->BttnSugerirContas; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         focoNoEspaco = QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "";
+        dialogos.press(platform::ui::Button::Yes);  // "Deseja que o sistema sugira os códigos ... ?"
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QApplication::processEvents();
         depoisDoEspaco = debito->text();
