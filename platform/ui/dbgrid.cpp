@@ -49,32 +49,6 @@ constexpr char kChosen[] = "vornChosen";
 // The text a field of `size` characters keeps of `text` (0: no limit).
 QString keptText(const QString &text, int size) { return size > 0 ? text.left(size) : text; }
 
-/// With rows, Tab and Shift+Tab wrap around a grid's cells; with none, the view hands
-/// them to the next or the previous control, and what the user types next, meant for
-/// the grid, lands there (in the rows of another grid of the window). An editable grid
-/// keeps them with no row as it does with rows; Ctrl+Tab leaves it.
-class TabInEmptyGrid : public QObject {
-public:
-    explicit TabInEmptyGrid(DbGrid *grid) : QObject(grid), m_grid(grid) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched != m_grid || event->type() != QEvent::KeyPress || m_grid->isReadOnly() || !m_grid->tabKeyNavigation())
-            return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || mods != Qt::NoModifier)
-            return false;
-        if (m_grid->datasetModel() && m_grid->datasetModel()->rowCount() > 0)
-            return false;
-        key->accept();
-        return true;
-    }
-
-private:
-    DbGrid *m_grid;
-};
-
 } // namespace
 
 // Editors of the grid's cells: a line edit (with an ellipsis for button columns)
@@ -263,7 +237,6 @@ DbGrid::DbGrid(QWidget *parent)
         if (value == verticalScrollBar()->minimum())
             fetchAbove();
     });
-    installEventFilter(new TabInEmptyGrid(this));
     m_clickEdit.setSingleShot(true);
     connect(&m_clickEdit, &QTimer::timeout, this, [this] {
         if (!m_editor && !m_readOnly && currentIndex().isValid())
