@@ -245,6 +245,10 @@ ResultadoPartida LancarPartidaDobrada(dados::TDM2 &dm2, const PartidaDobrada &p)
         return {CampoPartida::Credito, credito.error().text(), 0};
     if (!*credito || (*credito)->grau != 5)
         return {CampoPartida::Credito, QStringLiteral("Conta a ser creditada inválida."), 0};
+    // As linhas herdam o histórico do lote: sem ele, o lote e as duas linhas ficariam
+    // no diário sem dizer de que é o lançamento.
+    if (std::all_of(p.historico.begin(), p.historico.end(), [](const QString &h) { return h.trimmed().isEmpty(); }))
+        return {CampoPartida::Historico, QStringLiteral("Informe o histórico do lançamento."), 0};
 
     const Currency quantia = valor->roundedHalfEven(2);
     const auto falha = [&r](const platform::Error &e) {

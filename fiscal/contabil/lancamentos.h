@@ -82,7 +82,7 @@ struct PartidaDobrada {
     std::array<QString, 5> historico;
 };
 /// Onde a partida falhou, para a janela pôr o foco.
-enum class CampoPartida { Nenhum, Data, Valor, Debito, Credito };
+enum class CampoPartida { Nenhum, Data, Valor, Debito, Credito, Historico };
 struct ResultadoPartida {
     CampoPartida campo = CampoPartida::Nenhum;
     QString mensagem;
@@ -90,8 +90,8 @@ struct ResultadoPartida {
     bool ok() const { return campo == CampoPartida::Nenhum && mensagem.isEmpty(); }
 };
 /// Confere e grava o lote de primeira fórmula: o lote e as suas duas linhas entram
-/// juntos ou nada entra. Um valor zero é recusado ("Valor inválido."), e as duas
-/// contas têm de ser analíticas do plano.
+/// juntos ou nada entra. Um valor zero é recusado ("Valor inválido."), as duas
+/// contas têm de ser analíticas do plano e o histórico não fica vazio.
 ResultadoPartida LancarPartidaDobrada(dados::TDM2 &dm2, const PartidaDobrada &partida);
 
 /// A data digitada serve ao exercício: vazio quando sim, senão a mensagem.

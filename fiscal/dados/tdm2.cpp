@@ -612,15 +612,8 @@ void TDM2::ligarContabeis()
     HistCont.events().beforePost = [&a](Dataset &d) { return HistContAntesGravar(d, a); };
     CentCust.events().beforePost = [&a](Dataset &d) { return CentCustAntesGravar(d, a); };
 
-    HCCA.events().beforePost = [&a](Dataset &d) { return HCCAAntesGravar(d, a); };
+    HCCA.events().beforePost = [this](Dataset &d) { return HCCAAntesGravar(d, DCCA, m_ambiente); };
     HCCA.events().beforeDelete = [this](Dataset &d) { return HCCAAntesApagar(d, DCCA); };
-    HCCA.events().afterOpen = [this](Dataset &d) {
-        if (platform::db::Field *f = d.findField(fiscal::campos::CCA))
-            f->setOnChange([this](platform::db::Field &campo) {
-                return HCCATrocaCodigo(HCCA, DCCA, campo.oldValue().toString(), campo.asString());
-            });
-        return Status();
-    };
     for (Table *t : {&HCCA, &DCCA})
         t->events().afterPost = [](Dataset &d) { return d.isEditing() ? Status() : regras::SalvaRede(d); };
     DCCA.events().afterInsert = [this](Dataset &d) { return DCCAAposInserir(d, HCCA); };

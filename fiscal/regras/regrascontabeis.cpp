@@ -306,16 +306,23 @@ Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente)
     return {};
 }
 
-Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente)
+Status HCCAAntesGravar(Conjunto &hcca, Conjunto &dcca, const AmbienteRegras &ambiente)
 {
-    auto achou = Procurar(hcca, fiscal::campos::CCA, {Texto(hcca, fiscal::campos::CCA)}, false,
-                          QStringLiteral("CCA INDEX"));
+    const QString codigo = Texto(hcca, fiscal::campos::CCA);
+    // Um cabeçalho sem código não pode ser chamado, e as suas linhas ficariam sem dono.
+    if (codigo.trimmed().isEmpty())
+        return RecusaInformacao(ambiente.avisos, QStringLiteral("O campo \"CCA\" deve ser preenchido."));
+    auto achou = Procurar(hcca, fiscal::campos::CCA, {codigo}, false, QStringLiteral("CCA INDEX"));
     if (!achou)
         return achou.error();
     const bool outra = *achou && (hcca.state() == platform::db::DatasetState::Insert
                                   || **achou != hcca.currentRowData().rowId);
     if (outra)
         return RecusaInformacao(ambiente.avisos, QStringLiteral("Código de Contabilização Automática já existente."));
+    // As linhas acompanham o código só quando a troca é gravada: uma troca desfeita
+    // (Esc, "Cancela alterações") deixa as linhas onde estavam.
+    if (hcca.state() == platform::db::DatasetState::Edit)
+        return HCCATrocaCodigo(hcca, dcca, hcca.field(fiscal::campos::CCA).oldValue().toString(), codigo);
     return {};
 }
 

@@ -50,8 +50,10 @@ Status HistContAntesGravar(Conjunto &historicos, const AmbienteRegras &ambiente)
 /// Recusa um centro de custo, novo ou alterado, com o código de outro centro de custo.
 Status CentCustAntesGravar(Conjunto &centros, const AmbienteRegras &ambiente);
 
-Status HCCAAntesGravar(Conjunto &hcca, const AmbienteRegras &ambiente);
-/// Leva as linhas do código antigo para o novo quando o código do cabeçalho muda.
+/// Recusa um cabeçalho sem código ou com o código de outro; a troca do código de um
+/// cabeçalho gravado leva as linhas dele para o código novo.
+Status HCCAAntesGravar(Conjunto &hcca, Conjunto &dcca, const AmbienteRegras &ambiente);
+/// Leva as linhas do código antigo para o novo.
 Status HCCATrocaCodigo(Conjunto &hcca, Conjunto &dcca, const QString &antigo, const QString &novo);
 Status HCCAAntesApagar(Conjunto &hcca, Conjunto &dcca);
 Status DCCAAposInserir(Conjunto &dcca, Conjunto &hcca);

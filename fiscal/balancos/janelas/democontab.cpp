@@ -274,6 +274,20 @@ platform::Status TDemoContab::importarDadosContas()
     const TipoDemonstracao *tipo = TipoDemonstracaoPorCodigo(codigoDemonstracao());
     if (!tipo)
         return platform::makeError(kSelecione);
+    if (m_servicos.demo->isEditing())
+        if (auto s = m_servicos.demo->post(); !s.ok())
+            return s;
+    auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
+    if (!linhas)
+        return linhas.error();
+    // Uma demonstração sem linhas no período não recebe nada: a importação não pede as
+    // datas nem apura os saldos em silêncio.
+    if (linhas->empty()) {
+        if (m_servicos.informar)
+            m_servicos.informar(QStringLiteral("A ") + tipo->texto.mid(5)
+                                + QStringLiteral(" não tem linhas para receber os dados das contas."));
+        return {};
+    }
     // As datas propostas são as do período; o diálogo pode mudá-las e escolher um
     // centro de custo (a demonstração de um centro de custo). Cancelado: nada muda.
     const PeriodoDemonstracao p = periodo();
@@ -299,9 +313,6 @@ platform::Status TDemoContab::importarDadosContas()
     auto contas = m_servicos.contas(tipo->colunaPlano, *m_saldos);
     if (!contas)
         return contas.error();
-    auto linhas = LerLinhasDemonstracao(*m_servicos.demo);
-    if (!linhas)
-        return linhas.error();
     ImportarSaldosDemonstracao(*linhas, *contas);
     if (platform::Status s = GravarValoresDemonstracao(*m_servicos.demo, *linhas); !s.ok())
         return s;

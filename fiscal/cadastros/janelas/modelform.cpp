@@ -321,7 +321,9 @@ platform::Status TModelForm::BitBtn2Click()
         // foi digitado não vira registro.
         if (platform::Status s = m_fonte->updateRecord(); !s)
             return s;
-        if (!ds->isModified() && chaveEmBranco(*ds))
+        const platform::db::Field *chave = m_campoChave.isEmpty() ? nullptr : ds->findField(m_campoChave);
+        const bool semChave = chave ? chave->asString().trimmed().isEmpty() : chaveEmBranco(*ds);
+        if (!ds->isModified() && semChave)
             if (platform::Status s = ds->cancel(); !s)
                 return s;
     }

@@ -44,6 +44,10 @@ public:
     platform::ui::DataSource *dataSource() const;
     /// O conjunto de dados da fonte, ou nullptr.
     platform::db::Dataset *conjunto() const;
+    /// O campo que identifica a linha quando a chave da tabela é um número automático
+    /// (o código de um cadastro): uma linha nova deixada com ele vazio e sem nada
+    /// digitado não é gravada por "&OK".
+    void definirCampoChave(const QString &campo) { m_campoChave = campo; }
 
     /// Executa `acao` como o item do menu: só quando há o que fazer (mover e excluir
     /// com registros, gravar e cancelar em edição, anterior fora do começo e próximo
@@ -122,6 +126,7 @@ private:
     void conferirChave(platform::db::Dataset *conjunto);
 
     platform::ui::DataSource *m_fonte = nullptr;
+    QString m_campoChave;
     QWidget *m_painel = nullptr;
     QLabel *m_titulo = nullptr;
     QPushButton *m_ok = nullptr;

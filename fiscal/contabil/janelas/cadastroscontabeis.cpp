@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -48,6 +49,32 @@ platform::ui::DbGrid *GradeDoCadastro(QWidget *dono, platform::ui::DataSource *f
     grade->setReadOnly(false);
     return grade;
 }
+
+/// Tab e Shift+Tab na grade das linhas de um código ainda sem linhas: numa grade com
+/// linhas eles dão a volta nas células; sem nenhuma, o Shift+Tab levaria o foco à
+/// grade dos códigos, e o que o usuário digitasse para a linha iria parar no código do
+/// cabeçalho. A grade os guarda também vazia; Ctrl+Tab sai dela.
+class TabNasLinhasVazias : public QObject {
+public:
+    explicit TabNasLinhasVazias(platform::ui::DbGrid *grade) : QObject(grade), m_grade(grade) {}
+
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (alvo != m_grade || evento->type() != QEvent::KeyPress)
+            return false;
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        const Qt::KeyboardModifiers mods = tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if ((tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab) || mods != Qt::NoModifier)
+            return false;
+        if (m_grade->datasetModel() && m_grade->datasetModel()->rowCount() > 0)
+            return false;
+        tecla->accept();
+        return true;
+    }
+
+private:
+    platform::ui::DbGrid *m_grade;
+};
 
 bool EmEdicao(QWidget *dono, Dataset &d)
 {
@@ -221,6 +248,8 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     // As linhas do CCA se gravam uma a uma ao passar de linha na grade.
     fonteD->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask);
     setDataSource(fonteH);
+    // Um cabeçalho novo em que nada foi digitado não é gravado por "&Fechar".
+    definirCampoChave(cp::CCA);
     m_grade = GradeDoCadastro(this, fonteH,
                               {{cp::CCA, QStringLiteral("CCA")},
                                {cp::DescrCCA, QStringLiteral("Contabilização de (nome amigável)")},
@@ -245,6 +274,7 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                                    {cp::Observacoes_SemAcento,
                                     QStringLiteral("Dica para facilitar/auxiliar o lançamento pelo usuário no Livro Diário")},
                                    variavel});
+    gradeLinhas->installEventFilter(new TabNasLinhasVazias(gradeLinhas));
     ll->addWidget(gradeLinhas);
     auto *navLinhas = new platform::ui::Navigator(this);
     navLinhas->setDataSource(fonteD);

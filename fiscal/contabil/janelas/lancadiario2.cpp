@@ -272,6 +272,7 @@ Status TLancaDiario2::LancarClick()
                           : r.campo == contabil::CampoPartida::Valor ? m_valor
                           : r.campo == contabil::CampoPartida::Debito ? m_lados[0].conta
                           : r.campo == contabil::CampoPartida::Credito ? m_lados[1].conta
+                          : r.campo == contabil::CampoPartida::Historico ? m_hist[0]
                                                                        : nullptr;
         if (foco)
             foco->setFocus();

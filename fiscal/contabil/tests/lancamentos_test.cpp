@@ -42,6 +42,7 @@ struct CasoPartida {
     const char *valor, *debito, *credito;
     CampoPartida campo;
     const char *mensagem;
+    const char *historico = "VENDA A VISTA";  // a primeira linha; as outras ficam vazias
 };
 
 class PartidaRecusada : public DiarioTeste, public testing::WithParamInterface<CasoPartida> {};
@@ -49,7 +50,9 @@ class PartidaRecusada : public DiarioTeste, public testing::WithParamInterface<C
 TEST_P(PartidaRecusada, NadaEGravado)
 {
     const CasoPartida &c = GetParam();
-    const ResultadoPartida r = LancarPartidaDobrada(*dm2, Partida(c.valor, c.debito, c.credito));
+    PartidaDobrada p = Partida(c.valor, c.debito, c.credito);
+    p.historico[0] = QString::fromUtf8(c.historico);
+    const ResultadoPartida r = LancarPartidaDobrada(*dm2, p);
     EXPECT_EQ(r.campo, c.campo);
     EXPECT_EQ(r.mensagem, QString::fromUtf8(c.mensagem));
     EXPECT_TRUE(lotes().isEmpty());
@@ -64,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoPartida{"debito_sintetico", "10", "100.000-7", "411.001-6", CampoPartida::Debito,
                                 "Conta a ser debitada inválida."},
                     CasoPartida{"credito_inexistente", "10", "111.001-6", "", CampoPartida::Credito,
-                                "Conta a ser creditada inválida."}),
+                                "Conta a ser creditada inválida."},
+                    CasoPartida{"sem_historico", "10", "111.001-6", "411.001-6", CampoPartida::Historico,
+                                "Informe o histórico do lançamento.", ""},
+                    CasoPartida{"historico_em_branco", "10", "111.001-6", "411.001-6", CampoPartida::Historico,
+                                "Informe o histórico do lançamento.", "   "}),
     [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(LancamentoLote, FalhaNaSegundaLinhaNaoDeixaLoteNemLinha)

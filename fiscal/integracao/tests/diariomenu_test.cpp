@@ -471,6 +471,128 @@ TEST_F(DiarioPeloMenu, CopiarCCAGeralVazioAvisaQueNaoHaOQueCopiar)
     EXPECT_TRUE(daEmpresa("HCCA")->isEmpty());
 }
 
+/// Uma tecla no controle com o foco, e o laço de eventos rodado.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), tecla, mods);
+    QApplication::processEvents();
+}
+
+class CadastroCCAPeloTeclado : public DiarioPeloMenu {
+protected:
+    /// O cadastro dos códigos da empresa aberto pelo menu: `passos` com o foco já na
+    /// grade dos cabeçalhos (alcançada pelo Tab a partir do foco da abertura).
+    void noCadastro(const std::function<void(janelas::TCriaCodContabAutom &)> &passos)
+    {
+        bool viu = false;
+        naJanela([&](QWidget *w) {
+            auto *cca = dynamic_cast<janelas::TCriaCodContabAutom *>(w);
+            ASSERT_NE(cca, nullptr) << w->windowTitle().toStdString();
+            viu = true;
+            reativar(cca);
+            for (int i = 0; i < 10 && QApplication::focusWidget() != cca->Grade(); ++i)
+                tab(QApplication::focusWidget());
+            if (QApplication::focusWidget() == cca->Grade())
+                passos(*cca);
+            else
+                ADD_FAILURE() << "o Tab não chegou à grade dos códigos";
+            if (cca->isVisible()) {
+                if (platform::db::Dataset *h = cca->Grade()->datasetModel()->dataSource()->dataset(); h->isEditing()) {
+                    ADD_FAILURE() << "o código ficou em edição";
+                    EXPECT_TRUE(h->cancel().ok());
+                }
+                cca->close();
+            }
+        });
+        acao(u"MenuCCAempresaClick")->trigger();
+        EXPECT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    }
+};
+
+// Na grade das linhas de um código ainda sem linhas, Shift+Tab (também depois de uma
+// linha nova desfeita pelo Esc) e Tab ficam nela, como numa grade com linhas: o que o
+// usuário digita em seguida não vai parar no código do cabeçalho, que fica como estava.
+TEST_F(CadastroCCAPeloTeclado, TeclasDaGradeDasLinhasNaoTrocamOCodigoDoCCA)
+{
+    {
+        auto cabecalhos = daEmpresa("HCCA");
+        for (const auto &[codigo, descricao] : {std::pair{"0001", "VENDAS"}, std::pair{"0002", "COMPRAS"}}) {
+            ASSERT_TRUE(cabecalhos->append().ok());
+            cabecalhos->field(campos::CCA).setAsString(QString::fromLatin1(codigo));
+            cabecalhos->field(campos::DescrCCA).setAsString(QString::fromLatin1(descricao));
+            ASSERT_TRUE(cabecalhos->post().ok());
+        }
+        auto linhas = daEmpresa("DCCA");
+        for (const auto &[conta, lado] : {std::pair{"111.001-6", "C"}, std::pair{"411.001-6", "D"}}) {
+            ASSERT_TRUE(linhas->append().ok());
+            linhas->field(campos::CCA).setAsString(QStringLiteral("0002"));
+            linhas->field(campos::CodCta).setAsString(QString::fromLatin1(conta));
+            linhas->field(campos::DebCred).setAsString(QString::fromLatin1(lado));
+            linhas->field(campos::Variavel).setAsString(QStringLiteral("00"));
+            ASSERT_TRUE(linhas->post().ok());
+        }
+    }
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas;  // na grade das linhas, vazia
+    };
+    const Caso casos[] = {
+        {"Shift+Tab", {{Qt::Key_Backtab, Qt::ShiftModifier}}},
+        {"Insert, Esc, Shift+Tab", {{Qt::Key_Insert, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier},
+                                    {Qt::Key_Backtab, Qt::ShiftModifier}}},
+        {"Tab", {{Qt::Key_Tab, Qt::NoModifier}}},
+    };
+    const auto gravados = [this] {
+        QStringList r;
+        auto cabecalhos = daEmpresa("HCCA");
+        for (auto s = cabecalhos->first(); s && !cabecalhos->eof(); s = cabecalhos->next())
+            r << cabecalhos->field(campos::CCA).asString() + u' ' + cabecalhos->field(campos::DescrCCA).asString();
+        auto linhas = daEmpresa("DCCA");
+        for (auto s = linhas->first(); s && !linhas->eof(); s = linhas->next())
+            r << linhas->field(campos::CCA).asString() + u' ' + linhas->field(campos::CodCta).asString();
+        r.sort();
+        return r;
+    };
+    const QStringList antes = gravados();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        noCadastro([&](janelas::TCriaCodContabAutom &cca) {
+            // O código 0001 escolhido na grade; Ctrl+Tab vai às linhas dele (nenhuma).
+            Tecla(Qt::Key_Home, Qt::ControlModifier);
+            Tecla(Qt::Key_Tab, Qt::ControlModifier);
+            ASSERT_EQ(QApplication::focusWidget(), cca.GradeLinhas());
+            ASSERT_EQ(cca.GradeLinhas()->datasetModel()->rowCount(), 0);
+            for (const auto &[tecla, mods] : caso.teclas)
+                Tecla(tecla, mods);
+            EXPECT_EQ(QApplication::focusWidget(), cca.GradeLinhas());
+            // A observação que o usuário quis digitar na linha, e a gravação.
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VALOR DA VENDA"));
+            Tecla(Qt::Key_Tab);
+            Tecla(Qt::Key_G, Qt::ControlModifier);
+            alt(&cca, Qt::Key_F);
+        });
+        EXPECT_EQ(gravados(), antes) << usuario.texts().join(u'|').toStdString();
+    }
+}
+
+// Um código de contabilização sem código não é gravado: a mensagem diz que o campo
+// deve ser preenchido e nenhum cabeçalho fica na tabela.
+TEST_F(CadastroCCAPeloTeclado, CCASemCodigoNaoEGravado)
+{
+    noCadastro([&](janelas::TCriaCodContabAutom &cca) {
+        Tecla(Qt::Key_Down);  // uma linha nova na grade vazia
+        Tecla(Qt::Key_Tab);   // o código fica vazio
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SEM CODIGO"));
+        Tecla(Qt::Key_Tab);
+        Tecla(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_TRUE(cca.isVisible());
+        usuario.press(Button::Yes);  // "Deseja cancelar as últimas alterações ?"
+        alt(&cca, Qt::Key_C);        // "&Cancela alterações" desiste do código recusado
+    });
+    EXPECT_TRUE(usuario.texts().contains(u"O campo \"CCA\" deve ser preenchido.")) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(daEmpresa("HCCA")->isEmpty());
+}
+
 // O cadastro dos códigos da empresa fechado com uma linha em digitação: "&Fechar" grava
 // a linha (a conta na forma do plano), fechar a janela descarta a que ficou pela
 // metade, e o cadastro abre de novo nos dois casos.
@@ -771,6 +893,54 @@ TEST_F(DiarioPeloMenu, PartidaDobradaComMascaraEAtalhos)
     EXPECT_EQ(linhasGravadas().mid(2),
               (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA")}))
         << usuario.texts().join(u'|').toStdString();
+}
+
+// A partida dobrada rápida sem histórico não é lançada: a mensagem diz que falta o
+// histórico, o foco vai à primeira linha dele e o que foi digitado fica; com o
+// histórico digitado ali, o lote entra com ele.
+TEST_F(DiarioPeloMenu, PartidaDobradaSemHistoricoPedeOHistorico)
+{
+    QString foco;
+    QString valorDepois;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            // Do campo com o foco, Tab até `campo`, como o usuário que segue o formulário.
+            const auto ate = [](QWidget *campo) {
+                for (int i = 0; i < 20 && QApplication::focusWidget() != campo; ++i)
+                    tab(QApplication::focusWidget());
+                ASSERT_EQ(QApplication::focusWidget(), campo);
+            };
+            ASSERT_EQ(QApplication::focusWidget(), r.Data());
+            QTest::keyClick(r.Data(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(r.Data(), data(22, 3));
+            tab(r.Data());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("70"));
+            ate(r.Conta(0));
+            QTest::keyClick(r.Conta(0), Qt::Key_Home);
+            QTest::keyClicks(r.Conta(0), QStringLiteral("1110016"));
+            ate(r.Conta(1));
+            QTest::keyClick(r.Conta(1), Qt::Key_Home);
+            QTest::keyClicks(r.Conta(1), QStringLiteral("4110016"));
+            ate(r.Historico(0));
+            alt(&r, Qt::Key_L);
+            QApplication::processEvents();
+            foco = QApplication::focusWidget() == r.Historico(0) ? QStringLiteral("histórico") : QStringLiteral("outro");
+            valorDepois = r.Valor()->text();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("VENDA"));
+            alt(&r, Qt::Key_L);
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_TRUE(usuario.texts().contains(u"Informe o histórico do lançamento.")) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(foco, QStringLiteral("histórico"));
+    EXPECT_EQ(valorDepois, QStringLiteral("70,00"));
+    EXPECT_EQ(linhasGravadas().mid(2),
+              (QStringList{QStringLiteral("111.001-6 D 70 22/03 VENDA"), QStringLiteral("411.001-6 C 70 22/03 VENDA")}))
+        << linhasGravadas().join(u'|').toStdString() << "\n" << usuario.texts().join(u'|').toStdString();
 }
 
 // A partida dobrada rápida lançada volta à data com o dia selecionado: o dia digitado

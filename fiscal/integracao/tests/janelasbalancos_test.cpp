@@ -644,6 +644,37 @@ TEST_F(BalancosMenuTest, CopiaDaDemonstracaoGeralVaziaAvisa)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// "I&mportar Dados das Contas" numa demonstração sem linhas diz que não há onde pôr os
+// dados, sem pedir as datas, como "&Geral" diz que não há o que copiar.
+TEST_F(BalancosMenuTest, ImportacaoNaDemonstracaoVaziaAvisa)
+{
+    {
+        platform::db::Table demo(&sessao);
+        abrir(demo, "DEMO.DB");
+    }
+    usuario.clearRequests();
+    bool viu = false, pediuDatas = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *s) { s->accept(); });
+    QuandoAbrir<balancos::janelas::TDemoContab>([&](balancos::janelas::TDemoContab &janela) {
+        viu = true;
+        whenModalShows<janelas::TDadosImpressao>([&pediuDatas](janelas::TDadosImpressao *d) {
+            pediuDatas = true;
+            d->ButtonCancelar()->click();
+        });
+        alt(&janela, Qt::Key_M);
+        QApplication::processEvents();
+        EXPECT_EQ(janela.grade()->datasetModel()->rowCount(), 0);
+        fechar(&janela);
+    });
+    acao(u"DemonstraesContbeisPorempresa1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_FALSE(pediuDatas);
+    EXPECT_EQ(usuario.texts(), (QStringList{QStringLiteral("Obs.: A importação ignora o encerramento das contas para \r"
+                                                           "apuração do resultado do exercício."),
+                                            QStringLiteral("A DRE não tem linhas para receber os dados das contas.")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
 // A importação avisa que ignora o encerramento, pede as datas e o centro de custo, e
 // a demonstração sai só com os lançamentos desse centro de custo.
 TEST_F(BalancosMenuTest, DemonstracaoDeUmCentroDeCusto)

@@ -324,6 +324,45 @@ TEST_F(CabecalhoCca, CodigoRepetidoERecusadoTrocaLevaAsLinhasEApagarLevaTudo)
     EXPECT_EQ(linhasDoArquivo(QStringLiteral("0201")), 0);
 }
 
+// A troca do código leva as linhas só quando é gravada: desfeita, as linhas ficam no
+// código de antes; trocada duas vezes antes de gravar, vão para o último. Um cabeçalho
+// sem código é recusado, novo ou gravado.
+TEST_F(CabecalhoCca, TrocaDoCodigoSoNaGravacaoECodigoVazioRecusado)
+{
+    abrir({&dm2->HCCA, &dm2->DCCA});
+    novoCodigo("0001");
+    novaLinha("D", "110101005");
+    novaLinha("C", "210101001");
+
+    ASSERT_TRUE(dm2->HCCA.edit().ok());
+    gravar(dm2->HCCA, "CCA", QStringLiteral("VALO"));
+    ASSERT_TRUE(dm2->HCCA.cancel().ok());
+    EXPECT_EQ(texto(dm2->HCCA, "CCA"), QStringLiteral("0001"));
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("0001")), 2);
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("VALO")), 0);
+
+    ASSERT_TRUE(dm2->HCCA.edit().ok());
+    gravar(dm2->HCCA, "CCA", QStringLiteral("0002"));
+    gravar(dm2->HCCA, "CCA", QStringLiteral("0003"));
+    ASSERT_TRUE(dm2->HCCA.post().ok());
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("0001")), 0);
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("0002")), 0);
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("0003")), 2);
+
+    const QString mensagem = QStringLiteral("O campo \"CCA\" deve ser preenchido.");
+    ASSERT_TRUE(dm2->HCCA.edit().ok());
+    gravar(dm2->HCCA, "CCA", QString());
+    EXPECT_TRUE(platform::ui::isSilentAbort(dm2->HCCA.post()));
+    ASSERT_TRUE(dm2->HCCA.cancel().ok());
+    EXPECT_EQ(linhasDoArquivo(QStringLiteral("0003")), 2);
+    ASSERT_TRUE(dm2->HCCA.insert().ok());
+    gravar(dm2->HCCA, "DescrCCA", QStringLiteral("SEM CODIGO"));
+    EXPECT_TRUE(platform::ui::isSilentAbort(dm2->HCCA.post()));
+    ASSERT_TRUE(dm2->HCCA.cancel().ok());
+    EXPECT_EQ(dialogos.textos(), (QStringList{mensagem, mensagem}));
+    EXPECT_EQ(dm2->HCCA.recordCount(), 1);
+}
+
 struct CasoVariavel {
     const char *nome;
     const char *variavel;

@@ -139,6 +139,12 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     carregarEmpresa();
     if (m_c.funcionarios)
         relatar(m_c.funcionarios->first());
+    // Nenhum botão é o padrão da janela: o Qt desenharia a moldura do padrão no primeiro
+    // deles ("Sugerir"), que parece ter o foco sem tê-lo, e o Enter num campo de conta o
+    // apertaria, trocando as contas digitadas. Cada botão é apertado com o foco nele
+    // (Espaço ou Enter), pelo clique ou pela sua letra.
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
 }
 
 TFrmItgrCtbl::~TFrmItgrCtbl() = default;

@@ -441,6 +441,44 @@ TEST_F(ContabilizacaoFolhaTest, EscGravaAEmpresa)
     EXPECT_EQ(programa->dm1().Empresas.field(cf::CodgEmprVNEF).asString(), QStringLiteral("0042"));
 }
 
+// Ao abrir, nenhum botão parece ter o foco sem tê-lo: "Sugerir" não é o padrão da
+// janela, o Enter numa conta digitada não troca as contas pelas sugeridas, e "Sugerir"
+// é apertado pelo Espaço quando o foco está nele.
+TEST_F(ContabilizacaoFolhaTest, SugerirSoComOFocoNele)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    bool padraoAoAbrir = true;
+    QString depoisDoEnter, depoisDoEspaco;
+    std::string focoNoEspaco;
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        padraoAoAbrir = janela->BttnSugerirContas->isDefault() && !janela->BttnSugerirContas->hasFocus();
+        // A conta do escritório no débito do adiantamento (a primeira conta) e Enter.
+        auto *debito = janela->findChild<QLineEdit *>(QStringLiteral("CodCtaAdiantSalDebt"));
+        ASSERT_NE(debito, nullptr);
+        debito->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(debito, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(debito, QStringLiteral("111.002-4"));
+        QTest::keyClick(debito, Qt::Key_Return);
+        QApplication::processEvents();
+        depoisDoEnter = debito->text();
+        // Shift+Tab volta, passando o fim da janela, a "Sugerir"; o Espaço o aperta.
+        for (int i = 0; i < 40 && QApplication::focusWidget() != janela->BttnSugerirContas; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        focoNoEspaco = QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "";
+        dialogos.press(platform::ui::Button::Yes);  // "Deseja que o sistema sugira os códigos ... ?"
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QApplication::processEvents();
+        depoisDoEspaco = debito->text();
+    });
+    EXPECT_FALSE(padraoAoAbrir);
+    EXPECT_EQ(depoisDoEnter, QStringLiteral("111.002-4")) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(focoNoEspaco, "QPushButton");
+    EXPECT_EQ(depoisDoEspaco, QStringLiteral("117.001-5")) << dialogos.texts().join(u'|').toStdString();
+}
+
 // As grades dos lotes, das linhas e do diário têm títulos, não nomes de campos.
 TEST_F(ContabilizacaoFolhaTest, GradesDosLancamentosComTitulos)
 {

@@ -169,6 +169,7 @@ TEST_F(DiarioComLotes, CincoLotesPelosTresCaminhosFicamComAsSuasLinhas)
             tab(r.Reduzido(0));
             digitar(r.Reduzido(1), QStringLiteral("10"));
             tab(r.Reduzido(1));
+            digitar(r.Historico(0), QStringLiteral("ALUGUEL"));
             alt(&r, Qt::Key_L);
         }
         alt(&r, Qt::Key_C);
