@@ -584,6 +584,78 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaEntradaFicaLigadoAEla)
     itemDigitadoNoRcpeDaNota(kEntradaComItem);
 }
 
+// Cancelar uma nota é rotina do livro de saídas: aberta pelo menu, a nota digitada
+// chega pelo Tab à caixa "NF canc.", o espaço a marca ("CANCELADA" nas observações)
+// e Ctrl+G a grava cancelada.
+TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    usuario.press(Button::Yes);  // as tabelas do ano são criadas, se pedirem
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    const auto digitar = [&tecla](const QString &texto) {
+        QApplication::processEvents();
+        for (const QChar c : texto) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
+        tecla(Qt::Key_Tab);
+    };
+    bool viu = false;
+    QString focoNaCaixa, observacoes;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+            viu = true;
+            j->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            digitar(QStringLiteral("1503"));
+            digitar(QStringLiteral("NF"));
+            tecla(Qt::Key_Tab);  // o modelo
+            tecla(Qt::Key_Tab);  // a subsérie
+            digitar(QStringLiteral("77"));
+            tecla(Qt::Key_Tab);  // a faixa
+            digitar(QStringLiteral("SP"));
+            digitar(QStringLiteral("5102"));
+            tecla(Qt::Key_Tab);  // o CCA
+            tecla(Qt::Key_Tab);  // as observações
+            tecla(Qt::Key_Tab);  // o participante
+            QWidget *caixa = j->controle(cpe::NFCanc);
+            focoNaCaixa = QApplication::focusWidget() == caixa ? QStringLiteral("sim")
+                          : QApplication::focusWidget()        ? QApplication::focusWidget()->objectName()
+                                                                 : QStringLiteral("nenhum");
+            tecla(Qt::Key_Space);
+            observacoes = dados->dm2().Saidas.field(cpe::Observacoes).asString();
+            usuario.press(Button::Yes);
+            tecla(Qt::Key_G, Qt::ControlModifier);
+            j->reject();
+        });
+        lista->BttnLancamento()->click();
+        lista->reject();
+    });
+    acao(u"Lanamentos2Click")->trigger();
+    ASSERT_TRUE(viu) << textosEscrita().toStdString();
+    EXPECT_EQ(focoNaCaixa, QStringLiteral("sim")) << "o Tab depois do participante chega a \"NF canc.\"";
+    EXPECT_EQ(observacoes, QStringLiteral("CANCELADA"));
+    // Lida do arquivo, a nota 000077 gravada cancelada.
+    platform::db::Table gravadas(&sessao);
+    gravadas.setDatabaseName(dados->dm2().Saidas.databaseName());
+    gravadas.setTableName(dados->dm2().Saidas.tableName());
+    ASSERT_TRUE(gravadas.open().ok());
+    bool achou = false;
+    for (bool ok = gravadas.first().ok() && !gravadas.isEmpty(); ok && !gravadas.eof(); ok = gravadas.next().ok()) {
+        if (gravadas.field(cpe::Nota).asString() != QStringLiteral("000077"))
+            continue;
+        achou = true;
+        EXPECT_EQ(gravadas.field(cpe::NFCanc).asString(), QStringLiteral("S"));
+        EXPECT_EQ(gravadas.field(cpe::Observacoes).asString(), QStringLiteral("CANCELADA"));
+    }
+    EXPECT_TRUE(achou) << textosEscrita().toStdString();
+}
+
 // Uma nota gravada de 6.000,00 sem item algum no RCPE, aberta da lista do livro com o
 // clique duplo: a janela já aparece com "Totais RCPE não conferem!" (antes só depois
 // de andar para outra nota e voltar).
