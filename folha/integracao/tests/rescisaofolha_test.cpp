@@ -347,7 +347,7 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     bool viuFolha = false, comFoco = false;
     int lancadas = -1, gradeComLinhaNova = -1, gradeDepois = -1, gravadasDepois = -1;
     bool inserindoDepois = true;
-    QStringList perguntas;
+    QStringList perguntas, colunas, botoes, itens;
     esperarModal([&](QDialog *modal) {
         if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
             || qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
@@ -376,6 +376,13 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
         viuFolha = true;
         auto *grade = folha->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
         lancadas = grade->model()->rowCount();
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString();
+        for (auto *b : folha->findChildren<QPushButton *>())
+            botoes << b->text();
+        for (auto *a : folha->findChildren<QAction *>())
+            if (!a->text().isEmpty())
+                itens << a->text();
         // Tab até a grade, Ctrl+End na última verba, seta para baixo: a linha nova.
         for (int i = 0; i < 30 && QApplication::focusWidget() != grade; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -413,4 +420,16 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     EXPECT_FALSE(inserindoDepois) << "a linha nova continua aberta";
     EXPECT_EQ(gradeDepois, lancadas) << "a linha em branco ficou na grade";
     EXPECT_EQ(gravadasDepois, lancadas);
+    // As colunas da grade, os botões e os itens do menu da grade.
+    EXPECT_EQ(colunas, (QStringList{QStringLiteral("Cód. Verba"), QStringLiteral("Descrição/Verba"),
+                                    QStringLiteral("Referência"), QStringLiteral("Base de Cálculo"),
+                                    QStringLiteral("Valor da Verba")}));
+    for (const char16_t *b : {u"&Lançar verbas", u"&Recalcular", u"Recalcular verb&as", u"E&xcluir", u"&Excluir",
+                              u"&Imprimir Rescisão", u"Imprimir &GRRF", u"Fec&har"})
+        EXPECT_TRUE(botoes.contains(QString::fromUtf16(b))) << QString::fromUtf16(b).toStdString();
+    for (const char16_t *i : {u"&Recalcular a verba atual", u"&Excluir a verba atual", u"E&xcluir verbas zeradas",
+                              u"&Incluir verba nova", u"Copiar o rastreamento para área de transferência",
+                              u"Calendário"})
+        EXPECT_TRUE(itens.contains(QString::fromUtf16(i))) << QString::fromUtf16(i).toStdString() << " | "
+                                                           << itens.join(u'|').toStdString();
 }
