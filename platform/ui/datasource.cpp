@@ -66,17 +66,21 @@ Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent
             return silentAbort();
         return ds.cancel();
     case LeaveRule::Ask:
+    case LeaveRule::AskDropNew:
         if (!closing) {
-            if (!askYesNo(parent, QStringLiteral("Confirma a gravação destes dados ?")))
-                return silentAbort();
-            return {};
+            if (askYesNo(parent, QStringLiteral("Confirma a gravação destes dados ?")))
+                return {};
+            if (rule == LeaveRule::AskDropNew && ds.state() == db::DatasetState::Insert)
+                if (Status s = ds.cancel(); !s)
+                    return s;
+            return silentAbort();
         }
         [[fallthrough]];
     case LeaveRule::AskSave:
         break;
     }
-    const QString question = rule == LeaveRule::Ask ? QStringLiteral("Confirma a gravação destes dados ?")
-                                                    : QStringLiteral("Deseja salvar estes dados?");
+    const QString question = rule == LeaveRule::AskSave ? QStringLiteral("Deseja salvar estes dados?")
+                                                        : QStringLiteral("Confirma a gravação destes dados ?");
     switch (showMessage(parent, MessageKind::Confirmation, question, Button::Yes | Button::No | Button::Cancel)) {
     case Button::Yes:
         return store();

@@ -53,6 +53,9 @@ enum class LeaveRule {
     Cancel,
     /// "Deseja cancelar as últimas alterações ?": Yes drops the changes, No stays.
     AskCancel,
+    /// As Ask, but No to a move off a new row drops the row (a grid whose new rows
+    /// exist only once stored); a stored row being changed stays, as with Ask.
+    AskDropNew,
 };
 
 class DataSource : public QObject {

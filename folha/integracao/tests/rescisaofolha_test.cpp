@@ -29,6 +29,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTest>
+#include <QDir>
+#include <QAbstractItemView>
 
 #include <gtest/gtest.h>
 
@@ -314,3 +317,119 @@ TEST_F(RescisaoFolhaTest, MaiorRemuneracaoPropostaEhADaDemissao)
 }
 
 } // namespace
+
+// Na grade da folha de rescisão, a seta para baixo na última verba abre uma linha nova;
+// subir sem gravá-la ("Não" à pergunta da gravação) desfaz a linha: a grade volta a
+// mostrar só as verbas gravadas, e nada novo fica no arquivo.
+TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0001")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0007"),
+                                                  QStringLiteral("JOSE PADEIRO"), QStringLiteral("01"),
+                                                  QDate(2009, 1, 1), [](platform::db::Table &func) {
+                                                      func.field(cf::Salario_Base).setValue(3000.0);
+                                                  }));
+    // As verbas já lançadas na rescisão de 05/10.
+    const QString pastaEmpresa = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
+    for (const auto &[verba, descricao, valor] :
+         {std::tuple{u"0001", u"SALDO DE SALARIO", 1500.0}, std::tuple{u"0005", u"AVISO PREVIO INDENIZADO", 3000.0}})
+        folha::testes::GravarRegistro(sessao, pastaEmpresa, QStringLiteral("PagR0001.db"),
+                                      {{cf::Competencia_SemAcento, QStringLiteral("05/10")},
+                                       {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0007")},
+                                       {cf::Codigo_da_verba_SemAcento, QString::fromUtf16(verba)},
+                                       {cf::Descricao_da_verba, QString::fromUtf16(descricao)},
+                                       {cf::Provento_Desconto, QStringLiteral("P")},
+                                       {cf::Valor, valor}});
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+    bool viuFolha = false, comFoco = false;
+    int lancadas = -1, gradeComLinhaNova = -1, gradeDepois = -1, gravadasDepois = -1;
+    bool inserindoDepois = true;
+    QStringList perguntas, colunas, botoes, itens;
+    esperarModal([&](QDialog *modal) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
+            || qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+            modal->accept();
+            return false;
+        }
+        if (auto *dados = qobject_cast<janelas::TDadosResc *>(modal)) {
+            if (viuFolha) {
+                dados->accept();
+                return true;
+            }
+            platform::db::Table &resc = programa->dm2().Rescisao;
+            EXPECT_TRUE(resc.append().ok());
+            resc.field(cf::Data_do_Aviso_Previo).setValue(QDate(2010, 5, 15));
+            resc.field(cf::Data_do_Afastamento).setValue(QDate(2010, 5, 15));
+            resc.field(cf::Tipo_Rescisao).setAsString(QStringLiteral("031"));
+            resc.field(cf::Causa_Rescisao).setAsString(QStringLiteral("11 "));
+            dados->DBAfastExit();
+            QPushButton *verbas = dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"));
+            QTimer::singleShot(0, verbas, [verbas] { verbas->click(); });
+            return false;
+        }
+        auto *folha = qobject_cast<janelas::TFolhaResc *>(modal);
+        if (!folha || viuFolha)
+            return false;
+        viuFolha = true;
+        auto *grade = folha->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        lancadas = grade->model()->rowCount();
+        for (int c = 0; c < grade->model()->columnCount(); ++c)
+            colunas << grade->model()->headerData(c, Qt::Horizontal).toString();
+        for (auto *b : folha->findChildren<QPushButton *>())
+            botoes << b->text();
+        for (auto *a : folha->findChildren<QAction *>())
+            if (!a->text().isEmpty())
+                itens << a->text();
+        // Tab até a grade, Ctrl+End na última verba, seta para baixo: a linha nova.
+        for (int i = 0; i < 30 && QApplication::focusWidget() != grade; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        comFoco = QApplication::focusWidget() == grade;
+        if (comFoco) {
+            QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+            QApplication::processEvents();
+            QTest::keyClick(grade, Qt::Key_Down);
+            QApplication::processEvents();
+            gradeComLinhaNova = grade->model()->rowCount();
+            // Subir: "Confirma a gravação destes dados ?", "Não".
+            platform::ui::ScriptedDialogs usuario;
+            usuario.press(platform::ui::Button::No);
+            QTest::keyClick(grade, Qt::Key_Up);
+            QApplication::processEvents();
+            perguntas = usuario.texts();
+            gradeDepois = grade->model()->rowCount();
+            inserindoDepois = programa->dm2().PagR.state() == platform::db::DatasetState::Insert;
+            gravadasDepois = folha::testes::ContarRegistros(sessao, pastaEmpresa, QStringLiteral("PagR0001.db"));
+        }
+        // Fechar sem gravar o que tenha ficado aberto.
+        platform::ui::ScriptedDialogs fechar;
+        fechar.press(platform::ui::Button::No);
+        folha->reject();
+        return false;
+    });
+    programa->principal().acaoDoComando(u"Resciso1Click")->trigger();
+    ASSERT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_TRUE(comFoco) << "o Tab não chega à grade";
+    ASSERT_EQ(lancadas, 2) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(gradeComLinhaNova, lancadas + 1);
+    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
+    EXPECT_FALSE(inserindoDepois) << "a linha nova continua aberta";
+    EXPECT_EQ(gradeDepois, lancadas) << "a linha em branco ficou na grade";
+    EXPECT_EQ(gravadasDepois, lancadas);
+    // As colunas da grade, os botões e os itens do menu da grade.
+    EXPECT_EQ(colunas, (QStringList{QStringLiteral("Cód. Verba"), QStringLiteral("Descrição/Verba"),
+                                    QStringLiteral("Referência"), QStringLiteral("Base de Cálculo"),
+                                    QStringLiteral("Valor da Verba")}));
+    for (const char16_t *b : {u"&Lançar verbas", u"&Recalcular", u"Recalcular verb&as", u"E&xcluir", u"&Excluir",
+                              u"&Imprimir Rescisão", u"Imprimir &GRRF", u"Fec&har"})
+        EXPECT_TRUE(botoes.contains(QString::fromUtf16(b))) << QString::fromUtf16(b).toStdString();
+    for (const char16_t *i : {u"&Recalcular a verba atual", u"&Excluir a verba atual", u"E&xcluir verbas zeradas",
+                              u"&Incluir verba nova", u"Copiar o rastreamento para área de transferência",
+                              u"Calendário"})
+        EXPECT_TRUE(itens.contains(QString::fromUtf16(i))) << QString::fromUtf16(i).toStdString() << " | "
+                                                           << itens.join(u'|').toStdString();
+}

@@ -130,6 +130,9 @@ void TFolhaResc::montar()
 
     auto *meio = new QHBoxLayout;
     m_grid = GradeVerbas(m_folha.moldura().tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(), this);
+    // A linha que a seta para baixo abre na última verba só existe gravada: "Não" à
+    // gravação a desfaz, e a grade volta às verbas gravadas.
+    m_grid->datasetModel()->dataSource()->setLeaveRules(platform::ui::LeaveRule::AskDropNew, platform::ui::LeaveRule::Ask);
     meio->addWidget(m_grid, 1);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFolhaResc::DBGrid1DblClick);
 
