@@ -67,7 +67,9 @@ MovimentoFuncionario AtualizarMovimentacaoFuncionario(const FuncionarioSefip &f,
         m.afastamentoA = f.demissao.isValid() ? f.demissao : a.a;
         m.maternidadeDe = a.maternidadeDe;
         m.maternidadeA = a.maternidadeA;
-        m.codMovFgts = a.codMovFgts;
+        // O afastamento guarda a linha da lista cortada ("P1 - Afast"); o cadastro do
+        // funcionário fica só com o código, os dois primeiros caracteres.
+        m.codMovFgts = a.codMovFgts.left(2).trimmed();
         m.indicativoRecFgts = a.indicativoRecFgts;
     }
     return m;

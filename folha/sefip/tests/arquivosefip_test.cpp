@@ -2,6 +2,8 @@
 
 #include "folha/sefip/movimentosefip.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace folha::sefip {
@@ -211,6 +213,29 @@ TEST(ArquivoSefipTest, MovimentacaoCategoria14SoAntesDeMarcoDe2000)
         d.funcionarios.front().afastamentos.push_back({{}, {}, {}, {}, u"J"_qs, false});
         const ResultadoSefip r = MontarArquivoSefip(contador(), {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(competencia));
         EXPECT_EQ(r.linhas.size(), linhas) << competencia.toStdString();
+    }
+}
+
+TEST(ArquivoSefipTest, MovimentacaoDoAfastamentoGravadoPelaLista)
+{
+    // A janela de afastamentos grava a linha da lista de códigos cortada em dez
+    // caracteres; o registro 32 leva o código e a data que ele pede.
+    struct Caso {
+        const char *gravado, *codigo, *data;
+    } casos[] = {
+        {"P1 - Afast", "P1", "10032009"},
+        {"Z5 - Outro", "Z5", "20032009"},
+        {"X - Licenc", "X ", "10032009"},
+        {"P1", "P1", "10032009"},
+    };
+    for (const Caso &c : casos) {
+        DadosEmpresaSefip d = empresa(u"03/09"_qs);
+        d.funcionarios.front().afastamentos.push_back(
+            {QDate(2009, 3, 10), QDate(2009, 3, 20), {}, {}, QString::fromLatin1(c.gravado), true});
+        const ResultadoSefip r = MontarArquivoSefip(contador(), {{u"0001"_qs, u"A"_qs, d, {}}}, opcoes(u"03/09"_qs));
+        const auto r32 = std::find_if(r.linhas.begin(), r.linhas.end(), [](const QString &l) { return l.startsWith(u"32"_qs); });
+        ASSERT_NE(r32, r.linhas.end()) << c.gravado;
+        EXPECT_EQ(r32->mid(123, 10), QString::fromLatin1(c.codigo) + QString::fromLatin1(c.data)) << c.gravado;
     }
 }
 
