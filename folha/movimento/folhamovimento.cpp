@@ -104,6 +104,20 @@ FolhaMovimento::FolhaMovimento(TipoFolha tipo, calculo::ContextoCalculo &context
                                                                  : calculo::Motor::CalcVrbM;
     m_motor = std::make_unique<calculo::MotorCalculo>(motor, m_ctx, m_tc, m_janela, m_ui, m_pergunta);
     m_ctx.IniciarJanela();
+    if (m_t.Linhas) {
+        // Uma linha nova da grade é da competência que a janela mostra: sem ela, a linha
+        // gravada sumiria da janela e ficaria no arquivo sem competência.
+        m_depoisIncluirLinha = m_t.Linhas->events().afterInsert;
+        m_t.Linhas->events().afterInsert = [this](Dataset &ds) {
+            if (m_depoisIncluirLinha)
+                if (Status s = m_depoisIncluirLinha(ds); !s)
+                    return s;
+            platform::db::Field *c = ds.findField(cf::Competencia_SemAcento);
+            if (c && c->asString().isEmpty() && competencia().size() == 5)
+                c->setAsString(competencia());
+            return Status();
+        };
+    }
     if (m_tipo == TipoFolha::Semanal && m_t.PagC) {
         // Os dias de um intervalo são conferidos antes de gravar, além da regra do módulo.
         m_antesGravarIntervalo = m_t.PagC->events().beforePost;
@@ -127,6 +141,8 @@ FolhaMovimento::FolhaMovimento(calculo::Motor motor, std::function<Status()> lan
 
 FolhaMovimento::~FolhaMovimento()
 {
+    if (m_t.Linhas)
+        m_t.Linhas->events().afterInsert = m_depoisIncluirLinha;
     if (m_tipo == TipoFolha::Semanal && m_t.PagC)
         m_t.PagC->events().beforePost = m_antesGravarIntervalo;
     if (m_t.Linhas && m_filtroIntervalo)

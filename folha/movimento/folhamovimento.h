@@ -190,6 +190,7 @@ private:
     calculo::JanelaCalculo m_janela;
     std::unique_ptr<calculo::MotorCalculo> m_motor;
     platform::db::DatasetEvents::Handler m_antesGravarIntervalo;
+    platform::db::DatasetEvents::Handler m_depoisIncluirLinha;
     std::function<Status()> m_lancamentoSemRecusas;
     QString m_diaInic, m_diaFinl;
     bool m_filtroIntervalo = false;

@@ -347,6 +347,7 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     bool viuFolha = false, comFoco = false;
     int lancadas = -1, gradeComLinhaNova = -1, gradeDepois = -1, gravadasDepois = -1;
     bool inserindoDepois = true;
+    QString competenciaDaLinhaNova;
     QStringList perguntas, colunas, botoes, itens;
     esperarModal([&](QDialog *modal) {
         if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
@@ -395,6 +396,7 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
             QTest::keyClick(grade, Qt::Key_Down);
             QApplication::processEvents();
             gradeComLinhaNova = grade->model()->rowCount();
+            competenciaDaLinhaNova = programa->dm2().PagR.field(cf::Competencia_SemAcento).asString();
             // Subir: "Confirma a gravação destes dados ?", "Não".
             platform::ui::ScriptedDialogs usuario;
             usuario.press(platform::ui::Button::No);
@@ -416,6 +418,8 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     ASSERT_TRUE(comFoco) << "o Tab não chega à grade";
     ASSERT_EQ(lancadas, 2) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(gradeComLinhaNova, lancadas + 1);
+    // A linha nova é da competência da janela: gravada, ela fica na janela.
+    EXPECT_EQ(competenciaDaLinhaNova, QStringLiteral("05/10"));
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
     EXPECT_FALSE(inserindoDepois) << "a linha nova continua aberta";
     EXPECT_EQ(gradeDepois, lancadas) << "a linha em branco ficou na grade";
