@@ -250,7 +250,9 @@ Status DataSource::cancelRow(QWidget *parent)
     db::Dataset *ds = m_dataset;
     if (!ds || !ds->isActive() || !ds->isEditing())
         return {};
-    const bool typed = ds->isModified()
+    // A new row nobody typed into goes without a question; a row put in edit always
+    // asks (a field's own events may leave its modified flag clear).
+    const bool typed = ds->state() != db::DatasetState::Insert || ds->isModified()
         || std::any_of(m_controls.begin(), m_controls.end(), [](const FieldControl *c) { return c->hasPendingValue(); });
     if (typed && m_escRule != LeaveRule::Cancel)
         if (Status s = beforeAction(RecordAction::Cancel, parent); !s)

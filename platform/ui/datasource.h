@@ -102,7 +102,7 @@ public:
     void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
 
     /// The user's cancel of the edited row from a grid (its Esc once no cell is open):
-    /// a row nobody changed, or one of a window that declares that its Esc drops the
+    /// a new row nobody changed, or one of a window that declares that its Esc drops the
     /// row (Esc rule Cancel), goes at once; any other goes through the cancel
     /// gate (beforeAction(Cancel): "Deseja cancelar as últimas alterações ?", or the
     /// window's own step) first. Failure: the row stays as typed.
