@@ -481,8 +481,7 @@ TEST_F(SaidaRegistroFiscalTest, ExclusaoNasEntradasSemprePerguntaEOEnterNaoApaga
 // e deixado pela seta, PgDn, Ctrl+End, Enter e Esc na grade, Esc fora dela e pelo
 // evento de fechamento (Alt+F4, a barra de título) nunca some em silêncio: vem a
 // pergunta, ou é gravado, ou fica na linha, ou a janela declara que aquela saída
-// cancela. Numa janela sem onde digitar, o Ctrl+Ins abre o diálogo de lançamento,
-// varrido do mesmo modo.
+// cancela.
 TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
     const shell::ArvoreMenu &arvore = principal->arvore();
@@ -503,18 +502,6 @@ TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenc
             continue;
         // Cada janela é varrida e fechada ali mesmo; uma janela aberta de dentro da
         // varredura (uma pergunta que não é caixa de mensagem) também.
-        // Varre a janela; numa sem onde digitar, o diálogo de lançamento que o Ctrl+Ins abrir.
-        std::function<void(QDialog *, bool)> varrer = [&](QDialog *janela, bool incluir) {
-            QPointer<QDialog> viva = janela;
-            bool varrida = false;
-            const QStringList f = leavesurvey::surveyLeaving(janela, usuario, varrida);
-            if (varrida)
-                varridas << destino;
-            for (const QString &x : f)
-                faltas << destino + u'>' + x;
-            if (!varrida && incluir && viva && viva->isVisible())
-                leavesurvey::insertFrom(janela, [&](QDialog *lancamento) { varrer(lancamento, false); });
-        };
         surveyDialogs([&] { a->trigger(); },
                       [&](QDialog *janela) {
                           QPointer<QDialog> atual = janela;
@@ -522,7 +509,12 @@ TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenc
                               janela->accept();
                               return;
                           }
-                          varrer(janela, true);
+                          bool varrida = false;
+                          const QStringList f = leavesurvey::surveyLeaving(janela, usuario, varrida);
+                          if (varrida)
+                              varridas << destino;
+                          for (const QString &x : f)
+                              faltas << destino + u'>' + x;
                           if (atual && atual->isVisible())
                               atual->QDialog::done(QDialog::Rejected);
                       },

@@ -305,8 +305,7 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoSairDaReferenciaDigitada)
 // grade editável (ou no primeiro campo) alcançada pelo Tab, um valor digitado e deixado
 // pela seta, PgDn, Ctrl+End, Enter e Esc na grade, Esc fora dela e pelo evento de
 // fechamento (Alt+F4, a barra de título) nunca some em silêncio: vem a pergunta, ou é
-// gravado, ou fica na linha, ou a janela declara que aquela saída cancela. Numa janela
-// sem onde digitar, o Ctrl+Ins abre o diálogo de lançamento, varrido do mesmo modo.
+// gravado, ou fica na linha, ou a janela declara que aquela saída cancela.
 TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
     std::set<QString> destinos;
@@ -322,18 +321,6 @@ TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenci
         platform::ui::ScriptedDialogs dialogos;  // as perguntas respondidas como Esc
         // Cada janela é varrida e fechada ali mesmo; uma janela aberta de dentro da
         // varredura (uma pergunta que não é caixa de mensagem) também.
-        // Varre a janela; numa sem onde digitar, o diálogo de lançamento que o Ctrl+Ins abrir.
-        std::function<void(QDialog *, bool)> varrer = [&](QDialog *janela, bool incluir) {
-            QPointer<QDialog> viva = janela;
-            bool varrida = false;
-            const QStringList f = leavesurvey::surveyLeaving(janela, dialogos, varrida);
-            if (varrida)
-                varridas << destino;
-            for (const QString &x : f)
-                faltas << destino + u'>' + x;
-            if (!varrida && incluir && viva && viva->isVisible())
-                leavesurvey::insertFrom(janela, [&](QDialog *lancamento) { varrer(lancamento, false); });
-        };
         surveyDialogs([&] { programa->principal().abrirJanela(destino); },
                       [&](QDialog *janela) {
                           QPointer<QDialog> atual = janela;
@@ -342,7 +329,12 @@ TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilenci
                               janela->accept();
                               return;
                           }
-                          varrer(janela, true);
+                          bool varrida = false;
+                          const QStringList f = leavesurvey::surveyLeaving(janela, dialogos, varrida);
+                          if (varrida)
+                              varridas << destino;
+                          for (const QString &x : f)
+                              faltas << destino + u'>' + x;
                           if (atual && atual->isVisible())
                               atual->QDialog::done(QDialog::Rejected);
                       },

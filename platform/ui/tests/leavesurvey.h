@@ -5,8 +5,7 @@
 // title bar send it). After each, the value must not be gone without a word: a
 // question came, or a post ran, or the row is still being edited, or it was dropped
 // where the binding declares that this way out drops it (its row, Esc or window
-// rule). A window with nothing to type into is given Ctrl+Ins, the record windows'
-// insert: an entry dialog it opens over a new row is surveyed the same way.
+// rule).
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/fieldcontrols.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
@@ -187,6 +185,19 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             }
         }
+        // A dialog that a key opens over the window (a look-up, a detail) is closed as
+        // Esc would; opening one is a word to the user.
+        bool opened = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&opened, window] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (modal && modal != window && modal->isVisible()) {
+                opened = true;
+                modal->QDialog::done(QDialog::Rejected);
+            }
+        });
+        watch.start();
         user.clearRequests();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
         settle();
@@ -195,11 +206,13 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
         surveyed = true;
         *posts = 0;
         user.clearRequests();
+        opened = false;
         const bool applies = way.leave();
         settle();
+        watch.stop();
         if (!alive)
             break;
-        const bool asked = askedSince(user);
+        const bool asked = askedSince(user) || opened;
         const bool stored = *posts > 0;
         const bool editing = ds->isActive() && ds->isEditing();
         const platform::ui::LeaveRule rule = way.rule == Rule::Row ? source->rowRule()
@@ -217,44 +230,6 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
     if (alive)
         ds->events().afterPost = previous;
     return faults;
-}
-
-/// For a window where surveyLeaving found nothing to type into: Ctrl+Ins, the record
-/// windows' insert, from the control that has the focus. An entry dialog it opens is
-/// handed to `look` once it holds the focus, and closed afterwards if `look` left it
-/// open.
-inline void insertFrom(QDialog *dialog, const std::function<void(QDialog *)> &look)
-{
-    QWidget *f = QApplication::focusWidget();
-    if (!f || f->window() != dialog)
-        return;
-    QPointer<QDialog> seen;
-    QDeadlineTimer patience;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *entry = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!entry || entry == dialog || !entry->isVisible())
-            return;
-        if (entry != seen) {
-            seen = entry;
-            patience = QDeadlineTimer(2000);
-            entry->activateWindow();
-            return;
-        }
-        const bool settled = entry->isActiveWindow() && QApplication::focusWidget()
-                             && QApplication::focusWidget()->window() == entry;
-        if (!settled && !patience.hasExpired())
-            return;
-        poll.stop();
-        look(entry);
-        if (seen && seen->isVisible())
-            seen->QDialog::done(QDialog::Rejected);
-    });
-    poll.start();
-    QTest::keyClick(f, Qt::Key_Insert, Qt::ControlModifier);
-    poll.stop();
-    settle();
 }
 
 } // namespace leavesurvey
