@@ -264,7 +264,7 @@ Status integrarInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFisc
         return ja.error();
     if (*ja > 0) {
         QApplication::restoreOverrideCursor();
-        const bool substituir = platform::ui::askYesCancel(
+        const bool substituir = platform::ui::askYesCancelSafe(
             dono, QStringLiteral("O inventário já tem ") + QString::number(*ja)
                       + QStringLiteral(" item(ns) com o código de itens do RCPE.\rOs valores deles serão substituídos "
                                        "pelos saldos apurados até ")

@@ -140,10 +140,11 @@ Status DataSource::updateRecord()
 
 const std::vector<DataSource *> &DataSource::all() { return sources(); }
 
-void DataSource::setLeaveRules(LeaveRule row, LeaveRule window)
+void DataSource::setLeaveRules(LeaveRule row, LeaveRule window, std::optional<LeaveRule> esc)
 {
     m_rowRule = row;
     m_windowRule = window;
+    m_escRule = esc.value_or(window);
 }
 
 void DataSource::addView(QWidget *view)
@@ -248,11 +249,38 @@ Status DataSource::beforeAction(RecordAction action, QWidget *parent)
     return {};
 }
 
-Status DataSource::leave(QWidget *parent)
+Status DataSource::cancelRow(QWidget *parent)
 {
     db::Dataset *ds = m_dataset;
     if (!ds || !ds->isActive() || !ds->isEditing())
         return {};
+    // A new row nobody typed into goes without a question; a row put in edit always
+    // asks (a field's own events may leave its modified flag clear).
+    const bool typed = ds->state() != db::DatasetState::Insert || ds->isModified()
+        || std::any_of(m_controls.begin(), m_controls.end(), [](const FieldControl *c) { return c->hasPendingValue(); });
+    if (typed && m_escRule != LeaveRule::Cancel)
+        if (Status s = beforeAction(RecordAction::Cancel, parent); !s)
+            return s;
+    // The window's own step may have left the row already.
+    return ds->isEditing() ? ds->cancel() : Status{};
+}
+
+Status DataSource::leave(QWidget *parent, bool byEsc)
+{
+    db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive() || !ds->isEditing())
+        return {};
+    // An Esc declared apart from the close, that drops: what is typed goes with the
+    // row, also a value the field would refuse.
+    const bool ownEsc = byEsc && m_escRule != m_windowRule;
+    if (ownEsc && m_escRule == LeaveRule::Cancel) {
+        if (Status s = ds->cancel(); !s)
+            return s;
+        for (FieldControl *c : m_controls)
+            c->reload();
+        emit rowLeft();
+        return {};
+    }
     if (Status s = updateRecord(); !s)
         return s;
     // A row nobody changed (a new one nobody typed into, or one put in edit and left
@@ -262,7 +290,12 @@ Status DataSource::leave(QWidget *parent)
         if (Status s = ds->cancel(); !s)
             return s;
     if (ds->isEditing()) {
-        if (Status s = m_windowLeave ? m_windowLeave() : askToLeave(*ds, m_windowRule, true, parent); !s)
+        // An Esc declared apart from the close follows its own rule; otherwise the
+        // window's own step or its rule.
+        const Status s = ownEsc ? askToLeave(*ds, m_escRule, true, parent)
+            : m_windowLeave      ? m_windowLeave()
+                                 : askToLeave(*ds, m_windowRule, true, parent);
+        if (!s)
             return s;
     }
     emit rowLeft();

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -77,11 +78,14 @@ public:
     /// control's error.
     Status updateRecord();
 
-    /// The window's declaration: what moving off an edited row does (`row`) and what
-    /// closing the window with an edited row does (`window`). Ask for both by default.
-    void setLeaveRules(LeaveRule row, LeaveRule window);
+    /// The window's declaration: what moving off an edited row does (`row`), what
+    /// closing the window with an edited row does (`window`) and what its Esc does
+    /// (`esc`: a grid's Esc once no cell is open, an Esc that reaches the window; the
+    /// window rule when not given). Ask for all by default.
+    void setLeaveRules(LeaveRule row, LeaveRule window, std::optional<LeaveRule> esc = std::nullopt);
     LeaveRule rowRule() const { return m_rowRule; }
     LeaveRule windowRule() const { return m_windowRule; }
+    LeaveRule escRule() const { return m_escRule; }
 
     /// The window's own step run before the record actions of the user's, in place of
     /// the declared questions (a failure stops the action; the silent abort stops it
@@ -100,10 +104,26 @@ public:
     /// values). It must leave nothing being edited, or fail to keep the window.
     void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
 
+    /// The user's cancel of the edited row from a grid (its Esc once no cell is open):
+    /// a new row nobody changed, or one of a window that declares that its Esc drops the
+    /// row (Esc rule Cancel), goes at once; any other goes through the cancel
+    /// gate (beforeAction(Cancel): "Deseja cancelar as últimas alterações ?", or the
+    /// window's own step) first. Failure: the row stays as typed.
+    Status cancelRow(QWidget *parent);
+
+    /// The row is typed in the window showing this source's controls: an entry dialog
+    /// opened over the row of a grid window, whose row ends when the dialog closes.
+    /// That window's close leaves the row (see leavegate.h) although the window under
+    /// it shows the row too.
+    void setEntryWindow(bool on) { m_entryWindow = on; }
+    bool isEntryWindow() const { return m_entryWindow; }
+
     /// The gate before the window showing the controls closes: commits what is typed,
-    /// drops a blank new row, then applies the window rule. Success: nothing is being
-    /// edited any more (stored or dropped). Failure: the window stays.
-    Status leave(QWidget *parent);
+    /// drops a blank new row, then applies the window rule (`byEsc`: the window closes
+    /// by its Esc, and an Esc rule declared apart from the window rule applies
+    /// instead). Success: nothing is being edited any more (stored or dropped).
+    /// Failure: the window stays.
+    Status leave(QWidget *parent, bool byEsc = false);
 
     /// True when the dataset inserts a row whose key fields (of a table's primary key
     /// that the user fills) are all empty.
@@ -138,8 +158,10 @@ private:
     std::vector<QPointer<QWidget>> m_views;
     LeaveRule m_rowRule = LeaveRule::Ask;
     LeaveRule m_windowRule = LeaveRule::Ask;
+    LeaveRule m_escRule = LeaveRule::Ask;
     BeforeAction m_before;
     std::function<Status()> m_windowLeave;
+    bool m_entryWindow = false;
 };
 
 /// A control bound to one field of a DataSource's dataset. The widget classes in

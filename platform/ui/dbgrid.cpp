@@ -611,7 +611,11 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_Escape:
             if (mods == Qt::NoModifier && ds->isEditing()) {
-                runCommand(this, [ds] { return ds->cancel(); });
+                // The row's cancel, as the window's own: through the source's gate.
+                runCommand(this, [this, ds] {
+                    DataSource *source = m_model->dataSource();
+                    return source ? source->cancelRow(this) : ds->cancel();
+                });
                 event->accept();
                 return;
             }

@@ -15,7 +15,9 @@
 //     and asks, stores or drops as the window declared; a refused leave or post
 //     keeps the grid on the row;
 //   - Esc in the editor drops what was typed in the cell; Esc again cancels the
-//     row's changes;
+//     row's changes through the DataSource's gate (DataSource::cancelRow: the
+//     cancel question, unless nothing was changed or the window declares that
+//     leaving drops the row);
 //   - Insert inserts a row before the current one; Down on the last row (or on an
 //     empty grid) appends one, unless the row being inserted was not changed;
 //   - Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous control,

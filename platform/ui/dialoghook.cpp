@@ -61,6 +61,13 @@ ScriptedDialogs &ScriptedDialogs::press(Button button)
     return answer(std::move(a));
 }
 
+ScriptedDialogs &ScriptedDialogs::pressEnter()
+{
+    DialogAnswer a;
+    a.enter = true;
+    return answer(std::move(a));
+}
+
 ScriptedDialogs &ScriptedDialogs::type(const QString &text)
 {
     DialogAnswer a;
@@ -108,6 +115,8 @@ DialogAnswer ScriptedDialogs::respond(const DialogRequest &request)
     if (!m_answers.empty()) {
         DialogAnswer a = std::move(m_answers.front());
         m_answers.pop_front();
+        if (a.enter && request.type == DialogRequest::Type::Message)
+            a.button = request.defaultButton != Button::None ? request.defaultButton : defaultButton(request.buttons);
         return a;
     }
     DialogAnswer a;

@@ -48,6 +48,7 @@ struct DialogRequest {
     QString caption;                         ///< the window caption as it would be shown
     QString text;                            ///< message text or input prompt, as given
     Buttons buttons;                         ///< messages: the buttons offered
+    Button defaultButton = Button::None;     ///< messages: the button Enter presses
     QString defaultText;                     ///< input box: the proposed answer
     bool password = false;                   ///< input box: the answer is masked
     QStringList available;                   ///< dual list: the left list
@@ -60,6 +61,7 @@ struct DialogAnswer {
     QString text;                ///< input box: the answer typed
     double value = 0;            ///< calculator: the value confirmed
     QStringList selected;        ///< dual list: the chosen list
+    bool enter = false;          ///< scripted: the message's default button (Enter), whatever `button` says
 };
 
 using DialogAnswerer = std::function<DialogAnswer(const DialogRequest &)>;
@@ -94,6 +96,8 @@ public:
 
     /// The next request is answered with this button.
     ScriptedDialogs &press(Button button);
+    /// The next request (a message) is answered as Enter does: with its default button.
+    ScriptedDialogs &pressEnter();
     /// The next request (an input box) is confirmed with this text.
     ScriptedDialogs &type(const QString &text);
     /// The next request (the calculator) is confirmed with this value.

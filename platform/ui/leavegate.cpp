@@ -36,7 +36,7 @@ protected:
                 return false;
         }
         m_busy = true;
-        const Status s = leaveWindow(window);
+        const Status s = leaveWindow(window, type == QEvent::KeyPress);
         m_busy = false;
         if (s)
             return false;
@@ -61,7 +61,7 @@ void installLeaveGate()
     qApp->installEventFilter(gate);
 }
 
-Status leaveWindow(QWidget *window)
+Status leaveWindow(QWidget *window, bool byEsc)
 {
     // A source may go while a question is shown (the window deleted): copy the list.
     // A row also shown by another open window (a dialog of details over the row of the
@@ -80,12 +80,12 @@ Status leaveWindow(QWidget *window)
     std::vector<QPointer<DataSource>> shown;
     for (DataSource *source : DataSource::all())
         if (source->dataset() && source->dataset()->isActive() && source->dataset()->isEditing()
-            && source->isShownIn(window) && !shownElsewhere(source))
+            && source->isShownIn(window) && (source->isEntryWindow() || !shownElsewhere(source)))
             shown.emplace_back(source);
     for (const QPointer<DataSource> &source : shown) {
         if (!source)
             continue;
-        if (Status s = source->leave(window); !s)
+        if (Status s = source->leave(window, byEsc); !s)
             return s;
     }
     return {};

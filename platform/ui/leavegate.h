@@ -6,7 +6,9 @@
 // and the Esc or close does nothing else. Nothing runs while no source of the window
 // is editing, so a window's own close code sees only what the gate left. A row that
 // another open window also shows (a dialog of details over the row of the window
-// under it) is not left by that dialog's close.
+// under it) is not left by that dialog's close, unless the dialog is where the row
+// is typed (DataSource::setEntryWindow: an entry dialog over the row of a grid
+// window, whose row ends with it).
 #pragma once
 
 #include "platform/errors/result.h"
@@ -20,6 +22,7 @@ void installLeaveGate();
 
 /// Leaves every edited row shown in `window`, as its close does: for windows that
 /// close by other ways (accept(), a button's own code).
-Status leaveWindow(QWidget *window);
+/// `byEsc`: the window closes by its Esc (see DataSource::leave).
+Status leaveWindow(QWidget *window, bool byEsc = false);
 
 } // namespace platform::ui

@@ -74,16 +74,20 @@ QString displayText(const QString &text)
     return out;
 }
 
-Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Buttons buttons, const QString &caption)
+Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Buttons buttons, const QString &caption,
+                   Button defaultChoice)
 {
     if (!buttons)
         buttons = Button::Ok;
+    if (defaultChoice == Button::None || !buttons.testFlag(defaultChoice))
+        defaultChoice = defaultButton(buttons);
     DialogRequest request;
     request.type = DialogRequest::Type::Message;
     request.kind = kind;
     request.caption = caption.isEmpty() ? defaultCaption(kind) : caption;
     request.text = text;
     request.buttons = buttons;
+    request.defaultButton = defaultChoice;
     if (hasDialogAnswerer())
         return answerDialog(request).button;
 
@@ -94,7 +98,7 @@ Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Butto
             continue;
         QPushButton *pb = box.addButton(buttonCaption(b), roleOf(b));
         shown.emplace_back(pb, b);
-        if (b == defaultButton(buttons))
+        if (b == defaultChoice)
             box.setDefaultButton(pb);
         if (b == escapeButton(buttons))
             box.setEscapeButton(pb);
@@ -137,6 +141,12 @@ bool askYesNo(QWidget *parent, const QString &text, const QString &caption)
 bool askYesCancel(QWidget *parent, const QString &text, const QString &caption)
 {
     return showMessage(parent, MessageKind::Confirmation, text, Button::Yes | Button::Cancel, caption) == Button::Yes;
+}
+
+bool askYesCancelSafe(QWidget *parent, const QString &text, const QString &caption)
+{
+    return showMessage(parent, MessageKind::Confirmation, text, Button::Yes | Button::Cancel, caption, Button::Cancel)
+        == Button::Yes;
 }
 
 bool askOkCancel(QWidget *parent, const QString &text, const QString &caption)

@@ -28,8 +28,9 @@ QString displayText(const QString &text);
 
 /// Shows a modal box over `parent` (may be null) and returns the button pressed.
 /// Esc or closing the box gives escapeButton(buttons). An empty `buttons` means Ok.
+/// Enter presses `defaultChoice` (None: the first button offered).
 Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Buttons buttons = Button::Ok,
-                   const QString &caption = {});
+                   const QString &caption = {}, Button defaultChoice = Button::None);
 
 /// A plain box with OK (the application's name as caption).
 void showPlain(QWidget *parent, const QString &text, const QString &caption = {});
@@ -46,6 +47,9 @@ void showError(QWidget *parent, const Error &error);
 bool askYesNo(QWidget *parent, const QString &text, const QString &caption = {});
 /// A confirmation with the buttons Yes and Cancel: true for Yes.
 bool askYesCancel(QWidget *parent, const QString &text, const QString &caption = {});
+/// A confirmation whose Yes deletes or overwrites several rows, with the buttons Yes
+/// and Cancel: the box opens on Cancel, so that Enter runs nothing; true for Yes.
+bool askYesCancelSafe(QWidget *parent, const QString &text, const QString &caption = {});
 /// A confirmation with the buttons OK and Cancel: true for OK.
 bool askOkCancel(QWidget *parent, const QString &text, const QString &caption = {});
 

@@ -643,7 +643,7 @@ void TFornecedor::AlterarClick()
 
 Status TFornecedor::ExcluirTodosClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
     return platform::db::deleteAllRecords(*m_tabelas.fornecedores);
 }
@@ -675,7 +675,7 @@ Status TFornecedor::ContaUnicaClick(bool clientes)
         platform::ui::showError(this, recusa);
         return {};
     }
-    if (!platform::ui::askYesCancel(this, clientes
+    if (!platform::ui::askYesCancelSafe(this, clientes
                                               ? QStringLiteral("Tem certeza que deseja alterar as contas de todos os clientes?")
                                               : QStringLiteral(
                                                     "Tem certeza que deseja alterar as contas de todos os fornecedores?")))
@@ -686,7 +686,7 @@ Status TFornecedor::ContaUnicaClick(bool clientes)
 
 Status TFornecedor::PaisNacionaisClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Informar Cód. País e País em todos os registros nacionais?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Informar Cód. País e País em todos os registros nacionais?")))
         return {};
     auto r = cadastros::PreencherPaisNacionais(*m_tabelas.fornecedores);
     if (!r)
@@ -698,7 +698,7 @@ Status TFornecedor::MunicipiosClick()
 {
     if (!m_servicos.municipios)
         return {};
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Esta opção irá informar o código de cada município em\r"
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Esta opção irá informar o código de cada município em\r"
                                                          "todos os registros que tenham este campo em branco.\r"
                                                          "Confirma esta operação?")))
         return {};

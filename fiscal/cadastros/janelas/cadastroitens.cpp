@@ -430,14 +430,14 @@ Status TFrmCadItens::SituacaoUnicaClick()
         platform::ui::showError(this, recusa);
         return {};
     }
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Tem certeza que deseja alterar a Situação Trib. de todos os itens?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Tem certeza que deseja alterar a Situação Trib. de todos os itens?")))
         return {};
     return cadastros::PreencherSituacaoTributaria(m_itens, situacao);
 }
 
 Status TFrmCadItens::CnpjEmBrancoClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os cadastros de\r"
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os cadastros de\r"
                                                          "Itens preenchendo o campo CNPJ com 00.000.000/0000-00.\r\r"
                                                          "Confirma esta operação?")))
         return {};
@@ -462,7 +462,7 @@ Status TFrmCadItens::RecodificarClick()
 
 Status TFrmCadItens::ExcluirTodosClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
     return platform::db::deleteAllRecords(m_itens);
 }

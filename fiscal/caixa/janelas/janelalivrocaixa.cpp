@@ -245,7 +245,7 @@ void TLivroCaixa::ExcluirTodos()
 {
     if (m_caixa.isEmpty())
         return;
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os lançamentos ?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os lançamentos ?")))
         return;
     auto r = caixa::ExcluirTodosLancamentos(m_caixa, [this](qint64 f, qint64 t) { progresso(f, t); });
     m_progresso->setValue(0);
@@ -255,7 +255,7 @@ void TLivroCaixa::ExcluirTodos()
 
 void TLivroCaixa::ExcluirZerados()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Esta rotina irá excluir os lançamentos zerados.\nConfirma?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Esta rotina irá excluir os lançamentos zerados.\nConfirma?")))
         return;
     auto r = caixa::ExcluirLancamentosZerados(m_caixa, [this](qint64 f, qint64 t) { progresso(f, t); });
     m_progresso->setValue(0);

@@ -301,7 +301,8 @@ Status THonorariosContador::ExcluirDataClick()
     if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
                                   QStringLiteral("Excluir todos os recibos de ") + platform::text::BrDate::formatDate(*data)
                                       + QStringLiteral("?"),
-                                  platform::ui::Button::Yes | platform::ui::Button::Cancel)
+                                  platform::ui::Button::Yes | platform::ui::Button::Cancel, {},
+                                  platform::ui::Button::Cancel)
         != platform::ui::Button::Yes)
         return {};
     auto apagados = contabil::ExcluirRecibosDaData(m_honorarios, *data);

@@ -551,7 +551,7 @@ void TFrmLancaECF::ExcluirMesClick()
         platform::ui::showError(this, *recusa);
         return;
     }
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + *mes
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + *mes
                                               + QStringLiteral("?")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -563,7 +563,7 @@ void TFrmLancaECF::ExcluirMesClick()
 
 void TFrmLancaECF::ExcluirZeradosClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Esta rotina irá apagar todos os registros analíticos\nque "
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Esta rotina irá apagar todos os registros analíticos\nque "
                                                          "tenham o campo Valor Acum. zerado. Confirma a operação?")))
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

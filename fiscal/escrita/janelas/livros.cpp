@@ -226,7 +226,7 @@ void TLivros::ExcluirPorMes1Click()
         ui::showError(this, *recusa);
         return;
     }
-    if (!ui::askYesCancel(this, escrita::PerguntaExclusaoMes(*mes)))
+    if (!ui::askYesCancelSafe(this, escrita::PerguntaExclusaoMes(*mes)))
         return;
     if (const auto r = escrita::ExcluirLancamentosDoMes(m_notas, *mes); !r)
         ui::showError(this, r.error());
@@ -234,7 +234,7 @@ void TLivros::ExcluirPorMes1Click()
 
 void TLivros::ExcluirTodos1Click()
 {
-    if (!ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+    if (!ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return;
     if (const auto r = escrita::ExcluirTodosLancamentos(m_notas); !r)
         ui::showError(this, r.error());
@@ -242,7 +242,7 @@ void TLivros::ExcluirTodos1Click()
 
 void TLivros::PreencherCnpjs1Click()
 {
-    if (!ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde Notas "
+    if (!ui::askYesCancelSafe(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde Notas "
                                                "Fiscais preenchendo os seguintes campos: \rCNPJ com 00.000.000/0000-00, "
                                                "I.E. com Isento\re nome de fornecedor: CONSUMIDOR FINAL.\r\rConfirma "
                                                "esta operação?")))
@@ -273,7 +273,7 @@ void TLivros::LocalizarAdiante1Click(bool id)
 void TLivros::AlterarCcas1Click(bool aVista)
 {
     const QString tipo = aVista ? QStringLiteral("à vista") : QStringLiteral("à prazo");
-    if (!ui::askYesCancel(this, QStringLiteral("Cuidado! Esta opção irá padronizar todos os CCAs\r   de todas as NFs ")
+    if (!ui::askYesCancelSafe(this, QStringLiteral("Cuidado! Esta opção irá padronizar todos os CCAs\r   de todas as NFs ")
                                     + tipo + QStringLiteral(" a partir do registro\r           atual. Deseja continuar?")))
         return;
     const QString cca = ui::inputBox(this, QStringLiteral("Padronização de CCAs NFs ") + tipo,
@@ -290,7 +290,7 @@ void TLivros::AlterarCcas1Click(bool aVista)
 
 void TLivros::PreencherAnexo1Click()
 {
-    if (!ui::askYesCancel(this, QStringLiteral("Confirma a alteração do código do anexo\rem todos os lançamentos pelo "
+    if (!ui::askYesCancelSafe(this, QStringLiteral("Confirma a alteração do código do anexo\rem todos os lançamentos pelo "
                                                "anexo principal\rinformado no cadastro da empresa?")))
         return;
     if (const auto r = escrita::PreencherAnexoPrincipal(m_notas, m_anexoPrincipal); !r)
@@ -330,10 +330,13 @@ void TLivros::ConferirPagar1Click()
 
 platform::Status TLivros::DBNavigator1BeforeAction(Action acao)
 {
-    // A exclusão pergunta uma vez, e só com "Confirma exclusão" marcada.
-    if (acao == Action::Delete && !m_confirma->isChecked())
-        return {};
-    return TModelForm::DBNavigator1BeforeAction(acao);
+    // A exclusão sempre faz a pergunta da janela base; "Confirma exclusão" marcada
+    // acrescenta a segunda confirmação.
+    if (platform::Status s = TModelForm::DBNavigator1BeforeAction(acao); !s)
+        return s;
+    if (acao == Action::Delete && m_confirma->isChecked() && !ui::askYesNo(this, QStringLiteral("Excluir registro?")))
+        return ui::silentAbort();
+    return {};
 }
 
 void TLivros::PesquisaNFClick()

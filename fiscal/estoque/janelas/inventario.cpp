@@ -316,13 +316,13 @@ void TInventario::PesquisarProduto()
 
 void TInventario::ExcluirTodosClick()
 {
-    if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros do inventário?")))
+    if (ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros do inventário?")))
         ConcluirOperacao(this, ExcluirTodosInventario(*m_c.inventario));
 }
 
 void TInventario::ExcluirNegativosClick()
 {
-    if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros com saldo negativo ou zerado?")))
+    if (ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros com saldo negativo ou zerado?")))
         ConcluirOperacao(this, ExcluirSaldoNaoPositivo(*m_c.inventario));
 }
 

@@ -562,7 +562,7 @@ void TLancaRCPE::CriarTransporteClick()
         return;
     auto existe = ExisteTransporte(*m_c.rcpe);
     if (existe && *existe
-        && !ui::askYesCancel(this, QStringLiteral("Já existem lançamentos de transporte de saldo anterior neste "
+        && !ui::askYesCancelSafe(this, QStringLiteral("Já existem lançamentos de transporte de saldo anterior neste "
                                                   "exercício.\rEles serão substituídos pelos saldos transportados "
                                                   "agora.\rConfirma?")))
         return;
@@ -579,7 +579,7 @@ void TLancaRCPE::CriarTransporteClick()
 
 void TLancaRCPE::ExcluirTransporteClick()
 {
-    if (ui::askYesCancel(this, QStringLiteral("Esta opção irá excluir os lançamentos com\rnúmero de NF igual a 000000 "
+    if (ui::askYesCancelSafe(this, QStringLiteral("Esta opção irá excluir os lançamentos com\rnúmero de NF igual a 000000 "
                                               "trazendo o\rsaldo anterior como transporte.\rTem certeza que deseja "
                                               "continuar?")))
         ConcluirOperacao(this, ExcluirTransporte(*m_c.rcpe));
@@ -595,13 +595,13 @@ void TLancaRCPE::ExcluirMesClick()
         ui::showError(this, r.mensagem);
         return;
     }
-    if (ui::askYesCancel(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + *mes + u'?'))
+    if (ui::askYesCancelSafe(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + *mes + u'?'))
         ConcluirOperacao(this, ExcluirMes(*m_c.rcpe, mes->toInt()));
 }
 
 void TLancaRCPE::ExcluirTodosClick()
 {
-    if (ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+    if (ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         ConcluirOperacao(this, ExcluirTodos(*m_c.rcpe));
 }
 
@@ -638,7 +638,7 @@ void TLancaRCPE::LocalizarNaoConvertidaClick()
 
 void TLancaRCPE::PreencherCnpjClick()
 {
-    if (ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rdo RCPE "
+    if (ui::askYesCancelSafe(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rdo RCPE "
                                               "preenchendo os seguintes campos: \rCNPJ com 00.000.000/0000-00, I.E. "
                                               "com Isento\re nome de fornecedor: CONSUMIDOR FINAL.\r\rConfirma esta "
                                               "operação?")))
@@ -655,7 +655,7 @@ void TLancaRCPE::CorrigirEcfClick()
         ui::inputQuery(this, QStringLiteral("Alterar Série"), QStringLiteral("Informa a nova Série."), QStringLiteral("2C"));
     if (!serie)
         return;
-    if (ui::askYesCancel(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde ECF no "
+    if (ui::askYesCancelSafe(this, QStringLiteral("Esta opção tem por objetivo corrigir todos os lançamentos\rde ECF no "
                                               "RCPE nos campos Espécie e Série.\r\rConfirma esta operação?")))
         ConcluirOperacao(this, CorrigirEspecieSerieEcf(*m_c.rcpe, *especie, *serie), QStringLiteral("Operação concluída."));
 }

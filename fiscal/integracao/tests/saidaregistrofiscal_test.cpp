@@ -6,7 +6,10 @@
 // ou pelo fechamento nunca some em silêncio.
 #include "programafiscalteste.h"
 
+#include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/lancacaixa.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "fiscal/escrita/janelas/livros.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/shell/arvoremenu.h"
 #include "fiscal/titulos/janelas/contas.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/dialogsurvey.h"
 #include "platform/ui/tests/leavesurvey.h"
+#include "platform/ui/tests/qtprint.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
@@ -74,6 +78,24 @@ protected:
     {
         for (int i = 0; i < 3; ++i)
             QApplication::processEvents();
+    }
+
+    /// Leva o foco até `alvo` pelo Tab (numa grade, Ctrl+Tab, que sai dela).
+    static bool tabAte(QWidget *alvo)
+    {
+        for (int i = 0; i < 60; ++i) {
+            QWidget *f = QApplication::focusWidget();
+            if (!f)
+                return false;
+            if (f == alvo || alvo->isAncestorOf(f))
+                return true;
+            bool naGrade = false;
+            for (QWidget *w = f; w; w = w->parentWidget())
+                naGrade = naGrade || qobject_cast<platform::ui::DbGrid *>(w);
+            QTest::keyClick(f, Qt::Key_Tab, naGrade ? Qt::ControlModifier : Qt::NoModifier);
+            assentar();
+        }
+        return false;
     }
 };
 
@@ -248,11 +270,218 @@ TEST_F(SaidaRegistroFiscalTest, TituloFechadoComOValorAindaNoControleLeOValor)
     EXPECT_DOUBLE_EQ(valorNoFechamento, 250.0) << perguntas.join(u'|').toStdString();
 }
 
+// Unidades de Medida: "ZQG1" digitado na primeira célula, Enter e Esc na grade: vem
+// "Deseja cancelar as últimas alterações ?"; o Não fica com o digitado e o "&OK" grava,
+// o Sim descarta sem gravar.
+TEST_F(SaidaRegistroFiscalTest, EscNaGradeDasUnidadesPerguntaAntesDeDescartar)
+{
+    struct Caso {
+        const char *nome;
+        Button resposta;
+        bool grava;
+    };
+    const Caso casos[] = {{"Não fica e o OK grava", Button::No, true}, {"Sim descarta", Button::Yes, false}};
+    platform::db::Table &unidades = dados->dm1().UnddMdda();
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QStringList perguntas;
+        bool editando = false, viu = false;
+        int antes = -1;
+        naJanela([&](QWidget *w) {
+            auto *janela = qobject_cast<QDialog *>(w);
+            ASSERT_NE(janela, nullptr);
+            viu = true;
+            auto guarda = ativarEFecharAoSair(janela);
+            antes = gravadas(unidades);
+            platform::ui::DbGrid *grade = nullptr;
+            for (platform::ui::DbGrid *g : janela->findChildren<platform::ui::DbGrid *>())
+                if (g->datasetModel() && g->datasetModel()->dataSource()->dataset() == &unidades)
+                    grade = g;
+            ASSERT_NE(grade, nullptr);
+            ASSERT_TRUE(leavesurvey::tabTo(grade));
+            // Uma linha nova pela seta abaixo no fim, como o usuário abre.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            assentar();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            for (const QChar c : QStringLiteral("ZQG1")) {
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                assentar();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            assentar();
+            usuario.clearRequests();
+            usuario.press(caso.resposta);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            assentar();
+            perguntas = usuario.texts();
+            editando = unidades.isEditing();
+            if (caso.grava && editando) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+                assentar();
+            }
+        });
+        acao(u"UnidadesDeMedidaClick")->trigger();
+        ASSERT_TRUE(viu) << semResposta().toStdString();
+        EXPECT_EQ(perguntas, QStringList{QStringLiteral("Deseja cancelar as últimas alterações ?")});
+        EXPECT_EQ(editando, caso.resposta == Button::No);
+        EXPECT_EQ(gravadas(unidades), antes + (caso.grava ? 1 : 0)) << usuario.texts().join(u'|').toStdString();
+        if (unidades.isActive() && unidades.isEditing())
+            (void)unidades.cancel();
+    }
+}
+
+// Livro Caixa › Lançamento (Ctrl+Ins): com o histórico, a data, "&Saída" e 25 digitados,
+// o evento de fechamento (Alt+F4, a barra de título) confere e grava a linha; Esc, o
+// "&Fechar", descarta sem gravar.
+TEST_F(SaidaRegistroFiscalTest, LancamentoDoCaixaFechadoGravaEEscDescarta)
+{
+    struct Caso {
+        const char *nome;
+        bool comData;      // a data digitada (senão Alt+S do histórico direto ao valor)
+        bool esc;          // senão o evento de fechamento
+        int gravadasDepois;
+        bool fica;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"fechamento com a linha completa", true, false, 1, false, {}},
+        {"Esc descarta", true, true, 0, false, {}},
+    };
+    const QString ano = principal->estado().ExercicioAtual;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        QStringList mensagens;
+        bool viu = false, ficou = false;
+        int gravadasNoCaixa = -1;
+        naJanela([&](QWidget *w) {
+            auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
+            ASSERT_NE(livro, nullptr) << w->metaObject()->className();
+            auto guarda = ativarEFecharAoSair(livro);
+            platform::db::Table &caixa = dados->dm2().Caixa;
+            const int antes = gravadas(caixa);
+            whenModalShows([&](QWidget *l) {
+                auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
+                ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
+                viu = true;
+                auto guardaLancamento = ativarEFecharAoSair(lancamento);
+                ASSERT_TRUE(QTest::qWaitFor([lancamento] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
+                }));
+                ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtHistorico());
+                janelas::TLancaCaixa::DataGuardada().clear();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
+                if (caso.comData) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    assentar();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    assentar();
+                    EXPECT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+                    for (const QChar c : QStringLiteral("1005") + ano) {
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                        assentar();
+                    }
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    assentar();
+                }
+                // Alt+S marca "&Saída" (o clique animado do botão vem depois de um instante)
+                // e leva o foco ao valor da saída.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([lancamento] { return QApplication::focusWidget() == lancamento->EdtSaida(); }));
+                for (const char c : {'2', '5'}) {
+                    QTest::keyClick(QApplication::focusWidget(), c);
+                    assentar();
+                }
+                usuario.clearRequests();
+                if (caso.esc)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    lancamento->close();
+                assentar();
+                mensagens = usuario.texts();
+                ficou = lancamento->isVisible();
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+            assentar();
+            gravadasNoCaixa = gravadas(caixa) - antes;
+        });
+        acao(u"Lanamentos4Click")->trigger();
+        ASSERT_TRUE(viu) << semResposta().toStdString();
+        EXPECT_EQ(mensagens, caso.mensagens);
+        EXPECT_EQ(ficou, caso.fica);
+        EXPECT_EQ(gravadasNoCaixa, caso.gravadasDepois);
+    }
+}
+
+// Livro Reg. Entradas: Ctrl+Del na lista pergunta "Confirma a exclusão destes dados ?"
+// sempre; com "Confirma exclusão" marcada, também "Excluir registro?". "Excluir todos os
+// lançamentos" abre a pergunta no Cancelar: o Enter não apaga o livro.
+TEST_F(SaidaRegistroFiscalTest, ExclusaoNasEntradasSemprePerguntaEOEnterNaoApagaTudo)
+{
+    bool viu = false;
+    QStringList desmarcada, marcada;
+    int depoisDoCtrlDel = -1, depoisDoEnter = -1;
+    naJanela([&](QWidget *w) {
+        auto *livros = dynamic_cast<janelas::TLivros *>(w);
+        ASSERT_NE(livros, nullptr) << w->metaObject()->className();
+        viu = true;
+        auto guarda = ativarEFecharAoSair(livros);
+        platform::db::Table &entradas = dados->dm2().Entradas;
+        for (const char *nota : {"000001", "000002", "000003"}) {
+            ASSERT_TRUE(entradas.append().ok());
+            entradas.field(campos::Dia_Mes).setAsString(QStringLiteral("01/02"));
+            entradas.field(campos::Nota).setAsString(QString::fromLatin1(nota));
+            ASSERT_TRUE(entradas.post().ok()) << entradas.lastError().text().toStdString();
+        }
+        // "Confirma exclusão" desmarcada pelo teclado (Tab até ela e a barra de espaço).
+        ASSERT_TRUE(tabAte(livros->CkBxConfirmaExclusao()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        assentar();
+        ASSERT_FALSE(livros->CkBxConfirmaExclusao()->isChecked());
+        ASSERT_TRUE(tabAte(livros->DBGrid1()));
+        usuario.clearRequests();
+        usuario.press(Button::Yes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+        assentar();
+        desmarcada = usuario.texts();
+        depoisDoCtrlDel = gravadas(entradas);
+        // Marcada: as duas perguntas; o Não da segunda não exclui.
+        ASSERT_TRUE(tabAte(livros->CkBxConfirmaExclusao()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        assentar();
+        ASSERT_TRUE(tabAte(livros->DBGrid1()));
+        usuario.clearRequests();
+        usuario.press(Button::Yes).press(Button::No);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+        assentar();
+        marcada = usuario.texts();
+        // "Excluir todos os lançamentos" respondido com o Enter.
+        QAction *todos = nullptr;
+        for (QAction *a : livros->findChildren<QAction *>())
+            if (a->text().remove(u'&') == QStringLiteral("Excluir todos os lançamentos"))
+                todos = a;
+        ASSERT_NE(todos, nullptr);
+        usuario.clearRequests();
+        usuario.pressEnter();
+        todos->trigger();
+        assentar();
+        depoisDoEnter = gravadas(entradas);
+    });
+    acao(u"Lanamentos1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(desmarcada, QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
+    EXPECT_EQ(depoisDoCtrlDel, 2);
+    EXPECT_EQ(marcada, (QStringList{QStringLiteral("Confirma a exclusão destes dados ?"), QStringLiteral("Excluir registro?")}));
+    EXPECT_EQ(depoisDoEnter, 2) << "o Enter na pergunta não apaga o livro";
+}
+
 // Cada janela dos menus, aberta pelo próprio item numa empresa com tabelas: na
 // primeira grade editável (ou no primeiro campo) alcançada pelo Tab, um valor digitado
-// e deixado pela seta, PgDn, Ctrl+End, Esc (fora da grade) e pelo fechamento nunca some
-// em silêncio: vem a pergunta, ou é gravado, ou fica na linha, ou a janela declara que
-// sair cancela.
+// e deixado pela seta, PgDn, Ctrl+End, Enter e Esc na grade, Esc fora dela e pelo
+// evento de fechamento (Alt+F4, a barra de título) nunca some em silêncio: vem a
+// pergunta, ou é gravado, ou fica na linha, ou a janela declara que aquela saída
+// cancela.
 TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
     const shell::ArvoreMenu &arvore = principal->arvore();

@@ -757,7 +757,7 @@ Status TServicos::ExcluirMesClick()
         platform::ui::showError(this, recusa);
         return {};
     }
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + mes
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Tem certeza que deseja excluir os lançamentos do mês ") + mes
                                               + QStringLiteral("?")))
         return {};
     auto r = servicos::ExcluirLancamentosDoMes(*m_c.servicos, mes);
@@ -768,7 +768,7 @@ Status TServicos::ExcluirMesClick()
 
 Status TServicos::ExcluirTodosClick()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os registros?")))
         return {};
     return platform::db::deleteAllRecords(*m_c.servicos);
 }

@@ -335,7 +335,7 @@ void TFrmContas::ExcluirTitulo()
 
 void TFrmContas::ApagarTodos()
 {
-    if (!platform::ui::askYesCancel(this, QStringLiteral("Confirma a exclusão de todos registros?")))
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos registros?")))
         return;
     if (m_titulos.isEditing())
         (void)m_titulos.cancel();

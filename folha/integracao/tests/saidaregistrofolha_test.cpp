@@ -200,8 +200,9 @@ TEST_F(SaidaRegistroFolhaTest, FeriasIncompletasPodemSerDeixadas)
 
 // A folha mensal (F5) com as verbas lançadas: a referência 30 digitada no primeiro
 // item e a janela fechada (Alt+F4) pergunta "Confirma a gravação destes dados ?";
-// Cancelar fica com o valor digitado.
-TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada)
+// Cancelar fica com o valor digitado. A referência digitada, Enter e Esc na grade:
+// vem a pergunta do cancelamento, e o Não fica com o valor digitado.
+TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoSairDaReferenciaDigitada)
 {
     // As verbas do conjunto padrão 1 no cadastro de verbas do funcionário, como o
     // cadastro as dá a um empregado novo.
@@ -225,64 +226,86 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoFecharComAReferenciaDigitada
         }
     }
     programa->principal().CkBxFixarCompetencia()->setChecked(true);
-    platform::ui::ScriptedDialogs dialogos;
-    for (int i = 0; i < 4; ++i)
-        dialogos.press(Button::Yes);
-    QStringList perguntas;
-    QString referencia;
-    bool viu = false, ficou = false;
-    esperarModal([&](QDialog *janela) {
-        if (seletor(janela))
-            return false;
-        if (janela->objectName() != QStringLiteral("TFolhaPagamentoMensal"))
-            return false;
-        viu = true;
-        janela->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-        // "&Lançar verbas", alcançado pelo Tab e apertado com a barra de espaço.
-        auto *lancar = janela->findChild<QPushButton *>(QStringLiteral("BitBtn8"));
-        EXPECT_TRUE(lancar && tabAte(lancar));
-        QTest::keyClick(foco(), Qt::Key_Space);
-        assentar();
-        auto *grade = janela->findChild<platform::ui::DbGrid *>(QStringLiteral("DBGrid1"));
-        EXPECT_TRUE(grade && tabAte(grade));
-        EXPECT_TRUE(grade && grade->model()->rowCount() > 0) << "sem verbas lançadas";
-        if (!grade || grade->model()->rowCount() == 0) {
+    struct Saida {
+        const char *nome;
+        bool esc;            // Enter e Esc na grade; senão o fechamento da janela
+        Button resposta;     // à pergunta que vier
+        QString pergunta;
+    };
+    const Saida saidas[] = {
+        {"fechamento", false, Button::Cancel, kGravacao},
+        {"Enter, Esc", true, Button::No, QStringLiteral("Deseja cancelar as últimas alterações ?")},
+    };
+    for (const Saida &saida : saidas) {
+        SCOPED_TRACE(saida.nome);
+        platform::ui::ScriptedDialogs dialogos;
+        for (int i = 0; i < 4; ++i)
+            dialogos.press(Button::Yes);
+        QStringList perguntas;
+        QString referencia;
+        bool viu = false, ficou = false;
+        esperarModal([&](QDialog *janela) {
+            if (seletor(janela))
+                return false;
+            if (janela->objectName() != QStringLiteral("TFolhaPagamentoMensal"))
+                return false;
+            viu = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            // "&Lançar verbas", alcançado pelo Tab e apertado com a barra de espaço (na
+            // segunda abertura, as verbas já estão lançadas).
+            if (&saida == saidas) {
+                auto *lancar = janela->findChild<QPushButton *>(QStringLiteral("BitBtn8"));
+                EXPECT_TRUE(lancar && tabAte(lancar));
+                QTest::keyClick(foco(), Qt::Key_Space);
+                assentar();
+            }
+            auto *grade = janela->findChild<platform::ui::DbGrid *>(QStringLiteral("DBGrid1"));
+            EXPECT_TRUE(grade && tabAte(grade));
+            EXPECT_TRUE(grade && grade->model()->rowCount() > 0) << "sem verbas lançadas";
+            if (!grade || grade->model()->rowCount() == 0) {
+                janela->done(QDialog::Rejected);
+                return true;
+            }
+            QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(foco(), Qt::Key_Right);
+            QTest::keyClick(foco(), Qt::Key_Right);
+            QTest::keyClick(foco(), '3');  // abre a célula
+            QTest::keyClicks(foco(), QStringLiteral("0"));
+            platform::db::Dataset *linhas = grade->datasetModel()->dataSource()->dataset();
+            {
+                platform::ui::ScriptedDialogs aoSair;  // só a resposta desta pergunta
+                aoSair.press(saida.resposta);
+                if (saida.esc) {
+                    QTest::keyClick(foco(), Qt::Key_Return);
+                    assentar();
+                    QTest::keyClick(foco(), Qt::Key_Escape);
+                } else {
+                    janela->close();
+                }
+                assentar();
+                perguntas = aoSair.texts();
+            }
+            ficou = janela->isVisible();
+            referencia = linhas->isEditing() ? linhas->field(cf::Referencia).asString() : QString();
+            if (linhas->isEditing())
+                (void)linhas->cancel();
             janela->done(QDialog::Rejected);
             return true;
-        }
-        QTest::keyClick(grade, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClick(foco(), Qt::Key_Right);
-        QTest::keyClick(foco(), Qt::Key_Right);
-        QTest::keyClick(foco(), '3');  // abre a célula
-        QTest::keyClicks(foco(), QStringLiteral("0"));
-        platform::db::Dataset *linhas = grade->datasetModel()->dataSource()->dataset();
-        {
-            platform::ui::ScriptedDialogs aoFechar;  // só a resposta desta pergunta
-            aoFechar.press(Button::Cancel);
-            janela->close();
-            assentar();
-            perguntas = aoFechar.texts();
-        }
-        ficou = janela->isVisible();
-        referencia = linhas->isEditing() ? linhas->field(cf::Referencia).asString() : QString();
-        if (linhas->isEditing())
-            (void)linhas->cancel();
-        janela->done(QDialog::Rejected);
-        return true;
-    });
-    programa->principal().acaoDoComando(u"Pagtosalriosempregados1Click")->trigger();
-    ASSERT_TRUE(viu) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(perguntas, QStringList{kGravacao});
-    EXPECT_TRUE(ficou);
-    EXPECT_EQ(referencia.toDouble(), 30.0) << referencia.toStdString();
+        });
+        programa->principal().acaoDoComando(u"Pagtosalriosempregados1Click")->trigger();
+        ASSERT_TRUE(viu) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(perguntas, QStringList{saida.pergunta});
+        EXPECT_TRUE(ficou);
+        EXPECT_EQ(referencia.toDouble(), 30.0) << referencia.toStdString();
+    }
 }
 
 // Cada janela dos menus, aberta pelo registro de janelas do programa: na primeira
 // grade editável (ou no primeiro campo) alcançada pelo Tab, um valor digitado e deixado
-// pela seta, PgDn, Ctrl+End, Esc (fora da grade) e pelo fechamento nunca some em
-// silêncio: vem a pergunta, ou é gravado, ou fica na linha, ou a janela declara que
-// sair cancela.
+// pela seta, PgDn, Ctrl+End, Enter e Esc na grade, Esc fora dela e pelo evento de
+// fechamento (Alt+F4, a barra de título) nunca some em silêncio: vem a pergunta, ou é
+// gravado, ou fica na linha, ou a janela declara que aquela saída cancela.
 TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
     std::set<QString> destinos;

@@ -473,11 +473,30 @@ TEST_F(EditableGridTest, ClosingTheWindowLeavesTheEditedRowThroughTheGate)
             settle();
         };
         if (by == By::Esc) {
-            // In a grid, Esc drops the cell's text and Esc again the row, as declared.
-            leave();
-            EXPECT_FALSE(table->isEditing());
+            // In a grid, Esc drops the cell's text and nothing more; the row's changes
+            // go on a second Esc, after the cancel question.
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
+            settle();
             EXPECT_TRUE(user.requests().empty());
+            EXPECT_EQ(value("Nome"), QStringLiteral("Ana")) << "the cell's text is dropped";
+            QTest::keyClicks(openLineEditor(0, Nome), QStringLiteral("Fim"));
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+            settle();
+            ASSERT_TRUE(table->isEditing());
+            user.press(Button::No);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Deseja cancelar as últimas alterações ?")});
+            EXPECT_TRUE(table->isEditing()) << "No keeps the row as typed";
+            EXPECT_EQ(value("Nome"), QStringLiteral("Fim"));
+            user.clearRequests();
+            user.press(Button::Yes);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(user.texts(), QStringList{QStringLiteral("Deseja cancelar as últimas alterações ?")});
+            EXPECT_FALSE(table->isEditing());
             EXPECT_TRUE(janela.isVisible());
+            user.clearRequests();
             // From a control that does not take Esc, the dialog would close: the gate asks.
             auto *campo = new QLineEdit(&janela);
             campo->show();
@@ -654,6 +673,39 @@ TEST_F(EditableGridTest, EllipsisWritesTheTypedTextThenSignals)
     EXPECT_EQ(pressed.count(), 2) << "Ctrl+Enter on a button column";
 }
 
+// Esc on a row that nobody changed (a new row left blank), or in a window that
+// declares that leaving drops the row, cancels it without a question.
+TEST_F(EditableGridTest, EscDropsAnUntouchedRowOrAsTheWindowDeclaresWithoutAQuestion)
+{
+    struct Case {
+        const char *name;
+        LeaveRule window;
+        bool type;  // a value typed in the row first
+        int rows;   // rows afterwards
+    };
+    const Case cases[] = {{"linha nova em branco", LeaveRule::Ask, false, 3},
+                          {"janela que declara que sair cancela", LeaveRule::Cancel, true, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        source->setLeaveRules(LeaveRule::Ask, c.window);
+        grid->setFocus();
+        QTest::keyClick(grid.get(), Qt::Key_Insert);
+        settle();
+        ASSERT_EQ(table->state(), db::DatasetState::Insert);
+        if (c.type) {
+            QTest::keyClicks(openLineEditor(grid->currentIndex().row(), Codigo), QStringLiteral("0009"));
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+            settle();
+        }
+        user.clearRequests();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        EXPECT_TRUE(user.requests().empty()) << user.texts().join(u'|').toStdString();
+        EXPECT_FALSE(table->isEditing());
+        EXPECT_EQ(grid->model()->rowCount(), c.rows);
+    }
+}
+
 TEST_F(EditableGridTest, RefusedPostKeepsTheGridOnTheRow)
 {
     source->setLeaveRules(LeaveRule::Post, LeaveRule::Post);
@@ -715,7 +767,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"insert_abre_linha_antes_da_atual", false, 1, false, Qt::Key_Insert, {}, Button::Ok, "", 4, S::Insert, 1},
         KeyCase{"seta_abaixo_na_ultima_acrescenta", false, 2, false, Qt::Key_Down, {}, Button::Ok, "", 4, S::Insert, 3},
         KeyCase{"seta_abaixo_no_meio_so_move", false, 0, false, Qt::Key_Down, {}, Button::Ok, "", 3, S::Browse, 1},
-        KeyCase{"esc_cancela_as_alteracoes", false, 0, true, Qt::Key_Escape, {}, Button::Ok, "", 3, S::Browse, 0},
+        KeyCase{"esc_cancela_as_alteracoes_com_o_sim", false, 0, true, Qt::Key_Escape, {}, Button::Yes,
+                "Deseja cancelar as últimas alterações ?", 3, S::Browse, 0},
+        KeyCase{"esc_com_o_nao_fica_na_linha", false, 0, true, Qt::Key_Escape, {}, Button::No,
+                "Deseja cancelar as últimas alterações ?", 3, S::Edit, 0},
         KeyCase{"ctrl_del_confirmado_apaga", false, 0, false, Qt::Key_Delete, Qt::ControlModifier, Button::Yes,
                 "Confirma a exclusão destes dados ?", 2, S::Browse, 0},
         KeyCase{"ctrl_del_negado_mantem", false, 0, false, Qt::Key_Delete, Qt::ControlModifier, Button::No,

@@ -1,9 +1,11 @@
 // A survey of the ways out of an edited row: in a dialog, a value is typed into the
 // first editable grid (or, without one, the first bound line edit) reached by Tab,
-// and the row is left by each key a user leaves by (Down, PgDn, Ctrl+End, Ctrl+Tab
-// then Esc, Esc, the window's close). After each, the value must not be gone without
-// a word: a question came, or a post ran, or the row is still being edited, or it was
-// dropped where the binding declares that leaving drops it.
+// and the row is left by each key a user leaves by (Down, PgDn, Ctrl+End, in a grid
+// Return then Esc, Ctrl+Tab then Esc, Esc, the window's close event as Alt+F4 and the
+// title bar send it). After each, the value must not be gone without a word: a
+// question came, or a post ran, or the row is still being edited, or it was dropped
+// where the binding declares that this way out drops it (its row, Esc or window
+// rule).
 #pragma once
 
 #include "platform/db/dataset.h"
@@ -17,6 +19,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -104,42 +107,67 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
         return previous ? previous(d) : platform::Status{};
     };
 
+    // The rule the binding declares for a way out.
+    enum class Rule { Row, Esc, Window };
     struct Way {
         const char *name;
-        bool closes;  // the window's own way out (Esc, close)
-        std::function<void()> leave;
+        Rule rule;
+        // Leaves the row; false when this way does not apply here (nothing done).
+        std::function<bool()> leave;
     };
     const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
         return [k, m] {
             if (QWidget *f = QApplication::focusWidget())
                 QTest::keyClick(f, k, m);
+            return true;
         };
+    };
+    // The close event, as Alt+F4 or the title bar's button send it.
+    const auto closeEvent = [window] {
+        if (window)
+            window->close();
+        return true;
     };
     std::vector<Way> ways;
     if (grid) {
-        ways = {{"Down", false, key(Qt::Key_Down)},
-                {"PgDn", false, key(Qt::Key_PageDown)},
-                {"Ctrl+End", false, key(Qt::Key_End, Qt::ControlModifier)},
-                {"Ctrl+Tab, Esc", true,
+        ways = {{"Down", Rule::Row, key(Qt::Key_Down)},
+                {"PgDn", Rule::Row, key(Qt::Key_PageDown)},
+                {"Ctrl+End", Rule::Row, key(Qt::Key_End, Qt::ControlModifier)},
+                {"Return, Esc", Rule::Esc,
+                 [&user, ds, grid] {
+                     // The cell closes with its value in the row; the grid's Esc is
+                     // then the row's cancel.
+                     if (QWidget *f = QApplication::focusWidget())
+                         QTest::keyClick(f, Qt::Key_Return);
+                     settle();
+                     if (!ds->isActive() || !ds->isEditing() || grid->cellEditor()
+                         || (QApplication::focusWidget() != grid && !grid->isAncestorOf(QApplication::focusWidget())))
+                         return false;
+                     user.clearRequests();
+                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                     return true;
+                 }},
+                {"Ctrl+Tab, Esc", Rule::Esc,
                  [] {
                      if (QWidget *f = QApplication::focusWidget())
                          QTest::keyClick(f, Qt::Key_Tab, Qt::ControlModifier);
                      settle();
-                     // An Esc that a grid takes is the grid's own (it drops the row, as
-                     // declared): only an Esc outside the grids is the window's.
+                     // Only an Esc outside the grids is the window's (a grid's is the
+                     // way above).
                      QWidget *f = QApplication::focusWidget();
                      for (QWidget *w = f; w; w = w->parentWidget())
                          if (qobject_cast<platform::ui::DbGrid *>(w))
-                             return;
+                             return false;
                      if (f)
                          QTest::keyClick(f, Qt::Key_Escape);
+                     return true;
                  }},
-                {"close", true, [window] { if (window) window->close(); }}};
+                {"close event", Rule::Window, closeEvent}};
     } else {
-        ways = {{"PgDn", false, key(Qt::Key_PageDown)},
-                {"Ctrl+End", false, key(Qt::Key_End, Qt::ControlModifier)},
-                {"Esc", true, key(Qt::Key_Escape)},
-                {"close", true, [window] { if (window) window->close(); }}};
+        ways = {{"PgDn", Rule::Row, key(Qt::Key_PageDown)},
+                {"Ctrl+End", Rule::Row, key(Qt::Key_End, Qt::ControlModifier)},
+                {"close event", Rule::Window, closeEvent},
+                {"Esc", Rule::Esc, key(Qt::Key_Escape)}};
     }
     for (const Way &way : ways) {
         if (!window || !window->isVisible() || !alive || !ds->isActive())
@@ -157,6 +185,19 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             }
         }
+        // A dialog that a key opens over the window (a look-up, a detail) is closed as
+        // Esc would; opening one is a word to the user.
+        bool opened = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&opened, window] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (modal && modal != window && modal->isVisible()) {
+                opened = true;
+                modal->QDialog::done(QDialog::Rejected);
+            }
+        });
+        watch.start();
         user.clearRequests();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
         settle();
@@ -165,15 +206,19 @@ inline QStringList surveyLeaving(QDialog *dialog, platform::ui::ScriptedDialogs 
         surveyed = true;
         *posts = 0;
         user.clearRequests();
-        way.leave();
+        opened = false;
+        const bool applies = way.leave();
         settle();
+        watch.stop();
         if (!alive)
             break;
-        const bool asked = askedSince(user);
+        const bool asked = askedSince(user) || opened;
         const bool stored = *posts > 0;
         const bool editing = ds->isActive() && ds->isEditing();
-        const platform::ui::LeaveRule rule = way.closes ? source->windowRule() : source->rowRule();
-        if (!asked && !stored && !editing && rule != platform::ui::LeaveRule::Cancel)
+        const platform::ui::LeaveRule rule = way.rule == Rule::Row ? source->rowRule()
+            : way.rule == Rule::Esc                               ? source->escRule()
+                                                                  : source->windowRule();
+        if (applies && !asked && !stored && !editing && rule != platform::ui::LeaveRule::Cancel)
             faults << QString::fromLatin1(way.name) + QStringLiteral(": dropped without a question");
         if (grid && grid->cellEditor())
             QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);

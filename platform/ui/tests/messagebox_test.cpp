@@ -136,3 +136,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A question whose Yes deletes or overwrites several rows opens on Cancel: Enter, on
+// the box as shown, answers Cancel; the plain Yes/Cancel question keeps Yes as its
+// default. The scripted user's Enter follows the same default.
+TEST(MessageBoxTest, SafeQuestionOpensOnCancelSoEnterRunsNothing)
+{
+    struct Case {
+        const char *name;
+        bool (*ask)(QWidget *, const QString &, const QString &);
+        bool enterAnswers;
+    };
+    const Case cases[] = {{"safe", &askYesCancelSafe, false}, {"plain", &askYesCancel, true}};
+    for (const Case &c : cases) {
+        whenModalShows([](QWidget *w) {
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && w->isAncestorOf(focus) ? focus : w, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.ask(nullptr, QStringLiteral("Confirma a exclusão de todos os registros?"), {}), c.enterAnswers)
+            << c.name;
+        ScriptedDialogs user;
+        user.pressEnter();
+        EXPECT_EQ(c.ask(nullptr, QStringLiteral("Confirma a exclusão de todos os registros?"), {}), c.enterAnswers)
+            << c.name;
+        ASSERT_EQ(user.requests().size(), 1u);
+        EXPECT_EQ(user.requests()[0].defaultButton, c.enterAnswers ? Button::Yes : Button::Cancel) << c.name;
+    }
+}

@@ -189,41 +189,57 @@ TEST_F(LivrosTest, CcasPadronizadosPeloMenu)
     EXPECT_EQ(ex.dm2->Saidas.field(cp::CODCONTA).asString(), QStringLiteral("0009"));
 }
 
-// O navegador exclui a nota atual com uma só pergunta quando "Confirma exclusão" está
-// marcada, e sem pergunta desmarcada; Ctrl+Del, como o rodapé diz, exclui do mesmo modo.
-TEST_F(LivrosTest, ConfirmaExclusaoPerguntaUmaVezECtrlDelApaga)
+// O navegador exclui a nota atual sempre com a pergunta da janela base; "Confirma
+// exclusão" marcada acrescenta "Excluir registro?", desmarcada a tira. Ctrl+Del, como
+// o rodapé diz, exclui do mesmo modo.
+TEST_F(LivrosTest, ConfirmaExclusaoAcrescentaASegundaPerguntaECtrlDelPergunta)
 {
-    for (const char *nota : {"000001", "000002", "000003", "000004"})
+    const QString base = QStringLiteral("Confirma a exclusão destes dados ?");
+    const QString segunda = QStringLiteral("Excluir registro?");
+    for (const char *nota : {"000001", "000002", "000003", "000004", "000005"})
         ExercicioEscrita::linha(ex.dm2->Entradas, {{cp::Dia_Mes, QStringLiteral("01/02")}, {cp::Nota, QString::fromLatin1(nota)}});
     abrir(Livro::Entradas, {});
     ASSERT_TRUE(janela->CkBxConfirmaExclusao()->isChecked()) << "marcada ao abrir";
     ASSERT_TRUE(ex.dm2->Entradas.first().ok());
-    usuario.press(Button::No);
-    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
-    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 4) << "o Não não exclui";
-    usuario.clearRequests();
-    usuario.press(Button::Yes);
-    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
-    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 3);
-
-    // Ctrl+Del na lista: a mesma pergunta, uma vez.
-    usuario.clearRequests();
-    usuario.press(Button::Yes);
-    janela->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
-    janela->DBGrid1()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(janela->DBGrid1(), Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Confirma a exclusão destes dados ?")});
-    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 2);
-
-    QTest::mouseClick(janela->CkBxConfirmaExclusao(), Qt::LeftButton);
-    ASSERT_FALSE(janela->CkBxConfirmaExclusao()->isChecked());
-    usuario.clearRequests();
-    QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
-    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
-    EXPECT_EQ(ex.dm2->Entradas.recordCount(), 1);
+    const auto navegador = [this] {
+        QTest::mouseClick(janela->DBNavigator1()->button(fiscal::janelas::TModelForm::Action::Delete), Qt::LeftButton);
+    };
+    const auto ctrlDel = [this] {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        janela->DBGrid1()->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(janela->DBGrid1(), Qt::Key_Delete, Qt::ControlModifier);
+    };
+    struct Caso {
+        const char *nome;
+        bool marcada;
+        std::function<void()> excluir;
+        std::vector<Button> respostas;
+        QStringList perguntas;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"marcada, Não na primeira", true, navegador, {Button::No}, {base}, 5},
+        {"marcada, Não na segunda", true, navegador, {Button::Yes, Button::No}, {base, segunda}, 5},
+        {"marcada, Sim nas duas", true, navegador, {Button::Yes, Button::Yes}, {base, segunda}, 4},
+        {"marcada, Ctrl+Del", true, ctrlDel, {Button::Yes, Button::Yes}, {base, segunda}, 3},
+        {"desmarcada, Não", false, navegador, {Button::No}, {base}, 3},
+        {"desmarcada, Sim", false, navegador, {Button::Yes}, {base}, 2},
+        {"desmarcada, Ctrl+Del", false, ctrlDel, {Button::Yes}, {base}, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (janela->CkBxConfirmaExclusao()->isChecked() != c.marcada)
+            QTest::mouseClick(janela->CkBxConfirmaExclusao(), Qt::LeftButton);
+        ASSERT_EQ(janela->CkBxConfirmaExclusao()->isChecked(), c.marcada);
+        usuario.clearRequests();
+        for (Button b : c.respostas)
+            usuario.press(b);
+        c.excluir();
+        EXPECT_EQ(usuario.texts(), c.perguntas);
+        EXPECT_EQ(ex.dm2->Entradas.recordCount(), c.linhas);
+        EXPECT_EQ(usuario.pending(), 0);
+    }
     EXPECT_TRUE(usuario.unscripted().empty());
 }
 
