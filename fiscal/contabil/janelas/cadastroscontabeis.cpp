@@ -404,10 +404,8 @@ Status TCriaCodContabAutom::VerSequenciaClick()
 
 Status TCriaCodContabAutom::ApagarTodos()
 {
-    if (platform::ui::showMessage(this, platform::ui::MessageKind::Confirmation,
-                                  QStringLiteral("Confirma a exclusão de todos os CCAs cadastrados?"),
-                                  platform::ui::Button::Yes | platform::ui::Button::Cancel)
-        != platform::ui::Button::Yes)
+    // Apaga o cadastro inteiro: a pergunta abre em Cancelar, e o Enter não apaga nada.
+    if (!platform::ui::askYesCancelSafe(this, QStringLiteral("Confirma a exclusão de todos os CCAs cadastrados?")))
         return {};
     Dataset &h = m_amb.dm2.HCCA;
     if (h.isEditing())
