@@ -349,6 +349,8 @@ bool Dataset::writeField(Field &field, const QVariant &value)
     }
     m_changed[size_t(index)] = true;
     m_modified = true;
+    if (!m_inNewRowEvents)
+        m_changedSinceNew = true;
     if (const Field::Handler change = field.onChange()) {
         Status s = change(field);
         if (!s) {
@@ -611,10 +613,14 @@ Status Dataset::insert()
         }
     }
     m_modified = false;
+    m_changedSinceNew = false;
     notify(DatasetChange::State);
     notify(DatasetChange::Record);
-    if (Status s = runEvent(m_events.afterInsert); !s)
-        return s;
+    m_inNewRowEvents = true;
+    Status after = runEvent(m_events.afterInsert);
+    m_inNewRowEvents = false;
+    if (!after)
+        return after;
     return runEvent(m_events.afterScroll);
 }
 

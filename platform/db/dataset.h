@@ -111,6 +111,13 @@ public:
     bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
     /// True when the row being edited or inserted holds values written since.
     bool isModified() const { return m_modified; }
+    /// Like isModified, but a new row counts only what was written into it after its
+    /// new-row events (the master link, onNewRecord and afterInsert): their values are
+    /// the row's defaults, not something a user typed.
+    bool isChangedSinceNew() const
+    {
+        return m_state == DatasetState::Insert ? m_changedSinceNew : m_modified;
+    }
 
     // --- navigation (a pending edit or insert is posted first) -------------------
     Status first();
@@ -386,6 +393,8 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     bool m_modified = false;
+    bool m_changedSinceNew = false;  ///< a value written after the new-row events
+    bool m_inNewRowEvents = false;
     Row m_savedRow;                           // current row before an insert
     bool m_savedHasRow = false;
     DatasetEvents m_events;

@@ -254,9 +254,10 @@ Status DataSource::cancelRow(QWidget *parent)
     db::Dataset *ds = m_dataset;
     if (!ds || !ds->isActive() || !ds->isEditing())
         return {};
-    // A new row nobody typed into goes without a question; a row put in edit always
-    // asks (a field's own events may leave its modified flag clear).
-    const bool typed = ds->state() != db::DatasetState::Insert || ds->isModified()
+    // A new row nobody typed into (only its defaults, set when it was opened) goes
+    // without a question; a row put in edit always asks (a field's own events may
+    // leave its modified flag clear).
+    const bool typed = ds->state() != db::DatasetState::Insert || ds->isChangedSinceNew()
         || std::any_of(m_controls.begin(), m_controls.end(), [](const FieldControl *c) { return c->hasPendingValue(); });
     if (typed && m_escRule != LeaveRule::Cancel)
         if (Status s = beforeAction(RecordAction::Cancel, parent); !s)

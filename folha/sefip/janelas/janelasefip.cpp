@@ -238,6 +238,13 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+TExportaSefip::~TExportaSefip()
+{
+    // A competência perde o foco quando a janela é destruída: a sua conferência ao
+    // sair não roda sobre uma janela que já não existe.
+    m_editComp->disconnect(this);
+}
+
 void TExportaSefip::atualizarDatas()
 {
     pintarData(m_dataFgts, m_fgtsAtraso->isChecked());

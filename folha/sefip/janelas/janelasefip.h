@@ -61,6 +61,7 @@ class TExportaSefip : public QDialog {
     Q_OBJECT
 public:
     explicit TExportaSefip(ContextoSefip contexto, QWidget *parent = nullptr);
+    ~TExportaSefip() override;
 
     QLineEdit *EditComp() const { return m_editComp; }
     QCheckBox *Salario13() const { return m_salario13; }
