@@ -39,6 +39,9 @@ platform::Status GravarSaldos(platform::db::Session &sessao, const QString &past
         plano.field(cp::TotalDebitos).setAsCurrency(conta->TotalDebitos);
         plano.field(cp::TotalCreditos).setAsCurrency(conta->TotalCreditos);
         plano.field(cp::SaldoAtual).setAsCurrency(conta->SaldoAtual);
+        // O valor a baixar de um fechamento numa data é o próprio saldo: a contabilização
+        // automática do pagamento propõe o que ficar nesta coluna.
+        plano.field(cp::BaixarValor).setAsCurrency(conta->BaixarValor);
         // O saldo inicial das analíticas é o digitado; o das sintéticas, o que as filhas somam.
         if (conta->GrauCta < 5)
             plano.field(cp::SaldoInicial).setAsCurrency(conta->SaldoInicial);

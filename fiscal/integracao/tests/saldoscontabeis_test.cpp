@@ -70,9 +70,11 @@ TEST_F(SaldosContabeisTest, FechamentoNumaDataGravaAsColunasDoPlano)
     ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("111.001-6")}).valueOr(false));
     EXPECT_EQ(plano.field(campos::TotalDebitos).asCurrency(), platform::text::Currency::fromUnits(250));
     EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(250));
+    EXPECT_EQ(plano.field(campos::BaixarValor).asCurrency(), platform::text::Currency::fromUnits(250));
     ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("411.001-6")}).valueOr(false));
     EXPECT_EQ(plano.field(campos::TotalCreditos).asCurrency(), platform::text::Currency::fromUnits(250));
     EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(250));
+    EXPECT_EQ(plano.field(campos::BaixarValor).asCurrency(), platform::text::Currency::fromUnits(250));
 }
 
 } // namespace
