@@ -19,6 +19,7 @@
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/balancos/listagenscontabeis.h"
 #include "fiscal/integracao/janelascontabil.h"
+#include "fiscal/integracao/saldoscontabeis.h"
 #include "fiscal/shell/exercicio.h"
 #include "fiscal/balancos/planocontas.h"
 #include "fiscal/balancos/razao2.h"
@@ -463,6 +464,9 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     });
     if (!saldos)
         return saldos.error();
+    // Os saldos no último dia do mês ficam no plano inteiro, como todo fechamento numa data.
+    if (Status s = GravarSaldosNoPlano(dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), *arquivo, *saldos); !s)
+        return s;
     dados::TDM2 &dm2 = dados.dm2();
     const auto apontar = [&](const char *conjunto, const char16_t *prefixo, const QString &indice) {
         return AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QString::fromLatin1(conjunto), prefixo, indice);

@@ -12,13 +12,10 @@
 
 namespace fiscal::integracao {
 
-namespace {
-
 namespace cp = fiscal::campos;
 
-/// Grava os saldos apurados nas colunas de cada conta do plano, numa transação.
-platform::Status GravarSaldos(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
-                              balancos::SaldosPlano &saldos)
+platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                                     const balancos::SaldosPlano &saldos)
 {
     platform::db::Table plano(&sessao);
     plano.setDatabaseName(pasta);
@@ -53,8 +50,6 @@ platform::Status GravarSaldos(platform::db::Session &sessao, const QString &past
     return transacao.commit();
 }
 
-} // namespace
-
 void LigarSaldosContabeis(ModulosFiscais &)
 {
     Ganchos().apurarSaldos = [](ModulosFiscais &dados, const QDate &ate) -> platform::Result<bool> {
@@ -71,7 +66,7 @@ void LigarSaldosContabeis(ModulosFiscais &)
         auto saldos = balancos::FechamentoBalanco(&sessao).Fechou(pedido, ate);
         if (!saldos)
             return saldos.error();
-        if (platform::Status s = GravarSaldos(sessao, pedido.pastaExercicio, *arquivo, *saldos); !s)
+        if (platform::Status s = GravarSaldosNoPlano(sessao, pedido.pastaExercicio, *arquivo, *saldos); !s)
             return s.error();
         if (plano.isActive())
             platform::logFailure(plano.refresh(), u"Saldos do plano: reler o plano");

@@ -4,9 +4,27 @@
 // que essas ferramentas leem.
 #pragma once
 
+#include "platform/errors/result.h"
+
+#include <QString>
+
+namespace platform::db {
+class Session;
+}
+
+namespace fiscal::balancos {
+struct SaldosPlano;
+}
+
 namespace fiscal::integracao {
 
 class ModulosFiscais;
+
+/// Grava os saldos apurados nas colunas de cada conta do plano `arquivo` da pasta
+/// `pasta` (totais, saldo atual, valor a baixar e o saldo inicial das sintéticas),
+/// numa transação.
+platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                                     const balancos::SaldosPlano &saldos);
 
 /// Liga o gancho de apuração dos saldos da contabilidade ao fechamento dos balanços.
 void LigarSaldosContabeis(ModulosFiscais &dados);

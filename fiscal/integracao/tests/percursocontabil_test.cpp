@@ -575,6 +575,14 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
         EXPECT_EQ(contasABaixar, 1) << respostas().toStdString();
         EXPECT_EQ(proposto, QStringLiteral("6.000,00"));
         EXPECT_EQ(contrapartida, QStringLiteral("111.102-3"));
+        // Os saldos de 31/03 ficam no plano inteiro, também nas contas que não se baixam.
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(exercicio);
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        ASSERT_TRUE(plano.open().ok());
+        ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("111.101-5")}).valueOr(false));
+        EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(6250));
+        EXPECT_EQ(plano.field(campos::BaixarValor).asCurrency(), platform::text::Currency::fromUnits(6250));
     }
 
     // O mês do pró-labore que a folha integra.
