@@ -2,6 +2,7 @@
 #include "folha/backup/janelas/frmbkp.h"
 
 #include "folha/backup/backupfolha.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -33,6 +34,8 @@ TFrmBkp::TFrmBkp(ContextoBackupFolha contexto, QWidget *parent)
     : JanelaCopia(contexto, textosFolha(), backup::ConfiguracaoBackupFolha(contexto.pastaDados), parent),
       m_empresas(std::move(contexto.empresas))
 {
+    // Sem a lista, as pastas de empresa da pasta de dados.
+    platform::ui::declareHooks(this, {{"empresas", bool(m_empresas), true}});
     LbelProgresso()->setToolTip(QStringLiteral("Arquivo que está sendo copiado atualmente"));
     CkBxInclArqvIndx()->setToolTip(QStringLiteral("Inclui todos os arquivos do banco de dados, inclusive os índices"));
     BttnBckp()->setToolTip(QStringLiteral("Cria cópia de segurança em disquetes"));

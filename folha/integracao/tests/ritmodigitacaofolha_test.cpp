@@ -10,9 +10,11 @@
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/grrf/janelas/janelagrrf.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/menufolha.h"
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/dialogsurvey.h"
 #include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/typingsurvey.h"
@@ -189,6 +191,79 @@ TEST_F(RitmoDigitacaoFolhaTest, CompetenciaDaEstatisticaConferidaAoSair)
         EXPECT_EQ(dialogos.texts(), c.recusa ? QStringList{QStringLiteral("   Competência inválida.   ")} : QStringList())
             << c.digitado.toStdString();
     }
+}
+
+// As caixas de competência das janelas da folha, abertas pelos itens do menu: a barra
+// entra sozinha depois do mês; 13/10 deixada pelo Tab mostra a mensagem do mês da
+// conferência da competência e o cursor fica na caixa; 03/10 deixa sair sem mensagem.
+TEST_F(RitmoDigitacaoFolhaTest, CompetenciaDasJanelasConferidaAoSairPeloTab)
+{
+    // Os resumos pedem ao menos um funcionário.
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
+                                                 QStringLiteral("JOAO DA SILVA"), QStringLiteral("01"),
+                                                 QDate(2009, 1, 5)));
+    const QString mensagemMes = *shell::ErroCompetencia(QStringLiteral("13/10"), QString::fromUtf16(shell::kExemploCompetencia));
+    const struct {
+        const char16_t *comando;
+        int caixa;  // qual das caixas de competência da janela
+    } janelasDoMenu[] = {
+        {u"FgtsExportacaoSefipClick", 0},        // Sefip
+        {u"CagedClick", 0},                      // Caged
+        {u"PagamentoMensal1Click", 0},           // folha de pagamento e resumo
+        {u"Hollerithdoms1Click", 0},             // recibos de pagamento
+        {u"RelaoBancria1Click", 0},              // relação bancária
+        {u"Empresa1Click", 0},                   // GPS da empresa
+        {u"Scios1Click", 0},                     // GPS dos sócios
+        {u"ResumoparaDirf1Click", 0},            // resumo para a Dirf: inicial
+        {u"ResumoparaDirf1Click", 1},            //   e final
+        {u"Cpiadoresumoporfuncionrio1Click", 0}, // ficha financeira
+    };
+    const struct {
+        QString digitado, texto;
+        bool recusa;
+    } casos[] = {{QStringLiteral("1310"), QStringLiteral("13/10"), true},
+                 {QStringLiteral("0310"), QStringLiteral("03/10"), false}};
+    for (const auto &janela : janelasDoMenu)
+        for (const auto &c : casos) {
+            const std::string nome = QString::fromUtf16(janela.comando).toStdString() + " " + c.digitado.toStdString();
+            platform::ui::ScriptedDialogs dialogos;
+            QString texto;
+            QStringList mensagens;
+            bool viu = false, ficou = false, chegou = false;
+            esperarModal([&](QDialog *d) {
+                if (seletor(d))
+                    return false;
+                const auto campos = d->findChildren<platform::ui::CompetenceEdit *>();
+                if (campos.size() <= janela.caixa)
+                    return false;
+                viu = true;
+                d->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+                typing::betweenKeys();
+                QLineEdit *caixa = campos.at(janela.caixa)->edit();
+                for (int i = 0; i < 40 && QApplication::focusWidget() != caixa; ++i)
+                    pressLikeAPerson(Qt::Key_Tab);
+                chegou = QApplication::focusWidget() == caixa;
+                if (chegou) {
+                    // A competência mostrada ao chegar pelo Tab é digitada por cima.
+                    typeLikeAPerson(c.digitado);
+                    texto = caixa->text();
+                    dialogos.clearRequests();
+                    pressLikeAPerson(Qt::Key_Tab);
+                    ficou = QApplication::focusWidget() == caixa;
+                    mensagens = dialogos.texts();
+                }
+                if (d->isVisible())
+                    d->QDialog::done(QDialog::Rejected);
+                return true;
+            });
+            programa->principal().acaoDoComando(janela.comando)->trigger();
+            ASSERT_TRUE(viu) << nome;
+            ASSERT_TRUE(chegou) << nome;
+            EXPECT_EQ(texto, c.texto) << nome;
+            EXPECT_EQ(ficou, c.recusa) << nome;
+            EXPECT_EQ(mensagens, c.recusa ? QStringList{mensagemMes} : QStringList()) << nome;
+        }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +146,8 @@ void TPesquisaVerba::localizar(const QString &campo, const QString &texto)
 TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     : TModelFormFolha(QStringLiteral("Verbas"), parent), m_ctx(std::move(contexto)), m_fonte(&m_ctx.dm2->Verbas)
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     dados::TDM2 &dm2 = *m_ctx.dm2;
     abrirSeFechado(dm2.Verbas, this);
     setDataSource(&m_fonte);
@@ -449,6 +452,8 @@ TFrmAutoConfiguracaoVerba::TFrmAutoConfiguracaoVerba(const QString &codigo, cons
 TRotinaCalcMensal::TRotinaCalcMensal(ContextoVerbas contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Rotina de Cálculo Mensal"), this);
@@ -485,6 +490,8 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
     : QDialog(parent), m_ctx(std::move(contexto)), m_fonteConjuntos(&m_ctx.dm2->CodPVerb),
       m_fonteVerbas(&m_ctx.dm2->Verb)
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     dados::TDM2 &dm2 = *m_ctx.dm2;
     abrirSeFechado(dm2.CodPVerb, this);
     abrirSeFechado(dm2.Verb, this);
@@ -718,6 +725,11 @@ TTabelaAliquota::TTabelaAliquota(verbas::TabelaAliquota tabela, ContextoVerbas c
     : TModelFormFolha(tituloTabela(tabela), parent), m_tabela(tabela), m_ctx(std::move(contexto)),
       m_fonte(&verbas::ConjuntoDaTabela(*m_ctx.dm2, tabela))
 {
+    platform::ui::declareHooks(this, {{"PercVerdadeiro", bool(m_ctx.PercVerdadeiro)},
+                                      {"VerComp", bool(m_ctx.VerComp)},
+                                      {"perguntarCompetencia", bool(m_ctx.perguntarCompetencia)},
+                                      {"competenciaAtual", bool(m_ctx.competenciaAtual)},
+                                      {"definirCompetencia", bool(m_ctx.definirCompetencia)}});
     platform::db::Table &t = verbas::ConjuntoDaTabela(*m_ctx.dm2, tabela);
     abrirSeFechado(t, this);
     setDataSource(&m_fonte);
