@@ -72,7 +72,7 @@ TEST_F(AlcanceFolhaTest, TodoControleDasJanelasDosMenusTemTeclaESemLetraRepetida
         QStringLiteral("TPadronizacaoVerbasGeral>folha::janelas::TPadronizacaoVerbasGeral|Padronização Geral de "
                        "Verbas: Alt+I=&Incluir/&Imprimir"),
         // A página "&Backup" e o botão "&Backup" da cópia de segurança têm a mesma
-        // legenda: Alt+B vai de um ao outro.
+        // legenda: Alt+B mostra a página e, com ela à vista, aperta o botão.
         QStringLiteral("TFrmBkp>folha::janelas::TFrmBkp|Cópia de Segurança (Backup e Restore): Alt+B=&Backup/&Backup"),
     };
     // Ainda por acertar, cada um na sua janela (listados para que nada novo passe).

@@ -8,6 +8,7 @@
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
+#include "folha/backup/janelas/frmbkp.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/grrf/janelas/janelagrrf.h"
 #include "folha/shell/competencia.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -264,6 +266,39 @@ TEST_F(RitmoDigitacaoFolhaTest, CompetenciaDasJanelasConferidaAoSairPeloTab)
             EXPECT_EQ(ficou, c.recusa) << nome;
             EXPECT_EQ(mensagens, c.recusa ? QStringList{mensagemMes} : QStringList()) << nome;
         }
+}
+
+// Cópia de segurança: a página "&Backup" e o botão "&Backup" dividem a letra. Alt+B
+// com a página à vista aperta o botão (a pergunta do backup aparece); de outra página,
+// Alt+B mostra a página "&Backup", e um segundo Alt+B aperta o botão.
+TEST_F(RitmoDigitacaoFolhaTest, AltBDaCopiaDeSegurancaApertaOBackup)
+{
+    platform::ui::ScriptedDialogs dialogos;  // a pergunta do backup respondida como Esc
+    QStringList primeira, voltou, segunda;
+    int paginaDepoisDoAltC = -1, paginaDepoisDoAltB = -1;
+    // O botão apertado pela letra aparece apertado um instante antes de agir.
+    const auto altB = [] {
+        pressLikeAPerson(Qt::Key_B, Qt::AltModifier);
+        QTest::qWait(300);
+    };
+    ASSERT_TRUE(abrir<janelas::TFrmBkp>(u"Cpiadesegurana1Click", [&](janelas::TFrmBkp *j) {
+        altB();
+        primeira = dialogos.texts();
+        dialogos.clearRequests();
+        pressLikeAPerson(Qt::Key_C, Qt::AltModifier);  // "&Conteúdo"
+        paginaDepoisDoAltC = j->Paginas()->currentIndex();
+        altB();
+        paginaDepoisDoAltB = j->Paginas()->currentIndex();
+        voltou = dialogos.texts();
+        altB();
+        segunda = dialogos.texts();
+    }));
+    ASSERT_EQ(primeira.size(), 1) << primeira.join(u'|').toStdString();
+    EXPECT_TRUE(primeira.first().startsWith(QStringLiteral("Atenção:  o backup sempre deve ser realizado no")));
+    EXPECT_EQ(paginaDepoisDoAltC, 1);
+    EXPECT_EQ(paginaDepoisDoAltB, 0);
+    EXPECT_TRUE(voltou.isEmpty()) << voltou.join(u'|').toStdString();
+    EXPECT_EQ(segunda, primeira);
 }
 
 } // namespace
