@@ -173,6 +173,9 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
 
     m_dadosEmpresa = new QCheckBox(QStringLiteral("&Imprimir dados da empresa"), this);
     m_dadosEmpresa->setChecked(true);
+    // A caixa e o botão "&Imprimir" têm a mesma letra: Alt+I é do botão, que imprime; a
+    // caixa se alcança pelo Tab.
+    m_dadosEmpresa->setShortcut(QKeySequence());
     raiz->addWidget(m_dadosEmpresa);
     m_funcSelecionado = new QLabel(QStringLiteral("<a href=\"f\">") + kSelecionar + QStringLiteral("</a>"), this);
     m_funcSelecionado->setObjectName(QStringLiteral("LbelFuncSelecionado"));

@@ -8,6 +8,9 @@
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/relatoriosusuario/janelas/tfrmestatisticausoporempresa.h"
+#include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
+#include "folha/dados/tests/arquivosteste.h"
 #include "folha/backup/janelas/frmbkp.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/grrf/janelas/janelagrrf.h"
@@ -22,8 +25,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -299,6 +306,109 @@ TEST_F(RitmoDigitacaoFolhaTest, AltBDaCopiaDeSegurancaApertaOBackup)
     EXPECT_EQ(paginaDepoisDoAltB, 0);
     EXPECT_TRUE(voltou.isEmpty()) << voltou.join(u'|').toStdString();
     EXPECT_EQ(segunda, primeira);
+}
+
+// Letras que o desenho da janela dá a dois controles: Alt+I é de um só. Nos recibos,
+// do botão "&Imprimir" (o recibo da competência vai à visualização; a caixa "&Imprimir
+// dados da empresa" fica como estava); na padronização de verbas, de "&Incluir" (a
+// pesquisa de verbas abre).
+TEST_F(RitmoDigitacaoFolhaTest, AltIDasJanelasComALetraRepetidaAgeNumSo)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0001"),
+                                                 QStringLiteral("JOAO DA SILVA"), QStringLiteral("01"),
+                                                 QDate(2009, 1, 5)));
+    // O salário da competência atual do funcionário: um recibo a imprimir.
+    const QString pasta = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
+    ASSERT_NO_FATAL_FAILURE(folha::testes::GravarRegistro(
+        sessao, pasta, *common::tabelas::NomeArquivoEmpresa(u"Paga", u"0001"),
+        {{folha::campos::Competencia_SemAcento, programa->estado().CompetenciaAtual},
+         {folha::campos::Codigo_do_funcionario_SemAcento, QStringLiteral("0001")},
+         {folha::campos::Codigo_da_verba_SemAcento, QStringLiteral("0001")},
+         {folha::campos::Descricao_da_verba, QStringLiteral("SALARIO MENSAL")},
+         {folha::campos::Provento_Desconto, QStringLiteral("P")},
+         {folha::campos::Valor, 1500.0}}));
+    const struct {
+        const char16_t *comando;
+        const char *janela;
+        QString esperado;  // a janela (classe) que o Alt+I abre
+    } casos[] = {
+        {u"Hollerithdoms1Click", "folha::janelas::TFechaHollerith", QStringLiteral("comum::JanelaPrevia")},
+        {u"PadronizaoGeraldeVerbas1Click", "folha::janelas::TPadronizacaoVerbasGeral",
+         QStringLiteral("folha::janelas::TPesquisaVerba")},
+    };
+    for (const auto &c : casos) {
+        const std::string nome = QString::fromUtf16(c.comando).toStdString();
+        platform::ui::ScriptedDialogs dialogos;
+        QStringList abertas, mensagens;
+        bool viu = false, caixaMudou = false;
+        esperarModal([&](QDialog *d) {
+            if (seletor(d))
+                return false;
+            if (qstrcmp(d->metaObject()->className(), c.janela) != 0)
+                return false;
+            viu = true;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            typing::betweenKeys();
+            // O que abrir pelo Alt+I é anotado e fechado.
+            esperarModal([&, d](QDialog *outra) {
+                if (outra == d)
+                    return false;
+                abertas << QString::fromLatin1(outra->metaObject()->className());
+                outra->reject();
+                return true;
+            });
+            QCheckBox *dadosEmpresa = nullptr;
+            for (QCheckBox *cb : d->findChildren<QCheckBox *>())
+                if (cb->text() == QStringLiteral("&Imprimir dados da empresa"))
+                    dadosEmpresa = cb;
+            const bool marcada = dadosEmpresa && dadosEmpresa->isChecked();
+            pressLikeAPerson(Qt::Key_I, Qt::AltModifier);
+            QTest::qWait(400);
+            caixaMudou = dadosEmpresa && (dadosEmpresa->isChecked() != marcada || QApplication::focusWidget() == dadosEmpresa);
+            mensagens = dialogos.texts();
+            if (d->isVisible())
+                d->QDialog::done(QDialog::Rejected);
+            return true;
+        });
+        programa->principal().acaoDoComando(c.comando)->trigger();
+        ASSERT_TRUE(viu) << nome;
+        EXPECT_FALSE(caixaMudou) << nome;
+        EXPECT_EQ(abertas, QStringList{c.esperado}) << nome << " " << mensagens.join(u'|').toStdString();
+    }
+}
+
+// Cadastro de verbas: o tipo é o grupo " Tipo " com "Provento" e "Desconto"; o Tab
+// chega à opção marcada, a seta troca de opção e Ctrl+G grava a verba com o novo tipo.
+TEST_F(RitmoDigitacaoFolhaTest, TipoDaVerbaEscolhidoNoGrupoPeloTeclado)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QString codigo, antes;
+    QStringList opcoes;
+    bool chegou = false;
+    ASSERT_TRUE(abrir<janelas::TCadastraVerbas>(u"Cadastro1Click", [&](janelas::TCadastraVerbas *j) {
+        auto *grupo = j->findChild<QGroupBox *>(QStringLiteral("RadioGroupTipo"));
+        ASSERT_NE(grupo, nullptr);
+        EXPECT_EQ(grupo->title(), QStringLiteral(" Tipo "));
+        const auto botoes = grupo->findChildren<QRadioButton *>();
+        for (QRadioButton *b : botoes)
+            opcoes << b->text();
+        codigo = programa->dm2().Verbas.field(folha::campos::Codigo_SemAcento).asString();
+        antes = programa->dm2().Verbas.field(folha::campos::Provento_Desconto).asString();
+        for (int i = 0; i < 40 && !botoes.contains(qobject_cast<QRadioButton *>(QApplication::focusWidget())); ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        chegou = botoes.contains(qobject_cast<QRadioButton *>(QApplication::focusWidget()));
+        if (!chegou)
+            return;
+        pressLikeAPerson(antes == u"P" ? Qt::Key_Down : Qt::Key_Up);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+    }));
+    EXPECT_EQ(opcoes, (QStringList{QStringLiteral("Provento"), QStringLiteral("Desconto")}));
+    ASSERT_TRUE(chegou);
+    platform::db::Table &verbas = programa->dm2().Verbas;
+    ASSERT_TRUE(verbas.locate(folha::campos::Codigo_SemAcento, {codigo}).value());
+    EXPECT_EQ(verbas.field(folha::campos::Provento_Desconto).asString(), antes == u"P" ? QStringLiteral("D") : QStringLiteral("P"))
+        << codigo.toStdString() << " " << dialogos.texts().join(u'|').toStdString();
 }
 
 } // namespace

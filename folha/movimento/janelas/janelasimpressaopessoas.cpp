@@ -93,6 +93,9 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
     m_preferir = new QCheckBox(QStringLiteral("Preferir esta mensagem"), mensagem);
     m_dadosEmpresa = new QCheckBox(QStringLiteral("&Imprimir dados da empresa"), mensagem);
     m_dadosEmpresa->setChecked(true);
+    // A caixa e o botão "&Imprimir" têm a mesma letra: Alt+I é do botão, que imprime; a
+    // caixa se alcança pelo Tab.
+    m_dadosEmpresa->setShortcut(QKeySequence());
     for (QWidget *w : std::initializer_list<QWidget *>{m_msg1, m_msg2, m_preferir, m_dadosEmpresa})
         vm->addWidget(w);
     raiz->addWidget(mensagem);

@@ -168,8 +168,10 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     m_descricao->bind(&m_fonte, campos::Descricao);
     auto *pesquisar = new QPushButton(QStringLiteral("..."), ident);
     pesquisar->setToolTip(QStringLiteral("Pesquisar verbas"));
-    auto *tipo = new DbComboBox(ident);
-    tipo->addItems({QStringLiteral("P"), QStringLiteral("D")});
+    auto *tipo = new platform::ui::DbRadioGroup(
+        QStringLiteral(" Tipo "), {{QStringLiteral("Provento"), QStringLiteral("P")}, {QStringLiteral("Desconto"), QStringLiteral("D")}},
+        ident);
+    tipo->setObjectName(QStringLiteral("RadioGroupTipo"));
     tipo->bind(&m_fonte, campos::Provento_Desconto);
     auto *naoExcluir = new DbCheckBox(QStringLiteral("Esta verba não pode ser excluída"), ident);
     naoExcluir->bind(&m_fonte, campos::Nao_pode_ser_excluida);
@@ -180,8 +182,7 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     fi->addWidget(new QLabel(QStringLiteral("Descrição"), ident), 0, 2);
     fi->addWidget(m_descricao, 0, 3);
     fi->addWidget(pesquisar, 0, 4);
-    fi->addWidget(new QLabel(QStringLiteral(" Tipo (P = Provento, D = Desconto)"), ident), 1, 0, 1, 2);
-    fi->addWidget(tipo, 1, 2);
+    fi->addWidget(tipo, 1, 0, 1, 3);
     fi->addWidget(naoExcluir, 2, 0, 1, 3);
     fi->addWidget(confirmarAntes, 2, 3, 1, 2);
     // Os perfis de configuração ainda não se aplicam: o botão fica escondido.
@@ -531,6 +532,10 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
         const auto acao = i.acao;
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         botoes->addWidget(b);
+        // "&Incluir" e "&Imprimir" têm a mesma letra: Alt+I é do primeiro, que inclui; o
+        // "&Imprimir" se alcança pelo Tab.
+        if (acao == &TPadronizacaoVerbasGeral::imprimir)
+            b->setShortcut(QKeySequence());
     }
     auto *converter = new QPushButton(QStringLiteral("Conv. &Carac."), this);
     converter->setToolTip(QStringLiteral("Converte caracteres para maiúsculo, minúsculo, etc."));
