@@ -411,4 +411,38 @@ TEST_F(RitmoDigitacaoFolhaTest, TipoDaVerbaEscolhidoNoGrupoPeloTeclado)
         << codigo.toStdString() << " " << dialogos.texts().join(u'|').toStdString();
 }
 
+// Sefip: a competência deixada pelo Tab vai ao código da Sefip, e em dezembro à caixa
+// do 13º salário.
+TEST_F(RitmoDigitacaoFolhaTest, TabDaCompetenciaDaSefipVaiAoCodigoOuAo13)
+{
+    const struct {
+        QString digitado;
+        const char *destino;  // o nome do objeto que fica com o cursor
+    } casos[] = {{QStringLiteral("0326"), "CodRec"}, {QStringLiteral("1226"), "Salario13"}};
+    for (const auto &c : casos) {
+        platform::ui::ScriptedDialogs dialogos;
+        QString foco;
+        bool viu = false;
+        esperarModal([&](QDialog *d) {
+            if (d->objectName() != QStringLiteral("ExportaSefip"))
+                return false;
+            viu = true;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            typing::betweenKeys();
+            typeLikeAPerson(c.digitado);  // a janela abre com o cursor na competência
+            pressLikeAPerson(Qt::Key_Tab);
+            for (QWidget *w = QApplication::focusWidget(); w && w != d; w = w->parentWidget())
+                if (!w->objectName().isEmpty() && foco.isEmpty())
+                    foco = w->objectName();
+            d->QDialog::done(QDialog::Rejected);
+            return true;
+        });
+        programa->principal().acaoDoComando(u"FgtsExportacaoSefipClick")->trigger();
+        ASSERT_TRUE(viu);
+        EXPECT_EQ(foco, QString::fromLatin1(c.destino)) << c.digitado.toStdString() << " "
+                                                         << dialogos.texts().join(u'|').toStdString();
+    }
+}
+
 } // namespace

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,6 +136,7 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
     proxima->setToolTip(QStringLiteral("Próxima competência"));
     proxima->setFocusPolicy(Qt::NoFocus);
     m_salario13 = new QCheckBox(QStringLiteral("13ºSal. 2ªP."), grupoComp);
+    m_salario13->setObjectName(QStringLiteral("Salario13"));
     lc->addWidget(m_competencia);
     lc->addWidget(m_salario13);
 
@@ -287,9 +289,10 @@ void TExportaSefip::competenciaAceita(QWidget *destino)
 {
     if (m_c.competenciaMudou)
         m_c.competenciaMudou(m_editComp->text());
-    // Com Tab, fora de dezembro, o foco pula o 13º salário e vai ao código.
+    // Com Tab, fora de dezembro, o foco pula o 13º salário e vai ao código (depois que
+    // o Tab chegou à caixa do 13º).
     if (destino == m_salario13 && m_editComp->text().left(2) != u"12")
-        m_codRec->setFocus();
+        QTimer::singleShot(0, m_codRec, [c = m_codRec] { c->setFocus(Qt::TabFocusReason); });
 }
 
 sefip::OpcoesSefip TExportaSefip::opcoes() const
