@@ -19,6 +19,10 @@
 
 namespace folha::shell {
 
+/// O pivô do ano de dois dígitos: 50 a 99 são 1950 a 1999, 00 a 49 são 2000 a 2049
+/// (as datas digitadas "dd/mm/aa" nos campos de data das janelas da folha).
+inline constexpr int kPivoAnoCurto = 50;
+
 /// A competência de exemplo das perguntas e das mensagens de VerComp.
 inline constexpr char16_t kExemploCompetencia[] = u"01/09";
 

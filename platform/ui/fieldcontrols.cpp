@@ -145,23 +145,46 @@ CompetenceEdit::CompetenceEdit(Rules rules, QWidget *parent)
 
 bool CompetenceEdit::isValid() const
 {
-    return !m_rules.valid || m_rules.valid(m_edit->text());
+    return !refusalMessage();
+}
+
+std::optional<QString> CompetenceEdit::refusalMessage() const
+{
+    if (m_rules.refusal)
+        return m_rules.refusal(m_edit->text());
+    if (m_rules.valid && !m_rules.valid(m_edit->text()))
+        return m_rules.invalidMessage;
+    return std::nullopt;
 }
 
 void CompetenceEdit::attachCheck(ExitChecks *checks, const QList<QWidget *> &skipTargets)
 {
     checks->attach(
-        m_edit,
-        [this](FieldExit &) -> Status {
-            if (isValid())
-                return {};
-            if (m_rules.tell)
-                m_rules.tell(m_rules.invalidMessage);
-            else
-                showError(this, m_rules.invalidMessage);
-            return silentAbort();
-        },
-        skipTargets);
+        m_edit, [this](FieldExit &exit) -> Status { return judge(exit) ? Status() : silentAbort(); }, skipTargets);
+}
+
+bool CompetenceEdit::judge(FieldExit &exit)
+{
+    const std::optional<QString> message = refusalMessage();
+    if (!message) {
+        if (m_rules.accepted)
+            m_rules.accepted(exit);
+        return true;
+    }
+    if (m_rules.tell)
+        m_rules.tell(*message);
+    else
+        showError(this, *message);
+    return false;
+}
+
+bool CompetenceEdit::confirm(QWidget *destination)
+{
+    FieldExit exit(m_edit, destination);
+    if (judge(exit))
+        return true;
+    m_edit->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void CompetenceEdit::stepBack()
@@ -406,7 +429,7 @@ Status DbDateEdit::storeValue(db::Field &field)
     const QString typed = text().trimmed();
     if (typed.isEmpty())
         return written(field, field.clear());
-    const QDate date = BrDate::parseDate(typed);
+    const QDate date = m_shortYearPivot ? BrDate::parseDate(typed, *m_shortYearPivot) : BrDate::parseDate(typed);
     if (!date.isValid())
         return refused(QStringLiteral("'") % typed % QStringLiteral("' não é uma data válida."));
     return written(field, field.setAsDate(date));

@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace platform::ui {
 
@@ -113,6 +114,9 @@ class DbDateEdit : public DbLineEdit {
     Q_OBJECT
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
+    /// Takes "dd/mm/yy" too, the year widened with `pivot` (BrDate::expandYear): for
+    /// the fields whose dates are typed with a two-digit year.
+    void setShortYearPivot(int pivot) { m_shortYearPivot = pivot; }
     /// Never narrower than a whole date ("00/00/0000"): a layout that gives the row
     /// less room squeezes its neighbours, not the day of the date.
     QSize minimumSizeHint() const override;
@@ -122,6 +126,9 @@ protected:
     /// Blank clears the field; a text that is no real dd/mm/yyyy date is refused
     /// with "'<text>' não é uma data válida.".
     Status storeValue(db::Field &field) override;
+
+private:
+    std::optional<int> m_shortYearPivot;
 };
 
 class DbCurrencyEdit : public DbLineEdit {
@@ -248,6 +255,13 @@ public:
         int length = 5;  ///< the characters of a whole competence ("MM/AA")
         /// How the refusal is told (an error box by default).
         std::function<void(const QString &)> tell;
+        /// The refusal's own message for a text, nothing when the text is taken: when
+        /// set, it judges in place of `valid` and `invalidMessage` (rules whose message
+        /// names what is wrong: the month, the separator, the year).
+        std::function<std::optional<QString>(const QString &)> refusal;
+        /// Run when the box is left with a text the rules take (the window keeps the
+        /// competence, or sends the focus on).
+        std::function<void(FieldExit &)> accepted;
     };
     explicit CompetenceEdit(Rules rules, QWidget *parent = nullptr);
 
@@ -258,13 +272,21 @@ public:
     void setText(const QString &text) { m_edit->setText(text); }
     /// True when the rules take the text.
     bool isValid() const;
+    /// The message the rules give for the text; nothing when they take it.
+    std::optional<QString> refusalMessage() const;
     /// The check on leaving, run by the window's checks (skip targets included).
     void attachCheck(ExitChecks *checks, const QList<QWidget *> &skipTargets = {});
+    /// The same judgement made now, for a step that uses the competence (a print, an
+    /// export) or a window not shown: refused, the message is told, the focus goes
+    /// back to the box and the answer is false; taken, `accepted` runs.
+    bool confirm(QWidget *destination = nullptr);
     /// "<<" and ">>": act only on a whole competence.
     void stepBack();
     void stepForward();
 
 private:
+    bool judge(FieldExit &exit);
+
     Rules m_rules;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_previous = nullptr;

@@ -2,8 +2,14 @@
 #include "folha/backup/janelas/frmbkp.h"
 
 #include "folha/backup/backupfolha.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QKeySequence>
+#include <QShortcutEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,15 +39,37 @@ TFrmBkp::TFrmBkp(ContextoBackupFolha contexto, QWidget *parent)
     : JanelaCopia(contexto, textosFolha(), backup::ConfiguracaoBackupFolha(contexto.pastaDados), parent),
       m_empresas(std::move(contexto.empresas))
 {
+    // Sem a lista, as pastas de empresa da pasta de dados.
+    platform::ui::declareHooks(this, {{"empresas", bool(m_empresas), true}});
     LbelProgresso()->setToolTip(QStringLiteral("Arquivo que está sendo copiado atualmente"));
     CkBxInclArqvIndx()->setToolTip(QStringLiteral("Inclui todos os arquivos do banco de dados, inclusive os índices"));
     BttnBckp()->setToolTip(QStringLiteral("Cria cópia de segurança em disquetes"));
     BttnRstr()->setToolTip(QStringLiteral("Restaura dados de uma cópia de segurança realizada em disquetes"));
     LstBxArqv()->setToolTip(QStringLiteral("Conteúdo do backup"));
     CkBxInclArqvIndxClick();
+    // A página "&Backup" e o botão "&Backup" têm a mesma letra: Alt+B mostra a página
+    // e, com ela à vista, aperta o botão (não fica indo de um ao outro).
+    Paginas()->tabBar()->installEventFilter(this);
+    BttnBckp()->installEventFilter(this);
 }
 
 TFrmBkp::~TFrmBkp() = default;
+
+bool TFrmBkp::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Shortcut && (objeto == Paginas()->tabBar() || objeto == BttnBckp())
+        && static_cast<QShortcutEvent *>(evento)->key() == QKeySequence(Qt::ALT | Qt::Key_B)) {
+        QWidget *pagina = BttnBckp()->parentWidget();
+        while (pagina && Paginas()->indexOf(pagina) < 0)
+            pagina = pagina->parentWidget();
+        if (pagina && Paginas()->currentWidget() != pagina)
+            Paginas()->setCurrentWidget(pagina);
+        else if (BttnBckp()->isEnabled())
+            BttnBckp()->animateClick();
+        return true;
+    }
+    return JanelaCopia::eventFilter(objeto, evento);
+}
 
 std::optional<QStringList> TFrmBkp::mascarasDoBackup()
 {

@@ -25,6 +25,7 @@ public:
     bool SemIndicePrimario() const { return m_semIndicePrimario; }
 
 protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     std::optional<QStringList> mascarasDoBackup() override;
     bool depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
     void arquivoRestaurado(const QString &nome) override;

@@ -8,6 +8,7 @@
 #include "folha/cadastros/janelas/codigoregistro.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
+#include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -412,6 +414,7 @@ QWidget *controleDoCampo(const DefCampo &d, DataSource *fonte, QWidget *pai)
     case Tipo::Data: {
         auto *e = new platform::ui::DbDateEdit(pai);
         e->setTypingAid(comum::BarraDaDataNoCampo);
+        e->setShortYearPivot(shell::kPivoAnoCurto);
         controle = e;
         w = e;
         break;
@@ -525,6 +528,13 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresaFolh
                                    ServicosCadastroEmpresaFolha servicos)
     : QDialog(parent), m_c(conjuntos), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"escolherSindicato", bool(m_s.escolherSindicato)},
+                                      {"pesquisarCBO", bool(m_s.pesquisarCBO)},
+                                      {"importarSefip", bool(m_s.importarSefip)},
+                                      {"verificarReferencias", bool(m_s.verificarReferencias)},
+                                      {"converterTexto", bool(m_s.converterTexto)},
+                                      {"aberto", bool(m_s.aberto)}});
     setWindowTitle(QStringLiteral("Vorn"));
     setObjectName(QStringLiteral("TCadastraEmpresa"));
     m_fonteEmpresas = new DataSource(m_c.empresas, this);
@@ -944,7 +954,7 @@ platform::Status TCadastraEmpresa::navegar(int acao)
         if (empresas.state() == DatasetState::Edit || empresas.state() == DatasetState::Insert) {
             if (!platform::ui::askYesCancel(this, QStringLiteral("Deseja salvar estes dados?")))
                 return platform::ui::silentAbort();
-            if (platform::Status s = empresas.post(); !s)
+            if (platform::Status s = gravar(empresas); !s)
                 return s;
         }
     }
@@ -984,7 +994,7 @@ platform::Status TCadastraEmpresa::navegar(int acao)
         if (platform::Status s = fonteDaPagina()->updateRecord(); !s)
             return s;
         if (dados.state() == DatasetState::Edit || dados.state() == DatasetState::Insert)
-            return dados.post();
+            return gravar(dados);
         return {};
     case Navigator::Action::Cancel:
         if (dados.state() == DatasetState::Edit || dados.state() == DatasetState::Insert)
@@ -992,6 +1002,17 @@ platform::Status TCadastraEmpresa::navegar(int acao)
         return {};
     default: return {};
     }
+}
+
+platform::Status TCadastraEmpresa::gravar(Dataset &dados)
+{
+    platform::Status s = dados.post();
+    if (!s && &dados == m_c.empresas && dados.field(cf::Codigo).asString().trimmed().isEmpty()) {
+        // O código é o campo a preencher: o foco vai a ele, na primeira página.
+        m_paginas->setCurrentIndex(0);
+        m_codigo->setFocus(Qt::OtherFocusReason);
+    }
+    return s;
 }
 
 bool TCadastraEmpresa::codigoSaindo()
@@ -1103,7 +1124,7 @@ platform::Status TCadastraEmpresa::confirmar()
             return s;
         Dataset &d = *f->dataset();
         if (d.state() == DatasetState::Edit || d.state() == DatasetState::Insert)
-            if (platform::Status s = d.post(); !s)
+            if (platform::Status s = gravar(d); !s)
                 return s;
     }
     accept();

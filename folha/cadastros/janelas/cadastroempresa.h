@@ -109,6 +109,9 @@ private:
     platform::ui::DataSource *fonteDaPagina() const;
     void paginaMostrada(int pagina);
     bool codigoSaindo();
+    /// Grava a linha de `dados`; a empresa recusada por falta de código devolve o foco
+    /// ao código (a mensagem já foi mostrada pelo cadastro).
+    platform::Status gravar(platform::db::Dataset &dados);
     void municipioSaindo();
     void pesquisarCampo(const QString &campo);
 

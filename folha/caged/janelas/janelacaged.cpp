@@ -3,6 +3,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/caged/exportacaocaged.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/db/table.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/messagebox.h"
@@ -60,9 +61,13 @@ TExportaCaged::TExportaCaged(ContextoCaged contexto, QWidget *parent)
     li->addWidget(pesquisa);
 
     auto *gComp = new QGroupBox(QStringLiteral(" Competência "), this);
-    EditComp = new QLineEdit(m_c.competencia, gComp);
-    EditComp->setInputMask(QStringLiteral("00/00;_"));
-    (new QVBoxLayout(gComp))->addWidget(EditComp);
+    // A barra entra sozinha depois do mês; a competência é conferida ao sair da caixa.
+    auto *competencia = new platform::ui::CompetenceEdit(
+        folha::janelas::RegrasCompetencia([this](const QString &m) { avisar(true, m); }, false), gComp);
+    EditComp = competencia->edit();
+    EditComp->setObjectName(QStringLiteral("EditComp"));
+    EditComp->setText(m_c.competencia);
+    (new QVBoxLayout(gComp))->addWidget(competencia);
     auto *gTipo = new QGroupBox(QStringLiteral("Tipo Transmissão"), this);
     tptransmissao = new QComboBox(gTipo);
     tptransmissao->setEditable(true);
@@ -113,25 +118,11 @@ TExportaCaged::TExportaCaged(ContextoCaged contexto, QWidget *parent)
     });
     connect(Exportar, &QPushButton::clicked, this, &TExportaCaged::ExportarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    EditComp->installEventFilter(this);
+    // Saindo para fechar a janela, a competência não é conferida.
+    auto *conferencias = new platform::ui::ExitChecks(this);
+    conferencias->addSkipTarget(BitBtn2);
+    competencia->attachCheck(conferencias);
     mostrarEmpresa();
-}
-
-bool TExportaCaged::eventFilter(QObject *objeto, QEvent *evento)
-{
-    // A competência é conferida ao sair do campo, também quando a máscara ficou
-    // incompleta; saindo para fechar a janela, ou para outra janela, não.
-    if (objeto == EditComp && evento->type() == QEvent::FocusOut) {
-        const auto razao = static_cast<QFocusEvent *>(evento)->reason();
-        if (razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason && isVisible()
-            && focusWidget() != BitBtn2)
-            if (const auto erro =
-                    shell::ErroCompetencia(EditComp->text(), QString::fromUtf16(shell::kExemploCompetencia))) {
-                avisar(true, *erro);
-                EditComp->setFocus();
-            }
-    }
-    return QDialog::eventFilter(objeto, evento);
 }
 
 void TExportaCaged::avisar(bool erro, const QString &texto)

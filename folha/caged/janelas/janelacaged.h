@@ -49,9 +49,6 @@ public:
 
     void ExportarClick();
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     void avisar(bool erro, const QString &texto);
     void mostrarEmpresa();

@@ -2,6 +2,7 @@
 #include "folha/cartas/janelas/tfrmcarta.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -211,6 +212,18 @@ QStringList NomesJanelasCartas()
 TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, QWidget *parent)
     : QDialog(parent), m_modelo(modelo), m_contexto(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"lerEmpresa", bool(m_contexto.lerEmpresa)},
+                                      {"lerFuncionario", bool(m_contexto.lerFuncionario)},
+                                      {"lerDependentes", bool(m_contexto.lerDependentes)},
+                                      {"haEmpresas", bool(m_contexto.haEmpresas)},
+                                      {"haFuncionarios", bool(m_contexto.haFuncionarios)},
+                                      {"escolherEmpresa", bool(m_contexto.escolherEmpresa)},
+                                      {"escolherFuncionario", bool(m_contexto.escolherFuncionario)},
+                                      {"mostrarRelatorio", bool(m_contexto.mostrarRelatorio)},
+                                      {"mensagem", bool(m_contexto.mensagem)},
+                                      {"agora", bool(m_contexto.agora)},
+                                      {"lerConfiguracao", bool(m_contexto.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_contexto.gravarConfiguracao)}});
     setWindowTitle(m_modelo.legenda);
     auto *principal = new QVBoxLayout(this);
     const auto grupoFonte = [&](const QString &titulo, QLabel *&codigo, QLabel *&nome, const QString &objeto,

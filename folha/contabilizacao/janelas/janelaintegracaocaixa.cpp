@@ -7,6 +7,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,6 +35,8 @@ constexpr char16_t kSecao[] = u"ItgrDPCx";
 
 TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"visualizar", bool(m_c.visualizar)},
+                                      {"calendario", bool(m_c.calendario)}});
     setObjectName(QStringLiteral("TFrmItgrCx"));
     setWindowTitle(QStringLiteral("Integração com o VornEscrita: Livro Caixa - Competência ") + m_c.competencia);
     auto *layout = new QVBoxLayout(this);

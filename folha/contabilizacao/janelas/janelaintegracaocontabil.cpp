@@ -11,6 +11,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,6 +101,9 @@ const ColunaVerba kColunasVerbas[] = {
 TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"salarioBase", bool(m_c.salarioBase)},
+                                      {"escolherFuncionario", bool(m_c.escolherFuncionario)},
+                                      {"agora", bool(m_c.agora)}});
     setObjectName(QStringLiteral("TFrmItgrCtbl"));
     setWindowTitle(QStringLiteral("Integração com o VornContábil - Competência ") + m_c.competencia);
     resize(1000, 680);

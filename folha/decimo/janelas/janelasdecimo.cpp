@@ -7,6 +7,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +28,9 @@ using platform::ui::Navigator;
 TFolha13Salario::TFolha13Salario(ContextoJanelaDecimo contexto, QWidget *parent)
     : TFolhaSobreMoldura(contexto.folha->moldura(), contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"perguntarCompetencia", bool(m_c.perguntarCompetencia)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"pesquisarFuncionario", bool(m_c.pesquisarFuncionario)}});
     setObjectName(segunda() ? QStringLiteral("TFolha13Salario2") : QStringLiteral("TFolha13Salario"));
     setWindowTitle(segunda() ? QStringLiteral("13º Salário - 2ª Parcela") : QStringLiteral("13º Salário - 1ª Parcela"));
     m_c.folha->moldura().contexto().IniciarJanela();

@@ -3,6 +3,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "platform/settings/folders.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +60,14 @@ TFrmWord_Ajuda::TFrmWord_Ajuda(QWidget *parent) : QDialog(parent)
 
 TFrmWord::TFrmWord(ContextoDocumentos contexto, QWidget *parent) : QDialog(parent), m_contexto(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"lerFontes", bool(m_contexto.lerFontes)},
+                                      {"escolherEmpresa", bool(m_contexto.escolherEmpresa)},
+                                      {"escolherFuncionario", bool(m_contexto.escolherFuncionario)},
+                                      {"moverSocio", bool(m_contexto.moverSocio)},
+                                      {"moverAutonomo", bool(m_contexto.moverAutonomo)},
+                                      {"abrirDocumento", bool(m_contexto.abrirDocumento)},
+                                      {"mensagem", bool(m_contexto.mensagem)},
+                                      {"agora", bool(m_contexto.agora)}});
     setWindowTitle(QStringLiteral("Abrir Formulário/Documento do Microsoft Word"));
     auto *principal = new QVBoxLayout(this);
     principal->addWidget(new QLabel(QStringLiteral("Informe o caminho para o documento"), this));

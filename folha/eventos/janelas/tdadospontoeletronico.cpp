@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -150,6 +151,17 @@ void TFrmInclEventoFixo::accept()
 TDadosPontoEletronico::TDadosPontoEletronico(ContextoEventos contexto, QWidget *parent)
     : QDialog(parent), m_contexto(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"funcionarioAtual", bool(m_contexto.funcionarioAtual)},
+                                      {"escolherFuncionario", bool(m_contexto.escolherFuncionario)},
+                                      {"funcionariosDaEmpresa", bool(m_contexto.funcionariosDaEmpresa)},
+                                      {"verbas", bool(m_contexto.verbas)},
+                                      {"escolherVerba", bool(m_contexto.escolherVerba)},
+                                      {"perguntarCompetencia", bool(m_contexto.perguntarCompetencia)},
+                                      {"escolherArquivo", bool(m_contexto.escolherArquivo)},
+                                      {"mensagem", bool(m_contexto.mensagem)},
+                                      {"confirmar", bool(m_contexto.confirmar)},
+                                      {"mostrarRelatorio", bool(m_contexto.mostrarRelatorio)},
+                                      {"agora", bool(m_contexto.agora)}});
     setWindowTitle(QStringLiteral("Eventos Fixos / Importação do Ponto Eletrônico"));
     auto *principal = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

@@ -4,10 +4,12 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/duallistdialog.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -71,6 +73,16 @@ QCheckBox *caixaFechaMes(const QString &texto, QWidget *dono, const char *nome)
 
 TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"posicionarEmpresa", bool(m_c.posicionarEmpresa)},
+                                      {"abrirTabelas", bool(m_c.abrirTabelas)},
+                                      {"atualizarAfastamentos", bool(m_c.atualizarAfastamentos)},
+                                      {"fechamentoGravado", bool(m_c.fechamentoGravado)},
+                                      {"recalcularGps", bool(m_c.recalcularGps)},
+                                      {"marcarCopias", bool(m_c.marcarCopias)},
+                                      {"visualizar", bool(m_c.visualizar)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setObjectName(QStringLiteral("FechaMes"));
     setWindowTitle(QStringLiteral("Impressão da Folha de Pagamento"));
     auto *raiz = new QVBoxLayout(this);
@@ -95,17 +107,22 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
     auto *meio = new QHBoxLayout;
     auto *grupoComp = new QGroupBox(QStringLiteral(" Competência "), this);
     auto *lComp = new QHBoxLayout(grupoComp);
-    auto *anterior = botaoFechaMes(QStringLiteral("<<"), this, "BttnCompAnterior");
-    anterior->setToolTip(QStringLiteral("Competência anterior"));
-    m_edit1 = new QLineEdit(this);
+    // A barra entra sozinha depois do mês; a competência é conferida ao sair da caixa
+    // (menos para "&Fechar") e, valendo, passa a ser a atual do programa.
+    auto regras = RegrasCompetencia([this](const QString &m) { m_c.ui->mensagem(m); }, true);
+    regras.accepted = [this](platform::ui::FieldExit &) {
+        m_c.competencia = m_edit1->text();
+        if (m_c.competenciaMudou)
+            m_c.competenciaMudou(m_c.competencia);
+    };
+    m_competencia = new platform::ui::CompetenceEdit(std::move(regras), this);
+    m_edit1 = m_competencia->edit();
     m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->setMaxLength(5);
-    m_edit1->setMaximumWidth(70);
-    auto *proxima = botaoFechaMes(QStringLiteral(">>"), this, "BttnCompProxima");
-    proxima->setToolTip(QStringLiteral("Próxima competência"));
-    lComp->addWidget(anterior);
-    lComp->addWidget(m_edit1);
-    lComp->addWidget(proxima);
+    m_competencia->previousButton()->setObjectName(QStringLiteral("BttnCompAnterior"));
+    m_competencia->previousButton()->setToolTip(QStringLiteral("Competência anterior"));
+    m_competencia->nextButton()->setObjectName(QStringLiteral("BttnCompProxima"));
+    m_competencia->nextButton()->setToolTip(QStringLiteral("Próxima competência"));
+    lComp->addWidget(m_competencia);
     meio->addWidget(grupoComp);
 
     auto *grupoFolha = new QGroupBox(QStringLiteral(" Folha de "), this);
@@ -183,12 +200,12 @@ TFechaMes::TFechaMes(ContextoFechaMes contexto, QWidget *parent) : QDialog(paren
     raiz->addLayout(botoes);
 
     m_edit1->setText(m_c.competencia);
-    m_edit1->installEventFilter(this);
+    m_conferencias = new platform::ui::ExitChecks(this);
+    m_conferencias->addSkipTarget(m_fechar);
+    m_competencia->attachCheck(m_conferencias);
     mostrarEmpresa();
 
     connect(pesquisa, &QPushButton::clicked, this, &TFechaMes::SpeedButton2Click);
-    connect(anterior, &QPushButton::clicked, this, &TFechaMes::BttnCompAnteriorClick);
-    connect(proxima, &QPushButton::clicked, this, &TFechaMes::BttnCompProximaClick);
     // As falhas já foram mostradas pela impressão; aqui só ficam no registro.
     connect(m_imprimir, &QPushButton::clicked, this,
             [this] { platform::logFailure(BttnImprimirClick(), u"Fechamento: impressão"); });
@@ -205,38 +222,22 @@ void TFechaMes::showEvent(QShowEvent *evento)
     m_edit1->setFocus();
 }
 
-bool TFechaMes::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == m_edit1 && evento->type() == QEvent::FocusOut && isVisible())
-        Edit1Exit();
-    return QDialog::eventFilter(objeto, evento);
-}
-
 void TFechaMes::Edit1Exit()
 {
     // Fechando a janela: sai sem conferir.
     if (QApplication::focusWidget() == m_fechar || m_fechar->isDown())
         return;
-    const QString comp = m_edit1->text();
-    if (!shell::VerComp(*m_c.ui, comp, QString::fromUtf16(shell::kExemploCompetencia))) {
-        m_edit1->setFocus();
-        return;
-    }
-    m_c.competencia = comp;
-    if (m_c.competenciaMudou)
-        m_c.competenciaMudou(comp);
+    m_competencia->confirm(QApplication::focusWidget());
 }
 
 void TFechaMes::BttnCompAnteriorClick()
 {
-    if (m_edit1->text().size() == 5)
-        m_edit1->setText(shell::CompetenciaAnteriorCurta(m_edit1->text()));
+    m_competencia->stepBack();
 }
 
 void TFechaMes::BttnCompProximaClick()
 {
-    if (m_edit1->text().size() == 5)
-        m_edit1->setText(shell::ProximaCompetenciaCurta(m_edit1->text()));
+    m_competencia->stepForward();
 }
 
 void TFechaMes::SpeedButton2Click()

@@ -20,6 +20,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace platform::ui {
+class CompetenceEdit;
+class ExitChecks;
+} // namespace platform::ui
+
 namespace platform::db {
 class Session;
 class Table;
@@ -91,7 +96,6 @@ public:
     QPushButton *BitBtn2() const { return m_fechar; }
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:
@@ -103,6 +107,8 @@ private:
     ContextoFechaMes m_c;
     QLineEdit *m_codigo = nullptr, *m_razao = nullptr, *m_edit1 = nullptr, *m_centroCusto = nullptr,
               *m_setor = nullptr;
+    platform::ui::CompetenceEdit *m_competencia = nullptr;
+    platform::ui::ExitChecks *m_conferencias = nullptr;
     QRadioButton *m_radio[5] = {};
     QRadioButton *m_ordemCodigo = nullptr, *m_ordemNome = nullptr;
     QCheckBox *m_visualizar = nullptr, *m_modoDos = nullptr, *m_semVerbas = nullptr;

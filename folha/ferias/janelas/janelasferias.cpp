@@ -6,6 +6,7 @@
 #include "folha/calculo/numeroscalculo.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
+#include "folha/shell/competencia.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -80,6 +82,11 @@ std::optional<QDate> lerData(const QString &texto)
 
 TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"criarFolha", bool(m_c.criarFolha)},
+                                      {"contarFaltas", bool(m_c.contarFaltas)},
+                                      {"escolherVerba", bool(m_c.escolherVerba)},
+                                      {"cancelarFiltroFuncionarios", bool(m_c.cancelarFiltroFuncionarios)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setObjectName(QStringLiteral("TDadosFerias"));
     setWindowTitle(QStringLiteral("Férias"));
     auto *raiz = new QVBoxLayout(this);
@@ -129,6 +136,7 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
         e->setObjectName(nome);
         e->bind(m_fonte, campo);
         e->setTypingAid(comum::BarraDaDataNoCampo);
+        e->setShortYearPivot(shell::kPivoAnoCurto);
         return e;
     };
     auto *periodos = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "folha/funcionarios/reajustesalarial.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/funcionarios/relatoriosfuncionarios.h"
+#include "folha/shell/competencia.h"
 #include "folha/verbas/padronizacao.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -331,6 +333,7 @@ QWidget *criarControle(platform::ui::DataSource &fonte, const QString &campo, QW
     case FieldKind::Date: {
         auto *c = new DbDateEdit(dono);
         c->setTypingAid(comum::BarraDaDataNoCampo);
+        c->setShortYearPivot(shell::kPivoAnoCurto);
         c->bind(&fonte, campo);
         return c;
     }
@@ -489,6 +492,7 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
         for (const auto &[rotulo, campo] : {std::pair{u"De", de}, std::pair{u"A", a}}) {
             auto *d = new DbDateEdit(quadro);
             d->setTypingAid(comum::BarraDaDataNoCampo);
+            d->setShortYearPivot(shell::kPivoAnoCurto);
             d->bind(&m_fonte, campo);
             fq->addRow(QString::fromUtf16(rotulo), d);
         }
@@ -534,6 +538,7 @@ TFrmAfastamentosFunc::~TFrmAfastamentosFunc()
 TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_ctx.escolherEmpresa)}});
     setWindowTitle(QStringLiteral("Reajuste de Salários (TODOS FUNCIONÁRIOS)"));
     dados::TDM2 &dm2 = *m_ctx.verbas.dm2;
     auto *layout = new QVBoxLayout(this);
@@ -710,6 +715,10 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
       m_fonteVerbas(&m_ctx.verbas.dm2->FunV), m_fonteSalarios(&m_ctx.dm1->SalAltr),
       m_fonteAfastamentos(&m_ctx.dm1->Afastam), m_fonteFerias(&m_ctx.verbas.dm2->CFerias)
 {
+    platform::ui::declareHooks(this, {{"pesquisarCBO", bool(m_ctx.pesquisarCBO)},
+                                      {"imprimirCBO", bool(m_ctx.imprimirCBO)},
+                                      {"escolherSindicato", bool(m_ctx.escolherSindicato)},
+                                      {"pesquisarTomador", bool(m_ctx.pesquisarTomador)}});
     setWindowTitle(QStringLiteral("Cadastro de Funcionários - Vorn"));
     resize(1000, 700);
     dados::TDM2 &dm2 = *m_ctx.verbas.dm2;

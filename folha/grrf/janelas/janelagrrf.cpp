@@ -16,6 +16,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -195,6 +196,10 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
     : QDialog(parent)
     , m_c(std::move(contexto))
 {
+    // Sem a escolha do programa, a lista dupla comum.
+    platform::ui::declareHooks(this, {{"escolherEmpresas", bool(m_c.escolherEmpresas), true},
+                                      {"escolherArquivo", bool(m_c.escolherArquivo), true},
+                                      {"avisar", bool(m_c.avisar), true}});
     setObjectName(QStringLiteral("TExportaGrrf"));
     setWindowTitle(QStringLiteral("Grrf - Exportação para Grrf"));
 

@@ -5,6 +5,7 @@
 #include "platform/db/field.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -52,6 +53,11 @@ QSpinBox *margem()
 TFrmSeguroDesemprego::TFrmSeguroDesemprego(ContextoSegDes contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto)), m_posicoes(posicoesPadraoSegDes())
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_c.pesquisarEmpresa)},
+                                      {"pesquisarFuncionario", bool(m_c.pesquisarFuncionario)},
+                                      {"visualizar", bool(m_c.visualizar)},
+                                      {"avisar", bool(m_c.avisar), true},
+                                      {"confirmar", bool(m_c.confirmar), true}});
     setWindowTitle(QStringLiteral("Formulário Seguro Desemprego"));
 
     auto *empresa = new QGroupBox(QStringLiteral(" Empresa "));

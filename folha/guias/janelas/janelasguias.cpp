@@ -1,5 +1,7 @@
 #include "folha/guias/janelas/janelasguias.h"
 
+#include "folha/shell/janelas/campocompetencia.h"
+
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -43,24 +46,20 @@ QLabel *rotuloGuias(const QString &texto, QWidget *pai)
     return l;
 }
 
-// A caixa perde o foco para outro controle da própria janela (a saída de uma caixa);
-// fechando a janela ou indo para outra, não.
-bool focoFicaNaJanela(const QWidget *janela)
-{
-    const QWidget *novo = QApplication::focusWidget();
-    return janela->isVisible() && novo && janela->isAncestorOf(novo);
-}
-
 // Fechando a janela: a competência não é conferida ao perder o foco.
 bool SaindoPeloFechar(const QPushButton *fechar)
 {
     return QApplication::focusWidget() == fechar || fechar->isDown();
 }
 
-// A caixa da competência perdeu o foco para outro controle da janela.
-bool saiuDaCompetencia(const QWidget *janela, const QObject *objeto, const QEvent *evento, const QLineEdit *competencia)
+// A caixa da competência: a barra posta ao digitar o mês e a conferência da janela
+// principal ao sair (o foco fica na caixa quando ela recusa).
+platform::ui::CompetenceEdit *campoCompetenciaGuias(const QString &competencia,
+                                                   const std::function<bool(const QString &)> &conferir, QWidget *pai)
 {
-    return objeto == competencia && evento->type() == QEvent::FocusOut && focoFicaNaJanela(janela);
+    auto *campo = new platform::ui::CompetenceEdit(RegrasCompetenciaConferida(conferir, false), pai);
+    campo->setText(competencia);
+    return campo;
 }
 
 // A competência digitada conferida; recusada, o foco volta para a caixa.
@@ -298,6 +297,12 @@ void TGPSImprimida::guardar()
 
 TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"empresaAtual", bool(m_c.empresaAtual)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"conferirCompetencia", bool(m_c.conferirCompetencia)},
+                                      {"montar", bool(m_c.montar)},
+                                      {"imprimir", bool(m_c.imprimir)},
+                                      {"mensagem", bool(m_c.mensagem)}});
     setWindowTitle(QStringLiteral("Impressão de GPS - Empresa"));
     auto *v = new QVBoxLayout(this);
     auto *linhaEmpresa = new QHBoxLayout;
@@ -318,10 +323,9 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
             mostrarEmpresa();
     });
     auto *f = new QFormLayout;
-    m_competencia = new QLineEdit(m_c.competencia, this);
-    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
-    m_competencia->setMaxLength(5);
-    f->addRow(QStringLiteral("Competência"), m_competencia);
+    auto *campoCompetencia = campoCompetenciaGuias(m_c.competencia, m_c.conferirCompetencia, this);
+    m_competencia = campoCompetencia->edit();
+    f->addRow(QStringLiteral("Competência"), campoCompetencia);
     auto *grupo = new QGroupBox(QStringLiteral("GPS da folha de"), this);
     auto *g = new QHBoxLayout(grupo);
     m_mensal = new QRadioButton(QStringLiteral("Pagtº Salário Mensal"), grupo);
@@ -349,20 +353,16 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     v->addWidget(m_abaixo);
     v->addLayout(imprimirEFechar(this, m_imprimir, m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS::BitBtn1Click);
-    m_competencia->installEventFilter(this);
-}
-
-bool TFechaGPS::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (saiuDaCompetencia(this, objeto, evento, m_competencia))
-        Edit1Exit();
-    return QDialog::eventFilter(objeto, evento);
+    // Saindo para fechar a janela, a competência não é conferida.
+    m_conferencias = new platform::ui::ExitChecks(this);
+    m_conferencias->addSkipTarget(m_fechar);
+    campoCompetencia->attachCheck(m_conferencias);
 }
 
 void TFechaGPS::Edit1Exit()
 {
     if (!SaindoPeloFechar(m_fechar))
-        competenciaConferida(m_competencia, m_c.conferirCompetencia);
+        qobject_cast<platform::ui::CompetenceEdit *>(m_competencia->parentWidget())->confirm(QApplication::focusWidget());
 }
 
 std::optional<Moeda> TFechaGPS::percentual(QLineEdit *caixa)
@@ -408,13 +408,15 @@ void TFechaGPS::BitBtn1Click()
 
 TFechaGPS2::TFechaGPS2(ContextoFechaGPS2 contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"conferirCompetencia", bool(m_c.conferirCompetencia)},
+                                      {"montar", bool(m_c.montar)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setWindowTitle(QStringLiteral("Impressão Gps de Contribuinte Individual"));
     auto *v = new QVBoxLayout(this);
     auto *f = new QFormLayout;
-    m_competencia = new QLineEdit(m_c.competencia, this);
-    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
-    m_competencia->setMaxLength(5);
-    f->addRow(QStringLiteral("Competência"), m_competencia);
+    auto *campoCompetencia = campoCompetenciaGuias(m_c.competencia, m_c.conferirCompetencia, this);
+    m_competencia = campoCompetencia->edit();
+    f->addRow(QStringLiteral("Competência"), campoCompetencia);
     m_codigos = new QComboBox(this);
     m_codigos->addItems(guias::CodigosPagamentoGps());
     f->addRow(QStringLiteral("Código de Pagamento"), m_codigos);
@@ -423,20 +425,16 @@ TFechaGPS2::TFechaGPS2(ContextoFechaGPS2 contexto, QWidget *parent) : QDialog(pa
     v->addWidget(m_subsequentes);
     v->addLayout(imprimirEFechar(this, m_imprimir, m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFechaGPS2::BitBtn1Click);
-    m_competencia->installEventFilter(this);
-}
-
-bool TFechaGPS2::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (saiuDaCompetencia(this, objeto, evento, m_competencia))
-        Edit1Exit();
-    return QDialog::eventFilter(objeto, evento);
+    // Saindo para fechar a janela, a competência não é conferida.
+    m_conferencias = new platform::ui::ExitChecks(this);
+    m_conferencias->addSkipTarget(m_fechar);
+    campoCompetencia->attachCheck(m_conferencias);
 }
 
 void TFechaGPS2::Edit1Exit()
 {
     if (!SaindoPeloFechar(m_fechar))
-        competenciaConferida(m_competencia, m_c.conferirCompetencia);
+        qobject_cast<platform::ui::CompetenceEdit *>(m_competencia->parentWidget())->confirm(QApplication::focusWidget());
 }
 
 void TFechaGPS2::BitBtn1Click()
@@ -456,6 +454,8 @@ void TFechaGPS2::BitBtn1Click()
 TDarf::TDarf(platform::db::Table &darfNormal, ContextoDarf contexto, QWidget *parent)
     : QDialog(parent), m_darf(darfNormal), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"importar", bool(m_c.importar)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setWindowTitle(QStringLiteral("DARF"));
     auto *v = new QVBoxLayout(this);
     m_fonte = new platform::ui::DataSource(&m_darf, this);

@@ -25,6 +25,7 @@ namespace platform::ui {
 class DataSource;
 class DbGrid;
 class DbLineEdit;
+class ExitChecks;
 } // namespace platform::ui
 
 namespace folha::janelas {
@@ -110,9 +111,6 @@ public:
     /// saindo pelo "Fechar", não.
     void Edit1Exit();
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     std::optional<guias::Moeda> percentual(QLineEdit *caixa);
     ContextoFechaGPS m_c;
@@ -121,6 +119,7 @@ private:
     QRadioButton *m_mensal = nullptr, *m_decimo = nullptr;
     QCheckBox *m_subsequentes = nullptr, *m_abaixo = nullptr;
     QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
+    platform::ui::ExitChecks *m_conferencias = nullptr;
 };
 
 /// O que a janela da guia dos sócios pede ao programa.
@@ -145,15 +144,13 @@ public:
     /// Ao sair da competência, como na guia da empresa.
     void Edit1Exit();
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     ContextoFechaGPS2 m_c;
     QLineEdit *m_competencia = nullptr;
     QComboBox *m_codigos = nullptr;
     QCheckBox *m_subsequentes = nullptr;
     QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
+    platform::ui::ExitChecks *m_conferencias = nullptr;
 };
 
 /// O que a janela dos DARF pede ao programa.

@@ -2,10 +2,12 @@
 
 #include "folha/holerites/impressaoholerites.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/command.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -54,6 +56,15 @@ QString nomeRelatorio(hol::TipoHolerite tipo)
 TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"empresaAtual", bool(m_c.empresaAtual)},
+                                      {"escolherEmpresa", bool(m_c.escolherEmpresa)},
+                                      {"escolherFuncionario", bool(m_c.escolherFuncionario)},
+                                      {"selecionarEmpresas", bool(m_c.selecionarEmpresas)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"montar", bool(m_c.montar)},
+                                      {"marcarCopias", bool(m_c.marcarCopias)},
+                                      {"visualizar", bool(m_c.visualizar)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setObjectName(QStringLiteral("TFechaHollerith"));
     setWindowTitle(QStringLiteral("Impressão de Recibo de Pagamento de Salários"));
     auto *raiz = new QVBoxLayout(this);
@@ -71,19 +82,21 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
     raiz->addLayout(empresa);
 
     auto *comp = new QHBoxLayout;
-    m_competencia = new QLineEdit(this);
+    // A barra entra sozinha depois do mês; a competência é conferida ao sair da caixa
+    // (menos para "&Fechar") e, valendo, passa a ser a atual do programa.
+    auto regras = RegrasCompetencia([this](const QString &m) { m_c.ui->mensagem(m); }, true);
+    regras.accepted = [this](platform::ui::FieldExit &) {
+        if (m_c.competenciaMudou)
+            m_c.competenciaMudou(m_competencia->text());
+    };
+    m_campoCompetencia = new platform::ui::CompetenceEdit(std::move(regras), this);
+    m_competencia = m_campoCompetencia->edit();
     m_competencia->setObjectName(QStringLiteral("Edit1"));
-    m_competencia->setMaxLength(5);
-    platform::ui::selectAllOnFocus(m_competencia);  // a competência mostrada é digitada por cima
     m_competencia->setToolTip(QStringLiteral("Indique o mês e o ano para impressão de recibos"));
-    auto *anterior = new QPushButton(QStringLiteral("<<"), this);
-    anterior->setObjectName(QStringLiteral("BttnCompAnterior"));
-    auto *proxima = new QPushButton(QStringLiteral(">>"), this);
-    proxima->setObjectName(QStringLiteral("BttnCompProxima"));
+    m_campoCompetencia->previousButton()->setObjectName(QStringLiteral("BttnCompAnterior"));
+    m_campoCompetencia->nextButton()->setObjectName(QStringLiteral("BttnCompProxima"));
     comp->addWidget(new QLabel(QStringLiteral("Competência:"), this));
-    comp->addWidget(anterior);
-    comp->addWidget(m_competencia);
-    comp->addWidget(proxima);
+    comp->addWidget(m_campoCompetencia);
     comp->addStretch();
     raiz->addLayout(comp);
 
@@ -160,6 +173,9 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
 
     m_dadosEmpresa = new QCheckBox(QStringLiteral("&Imprimir dados da empresa"), this);
     m_dadosEmpresa->setChecked(true);
+    // A caixa e o botão "&Imprimir" têm a mesma letra: Alt+I é do botão, que imprime; a
+    // caixa se alcança pelo Tab.
+    m_dadosEmpresa->setShortcut(QKeySequence());
     raiz->addWidget(m_dadosEmpresa);
     m_funcSelecionado = new QLabel(QStringLiteral("<a href=\"f\">") + kSelecionar + QStringLiteral("</a>"), this);
     m_funcSelecionado->setObjectName(QStringLiteral("LbelFuncSelecionado"));
@@ -187,18 +203,14 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
         if (m_c.escolherEmpresa && m_c.escolherEmpresa())
             atualizarEmpresa();
     });
-    connect(anterior, &QPushButton::clicked, this, &TFechaHollerith::BttnCompAnteriorClick);
-    connect(proxima, &QPushButton::clicked, this, &TFechaHollerith::BttnCompProximaClick);
     connect(m_adiantamento, &QRadioButton::clicked, this, [this] { m_competencia->setText(m_c.competencia); });
     connect(m_mensal, &QRadioButton::clicked, this, [this] { m_competencia->setText(m_c.competencia); });
     connect(m_parcela1, &QRadioButton::clicked, this, [this] { m_competencia->setText(m_c.competencia13Parcela1); });
     connect(m_parcela2, &QRadioButton::clicked, this, [this] { m_competencia->setText(m_c.competencia13Parcela2); });
-    connect(m_competencia, &QLineEdit::editingFinished, this, [this, fechar] {
-        // Saindo para "Fechar", nada se confere.
-        if (fechar->hasFocus() || !isVisible())
-            return;
-        platform::ui::runCommand(this, [this] { return conferirCompetencia(); });
-    });
+    // Saindo para "Fechar", nada se confere.
+    auto *conferencias = new platform::ui::ExitChecks(this);
+    conferencias->addSkipTarget(fechar);
+    m_campoCompetencia->attachCheck(conferencias);
     connect(m_funcSelecionado, &QLabel::linkActivated, this, [this] { SelecionarFuncionario(); });
     connect(imprimir, &QPushButton::clicked, this, &TFechaHollerith::BttnImprimirClick);
     connect(lote, &QPushButton::clicked, this, &TFechaHollerith::BttnImprimirLoteClick);
@@ -230,14 +242,12 @@ void TFechaHollerith::atualizarEmpresa()
 
 void TFechaHollerith::BttnCompAnteriorClick()
 {
-    if (m_competencia->text().size() == 5)
-        m_competencia->setText(shell::CompetenciaAnteriorCurta(m_competencia->text()));
+    m_campoCompetencia->stepBack();
 }
 
 void TFechaHollerith::BttnCompProximaClick()
 {
-    if (m_competencia->text().size() == 5)
-        m_competencia->setText(shell::ProximaCompetenciaCurta(m_competencia->text()));
+    m_campoCompetencia->stepForward();
 }
 
 void TFechaHollerith::SelecionarFuncionario()

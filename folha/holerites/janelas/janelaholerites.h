@@ -22,6 +22,10 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace platform::ui {
+class CompetenceEdit;
+} // namespace platform::ui
+
 namespace platform::settings {
 class RegistryIni;
 }
@@ -99,6 +103,7 @@ private:
 
     ContextoHolerites m_c;
     QLabel *m_codigoEmpresa = nullptr, *m_razaoSocial = nullptr, *m_funcSelecionado = nullptr;
+    platform::ui::CompetenceEdit *m_campoCompetencia = nullptr;
     QLineEdit *m_competencia = nullptr, *m_msg1 = nullptr, *m_msg2 = nullptr, *m_centroCusto = nullptr,
               *m_setor = nullptr, *m_parcelaTexto1 = nullptr, *m_parcelaTexto2 = nullptr;
     QRadioButton *m_adiantamento = nullptr, *m_mensal = nullptr, *m_parcela1 = nullptr, *m_parcela2 = nullptr,

@@ -5,6 +5,7 @@
 #include "platform/settings/paths.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -86,6 +87,10 @@ TImportaSefip::TImportaSefip(ContextoImportacaoSefip contexto, QWidget *parent)
     : QDialog(parent)
     , m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"criarTabelasEmpresa", bool(m_c.criarTabelasEmpresa)},
+                                      {"escolherArquivo", bool(m_c.escolherArquivo), true},
+                                      {"pedirCodigo", bool(m_c.pedirCodigo)},
+                                      {"avisar", bool(m_c.avisar)}});
     setObjectName(QStringLiteral("TImportaSefip"));
     setWindowTitle(QStringLiteral("Importar cadastro de empresas e funcionários do arquivo Sefip.re"));
     paginas = new QStackedWidget(this);

@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ TSefipInfAdic::TSefipInfAdic(platform::db::Table &sefipAdic, platform::db::Table
     , m_empresas(empresas)
     , m_escolherEmpresa(std::move(escolherEmpresa))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_escolherEmpresa)}});
     setObjectName(QStringLiteral("TSefipInfAdic"));
     setWindowTitle(QStringLiteral("Informações Adicionais para Sefip - Fgts"));
     // Modal desde que aparece: a janela principal não recebe cliques por trás dela.

@@ -26,6 +26,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QApplication>
@@ -524,6 +525,80 @@ TEST_F(CadastrosFolhaTest, DataDaJuntaDigitadaSoComOsAlgarismos)
     });
     programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
     EXPECT_EQ(mostrada, QStringLiteral("15/03/2010")) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
+    EXPECT_EQ(empresas.field(cf::Data_de_reg_na_Junta).asDate(), QDate(2010, 3, 15))
+        << dialogos.texts().join(u'|').toStdString();
+}
+
+// Um escritório sem empresas: a razão social digitada e Ctrl+G sem o código mostram
+// "O campo código é de preenchimento obrigatório." e o cursor vai ao código; o código
+// digitado em seguida e Ctrl+G gravam a empresa.
+TEST_F(CadastrosFolhaTest, EmpresaSemCodigoLevaOCursorAoCodigo)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    bool noCodigo = false;
+    QStringList mensagens;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        typing::betweenKeys();
+        ASSERT_EQ(QApplication::focusWidget(), janela->controle(cf::Razao_Social));
+        typeLikeAPerson(QStringLiteral("PADARIA NOVA"));
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        mensagens = dialogos.texts();
+        noCodigo = QApplication::focusWidget() == janela->DBEdit1();
+        if (noCodigo) {
+            typeLikeAPerson(QStringLiteral("0007"));
+            pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        }
+        janela->reject();
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("O campo código é de preenchimento obrigatório.")});
+    EXPECT_TRUE(noCodigo);
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0007")}).value()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(empresas.field(cf::Razao_Social).asString().trimmed(), QStringLiteral("PADARIA NOVA"));
+}
+
+// A data de registro na junta digitada com o ano de dois dígitos ("150310") é gravada
+// como 15/03/2010; uma data que não existe, deixada pelo Tab, mostra a mensagem e o
+// cursor fica na data.
+TEST_F(CadastrosFolhaTest, DataDaJuntaComAnoDeDoisDigitosEDataInvalida)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    platform::ui::ScriptedDialogs dialogos;
+    QString mostrada, invalidaMostrada;
+    QStringList mensagens;
+    bool ficou = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        typing::betweenKeys();
+        QWidget *junta = janela->controle(cf::Data_de_reg_na_Junta);
+        ASSERT_NE(junta, nullptr);
+        for (int i = 0; i < 60 && QApplication::focusWidget() != junta; ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), junta);
+        typeLikeAPerson(QStringLiteral("32131"));
+        invalidaMostrada = qobject_cast<QLineEdit *>(junta)->text();
+        dialogos.clearRequests();
+        pressLikeAPerson(Qt::Key_Tab);
+        mensagens = dialogos.texts();
+        ficou = QApplication::focusWidget() == junta;
+        pressLikeAPerson(Qt::Key_A, Qt::ControlModifier);
+        typeLikeAPerson(QStringLiteral("150310"));
+        mostrada = qobject_cast<QLineEdit *>(junta)->text();
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        janela->reject();
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(invalidaMostrada, QStringLiteral("32/13/1"));
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("'32/13/1' não é uma data válida.")});
+    EXPECT_TRUE(ficou);
+    EXPECT_EQ(mostrada, QStringLiteral("15/03/10"));
     platform::db::Table &empresas = programa->dm1().Empresas;
     ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
     EXPECT_EQ(empresas.field(cf::Data_de_reg_na_Junta).asDate(), QDate(2010, 3, 15))

@@ -1,5 +1,6 @@
 // As janelas das listas de empregados.
 #include "folha/listas/janelas/janelaslistas.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -57,6 +58,8 @@ TRelaAniv::TRelaAniv(const QString &titulo, bool todasEmpresasVisivel, const QDa
                      EmpresaJanela empresa, QWidget *parent)
     : QDialog(parent), m_empresa(std::move(empresa))
 {
+    platform::ui::declareHooks(this, {{"atual", bool(m_empresa.atual)},
+                                      {"pesquisar", bool(m_empresa.pesquisar)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *painel = new QLabel(titulo, this);
@@ -91,6 +94,8 @@ void TRelaAniv::mostrarEmpresa() { mostrar(m_empresa, m_codigo, m_razao); }
 
 TFrmRelFunc::TFrmRelFunc(ContextoRelFunc contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"competencia", bool(m_c.competencia)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setWindowTitle(QStringLiteral("Cadastro de Funcionários"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grupoIdentificacao(this, m_c.empresa, m_codigo, m_razao, [this] { mostrarEmpresa(); }));

@@ -1,5 +1,6 @@
 // A janela do DCT.
 #include "folha/listas/janelas/tfrmpis.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +56,8 @@ const CaixaDct kCaixas[] = {
 
 TFrmPIS::TFrmPIS(ContextoPis contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"preencher", bool(m_c.preencher)},
+                                      {"imprimir", bool(m_c.imprimir)}});
     setWindowTitle(QStringLiteral("DCT - Documento de Cadastramento do Trabalhador"));
     auto *layout = new QVBoxLayout(this);
     auto *empregador = new QGroupBox(QStringLiteral("02- IDENTIFICAÇÃO DO EMPREGADOR/SINDICATO"), this);

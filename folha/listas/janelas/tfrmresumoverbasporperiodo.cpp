@@ -2,7 +2,9 @@
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
 
 #include "folha/listas/resumoverbas.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -17,21 +19,28 @@ namespace folha::janelas {
 TFrmResumoVerbasPorPeriodo::TFrmResumoVerbasPorPeriodo(ContextoQuadroVerbas contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"erro", bool(m_ctx.erro)},
+                                      {"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(QStringLiteral("Resumo de Verbas por Período"));
     auto *layout = new QVBoxLayout(this);
     const QString ano = m_ctx.competenciaAtual.trimmed().mid(3, 2);
     auto *linha = new QHBoxLayout;
+    // As competências ganham a barra depois do mês e são conferidas na impressão; a
+    // mostrada ao abrir é digitada por cima.
+    const auto campo = [this](const QString &texto) {
+        auto *c = new platform::ui::CompetenceEdit(RegrasCompetencia([](const QString &) {}, false), this);
+        c->setText(texto);
+        return c;
+    };
+    auto *inicial = campo(QStringLiteral("01/") + ano);
+    auto *final = campo(QStringLiteral("12/") + ano);
+    m_inicial = inicial->edit();
+    m_final = final->edit();
     linha->addWidget(new QLabel(QStringLiteral("Competência inicial:"), this));
-    m_inicial = new QLineEdit(QStringLiteral("01/") + ano, this);
-    m_inicial->setMaxLength(5);
-    linha->addWidget(m_inicial);
+    linha->addWidget(inicial);
     linha->addWidget(new QLabel(QStringLiteral("Competência final:"), this));
-    m_final = new QLineEdit(QStringLiteral("12/") + ano, this);
-    m_final->setMaxLength(5);
-    // A competência mostrada ao abrir é digitada por cima.
-    for (QLineEdit *e : {m_inicial, m_final})
-        platform::ui::selectAllOnFocus(e);
-    linha->addWidget(m_final);
+    linha->addWidget(final);
     layout->addLayout(linha);
     auto *grupo = new QGroupBox(QStringLiteral("Folhas"), this);
     auto *lg = new QVBoxLayout(grupo);

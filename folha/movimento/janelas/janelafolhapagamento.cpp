@@ -10,6 +10,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -110,6 +111,12 @@ void TFolhaSobreMoldura::CopiarRastreamento() { janelas::CopiarRastreamento(m_mo
 TFolhaPagamento::TFolhaPagamento(ContextoJanelaFolha contexto, QWidget *parent)
     : TFolhaSobreMoldura(*contexto.moldura, contexto.ui, contexto.Func, parent), m_c(std::move(contexto))
 {
+    // A impressão do intervalo é só da semanal; o controle de afastamentos, só da mensal.
+    platform::ui::declareHooks(this, {{"perguntarCompetencia", bool(m_c.perguntarCompetencia)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"imprimir", bool(m_c.imprimir), !semanal()},
+                                      {"pesquisarFuncionario", bool(m_c.pesquisarFuncionario)},
+                                      {"abrirAfastamentos", bool(m_c.abrirAfastamentos), semanal()}});
     setObjectName(semanal() ? QStringLiteral("TFolhaPagamentoSemQuinz") : QStringLiteral("TFolhaPagamentoMensal"));
     setWindowTitle(semanal() ? QStringLiteral("Folha de Pagto. Sem./Quinzenal") : QStringLiteral("Folha de Pagto. Mensal"));
     m_c.moldura->contexto().IniciarJanela();

@@ -12,6 +12,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,6 +35,8 @@ using platform::ui::Navigator;
 TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressaoSemanal contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"filtrarIntervalo", bool(m_c.filtrarIntervalo)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setObjectName(QStringLiteral("TFrmImprFolhaHollerithSemQuinz"));
     setWindowTitle(QStringLiteral("Impressão da Folha e Hollerith"));
     auto *raiz = new QVBoxLayout(this);
@@ -90,6 +93,9 @@ TFrmImprFolhaHollerithSemQuinz::TFrmImprFolhaHollerithSemQuinz(ContextoImpressao
     m_preferir = new QCheckBox(QStringLiteral("Preferir esta mensagem"), mensagem);
     m_dadosEmpresa = new QCheckBox(QStringLiteral("&Imprimir dados da empresa"), mensagem);
     m_dadosEmpresa->setChecked(true);
+    // A caixa e o botão "&Imprimir" têm a mesma letra: Alt+I é do botão, que imprime; a
+    // caixa se alcança pelo Tab.
+    m_dadosEmpresa->setShortcut(QKeySequence());
     for (QWidget *w : std::initializer_list<QWidget *>{m_msg1, m_msg2, m_preferir, m_dadosEmpresa})
         vm->addWidget(w);
     raiz->addWidget(mensagem);
@@ -183,6 +189,12 @@ Status TFrmImprFolhaHollerithSemQuinz::imprimir()
 TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"perguntarCompetencia", bool(m_c.perguntarCompetencia)},
+                                      {"filtrarFuncionarios", bool(m_c.filtrarFuncionarios)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"PercVerdadeiro", bool(m_c.PercVerdadeiro)},
+                                      {"pesquisarFuncionario", bool(m_c.pesquisarFuncionario)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setObjectName(QStringLiteral("TFolhaAdiantamento"));
     setWindowTitle(QStringLiteral("Adiant. de Salários"));
     auto *raiz = new QVBoxLayout(this);
@@ -367,6 +379,9 @@ void TFolhaAdiantamento::Button2Click()
 TFolhaPessoas::TFolhaPessoas(ContextoFolhaPessoas contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"perguntarCompetencia", bool(m_c.perguntarCompetencia)},
+                                      {"selecionarEmpresa", bool(m_c.selecionarEmpresa)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     const bool proLabore = m_c.tipo == movimento::FolhaPessoas::ProLabore;
     setObjectName(proLabore ? QStringLiteral("TFolhaProLabore") : QStringLiteral("TFolhaServicos"));
     setWindowTitle(proLabore ? QStringLiteral("Pro-Labore") : QStringLiteral("Remun. de Autonômos"));

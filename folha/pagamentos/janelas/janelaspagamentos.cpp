@@ -1,12 +1,16 @@
 // A planilha de pagamento e a relação bancária.
 #include "folha/pagamentos/janelas/janelaspagamentos.h"
 
+#include "folha/shell/janelas/campocompetencia.h"
+
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/exitchecks.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -76,6 +80,9 @@ QGroupBox *grupoEmpresa(QWidget *dono, QLabel *&codigo, QLabel *&razao, const st
 TFrmPlanilhaDePagamento::TFrmPlanilhaDePagamento(ContextoPlanilha contexto, QWidget *parent)
     : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"escolherVerba", bool(m_c.escolherVerba)},
+                                      {"selecionarEmpresa", bool(m_c.selecionarEmpresa)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setObjectName(QStringLiteral("TFrmPlanilhaDePagamento"));
     setWindowTitle(QStringLiteral("Planilha de Pagamento"));
     auto *raiz = new QVBoxLayout(this);
@@ -209,6 +216,13 @@ void TFrmPlanilhaDePagamento::BttnFecharClick()
 
 TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"conferirCompetencia", bool(m_c.conferirCompetencia)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"selecionarEmpresa", bool(m_c.selecionarEmpresa)},
+                                      {"marcarCopias", bool(m_c.marcarCopias)},
+                                      {"visualizar", bool(m_c.visualizar)},
+                                      {"selecionarEmpresas", bool(m_c.selecionarEmpresas)},
+                                      {"posicionarEmpresa", bool(m_c.posicionarEmpresa)}});
     setObjectName(QStringLiteral("TFrmRelBanc"));
     setWindowTitle(QStringLiteral("Relação Bancária"));
     auto *raiz = new QVBoxLayout(this);
@@ -222,10 +236,19 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     auto *meio = new QHBoxLayout;
     auto *comp = new QGroupBox(QStringLiteral(" Competência "), this);
     auto *vc = new QVBoxLayout(comp);
-    m_competencia = new QLineEdit(m_c.competencia, comp);
+    // A competência ganha a barra enquanto é digitada ("1026" vira "10/26") e é
+    // conferida ao sair da caixa (salvo para "&Fechar"): a válida passa a ser a atual.
+    auto regras = RegrasCompetenciaConferida(
+        [this](const QString &c) { return !m_c.conferirCompetencia || m_c.conferirCompetencia(c.trimmed()); }, false);
+    regras.accepted = [this](platform::ui::FieldExit &) {
+        if (m_c.competenciaMudou)
+            m_c.competenciaMudou(m_competencia->text().trimmed());
+    };
+    auto *campoCompetencia = new platform::ui::CompetenceEdit(std::move(regras), comp);
+    m_competencia = campoCompetencia->edit();
     m_competencia->setObjectName(QStringLiteral("Edit1"));
-    m_competencia->setMaxLength(5);
-    vc->addWidget(m_competencia);
+    m_competencia->setText(m_c.competencia);
+    vc->addWidget(campoCompetencia);
     meio->addWidget(comp);
     auto *folhas = new QGroupBox(QStringLiteral(" Folha de "), this);
     auto *vf = new QVBoxLayout(folhas);
@@ -301,25 +324,9 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     connect(lote, &QPushButton::clicked, this, &TFrmRelBanc::BttnImprimirLoteClick);
     connect(m_exportar, &QPushButton::clicked, this, &TFrmRelBanc::BttnRelBancTXTClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-    // A competência ganha a barra enquanto é digitada ("1026" vira "10/26") e é
-    // conferida ao sair da caixa (salvo para "&Fechar"): a válida passa a ser a atual.
-    connect(m_competencia, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({t, m_competencia->cursorPosition()});
-        if (novo.texto != t) {
-            m_competencia->setText(novo.texto);
-            m_competencia->setCursorPosition(static_cast<int>(novo.cursor));
-        }
-    });
     auto *checks = new platform::ui::ExitChecks(this);
     checks->addSkipTarget(fechar);
-    checks->attach(m_competencia, [this](platform::ui::FieldExit &) -> platform::Status {
-        const QString comp = m_competencia->text().trimmed();
-        if (m_c.conferirCompetencia && !m_c.conferirCompetencia(comp))
-            return platform::ui::silentAbort();
-        if (m_c.competenciaMudou)
-            m_c.competenciaMudou(comp);
-        return {};
-    });
+    campoCompetencia->attachCheck(checks);
     // Ao sair das caixas de valores, o texto é conferido e reescrito com a máscara.
     connect(m_fator, &QLineEdit::editingFinished, this, [this] {
         if (auto v = LerValorDigitado(m_fator->text()))

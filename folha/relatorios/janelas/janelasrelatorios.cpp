@@ -2,6 +2,8 @@
 #include "folha/relatorios/janelas/janelasrelatorios.h"
 
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,28 +24,21 @@ using relatorios::FolhaResumo;
 
 namespace {
 
-// A caixa perde o foco para outro controle da própria janela (a saída de uma caixa);
-// fechando a janela ou indo para outra, não.
-bool focoFicaNaJanela(const QWidget *janela)
-{
-    const QWidget *novo = QApplication::focusWidget();
-    return janela->isVisible() && novo && janela->isAncestorOf(novo);
-}
-
 QString anoCurto(const QString &competencia) { return competencia.trimmed().mid(3, 2); }
 
-QLineEdit *editCompetencia(QWidget *dono, const QString &texto)
+// A caixa de uma competência do período: a barra entra sozinha depois do mês.
+platform::ui::CompetenceEdit *campoCompetencia(QWidget *dono, const QString &texto,
+                                               platform::ui::CompetenceEdit::Rules regras)
 {
-    auto *e = new QLineEdit(texto, dono);
-    e->setMaxLength(5);
-    e->setInputMask(QStringLiteral("99/99;_"));
-    e->setToolTip(QStringLiteral("Competência Inicial para relatório. Exemplo: 12/00"));
-    return e;
+    auto *campo = new platform::ui::CompetenceEdit(std::move(regras), dono);
+    campo->setText(texto);
+    campo->edit()->setToolTip(QStringLiteral("Competência Inicial para relatório. Exemplo: 12/00"));
+    return campo;
 }
 
-QHBoxLayout *linhaCompetencias(QWidget *dono, QLineEdit *inicial, QLineEdit *final)
+QHBoxLayout *linhaCompetencias(QWidget *dono, platform::ui::CompetenceEdit *inicial, platform::ui::CompetenceEdit *final)
 {
-    final->setToolTip(QStringLiteral("Competência Final para relatório. Exemplo: 12/00"));
+    final->edit()->setToolTip(QStringLiteral("Competência Final para relatório. Exemplo: 12/00"));
     auto *l = new QHBoxLayout;
     l->addWidget(new QLabel(QStringLiteral("Comp. Inicial"), dono));
     l->addWidget(inicial);
@@ -76,24 +71,6 @@ bool conferirCompetencias(const ContextoRelatorios &c, QLineEdit *inicial, QLine
     return true;
 }
 
-// Ao sair de uma competência: indo para o "Fechar", nada; a final vazia fica igual à
-// inicial; inválida, a mensagem e o foco de volta; válida, vira a competência atual.
-void conferirAoSair(const ContextoRelatorios &c, QLineEdit *caixa, QLineEdit *inicial, const QPushButton *fechar)
-{
-    if (QApplication::focusWidget() == fechar || fechar->isDown())
-        return;
-    if (caixa != inicial && caixa->text().remove(QLatin1Char('/')).trimmed().isEmpty())
-        caixa->setText(inicial->text());
-    if (auto erro = shell::ErroCompetencia(caixa->text(), QString::fromUtf16(shell::kExemploCompetencia))) {
-        if (c.ui)
-            c.ui->mensagem(*erro);
-        caixa->setFocus();
-        return;
-    }
-    if (c.definirCompetencia)
-        c.definirCompetencia(caixa->text());
-}
-
 QHBoxLayout *botoesImprimirFechar(QDialog *dono, QPushButton *&imprimir, QPushButton **botaoFechar = nullptr)
 {
     auto *l = new QHBoxLayout;
@@ -117,12 +94,20 @@ QString MensagemSemFolha() { return QStringLiteral("Selecione ao menos um tipo d
 TFrmResumoPorVerba::TFrmResumoPorVerba(ContextoRelatorios contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto)), m_verba(m_ctx.verbaInicial)
 {
+    platform::ui::declareHooks(this, {{"definirCompetencia", bool(m_ctx.definirCompetencia)},
+                                      {"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"guardarPeriodoVerba", bool(m_ctx.guardarPeriodoVerba)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(QStringLiteral("Resumo de verba por período"));
     auto *layout = new QVBoxLayout(this);
     const QString ano = anoCurto(m_ctx.competenciaAtual);
-    m_inicial = editCompetencia(this, QStringLiteral("01/") + ano);
-    m_final = editCompetencia(this, QStringLiteral("12/") + ano);
-    layout->addLayout(linhaCompetencias(this, m_inicial, m_final));
+    // Aqui as competências são conferidas só na impressão.
+    const auto regras = folha::janelas::RegrasCompetencia([](const QString &) {}, false);
+    auto *inicial = campoCompetencia(this, QStringLiteral("01/") + ano, regras);
+    auto *final = campoCompetencia(this, QStringLiteral("12/") + ano, regras);
+    m_inicial = inicial->edit();
+    m_final = final->edit();
+    layout->addLayout(linhaCompetencias(this, inicial, final));
     auto *grupo = new QGroupBox(QStringLiteral("Folhas"), this);
     auto *lg = new QVBoxLayout(grupo);
     const struct {
@@ -199,33 +184,56 @@ void TFrmResumoPorVerba::imprimir()
 TFrmResumoFechamento::TFrmResumoFechamento(ContextoRelatorios contexto, bool dirf, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto)), m_dirf(dirf)
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(dirf ? QStringLiteral("Resumo para Dirf") : QStringLiteral("Resumo"));
     auto *layout = new QVBoxLayout(this);
     // O ano inteiro da competência atual.
     const QString ano = anoCurto(m_ctx.competenciaAtual);
-    m_inicial = editCompetencia(this, QStringLiteral("01/") + ano);
-    m_final = editCompetencia(this, QStringLiteral("12/") + ano);
-    layout->addLayout(linhaCompetencias(this, m_inicial, m_final));
+    // Cada competência é conferida ao sair da caixa (menos para "&Fechar"): inválida,
+    // a mensagem e o foco fica; válida, vira a competência atual. A final vazia fica
+    // igual à inicial.
+    const auto regras = [this](bool final) {
+        auto r = folha::janelas::RegrasCompetencia(
+            [this](const QString &m) {
+                if (m_ctx.ui)
+                    m_ctx.ui->mensagem(m);
+            },
+            false);
+        r.refusal = [this, final](const QString &texto) {
+            if (final && QString(texto).remove(QLatin1Char('/')).trimmed().isEmpty())
+                m_final->setText(m_inicial->text());
+            return shell::ErroCompetencia(final ? m_final->text() : texto, QString::fromUtf16(shell::kExemploCompetencia));
+        };
+        r.accepted = [this, final](platform::ui::FieldExit &) {
+            if (m_ctx.definirCompetencia)
+                m_ctx.definirCompetencia(final ? m_final->text() : m_inicial->text());
+        };
+        return r;
+    };
+    auto *inicial = campoCompetencia(this, QStringLiteral("01/") + ano, regras(false));
+    auto *final = campoCompetencia(this, QStringLiteral("12/") + ano, regras(true));
+    m_inicial = inicial->edit();
+    m_final = final->edit();
+    layout->addLayout(linhaCompetencias(this, inicial, final));
     layout->addLayout(botoesImprimirFechar(this, m_imprimir, &m_fechar));
     connect(m_imprimir, &QPushButton::clicked, this, &TFrmResumoFechamento::imprimir);
-    m_inicial->installEventFilter(this);
-    m_final->installEventFilter(this);
+    m_conferencias = new platform::ui::ExitChecks(this);
+    m_conferencias->addSkipTarget(m_fechar);
+    inicial->attachCheck(m_conferencias);
+    final->attachCheck(m_conferencias);
 }
 
-bool TFrmResumoFechamento::eventFilter(QObject *objeto, QEvent *evento)
+void TFrmResumoFechamento::EditCompInicialExit() { conferirAoSair(m_inicial); }
+
+void TFrmResumoFechamento::EditCompFinalExit() { conferirAoSair(m_final); }
+
+void TFrmResumoFechamento::conferirAoSair(QLineEdit *caixa)
 {
-    if (evento->type() == QEvent::FocusOut && focoFicaNaJanela(this)) {
-        if (objeto == m_inicial)
-            EditCompInicialExit();
-        else if (objeto == m_final)
-            EditCompFinalExit();
-    }
-    return QDialog::eventFilter(objeto, evento);
+    if (QApplication::focusWidget() == m_fechar || m_fechar->isDown())
+        return;
+    qobject_cast<platform::ui::CompetenceEdit *>(caixa->parentWidget())->confirm(QApplication::focusWidget());
 }
-
-void TFrmResumoFechamento::EditCompInicialExit() { conferirAoSair(m_ctx, m_inicial, m_inicial, m_fechar); }
-
-void TFrmResumoFechamento::EditCompFinalExit() { conferirAoSair(m_ctx, m_final, m_inicial, m_fechar); }
 
 void TFrmResumoPorVerba::done(int resultado)
 {
@@ -262,6 +270,10 @@ void TFrmResumoFechamento::imprimir()
 // ---------------------------------------------------------------------------------
 TFormSelec::TFormSelec(ContextoRelatorios contexto, QWidget *parent) : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
+                                      {"perguntarDataDeclaracao", bool(m_ctx.perguntarDataDeclaracao)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(QStringLiteral("Relatórios Diversos"));
     auto *layout = new QHBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral("Relatórios"), this);
@@ -290,10 +302,13 @@ TFormSelec::TFormSelec(ContextoRelatorios contexto, QWidget *parent) : QDialog(p
     lp->addWidget(m_razao, 1, 1);
     m_de = new QLineEdit(QStringLiteral("0000"), parametros);
     m_ate = new QLineEdit(QStringLiteral("9999"), parametros);
-    m_mesAno = new QLineEdit(m_ctx.competenciaAtual, parametros);
+    // A competência ganha a barra depois do mês; o modelo a confere ao visualizar.
+    auto *mesAno = new platform::ui::CompetenceEdit(folha::janelas::RegrasCompetencia([](const QString &) {}, false),
+                                                    parametros);
+    m_mesAno = mesAno->edit();
+    m_mesAno->setText(m_ctx.competenciaAtual);
     m_de->setMaxLength(4);
     m_ate->setMaxLength(4);
-    m_mesAno->setMaxLength(5);
     int linha = 2;
     for (auto [rotulo, edit] : {std::pair{u"Funcionário de", m_de}, std::pair{u"Funcionário até", m_ate}}) {
         lp->addWidget(new QLabel(QString::fromUtf16(rotulo), parametros), linha, 0);
@@ -310,7 +325,7 @@ TFormSelec::TFormSelec(ContextoRelatorios contexto, QWidget *parent) : QDialog(p
         ++linha;
     }
     lp->addWidget(new QLabel(QStringLiteral("Mês/Ano Comp."), parametros), linha, 0);
-    lp->addWidget(m_mesAno, linha, 1);
+    lp->addWidget(mesAno, linha, 1);
     direita->addWidget(parametros);
     direita->addStretch();
     m_visualizar = new QPushButton(QStringLiteral("&Visualizar"), this);

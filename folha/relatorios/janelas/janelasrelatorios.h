@@ -21,6 +21,9 @@ class QRadioButton;
 namespace platform::db {
 class Session;
 }
+namespace platform::ui {
+class ExitChecks;
+}
 
 namespace folha::janelas {
 
@@ -89,15 +92,14 @@ public:
     void EditCompInicialExit();
     void EditCompFinalExit();
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     void imprimir();
+    void conferirAoSair(QLineEdit *caixa);
     ContextoRelatorios m_ctx;
     bool m_dirf;
     QLineEdit *m_inicial = nullptr, *m_final = nullptr;
     QPushButton *m_imprimir = nullptr, *m_fechar = nullptr;
+    platform::ui::ExitChecks *m_conferencias = nullptr;
 };
 
 /// "Relatórios Diversos".

@@ -6,6 +6,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -32,6 +33,10 @@ struct LinhaTela {
 
 TFrmCRPIRRF::TFrmCRPIRRF(ContextoRendimentos contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"perguntarAno", bool(m_c.perguntarAno)},
+                                      {"recalcular", bool(m_c.recalcular)},
+                                      {"comprovantes", bool(m_c.comprovantes)},
+                                      {"visualizar", bool(m_c.visualizar)}});
     setObjectName(QStringLiteral("TFrmCRPIRRF"));
     setWindowTitle(QStringLiteral("Comprovante de Rendimentos Pagos e de IRRF"));
     resize(760, 640);

@@ -6,6 +6,7 @@
 #include "folha/funcionarios/regrasfuncionarios.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
+#include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,6 +392,16 @@ void TFrmGRFC::done(int resultado)
 
 TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"criarFolha", bool(m_c.criarFolha)},
+                                      {"teveFolhaSalarios", bool(m_c.teveFolhaSalarios)},
+                                      {"escolherConjunto", bool(m_c.escolherConjunto)},
+                                      {"escolherVerba", bool(m_c.escolherVerba)},
+                                      {"mostrarAfastamentos", bool(m_c.mostrarAfastamentos)},
+                                      {"validarCompetencia", bool(m_c.validarCompetencia)},
+                                      {"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"visualizar", bool(m_c.visualizar)},
+                                      {"mostrarCalendario", bool(m_c.mostrarCalendario)},
+                                      {"hojePorExtenso", bool(m_c.hojePorExtenso)}});
     setObjectName(QStringLiteral("TDadosResc"));
     setWindowTitle(QStringLiteral("Rescisão"));
     dados::TDM2 &dm2 = *m_c.dm2;
@@ -423,6 +435,9 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
                         QStringLiteral("DBAviso"));
     auto *afast = campo(QStringLiteral("Data do Afastamento"), new platform::ui::DbDateEdit(this),
                         cf::Data_do_Afastamento, QStringLiteral("DBAfast"));
+    // O ano pode vir com dois dígitos ("dd/mm/aa").
+    for (auto *data : {aviso, afast})
+        static_cast<platform::ui::DbDateEdit *>(data)->setShortYearPivot(shell::kPivoAnoCurto);
     // As barras da data entram sozinhas enquanto se digita.
     for (platform::ui::DbLineEdit *data : {aviso, afast})
         data->setTypingAid([](const QString &t, int c) {

@@ -4,10 +4,13 @@
 #include "folha/sefip/movimentosefip.h"
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/reachkey.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -19,6 +22,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -91,28 +96,48 @@ QStringList TExportaSefip::ItensModalidade()
 
 TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(parent), m_c(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"competenciaMudou", bool(m_c.competenciaMudou)},
+                                      {"gravarOpcoes", bool(m_c.gravarOpcoes)},
+                                      {"empresasDoCodigo", bool(m_c.empresasDoCodigo)},
+                                      {"lerSelecaoAnterior", bool(m_c.lerSelecaoAnterior), true},
+                                      {"selecionarEmpresas", bool(m_c.selecionarEmpresas)},
+                                      {"exportar", bool(m_c.exportar)},
+                                      {"escolherArquivo", bool(m_c.escolherArquivo)},
+                                      {"programaExiste", bool(m_c.programaExiste)},
+                                      {"iniciarPrograma", bool(m_c.iniciarPrograma)}});
     setObjectName(QStringLiteral("ExportaSefip"));
     setWindowTitle(QStringLiteral("Fgts - Exportação para Sefip"));
     auto *principal = new QVBoxLayout(this);
 
     auto *grupoComp = new QGroupBox(QStringLiteral(" Competência "), this);
     auto *lc = new QHBoxLayout(grupoComp);
-    auto *anterior = new QPushButton(QStringLiteral("<<"), grupoComp);
+    // A barra entra sozinha depois do mês; a competência é conferida ao sair da caixa
+    // (as mensagens de VerComp e "Competência Inválida."), e "<<" e ">>" ficam fora do Tab.
+    auto regras = RegrasCompetencia(
+        [this](const QString &m) { m_c.ui->mostrar(common::Interacao::Tipo::Simples, m); }, true);
+    regras.refusal = [](const QString &comp) -> std::optional<QString> {
+        if (auto erro = shell::ErroCompetencia(comp, QString::fromUtf16(shell::kExemploCompetencia)))
+            return erro;
+        if (!sefip::CompetenciaValida(comp))
+            return QStringLiteral("Competência Inválida.");
+        return std::nullopt;
+    };
+    regras.accepted = [this](platform::ui::FieldExit &saida) { competenciaAceita(saida.destination()); };
+    m_competencia = new platform::ui::CompetenceEdit(std::move(regras), grupoComp);
+    m_editComp = m_competencia->edit();
+    m_editComp->setObjectName(QStringLiteral("EditComp"));
+    m_editComp->setToolTip(QStringLiteral("Competência  (Mês/Ano) Exemplo: 01/00"));
+    QToolButton *anterior = m_competencia->previousButton();
+    anterior->setObjectName(QStringLiteral("BttnCompAnterior"));
     anterior->setToolTip(QStringLiteral("Competência anterior"));
     anterior->setFocusPolicy(Qt::NoFocus);
-    m_editComp = new QLineEdit(grupoComp);
-    m_editComp->setObjectName(QStringLiteral("EditComp"));
-    m_editComp->setMaxLength(5);
-    m_editComp->setToolTip(QStringLiteral("Competência  (Mês/Ano) Exemplo: 01/00"));
-    // Aberta com a competência atual: o que se digita toma o lugar dela.
-    platform::ui::selectAllOnFocus(m_editComp);
-    auto *proxima = new QPushButton(QStringLiteral(">>"), grupoComp);
+    QToolButton *proxima = m_competencia->nextButton();
+    proxima->setObjectName(QStringLiteral("BttnCompProxima"));
     proxima->setToolTip(QStringLiteral("Próxima competência"));
     proxima->setFocusPolicy(Qt::NoFocus);
     m_salario13 = new QCheckBox(QStringLiteral("13ºSal. 2ªP."), grupoComp);
-    lc->addWidget(anterior);
-    lc->addWidget(m_editComp);
-    lc->addWidget(proxima);
+    m_salario13->setObjectName(QStringLiteral("Salario13"));
+    lc->addWidget(m_competencia);
     lc->addWidget(m_salario13);
 
     auto *grupoFgts = new QGroupBox(QStringLiteral(" Informações do Fgts "), this);
@@ -200,8 +225,6 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
     atualizarDatas();
     CodRecChange();
 
-    connect(anterior, &QPushButton::clicked, this, &TExportaSefip::BttnCompAnteriorClick);
-    connect(proxima, &QPushButton::clicked, this, &TExportaSefip::BttnCompProximaClick);
     // "<<" e ">>" ficam fora do Tab; no campo da competência, PgDn e PgUp fazem o mesmo,
     // como na pergunta da competência do programa.
     for (const auto &[botao, tecla] : {std::pair{anterior, Qt::Key_PageDown}, std::pair{proxima, Qt::Key_PageUp}}) {
@@ -209,25 +232,13 @@ TExportaSefip::TExportaSefip(ContextoSefip contexto, QWidget *parent) : QDialog(
         atalho->setShortcut(QKeySequence(tecla));
         atalho->setShortcutContext(Qt::WidgetShortcut);
         m_editComp->addAction(atalho);
-        connect(atalho, &QAction::triggered, botao, &QPushButton::click);
+        connect(atalho, &QAction::triggered, botao, &QToolButton::click);
         platform::ui::declareReachKey(botao, QKeySequence(tecla).toString() + QStringLiteral(" na competência"));
     }
-    connect(m_editComp, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // A barra depois do mês, como nos outros campos de competência: a barra
-        // digitada sobre a que o campo pôs não fica dobrada ("11/26", não "11//2").
-        const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({t, m_editComp->cursorPosition()});
-        if (novo.texto != t) {
-            m_editComp->setText(novo.texto);
-            m_editComp->setCursorPosition(static_cast<int>(novo.cursor));
-        }
-    });
-    connect(m_editComp, &QLineEdit::editingFinished, this, [this, fechar] {
-        // Saindo para fechar a janela, a competência não é conferida.
-        if (m_editComp->hasFocus() || !isVisible() || focusWidget() == fechar)
-            return;
-        if (EditCompExit() && m_editComp->text().left(2) != u"12" && focusWidget() == m_salario13)
-            m_codRec->setFocus();
-    });
+    // Saindo para fechar a janela, a competência não é conferida.
+    m_conferencias = new platform::ui::ExitChecks(this);
+    m_conferencias->addSkipTarget(fechar);
+    m_competencia->attachCheck(m_conferencias);
     connect(m_fgtsAtraso, &QCheckBox::toggled, this, &TExportaSefip::atualizarDatas);
     connect(m_inssAtraso, &QCheckBox::toggled, this, &TExportaSefip::atualizarDatas);
     connect(m_codRec, &QComboBox::currentTextChanged, this, &TExportaSefip::CodRecChange);
@@ -242,7 +253,7 @@ TExportaSefip::~TExportaSefip()
 {
     // A competência perde o foco quando a janela é destruída: a sua conferência ao
     // sair não roda sobre uma janela que já não existe.
-    m_editComp->disconnect(this);
+    m_conferencias->setClosing(true);
 }
 
 void TExportaSefip::atualizarDatas()
@@ -261,30 +272,27 @@ void TExportaSefip::CodRecChange()
 
 void TExportaSefip::BttnCompAnteriorClick()
 {
-    if (m_editComp->text().size() == 5)
-        m_editComp->setText(shell::CompetenciaAnteriorCurta(m_editComp->text()));
+    m_competencia->stepBack();
 }
 
 void TExportaSefip::BttnCompProximaClick()
 {
-    if (m_editComp->text().size() == 5)
-        m_editComp->setText(shell::ProximaCompetenciaCurta(m_editComp->text()));
+    m_competencia->stepForward();
 }
 
 bool TExportaSefip::EditCompExit()
 {
-    const QString comp = m_editComp->text();
-    std::optional<QString> erro = shell::ErroCompetencia(comp, QString::fromUtf16(shell::kExemploCompetencia));
-    if (!erro && !sefip::CompetenciaValida(comp))
-        erro = QStringLiteral("Competência Inválida.");
-    if (erro) {
-        m_c.ui->mostrar(common::Interacao::Tipo::Simples, *erro);
-        m_editComp->setFocus();
-        return false;
-    }
+    return m_competencia->confirm(QApplication::focusWidget());
+}
+
+void TExportaSefip::competenciaAceita(QWidget *destino)
+{
     if (m_c.competenciaMudou)
-        m_c.competenciaMudou(comp);
-    return true;
+        m_c.competenciaMudou(m_editComp->text());
+    // Com Tab, fora de dezembro, o foco pula o 13º salário e vai ao código (depois que
+    // o Tab chegou à caixa do 13º).
+    if (destino == m_salario13 && m_editComp->text().left(2) != u"12")
+        QTimer::singleShot(0, m_codRec, [c = m_codRec] { c->setFocus(Qt::TabFocusReason); });
 }
 
 sefip::OpcoesSefip TExportaSefip::opcoes() const

@@ -14,6 +14,11 @@
 #include <map>
 #include <optional>
 
+namespace platform::ui {
+class CompetenceEdit;
+class ExitChecks;
+} // namespace platform::ui
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -92,12 +97,16 @@ private:
     void atualizarDatas();
     sefip::OpcoesSefip opcoes() const;
     void iniciar(const QString &programa, QPushButton *botao);
+    /// A competência aceita ao sair da caixa: a atual do programa, e o foco adiante.
+    void competenciaAceita(QWidget *destino);
 
     ContextoSefip m_c;
     /// As empresas de cada código já lidas: os arquivos seguidos (um por empresa, por
     /// exemplo) não releem o cadastro inteiro a cada um. A janela é modal: o cadastro
     /// de empresas não muda por este programa enquanto ela está aberta.
     std::map<QString, std::vector<sefip::EmpresaDoCodigo>> m_empresasLidas;
+    platform::ui::CompetenceEdit *m_competencia = nullptr;
+    platform::ui::ExitChecks *m_conferencias = nullptr;
     QLineEdit *m_editComp = nullptr;
     QCheckBox *m_salario13 = nullptr;
     QCheckBox *m_fgtsAtraso = nullptr;

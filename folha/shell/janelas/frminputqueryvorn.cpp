@@ -3,6 +3,7 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace folha::janelas {
@@ -21,46 +23,47 @@ TFrmInputQueryVorn::TFrmInputQueryVorn(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Tela de Entrada de Dados"));
     m_pergunta = new QLabel(this);
     m_pergunta->setObjectName(QStringLiteral("LbelPergunta"));
-    m_resposta = new QLineEdit(this);
+    // O campo da competência das janelas da folha; a resposta é conferida por quem
+    // pergunta, depois do OK. Na pergunta de valor a barra não entra sozinha.
+    auto regras = RegrasCompetencia([](const QString &) {}, true);
+    regras.aid = [this](const QString &texto, int cursor) -> std::pair<QString, int> {
+        if (!m_competencia)
+            return {texto, cursor};
+        return comum::BarraDoDiaMesNoCampo(texto, cursor);
+    };
+    m_campo = new platform::ui::CompetenceEdit(std::move(regras), this);
+    m_resposta = m_campo->edit();
     m_resposta->setObjectName(QStringLiteral("EdtResposta"));
-    m_anterior = new QPushButton(QStringLiteral("<<"), this);
+    // A resposta de valor é mais longa que uma competência.
+    m_resposta->setMaxLength(32767);
+    m_anterior = m_campo->previousButton();
     m_anterior->setObjectName(QStringLiteral("BttnAnterior"));
-    m_anterior->setToolTip(QStringLiteral("Competência Anterior"));
-    m_proximo = new QPushButton(QStringLiteral(">>"), this);
+    m_proximo = m_campo->nextButton();
     m_proximo->setObjectName(QStringLiteral("BttnProximo"));
-    m_proximo->setToolTip(QStringLiteral("Próxima Competência"));
-    for (QPushButton *b : {m_anterior, m_proximo})
-        b->setAutoDefault(false);
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BttnOk"));
     ok->setDefault(true);
     auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     cancelar->setObjectName(QStringLiteral("BttnCancelar"));
 
-    auto *linha = new QHBoxLayout;
-    linha->addWidget(m_anterior);
-    linha->addWidget(m_resposta);
-    linha->addWidget(m_proximo);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     botoes->addWidget(ok);
     botoes->addWidget(cancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pergunta);
-    layout->addLayout(linha);
+    layout->addWidget(m_campo);
     layout->addLayout(botoes);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_anterior, &QPushButton::clicked, this, [this] { passo(false); });
-    connect(m_proximo, &QPushButton::clicked, this, [this] { passo(true); });
     // O menu do botão direito: os dois botões, só quando podem receber o foco (na
     // pergunta de valor, escondidos, nada fazem).
     m_menu = new QMenu(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &onde) { m_menu->popup(mapToGlobal(onde)); });
-    const auto clicar = [](QPushButton *b) {
+    const auto clicar = [](QToolButton *b) {
         if (!b->isHidden() && b->isEnabled() && b->focusPolicy() != Qt::NoFocus)
             b->click();
     };
@@ -73,15 +76,6 @@ TFrmInputQueryVorn::TFrmInputQueryVorn(QWidget *parent) : QDialog(parent)
     item(QStringLiteral("Próxima Competência"), QKeySequence(Qt::Key_PageUp), [=, this] { clicar(m_proximo); });
     // O texto da resposta não tem menu próprio: o botão direito nele mostra o da janela.
     m_resposta->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_resposta, &QLineEdit::textEdited, this, [this](const QString &texto) {
-        if (!m_competencia)
-            return;
-        const comum::TextoDigitado novo = comum::FacilitaDigitacaoCampoDiaMes({texto, m_resposta->cursorPosition()});
-        if (novo.texto != texto) {
-            m_resposta->setText(novo.texto);
-            m_resposta->setCursorPosition(static_cast<int>(novo.cursor));
-        }
-    });
 }
 
 void TFrmInputQueryVorn::preparar(const QString &titulo, const QString &pergunta, const QString &tipo,
@@ -101,16 +95,6 @@ void TFrmInputQueryVorn::preparar(const QString &titulo, const QString &pergunta
 QString TFrmInputQueryVorn::resposta() const
 {
     return m_resposta->text();
-}
-
-void TFrmInputQueryVorn::passo(bool proximo)
-{
-    const QString atual = m_resposta->text();
-    if (atual.size() != 5)
-        return;
-    const QString outra = proximo ? shell::ProximaCompetenciaCurta(atual) : shell::CompetenciaAnteriorCurta(atual);
-    if (!outra.isEmpty())
-        m_resposta->setText(outra);
 }
 
 void TFrmInputQueryVorn::keyPressEvent(QKeyEvent *evento)

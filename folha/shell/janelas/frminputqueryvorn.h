@@ -14,6 +14,11 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QToolButton;
+
+namespace platform::ui {
+class CompetenceEdit;
+}
 
 namespace folha::janelas {
 
@@ -27,8 +32,8 @@ public:
     void preparar(const QString &titulo, const QString &pergunta, const QString &tipo, const QString &inicial);
 
     QLineEdit *EdtResposta() const { return m_resposta; }
-    QPushButton *BttnAnterior() const { return m_anterior; }
-    QPushButton *BttnProximo() const { return m_proximo; }
+    QToolButton *BttnAnterior() const { return m_anterior; }
+    QToolButton *BttnProximo() const { return m_proximo; }
     QString resposta() const;
     /// O menu do botão direito (quem cria a pergunta acrescenta a calculadora).
     QMenu *menu() const { return m_menu; }
@@ -41,12 +46,11 @@ protected:
     void keyPressEvent(QKeyEvent *evento) override;
 
 private:
-    void passo(bool proximo);
-
     QLabel *m_pergunta = nullptr;
+    platform::ui::CompetenceEdit *m_campo = nullptr;
     QLineEdit *m_resposta = nullptr;
-    QPushButton *m_anterior = nullptr;
-    QPushButton *m_proximo = nullptr;
+    QToolButton *m_anterior = nullptr;
+    QToolButton *m_proximo = nullptr;
     QMenu *m_menu = nullptr;
     bool m_competencia = false;
 };

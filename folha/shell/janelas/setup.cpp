@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,10 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
     : QDialog(parent), m_cfg(configuracao), m_setup(setup), m_aoGravar(std::move(aoGravar)),
       m_lidas(shell::LerPreferenciasFolha(configuracao)), m_ganchos(std::move(ganchos))
 {
+    // Sem a escolha de pasta do programa, o diálogo de pastas comum.
+    platform::ui::declareHooks(this, {{"padronizacaoVerbas", bool(m_ganchos.padronizacaoVerbas)},
+                                      {"historicoEmails", bool(m_ganchos.historicoEmails)},
+                                      {"escolherPasta", bool(m_ganchos.escolherPasta), true}});
     setObjectName(QStringLiteral("SETUP"));
     setWindowTitle(QStringLiteral("Preferências"));
     const shell::PreferenciasFolha &p = m_lidas;

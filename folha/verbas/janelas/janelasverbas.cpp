@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +146,8 @@ void TPesquisaVerba::localizar(const QString &campo, const QString &texto)
 TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     : TModelFormFolha(QStringLiteral("Verbas"), parent), m_ctx(std::move(contexto)), m_fonte(&m_ctx.dm2->Verbas)
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     dados::TDM2 &dm2 = *m_ctx.dm2;
     abrirSeFechado(dm2.Verbas, this);
     setDataSource(&m_fonte);
@@ -165,8 +168,10 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     m_descricao->bind(&m_fonte, campos::Descricao);
     auto *pesquisar = new QPushButton(QStringLiteral("..."), ident);
     pesquisar->setToolTip(QStringLiteral("Pesquisar verbas"));
-    auto *tipo = new DbComboBox(ident);
-    tipo->addItems({QStringLiteral("P"), QStringLiteral("D")});
+    auto *tipo = new platform::ui::DbRadioGroup(
+        QStringLiteral(" Tipo "), {{QStringLiteral("Provento"), QStringLiteral("P")}, {QStringLiteral("Desconto"), QStringLiteral("D")}},
+        ident);
+    tipo->setObjectName(QStringLiteral("RadioGroupTipo"));
     tipo->bind(&m_fonte, campos::Provento_Desconto);
     auto *naoExcluir = new DbCheckBox(QStringLiteral("Esta verba não pode ser excluída"), ident);
     naoExcluir->bind(&m_fonte, campos::Nao_pode_ser_excluida);
@@ -177,8 +182,7 @@ TCadastraVerbas::TCadastraVerbas(ContextoVerbas contexto, QWidget *parent)
     fi->addWidget(new QLabel(QStringLiteral("Descrição"), ident), 0, 2);
     fi->addWidget(m_descricao, 0, 3);
     fi->addWidget(pesquisar, 0, 4);
-    fi->addWidget(new QLabel(QStringLiteral(" Tipo (P = Provento, D = Desconto)"), ident), 1, 0, 1, 2);
-    fi->addWidget(tipo, 1, 2);
+    fi->addWidget(tipo, 1, 0, 1, 3);
     fi->addWidget(naoExcluir, 2, 0, 1, 3);
     fi->addWidget(confirmarAntes, 2, 3, 1, 2);
     // Os perfis de configuração ainda não se aplicam: o botão fica escondido.
@@ -449,6 +453,8 @@ TFrmAutoConfiguracaoVerba::TFrmAutoConfiguracaoVerba(const QString &codigo, cons
 TRotinaCalcMensal::TRotinaCalcMensal(ContextoVerbas contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Rotina de Cálculo Mensal"), this);
@@ -485,6 +491,8 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
     : QDialog(parent), m_ctx(std::move(contexto)), m_fonteConjuntos(&m_ctx.dm2->CodPVerb),
       m_fonteVerbas(&m_ctx.dm2->Verb)
 {
+    platform::ui::declareHooks(this, {{"mostrarRelatorio", bool(m_ctx.mostrarRelatorio)},
+                                      {"agora", bool(m_ctx.agora)}});
     dados::TDM2 &dm2 = *m_ctx.dm2;
     abrirSeFechado(dm2.CodPVerb, this);
     abrirSeFechado(dm2.Verb, this);
@@ -524,6 +532,10 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
         const auto acao = i.acao;
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
         botoes->addWidget(b);
+        // "&Incluir" e "&Imprimir" têm a mesma letra: Alt+I é do primeiro, que inclui; o
+        // "&Imprimir" se alcança pelo Tab.
+        if (acao == &TPadronizacaoVerbasGeral::imprimir)
+            b->setShortcut(QKeySequence());
     }
     auto *converter = new QPushButton(QStringLiteral("Conv. &Carac."), this);
     converter->setToolTip(QStringLiteral("Converte caracteres para maiúsculo, minúsculo, etc."));
@@ -718,6 +730,11 @@ TTabelaAliquota::TTabelaAliquota(verbas::TabelaAliquota tabela, ContextoVerbas c
     : TModelFormFolha(tituloTabela(tabela), parent), m_tabela(tabela), m_ctx(std::move(contexto)),
       m_fonte(&verbas::ConjuntoDaTabela(*m_ctx.dm2, tabela))
 {
+    platform::ui::declareHooks(this, {{"PercVerdadeiro", bool(m_ctx.PercVerdadeiro)},
+                                      {"VerComp", bool(m_ctx.VerComp)},
+                                      {"perguntarCompetencia", bool(m_ctx.perguntarCompetencia)},
+                                      {"competenciaAtual", bool(m_ctx.competenciaAtual)},
+                                      {"definirCompetencia", bool(m_ctx.definirCompetencia)}});
     platform::db::Table &t = verbas::ConjuntoDaTabela(*m_ctx.dm2, tabela);
     abrirSeFechado(t, this);
     setDataSource(&m_fonte);

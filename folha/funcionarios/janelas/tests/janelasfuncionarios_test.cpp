@@ -57,6 +57,9 @@ protected:
         auto *edit = qobject_cast<QLineEdit *>(w);
         ASSERT_NE(edit, nullptr);
         edit->setFocus();
+        // O foco chega antes da primeira tecla: o que a saída do campo anterior faz
+        // corre antes da digitação, como para uma pessoa.
+        QApplication::processEvents();
         edit->selectAll();
         typeAtPace(edit, texto);
     }
