@@ -4,6 +4,7 @@
 #include "fiscal/balancos/razao.h"
 #include "fiscal/caixa/diarionocaixa.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
+#include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -173,3 +175,34 @@ TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
 }
 
 } // namespace
+
+// Honorários pelo menu: as setas nas opções de impressão escolhem a opção a que levam
+// (Recibo, Boleto, Relação), sem sair para as cópias.
+TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
+{
+    QStringList marcadas;
+    naJanela([&marcadas](QWidget *w) {
+        auto *janela = dynamic_cast<janelas::THonorariosContador *>(w);
+        ASSERT_NE(janela, nullptr);
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        QRadioButton *recibo = janela->Opcao(janelas::THonorariosContador::TipoImpressao::Recibo);
+        for (int t = 0; t < 60 && QApplication::focusWidget() != recibo; ++t)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), recibo) << "o Tab chega às opções";
+        const auto marcada = [janela] {
+            for (auto *r : janela->findChildren<QRadioButton *>())
+                if (r->hasFocus())
+                    return r->text() + (r->isChecked() ? QStringLiteral("*") : QString());
+            return QStringLiteral("?");
+        };
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QApplication::processEvents();
+            marcadas << marcada();
+        }
+        janela->reject();
+    });
+    acao(u"HonorariosClick")->trigger();
+    EXPECT_EQ(marcadas.join(u'|'), QStringLiteral("Boleto*|Relação de Honorários*|Relação de Honorários*|Boleto*"));
+}
