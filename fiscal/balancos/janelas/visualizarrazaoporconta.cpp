@@ -3,6 +3,7 @@
 #include "fiscal/balancos/relatoriocontabil.h"
 #include "fiscal/cadastros/janelas/campoconta.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/servicehooks.h"
 
 #include <algorithm>
 
@@ -21,6 +22,12 @@ namespace fiscal::balancos::janelas {
 TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, ServicosRazaoPorConta servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"linhas", bool(m_servicos.linhas)},
+                                      {"descricaoConta", bool(m_servicos.descricaoConta)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"confirmar", bool(m_servicos.confirmar)},
+                                      {"excluir", bool(m_servicos.excluir)},
+                                      {"informar", bool(m_servicos.informar)}});
     setWindowTitle(QStringLiteral("Razão"));
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

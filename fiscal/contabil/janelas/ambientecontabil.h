@@ -33,7 +33,8 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> abrirCCA;
     /// "Visualizar Razão por Conta": as linhas de uma conta do diário, modal.
     std::function<void(QWidget *dono)> visualizarRazaoPorConta;
-    /// A apuração dos saldos do plano até a data; false quando foi cancelada.
+    /// A apuração dos saldos do plano até a data; false quando foi cancelada. Vazia
+    /// no plano geral: o recálculo dos grupos diz que a apuração foi cancelada.
     std::function<platform::Result<bool>(const QDate &ate)> apurarSaldos;
     /// Converte maiúsculas e minúsculas do campo de `quantidade` linhas a partir da atual.
     std::function<platform::Status(platform::db::Dataset &tabela, const QString &campo, int quantidade)> converter;

@@ -22,6 +22,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,13 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
                            std::function<std::optional<QString>(QWidget *, const QString &)> escolherOutraEmpresa)
     : TModelForm(parent), m_amb(std::move(ambiente)), m_outraEmpresa(std::move(escolherOutraEmpresa))
 {
+    platform::ui::declareHooks(this, {{"abrirCCA", bool(m_amb.abrirCCA)},
+                                      {"apurarSaldos", bool(m_amb.apurarSaldos), m_amb.codigoEmpresa.isEmpty()},
+                                      {"converter", bool(m_amb.converter)},
+                                      {"imprimirPlanoGeral", bool(m_amb.imprimirPlanoGeral)},
+                                      {"transportarSaldo", bool(m_amb.transportarSaldo), m_amb.codigoEmpresa.isEmpty()},
+                                      {"verificarDRE", bool(m_amb.verificarDRE), m_amb.codigoEmpresa.isEmpty()},
+                                      {"escolherOutraEmpresa", bool(m_outraEmpresa)}});
     setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
     Panel4()->setText(QStringLiteral("Plano de Contas"));
     ScrollBox1()->hide();

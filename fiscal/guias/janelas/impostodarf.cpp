@@ -9,6 +9,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +59,10 @@ QLineEdit *comPercentual(QWidget *dono, QFormLayout *form, const QString &rotulo
 TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &selecao, ServicosImpostoDarf servicos)
     : QDialog(parent), m_tipo(tipo), m_selecao(selecao), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"hoje", bool(m_servicos.hoje), true},
+                                      {"gerar", bool(m_servicos.gerar)},
+                                      {"revisar", bool(m_servicos.revisar)},
+                                      {"marcarJpg", bool(m_servicos.marcarJpg)}});
     const guias::DefinicaoDarf &d = guias::DefinicaoDoDarf(tipo);
     const bool simples = tipo == TipoDarf::Simples;
     setObjectName(QString::fromUtf16(d.janela));
