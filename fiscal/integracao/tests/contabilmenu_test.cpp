@@ -3,6 +3,7 @@
 #include "programafiscalteste.h"
 #include "fiscal/balancos/razao.h"
 #include "fiscal/caixa/diarionocaixa.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
@@ -206,3 +207,68 @@ TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
     acao(u"HonorariosClick")->trigger();
     EXPECT_EQ(marcadas.join(u'|'), QStringLiteral("Boleto*|Relação de Honorários*|Relação de Honorários*|Boleto*"));
 }
+
+namespace {
+
+// Os campos de mês e de data dos diálogos de período, abertos pelo menu: deixados pelo
+// Tab com um valor que não serve, mostram a mensagem de cada um e guardam o foco.
+class PeriodoAoSairTest : public ContabilMenuTest {};
+
+TEST_F(PeriodoAoSairTest, MesEDatasErradosGuardamOFoco)
+{
+    const QString ano = estado.ExercicioAtual;
+    struct Caso {
+        const char16_t *comando;
+        std::function<QLineEdit *(QWidget *)> campo;
+        QString digitado;
+        QString mensagem;
+    };
+    const auto mes = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TDadosImpressao *>(w);
+        return d ? d->Mes() : nullptr;
+    };
+    const auto inicio = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        return d ? d->Inicio() : nullptr;
+    };
+    const auto termino = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        return d ? d->Termino() : nullptr;
+    };
+    const Caso casos[] = {
+        {u"PlanodeContas1Click", mes, QStringLiteral("13"), QStringLiteral("Mês Inválido.")},
+        {u"PlanodeContas1Click", mes, QStringLiteral("x"), QStringLiteral("Mês Inválido.")},
+        {u"DesfazerLanctosAutomaticosClick", inicio, QStringLiteral("31/02/") + ano, QStringLiteral("Data Inicial inválida.")},
+        {u"DesfazerLanctosAutomaticosClick", termino, QStringLiteral("32/12/") + ano, QStringLiteral("Data Final inválida.")},
+    };
+    for (const Caso &c : casos) {
+        const std::string qual = QString::fromUtf16(c.comando).toStdString() + " " + c.mensagem.toStdString();
+        SCOPED_TRACE(qual);
+        usuario.clearRequests();
+        bool viu = false, ficou = false;
+        naJanela([&](QWidget *w) {
+            auto *janela = static_cast<QDialog *>(w);
+            QLineEdit *campo = c.campo(w);
+            ASSERT_NE(campo, nullptr) << w->metaObject()->className();
+            viu = true;
+            const auto fecha = ativarEFecharAoSair(janela);
+            for (int t = 0; t < 30 && QApplication::focusWidget() != campo; ++t) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(QApplication::focusWidget(), campo) << "o Tab chega ao campo";
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, c.digitado);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QApplication::processEvents();
+            ficou = QApplication::focusWidget() == campo;
+            janela->reject();
+        });
+        acao(c.comando)->trigger();
+        ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(usuario.texts().contains(c.mensagem)) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(ficou) << "o foco fica no campo";
+    }
+}
+
+} // namespace
