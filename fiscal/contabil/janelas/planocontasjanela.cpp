@@ -151,8 +151,8 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     auto *cl = new QHBoxLayout(copiar);
     m_geral = new QPushButton(QStringLiteral("&Geral"), this);
     m_outra = new QPushButton(QStringLiteral("&Outra Empresa"), this);
+    // O plano geral não copia de si mesmo; o de outra empresa ele pode receber.
     m_geral->setEnabled(!m_amb.codigoEmpresa.isEmpty());
-    m_outra->setEnabled(!m_amb.codigoEmpresa.isEmpty());
     cl->addWidget(m_geral);
     cl->addWidget(m_outra);
     auto *saldos = new QGroupBox(QStringLiteral("Saldos dos Grupos"), this);

@@ -272,3 +272,39 @@ TEST_F(PeriodoAoSairTest, MesEDatasErradosGuardamOFoco)
 }
 
 } // namespace
+
+namespace {
+
+// O plano de contas geral pelo menu: "&Geral" fica desabilitado (o plano não copia de
+// si mesmo), mas "&Outra Empresa" copia para ele o plano de uma empresa: Alt+O pede o
+// exercício.
+TEST_F(ContabilMenuTest, PlanoGeralCopiaDeOutraEmpresa)
+{
+    bool viu = false, geral = true, outra = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(plano);
+        for (auto *b : plano->findChildren<QPushButton *>()) {
+            if (b->text() == u"&Geral")
+                geral = b->isEnabled();
+            if (b->text() == u"&Outra Empresa")
+                outra = b->isEnabled();
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_O, Qt::AltModifier);
+        // O atalho aperta o botão, que clica um instante depois.
+        QTest::qWaitFor([this] { return usuario.texts().join(u'|').contains(QStringLiteral("Informe o exercício:")); },
+                        2000);
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasClick")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(geral) << "\"&Geral\" desabilitado no plano geral";
+    EXPECT_TRUE(outra) << "\"&Outra Empresa\" habilitado no plano geral";
+    EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("Informe o exercício:")))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+} // namespace
