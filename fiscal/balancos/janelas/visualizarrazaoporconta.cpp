@@ -114,6 +114,12 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     connect(filtrar, &QPushButton::clicked, this, [this] { mostrar(Filtrar()); });
     connect(apagar, &QAction::triggered, this, [this] { mostrar(ApagarRegistroAtual()); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    // Sair da conta pelo Tab leva a "&Filtrar"; o "..." vem depois de "&Fechar" (e o F2
+    // o abre da conta).
+    QWidget::setTabOrder(m_conta, filtrar);
+    QWidget::setTabOrder(filtrar, fechar);
+    QWidget::setTabOrder(fechar, pesquisa);
+    QWidget::setTabOrder(pesquisa, m_grade);
 }
 
 QString TFrmVisualizarRazaoPorConta::contaDigitada() const { return fiscal::janelas::ContaDigitada(m_conta); }
