@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -47,6 +48,10 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> verificarDRE;
     /// "Imprimir Plano de Contas Geral": a listagem do plano geral com a coluna "Ref.".
     std::function<void(QWidget *dono)> imprimirPlanoGeral;
+    /// O diálogo dos dados de impressão no modo do mês (o "&Recalcular" e a apuração das
+    /// contas utilizadas do plano da empresa): o mês escolhido, nada quando cancelado.
+    /// Vazio no plano geral.
+    std::function<std::optional<int>(QWidget *dono)> pedirMes;
 };
 
 } // namespace fiscal::janelas

@@ -79,7 +79,8 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
                                       {"imprimirPlanoGeral", bool(m_amb.imprimirPlanoGeral)},
                                       {"transportarSaldo", bool(m_amb.transportarSaldo), m_amb.codigoEmpresa.isEmpty()},
                                       {"verificarDRE", bool(m_amb.verificarDRE), m_amb.codigoEmpresa.isEmpty()},
-                                      {"escolherOutraEmpresa", bool(m_outraEmpresa)}});
+                                      {"escolherOutraEmpresa", bool(m_outraEmpresa)},
+                                      {"pedirMes", bool(m_amb.pedirMes), m_amb.codigoEmpresa.isEmpty()}});
     setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
     Panel4()->setText(QStringLiteral("Plano de Contas"));
     ScrollBox1()->hide();
@@ -330,16 +331,12 @@ void TPlanoContas::montarMenu()
                 platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
                 return {};
             }
-            const auto mes = platform::ui::inputQuery(this, QStringLiteral("Apuração das contas utilizadas"),
-                                                      QStringLiteral("Informe o mês (01 a 12):"),
-                                                      QStringLiteral("12"));
-            bool numero = false;
-            const int m = mes ? mes->toInt(&numero) : 0;
-            if (!mes || !numero || m < 1 || m > 12)
+            const std::optional<int> m = m_amb.pedirMes ? m_amb.pedirMes(this) : std::nullopt;
+            if (!m)
                 return {};
             common::InteracaoJanelas ui(this);
             auto c = ContextoDoPlano(m_amb, ui);
-            return contabil::ApagarContasNaoUtilizadas(c, m);
+            return contabil::ApagarContasNaoUtilizadas(c, *m);
         });
     });
     item(correcoes, QStringLiteral("Apagar contas duplicadas do plano"), &contabil::ApagarContasDuplicadas);
@@ -449,12 +446,11 @@ Status TPlanoContas::OutraEmpresaClick()
 
 Status TPlanoContas::RecalcularClick()
 {
-    const auto mes = platform::ui::inputQuery(this, QStringLiteral("Saldos dos Grupos"), QStringLiteral("Informe o mês (01 a 12):"),
-                                              QStringLiteral("12"));
-    bool numero = false;
-    const int m = mes ? mes->toInt(&numero) : 0;
-    if (!mes || !numero || m < 1 || m > 12)
+    // O mês vem do diálogo dos dados de impressão no modo do mês; cancelado, nada.
+    const std::optional<int> mes = m_amb.pedirMes ? m_amb.pedirMes(this) : std::nullopt;
+    if (!mes)
         return {};
+    const int m = *mes;
     if (!m_amb.apurarSaldos) {
         platform::ui::showInformation(this, QStringLiteral("A apuração do saldo atualizado foi cancelada."));
         return {};

@@ -308,3 +308,42 @@ TEST_F(ContabilMenuTest, PlanoGeralCopiaDeOutraEmpresa)
 }
 
 } // namespace
+
+namespace {
+
+// Plano de contas da empresa pelo menu: "&Recalcular" (Alt+R) pede o mês no diálogo
+// dos dados de impressão no modo do mês; o mês escolhido fica na janela principal.
+TEST_F(ContabilMenuTest, RecalcularPedeOMesNoDialogoDeImpressao)
+{
+    bool viu = false, dialogo = false, mesVisivel = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(plano);
+        whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
+            dialogo = true;
+            mesVisivel = d->Mes()->isVisible();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
+            QTest::keyClick(d->Mes(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->Mes(), QStringLiteral("03"));
+            QTest::keyClick(d->Mes(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+            if (d->isVisible())
+                d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
+        QTest::qWaitFor([&] { return dialogo; }, 2000);
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogo) << "o diálogo dos dados de impressão";
+    EXPECT_TRUE(mesVisivel) << "no modo do mês";
+    EXPECT_EQ(estado.MesBalancete, QStringLiteral("03"));
+    EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("Informe o mês (01 a 12):")));
+}
+
+} // namespace
