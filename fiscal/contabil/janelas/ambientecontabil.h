@@ -35,7 +35,7 @@ struct AmbienteContabil {
     /// "Visualizar Razão por Conta": as linhas de uma conta do diário, modal.
     std::function<void(QWidget *dono)> visualizarRazaoPorConta;
     /// A apuração dos saldos do plano até a data; false quando foi cancelada. Vazia
-    /// no plano geral: o recálculo dos grupos diz que a apuração foi cancelada.
+    /// no plano geral, onde "&Recalcular" fica desabilitado (o geral não tem diário).
     std::function<platform::Result<bool>(const QDate &ate)> apurarSaldos;
     /// Converte maiúsculas e minúsculas do campo de `quantidade` linhas a partir da atual.
     std::function<platform::Status(platform::db::Dataset &tabela, const QString &campo, int quantidade)> converter;
