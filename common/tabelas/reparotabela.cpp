@@ -3,6 +3,7 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/table.h"
+#include "platform/settings/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,8 +116,12 @@ bool ErroDeIndice(const platform::Error &erro)
 
 QString TextoErroGravacao(const platform::db::Table &tabela, const platform::Error &erro)
 {
+    // A pasta como o escritório a conhece (C:\...), não o caminho desta máquina; um alias
+    // fica como está.
+    const QString pasta =
+        platform::settings::Paths::windowsPath(tabela.databaseName()).value_or(tabela.databaseName());
     return QStringLiteral("Erro ao salvar o registro.\rTabela: ") + tabela.tableName() + QStringLiteral("\rObjeto: ")
-           + tabela.name() + QStringLiteral("\rPasta/Alias: ") + tabela.databaseName() + QStringLiteral("\rMensagem: ")
+           + tabela.name() + QStringLiteral("\rPasta/Alias: ") + pasta + QStringLiteral("\rMensagem: ")
            + erro.message;
 }
 

@@ -1,5 +1,6 @@
 // A exportação do SINTEGRA de uma empresa.
 #include "fiscal/declaracoes/exportacaosintegra.h"
+#include "platform/settings/paths.h"
 
 #include <QSaveFile>
 
@@ -21,7 +22,12 @@ QString MensagemErroExportacao(const platform::Error &erro)
     // A mensagem diz a nota, e o arquivo não é gravado.
     if (erro.code == kErroItemNota)
         return erro.message + QStringLiteral("\r\rO arquivo não foi gravado.");
-    return QStringLiteral("Erro na exportação.\rMensagem de erro para suporte: ") + erro.text();
+    // O arquivo ou a tabela do erro aparece como o escritório o conhece (C:\...), não
+    // como fica nesta máquina.
+    platform::Error mostrado = erro;
+    if (const auto windows = platform::settings::Paths::windowsPath(erro.context))
+        mostrado.context = *windows;
+    return QStringLiteral("Erro na exportação.\rMensagem de erro para suporte: ") + mostrado.text();
 }
 
 platform::Result<OpcoesSintegra> ConferirPedidoSintegra(const PedidoSintegra &p)

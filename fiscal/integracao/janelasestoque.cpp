@@ -8,6 +8,7 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/integracao/janelascadastros.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/pesquisas/janelas/pesquisacfop.h"
 #include "fiscal/estoque/custo.h"
 #include "fiscal/estoque/inventario.h"
@@ -38,6 +39,27 @@ namespace {
 namespace est = fiscal::estoque;
 namespace ej = fiscal::estoque::janelas;
 namespace cp = fiscal::campos;
+
+// O cadastro de unidades de medida, modal: a unidade em que ele ficou.
+std::function<std::optional<QString>(QWidget *)> CadastroDeUnidades(ModulosFiscais &dados)
+{
+    return [&dados](QWidget *dono) -> std::optional<QString> {
+        platform::db::Dataset &unidades = dados.dm1().UnddMdda();
+        QPointer<janelas::TFrmUnddMdda> cadastro = new janelas::TFrmUnddMdda(dono, unidades);
+        cadastro->exec();
+        if (!unidades.isActive() || unidades.isEmpty())
+            return std::nullopt;
+        return unidades.field(cp::UnddMdda).asString();
+    };
+}
+
+// O cadastro de fornecedores e clientes com o CNPJ digitado.
+std::function<void(QWidget *, const QString &)> CadastroDeParticipante(janelas::TEFPrinc &principal,
+                                                                      ModulosFiscais &dados)
+{
+    EscolhaParticipante participante = PesquisaParticipante(principal, dados);
+    return [participante](QWidget *dono, const QString &cnpj) { participante(dono, cnpj); };
+}
 using platform::Status;
 using platform::db::Table;
 
@@ -167,14 +189,7 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
             return std::nullopt;
         return itens.field(cp::ID).asInteger();
     };
-    servicos.cadastroUnidades = [&dados](QWidget *dono) -> std::optional<QString> {
-        platform::db::Dataset &unidades = dados.dm1().UnddMdda();
-        QPointer<janelas::TFrmUnddMdda> cadastro = new janelas::TFrmUnddMdda(dono, unidades);
-        cadastro->exec();
-        if (!unidades.isActive() || unidades.isEmpty())
-            return std::nullopt;
-        return unidades.field(cp::UnddMdda).asString();
-    };
+    servicos.cadastroUnidades = CadastroDeUnidades(dados);
     servicos.pesquisarCfop = [janela, &dados](QWidget *dono) -> std::optional<QString> {
         if (!janela || !janelas::ExecutarPesquisaCFOP(dono, janela->estado(), dados.pastas().dados))
             return std::nullopt;
@@ -184,8 +199,11 @@ Status abrirLancamentoRcpe(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
     servicos.pesquisarModelo = PesquisaModeloNF(dados);
     if (janela) {
         // O fornecedor cadastrado fica gravado: ao sair de novo do CNPJ, o lançamento o acha.
-        EscolhaParticipante participante = PesquisaParticipante(*janela, dados);
-        servicos.cadastrarParticipante = [participante](QWidget *dono, const QString &cnpj) { participante(dono, cnpj); };
+        servicos.cadastrarParticipante = CadastroDeParticipante(*janela, dados);
+        // "Cadastro de Itens": o cadastro de itens da empresa atual, como o item do menu.
+        servicos.cadastroItens = [janela](QWidget *dono) {
+            AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TFrmCadItens"), QStringLiteral("CadastroDeItensClick"));
+        };
     }
     c.deDocumento = daNota;
     QPointer<ej::TLancaRCPE> lancamento = new ej::TLancaRCPE(dono, c, servicos);
@@ -207,6 +225,9 @@ Status abrirInventario(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
                               janela->estado().ExercicioAtual};
     c.razaoEmpresa = dados.empresaAtual().razaoSocialAtual();
     ej::ServicosInventario s;
+    s.cadastroUnidades = CadastroDeUnidades(dados);
+    if (janela)
+        s.cadastrarParticipante = CadastroDeParticipante(*janela, dados);
     s.reabrirPesquisa = [janela, &dados](Table &) {
         if (janela)
             platform::logFailure(abrirTabelaEstoque(janela, dados, "DM2.PesqInv", "Inve",

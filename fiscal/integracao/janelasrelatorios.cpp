@@ -1,5 +1,6 @@
 // Os relatórios avulsos ligados à janela principal.
 #include "fiscal/integracao/janelasrelatorios.h"
+#include "fiscal/integracao/janelasescrita.h"
 #include "fiscal/integracao/aberturaempresa.h"
 
 #include "common/interacao/janelas/interacaojanelas.h"
@@ -497,6 +498,11 @@ Status abrirMailing(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &d
     auto ctx = comum::janelas::ContextoMailingDaConta(previa.chaveConfiguracao, previa.arquivoEmailLog);
     ctx.haEmpresas = [&dados] { return dados.empresaAtual().haEmpresas(); };
     ctx.escolherEmpresa = seletorRel(janela, dados);
+    ctx.empresasEmEdicao = [&dados] { return dados.dm1().Empresas().isEditing(); };
+    // O "Sim" à conta de e-mail não configurada: a janela de preferências, modal.
+    ctx.abrirPreferencias = [janela](QWidget *dono) {
+        AbrirDestinoPeloMenu(janela, dono, QStringLiteral("TSETUP"), QStringLiteral("ConfiguraodoSistema2Click"));
+    };
     for (platform::db::Table *t : {&dados.dm1().TbMailing(), &dados.dm1().TbGrpMail(), &dados.dm1().TbEmail()})
         if (!t->isActive())
             if (Status s = t->open(); !s)

@@ -273,8 +273,11 @@ platform::Status RestaurarArquivoEspecifico(const ConfiguracaoCopia &configuraca
         ui.erro(TextoTabelaSemExtensao());
         return platform::ui::silentAbort();
     }
+    // O diálogo parte de "C:\" (a unidade C: desta máquina); sem ela, da pasta de dados.
+    const auto unidadeC = platform::settings::Paths::nativePath(u"C:\\");
     const auto arquivo = ui.escolherArquivo(QStringLiteral("Restauração Arquivo Específico"),
-                                            QStringLiteral("Backup Vorn (*.001)"), configuracao.pastaDados);
+                                            QStringLiteral("Backup Vorn (*.001)"),
+                                            unidadeC ? *unidadeC : configuracao.pastaDados);
     if (!arquivo || tabela.isEmpty())
         return platform::ui::silentAbort();
     auto r = RestaurarTabelaDoBackup(*arquivo, digitado->trimmed(), configuracao, ui);

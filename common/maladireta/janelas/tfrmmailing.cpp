@@ -15,6 +15,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,6 +83,12 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
                          ContextoMailing contexto, QWidget *parent)
     : QDialog(parent), m_mailing(mailing), m_grupos(grupos), m_mensagens(mensagens), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"abrirPreferencias", bool(m_ctx.abrirPreferencias)},
+                                      {"registrar", bool(m_ctx.registrar)},
+                                      {"enviar", bool(m_ctx.enviar), true},
+                                      {"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
+                                      {"haEmpresas", bool(m_ctx.haEmpresas)},
+                                      {"empresasEmEdicao", bool(m_ctx.empresasEmEdicao)}});
     setWindowTitle(u"Cadastro/Envio de Mala Direta via internet (mailing)"_s);
     resize(820, 560);
     auto *layout = new QVBoxLayout(this);

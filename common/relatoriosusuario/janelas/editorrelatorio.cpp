@@ -2,6 +2,7 @@
 
 #include "common/relatoriosusuario/janelas/tfrmcriaprmt.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -45,6 +46,7 @@ EditorRelatorio::EditorRelatorio(DefinicaoRelatorio definicao, QString caminho, 
     : QDialog(parent), m_def(std::move(definicao)), m_caminho(std::move(caminho)),
       m_pasta(std::move(pastaRelatorios)), m_visualizar(std::move(visualizar))
 {
+    platform::ui::declareHooks(this, {{"visualizar", bool(m_visualizar)}});
     setWindowTitle(u"Vorn Gerador de Relatórios"_s);
     resize(900, 560);
     auto *layout = new QVBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "common/relatoriosusuario/janelas/tfrmestatisticauso.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -15,6 +16,7 @@ using namespace Qt::StringLiterals;
 
 TFrmEstatisticaUso::TFrmEstatisticaUso(Contar contar, QWidget *parent) : QDialog(parent), m_contar(std::move(contar))
 {
+    platform::ui::declareHooks(this, {{"contar", bool(m_contar)}});
     setWindowTitle(u"Estatística de Uso"_s);
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;

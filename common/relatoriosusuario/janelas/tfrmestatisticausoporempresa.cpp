@@ -5,6 +5,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +26,18 @@ using namespace Qt::StringLiterals;
 TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica contexto, QWidget *parent)
     : QDialog(parent), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"empresaAtual", bool(m_ctx.empresaAtual)},
+                                      {"haEmpresas", bool(m_ctx.haEmpresas)},
+                                      {"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
+                                      {"codigosEmpresas", bool(m_ctx.codigosEmpresas)},
+                                      {"dadosEmpresa", bool(m_ctx.dadosEmpresa)},
+                                      {"mostrar", bool(m_ctx.mostrar)}});
+    if (m_ctx.competencia)
+        platform::ui::declareHooks(this, {{"competencia.inicial", bool(m_ctx.competencia->inicial)},
+                                          {"competencia.anterior", bool(m_ctx.competencia->anterior)},
+                                          {"competencia.proxima", bool(m_ctx.competencia->proxima)},
+                                          {"competencia.valida", bool(m_ctx.competencia->valida)},
+                                          {"competencia.contar", bool(m_ctx.competencia->contar)}});
     setWindowTitle(u"Estatística de Uso por empresa"_s);
     auto *layout = new QVBoxLayout(this);
     auto *empresa = new QFormLayout;

@@ -12,6 +12,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -80,6 +81,9 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
                                        ContextoMeusRelatorios contexto, QWidget *parent)
     : QDialog(parent), m_menu1(menu1), m_menu2(menu2), m_ctx(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
+                                      {"escolherFuncionario", bool(m_ctx.escolherFuncionario), true},
+                                      {"mostrar", bool(m_ctx.mostrar)}});
     setWindowTitle(u"Meus relatórios"_s);
     auto *layout = new QVBoxLayout(this);
 

@@ -1,7 +1,9 @@
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
 
 #include "common/regras/facilitadigitacao.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/calculatordialog.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
@@ -17,6 +19,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace comum::janelas {
 
@@ -84,31 +88,25 @@ TFrmPrmtGR::TFrmPrmtGR(std::vector<ParametroRelatorio> &parametros, QWidget *par
     principal->addLayout(botoes);
     connect(m_ok, &QPushButton::clicked, this, &TFrmPrmtGR::BitBtnOKClick);
     connect(m_semParametros, &QPushButton::clicked, this, &QDialog::reject);
+    // Cada campo se confere ao ser deixado; ir para "&Sem parâmetros" não confere: o
+    // usuário está desistindo.
+    m_checks = new platform::ui::ExitChecks(this);
+    m_checks->addSkipTarget(m_semParametros);
+    for (int i = 0; i < int(m_campos.size()); ++i)
+        m_checks->attach(m_campos[size_t(i)], [this, i](platform::ui::FieldExit &) -> platform::Status {
+            return validarCampo(i) ? platform::Status() : platform::ui::silentAbort();
+        });
     if (!m_campos.empty())
         m_campos.front()->setFocus();
 }
 
 bool TFrmPrmtGR::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const auto it = std::find(m_campos.begin(), m_campos.end(), objeto);
-    if (it != m_campos.end()) {
-        const int i = int(it - m_campos.begin());
-        if (evento->type() == QEvent::KeyPress) {
-            const auto *tecla = static_cast<QKeyEvent *>(evento);
-            if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-        } else if (evento->type() == QEvent::FocusOut && !m_validando) {
-            // Sair para "Sem parâmetros" não valida: o usuário está desistindo.
-            const auto *foco = static_cast<QFocusEvent *>(evento);
-            if (foco->reason() != Qt::ActiveWindowFocusReason && foco->reason() != Qt::PopupFocusReason &&
-                QApplication::focusWidget() != m_semParametros) {
-                QTimer::singleShot(0, this, [this, i] {
-                    if (QApplication::focusWidget() != m_semParametros)
-                        validarCampo(i);
-                });
-            }
+    if (std::find(m_campos.begin(), m_campos.end(), objeto) != m_campos.end() && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
         }
     }
     return QDialog::eventFilter(objeto, evento);
@@ -119,10 +117,8 @@ bool TFrmPrmtGR::validarCampo(int i)
     QLineEdit *campo = m_campos.at(size_t(i));
     const auto r = ValidarValorParametro(m_parametros.at(size_t(i)), campo->text());
     if (!r) {
-        m_validando = true;
         platform::ui::showError(this, r.error().message);
         campo->setFocus();
-        m_validando = false;
         return false;
     }
     campo->setText(*r);

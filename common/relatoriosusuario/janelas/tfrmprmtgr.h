@@ -11,6 +11,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace platform::ui {
+class ExitChecks;
+}
+
 namespace comum::janelas {
 
 class TFrmPrmtGR : public QDialog {
@@ -40,7 +44,7 @@ private:
     std::vector<QLineEdit *> m_campos;
     QPushButton *m_ok = nullptr;
     QPushButton *m_semParametros = nullptr;
-    bool m_validando = false;
+    platform::ui::ExitChecks *m_checks = nullptr;
 };
 
 } // namespace comum::janelas

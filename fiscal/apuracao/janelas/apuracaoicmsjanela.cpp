@@ -10,6 +10,7 @@
 #include "common/interacao/interacao.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,6 +59,10 @@ QString TextoResumoIcms(const apuracao::SaldoIcms &s, int mes, const QString &ex
 TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common::Interacao &interacao)
     : QDialog(parent), m_servicos(std::move(servicos)), m_interacao(interacao)
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_servicos.pesquisarEmpresa)},
+                                      {"conferirEmpresa", bool(m_servicos.conferirEmpresa)},
+                                      {"abrirTabelas", bool(m_servicos.abrirTabelas)},
+                                      {"mostrarLivro", bool(m_servicos.mostrarLivro)}});
     setObjectName(QStringLiteral("TApuraDados"));
     setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
     auto *principal = new QVBoxLayout(this);

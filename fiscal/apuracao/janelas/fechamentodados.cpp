@@ -6,6 +6,7 @@
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -33,6 +34,9 @@ constexpr qint64 kIntervaloPinturaMs = 16;
 TFechamentoDados::TFechamentoDados(QWidget *parent, ServicosFechamento servicos, common::Interacao &interacao)
     : QDialog(parent), m_servicos(std::move(servicos)), m_interacao(interacao)
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_servicos.pesquisarEmpresa)},
+                                      {"lerUltimoMes", bool(m_servicos.lerUltimoMes)},
+                                      {"gravarUltimoMes", bool(m_servicos.gravarUltimoMes)}});
     setObjectName(QStringLiteral("TFechamentoDados"));
     setWindowTitle(QStringLiteral("Totalização das notas fiscais"));
     auto *principal = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "platform/errors/abort.h"
 #include "platform/report/displayformat.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/servicehooks.h"
 
 #include <algorithm>
 
@@ -94,6 +95,17 @@ public:
 TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabAutom servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"listar", bool(m_servicos.listar)},
+                                      {"gravar", bool(m_servicos.gravar)},
+                                      {"naoBaixar", bool(m_servicos.naoBaixar)},
+                                      {"descricaoConta", bool(m_servicos.descricaoConta)},
+                                      {"historicoPadrao", bool(m_servicos.historicoPadrao)},
+                                      {"contabilizar", bool(m_servicos.contabilizar)},
+                                      {"razaoDaConta", bool(m_servicos.razaoDaConta)},
+                                      {"erro", bool(m_servicos.erro)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"pesquisarHistorico", bool(m_servicos.pesquisarHistorico)},
+                                      {"calculadora", bool(m_servicos.calculadora)}});
     setWindowTitle(titulo);
     auto *coluna = new QVBoxLayout(this);
     m_grade = new QTableWidget(0, 3, this);

@@ -6,6 +6,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,25 @@ QStringList ItensPeriodo()
 TDemoContab::TDemoContab(QWidget *dono, ServicosDemonstracao servicos)
     : TModelForm(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"selecionar", bool(m_servicos.selecionar)},
+                                      {"pedirImportacao", bool(m_servicos.pedirImportacao), true},
+                                      {"apurar", bool(m_servicos.apurar), true},
+                                      {"contas", bool(m_servicos.contas)},
+                                      {"imprimir", bool(m_servicos.imprimir)},
+                                      {"informar", bool(m_servicos.informar)},
+                                      {"imprimirConfiguracao", bool(m_servicos.imprimirConfiguracao)},
+                                      {"confirmar", bool(m_servicos.confirmar)},
+                                      {"linhasGerais", bool(m_servicos.linhasGerais)},
+                                      {"linhasOutraEmpresa", bool(m_servicos.linhasOutraEmpresa)},
+                                      {"contasDaLinha", bool(m_servicos.contasDaLinha)},
+                                      {"escolherConta", bool(m_servicos.escolherConta)},
+                                      {"vincular", bool(m_servicos.vincular)},
+                                      {"perguntarGrau", bool(m_servicos.perguntarGrau)},
+                                      {"contasNaoConfiguradas", bool(m_servicos.contasNaoConfiguradas)},
+                                      {"copiarParaAreaTransferencia", bool(m_servicos.copiarParaAreaTransferencia)},
+                                      {"exportarPlanilha", bool(m_servicos.exportarPlanilha)},
+                                      {"pesquisar", bool(m_servicos.pesquisar)},
+                                      {"calculadora", bool(m_servicos.calculadora)}});
     // Quem abre a janela a libera.
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Demonstrações Contábeis"));

@@ -4,6 +4,7 @@
 #include "common/regras/facilitadigitacao.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +28,12 @@ QDate lerData(const QString &texto) { return QDate::fromString(texto, QStringLit
 DialogoRazao::DialogoRazao(QWidget *dono, bool segundoModelo, ServicosRazao servicos)
     : QDialog(dono), m_segundo(segundoModelo), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"lerConfiguracao", bool(m_servicos.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_servicos.gravarConfiguracao)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"pesquisarCentroCusto", bool(m_servicos.pesquisarCentroCusto)},
+                                      {"imprimir", bool(m_servicos.imprimir)},
+                                      {"informar", bool(m_servicos.informar)}});
     setWindowTitle(m_segundo ? QStringLiteral("Impressão do Razão (2o. modelo)")
                              : QStringLiteral("Livro Razão / Livro Caixa"));
     auto *coluna = new QVBoxLayout(this);

@@ -2,6 +2,7 @@
 #include "fiscal/balancos/janelas/transportesaldo.h"
 
 #include "platform/errors/abort.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -16,6 +17,10 @@ namespace fiscal::balancos::janelas {
 TFrmTrnspSldoAnteriorContabil::TFrmTrnspSldoAnteriorContabil(QWidget *dono, ServicosTransporte servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"transportar", bool(m_servicos.transportar)},
+                                      {"erro", bool(m_servicos.erro)},
+                                      {"informar", bool(m_servicos.informar)},
+                                      {"copiar", bool(m_servicos.copiar)}});
     setWindowTitle(QStringLiteral("Transporte do saldo final do exercício anterior"));
     auto *coluna = new QVBoxLayout(this);
     auto *instrucoes = new QGroupBox(QStringLiteral(" Instruções "), this);

@@ -3,6 +3,7 @@
 #include "fiscal/balancos/relatoriocontabil.h"
 #include "fiscal/cadastros/janelas/campoconta.h"
 #include "platform/errors/abort.h"
+#include "platform/ui/servicehooks.h"
 
 #include <algorithm>
 
@@ -21,6 +22,12 @@ namespace fiscal::balancos::janelas {
 TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, ServicosRazaoPorConta servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"linhas", bool(m_servicos.linhas)},
+                                      {"descricaoConta", bool(m_servicos.descricaoConta)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"confirmar", bool(m_servicos.confirmar)},
+                                      {"excluir", bool(m_servicos.excluir)},
+                                      {"informar", bool(m_servicos.informar)}});
     setWindowTitle(QStringLiteral("Razão"));
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -107,6 +114,12 @@ TFrmVisualizarRazaoPorConta::TFrmVisualizarRazaoPorConta(QWidget *dono, Servicos
     connect(filtrar, &QPushButton::clicked, this, [this] { mostrar(Filtrar()); });
     connect(apagar, &QAction::triggered, this, [this] { mostrar(ApagarRegistroAtual()); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+    // Sair da conta pelo Tab leva a "&Filtrar"; o "..." vem depois de "&Fechar" (e o F2
+    // o abre da conta).
+    QWidget::setTabOrder(m_conta, filtrar);
+    QWidget::setTabOrder(filtrar, fechar);
+    QWidget::setTabOrder(fechar, pesquisa);
+    QWidget::setTabOrder(pesquisa, m_grade);
 }
 
 QString TFrmVisualizarRazaoPorConta::contaDigitada() const { return fiscal::janelas::ContaDigitada(m_conta); }

@@ -17,6 +17,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -86,6 +87,9 @@ const QStringList &TiposLogradouro()
 TFEdtFornLv::TFEdtFornLv(QWidget *parent, cadastros::TabelasFornecedor tabelas, ServicosFornecedor servicos)
     : QDialog(parent), m_tabelas(tabelas), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarMunicipio", bool(m_servicos.pesquisarMunicipio)},
+                                      {"pesquisarPais", bool(m_servicos.pesquisarPais)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)}});
     setWindowTitle(QStringLiteral("Pesquisa/Cadastro de Fornecedores e Clientes"));
     setMinimumWidth(820);
     auto *layout = new QVBoxLayout(this);
@@ -560,6 +564,9 @@ void TPesquisaFornecedor::procurar(const QString &campo, const QString &texto)
 TFornecedor::TFornecedor(QWidget *parent, cadastros::TabelasFornecedor tabelas, ServicosFornecedor servicos)
     : TModelForm(parent), m_tabelas(tabelas), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarMunicipio", bool(m_servicos.pesquisarMunicipio)},
+                                      {"pesquisarPais", bool(m_servicos.pesquisarPais)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)}});
     setWindowTitle(QStringLiteral("Vorn"));
     Panel4()->setText(QStringLiteral("Fornecedores/Clientes"));
     ScrollBox1()->hide();

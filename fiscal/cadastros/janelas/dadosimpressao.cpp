@@ -8,6 +8,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,6 +50,7 @@ private:
 TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao contexto)
     : QDialog(parent), m_contexto(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"pesquisarCentroCusto", bool(m_contexto.pesquisarCentroCusto)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral(" Dados "), this);

@@ -5,6 +5,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +23,9 @@ TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &
                                std::function<void(QWidget *)> imprimir)
     : TModelForm(parent), m_tabela(tabela), m_pesquisarConta(std::move(pesquisarConta))
 {
+    platform::ui::declareHooks(this, {{"pesquisar", bool(pesquisar)},
+                                      {"pesquisarConta", bool(m_pesquisarConta), tipo == Tipo::Contas},
+                                      {"imprimir", bool(imprimir)}});
     const bool contas = tipo == Tipo::Contas;
     setWindowTitle(contas ? QStringLiteral("Vorn - Contas para Livro Caixa")
                           : QStringLiteral("Vorn - Históricos padrões para Livro Caixa"));

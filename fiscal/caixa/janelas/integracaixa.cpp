@@ -4,6 +4,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,10 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
                              ServicosIntegraCaixa servicos)
     : QDialog(parent), m_exercicio(exercicio), m_servicosIntegracao(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"integrar", bool(m_servicosIntegracao.integrar)},
+                                      {"preferencias", bool(m_servicosIntegracao.preferencias)},
+                                      {"escolherOrigem", bool(m_servicosIntegracao.escolherOrigem)},
+                                      {"escolherDestino", bool(m_servicosIntegracao.escolherDestino)}});
     setWindowTitle(QStringLiteral("Integração"));
     auto *layout = new QVBoxLayout(this);
     m_codigo = new QLineEdit(codigo, this);

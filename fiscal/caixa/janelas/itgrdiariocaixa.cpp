@@ -4,6 +4,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -20,6 +21,7 @@ TFrmItgrDiarioCaixa::TFrmItgrDiarioCaixa(QWidget *parent, const QString &codigo,
                                          Integracao integrar)
     : QDialog(parent), m_integrar(std::move(integrar))
 {
+    platform::ui::declareHooks(this, {{"integrar", bool(m_integrar)}});
     setWindowTitle(QStringLiteral("Integrar Livro Diário x Livro Caixa (conta caixa)"));
     auto *layout = new QVBoxLayout(this);
     auto *empresa = new QHBoxLayout;

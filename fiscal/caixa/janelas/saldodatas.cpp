@@ -2,6 +2,7 @@
 
 #include "fiscal/caixa/livrocaixa.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -18,6 +19,7 @@ TSaldoDatas::TSaldoDatas(QWidget *parent, const QDate &inicial, const QDate &fin
                          Recalculo recalcular)
     : QDialog(parent), m_recalculo(std::move(recalcular))
 {
+    platform::ui::declareHooks(this, {{"recalcular", bool(m_recalculo)}});
     setWindowTitle(QStringLiteral("Cálculo do Saldo de Caixa (Parcial)"));
     auto *grupo = new QGroupBox(QStringLiteral(" Informe as datas "), this);
     auto *form = new QFormLayout(grupo);

@@ -4,6 +4,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -27,6 +28,8 @@ TSelecionaCaixa::TSelecionaCaixa(QWidget *parent, bool comHistorico, const QStri
     : QDialog(parent), m_comHistorico(comHistorico), m_imprimir(std::move(imprimir)),
       m_escolherEmpresa(std::move(escolherEmpresa))
 {
+    platform::ui::declareHooks(this, {{"imprimir", bool(m_imprimir)},
+                                      {"escolherEmpresa", bool(m_escolherEmpresa), !comHistorico}});
     setWindowTitle(comHistorico ? QStringLiteral("Livro Caixa com Histórico Padrão") : QStringLiteral("Livro Caixa"));
     auto *layout = new QVBoxLayout(this);
     auto *dados = new QGroupBox(comHistorico ? QStringLiteral(" Dados ") : QStringLiteral(" Dados p/ Impressão "), this);

@@ -1,6 +1,7 @@
 #include "fiscal/combustiveis/janelas/apuradadoslmc.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,9 @@ namespace fiscal::combustiveis::janelas {
 
 TApuraDadosLMC::TApuraDadosLMC(QWidget *parent, Opcoes opcoes) : QDialog(parent), m_opcoes(std::move(opcoes))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_opcoes.escolherEmpresa), true},
+                                      {"itemDaEmpresa", bool(m_opcoes.itemDaEmpresa)},
+                                      {"escolherItem", bool(m_opcoes.escolherItem)}});
     setWindowTitle(QStringLiteral("Impressão do LMC"));
     auto *layout = new QVBoxLayout(this);
     auto *empresa = new QGroupBox(QStringLiteral(" Seleção de empresa "), this);

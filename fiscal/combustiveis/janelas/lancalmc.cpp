@@ -12,6 +12,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -45,6 +46,7 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
                            std::function<bool()> escolherItem)
     : QDialog(parent), m_tabelas(tabelas), m_exercicio(exercicio), m_escolherItem(std::move(escolherItem))
 {
+    platform::ui::declareHooks(this, {{"escolherItem", bool(m_escolherItem)}});
     setWindowTitle(QStringLiteral("Livro de Movimentação de Combustíveis"));
     platform::db::Table *conjuntos[6] = {m_tabelas.itens, m_tabelas.lmc1, m_tabelas.lmc2,
                                          m_tabelas.lmc3,  m_tabelas.lmc4, m_tabelas.lmc5};

@@ -8,6 +8,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -66,6 +67,7 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
                                                std::function<std::optional<qint64>()> escolherItem)
     : TModelForm(parent), m_tabelas(tabelas), m_escolherItem(std::move(escolherItem))
 {
+    platform::ui::declareHooks(this, {{"escolherItem", bool(m_escolherItem)}});
     setWindowTitle(QStringLiteral("Postos de Combustíveis"));
     Panel4()->setText(QStringLiteral("Tanques, Bombas, Lacres e Bicos"));
     ScrollBox1()->hide();

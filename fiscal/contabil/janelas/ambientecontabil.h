@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -33,7 +34,8 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> abrirCCA;
     /// "Visualizar Razão por Conta": as linhas de uma conta do diário, modal.
     std::function<void(QWidget *dono)> visualizarRazaoPorConta;
-    /// A apuração dos saldos do plano até a data; false quando foi cancelada.
+    /// A apuração dos saldos do plano até a data; false quando foi cancelada. Vazia
+    /// no plano geral, onde "&Recalcular" fica desabilitado (o geral não tem diário).
     std::function<platform::Result<bool>(const QDate &ate)> apurarSaldos;
     /// Converte maiúsculas e minúsculas do campo de `quantidade` linhas a partir da atual.
     std::function<platform::Status(platform::db::Dataset &tabela, const QString &campo, int quantidade)> converter;
@@ -46,6 +48,10 @@ struct AmbienteContabil {
     std::function<void(QWidget *dono)> verificarDRE;
     /// "Imprimir Plano de Contas Geral": a listagem do plano geral com a coluna "Ref.".
     std::function<void(QWidget *dono)> imprimirPlanoGeral;
+    /// O diálogo dos dados de impressão no modo do mês (o "&Recalcular" e a apuração das
+    /// contas utilizadas do plano da empresa): o mês escolhido, nada quando cancelado.
+    /// Vazio no plano geral.
+    std::function<std::optional<int>(QWidget *dono)> pedirMes;
 };
 
 } // namespace fiscal::janelas

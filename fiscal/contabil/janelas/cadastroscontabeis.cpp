@@ -11,6 +11,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QDir>
@@ -240,6 +241,7 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
                                          std::function<std::optional<std::pair<QString, QString>>(QWidget *)> copiarAnterior)
     : TModelForm(parent), m_amb(std::move(ambiente)), m_copiarAnterior(std::move(copiarAnterior))
 {
+    platform::ui::declareHooks(this, {{"copiarAnterior", bool(m_copiarAnterior), !daEmpresa}});
     setWindowTitle(QStringLiteral("Código de Contabilização Automática"));
     Panel4()->setText(QStringLiteral("Código de Contabilização Automática"));
     ScrollBox1()->hide();

@@ -13,6 +13,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QButtonGroup>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -57,6 +59,8 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
                                          ImpressaoRecibos impressao)
     : QDialog(parent), m_honorarios(honorarios), m_empresas(empresas), m_impressao(std::move(impressao))
 {
+    platform::ui::declareHooks(this, {{"escritorio", bool(m_impressao.escritorio)},
+                                      {"mostrar", bool(m_impressao.mostrar)}});
     setWindowTitle(QStringLiteral("Honorários"));
     auto *fonte = new platform::ui::DataSource(&m_honorarios, this);
     auto *layout = new QHBoxLayout(this);
@@ -121,6 +125,14 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
     cl->addWidget(m_umaCopia);
     cl->addWidget(m_duasCopias);
     il->addWidget(copias, 2, 1);
+    // As setas andam e escolhem dentro de cada grupo de opções: as do que imprimir não
+    // passam para as cópias.
+    auto *opcoes = new QButtonGroup(imprimir);
+    for (QRadioButton *r : {m_recibo, m_boleto, m_relacao})
+        opcoes->addButton(r);
+    auto *quantas = new QButtonGroup(copias);
+    for (QRadioButton *r : {m_umaCopia, m_duasCopias})
+        quantas->addButton(r);
     direita->addWidget(imprimir);
     auto *margens = new QGroupBox(QStringLiteral(" Margens do Boleto "), this);
     auto *ml = new QHBoxLayout(margens);

@@ -9,6 +9,7 @@
 #include "platform/text/brformat.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,8 @@ QString CodigoDigitado(const QLineEdit *conta)
 
 TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDialog(parent), m_amb(std::move(ambiente))
 {
+    platform::ui::declareHooks(this, {{"abrirPlanoContas", bool(m_amb.abrirPlanoContas)},
+                                      {"calculadora", bool(m_amb.calculadora)}});
     setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QGridLayout;

@@ -14,6 +14,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -58,6 +59,9 @@ struct CampoDePesquisa {
 TLancamentosDiario::TLancamentosDiario(QWidget *parent, AmbienteContabil ambiente)
     : TModelForm(parent), m_amb(std::move(ambiente))
 {
+    platform::ui::declareHooks(this, {{"abrirCCA", bool(m_amb.abrirCCA)},
+                                      {"abrirPlanoContas", bool(m_amb.abrirPlanoContas)},
+                                      {"visualizarRazaoPorConta", bool(m_amb.visualizarRazaoPorConta)}});
     setWindowTitle(QStringLiteral("Livro Diário"));
     Panel4()->setText(QStringLiteral("Livro Diário"));
     ScrollBox1()->hide();

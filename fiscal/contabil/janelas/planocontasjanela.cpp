@@ -22,6 +22,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,14 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
                            std::function<std::optional<QString>(QWidget *, const QString &)> escolherOutraEmpresa)
     : TModelForm(parent), m_amb(std::move(ambiente)), m_outraEmpresa(std::move(escolherOutraEmpresa))
 {
+    platform::ui::declareHooks(this, {{"abrirCCA", bool(m_amb.abrirCCA)},
+                                      {"apurarSaldos", bool(m_amb.apurarSaldos), m_amb.codigoEmpresa.isEmpty()},
+                                      {"converter", bool(m_amb.converter)},
+                                      {"imprimirPlanoGeral", bool(m_amb.imprimirPlanoGeral)},
+                                      {"transportarSaldo", bool(m_amb.transportarSaldo), m_amb.codigoEmpresa.isEmpty()},
+                                      {"verificarDRE", bool(m_amb.verificarDRE), m_amb.codigoEmpresa.isEmpty()},
+                                      {"escolherOutraEmpresa", bool(m_outraEmpresa)},
+                                      {"pedirMes", bool(m_amb.pedirMes), m_amb.codigoEmpresa.isEmpty()}});
     setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
     Panel4()->setText(QStringLiteral("Plano de Contas"));
     ScrollBox1()->hide();
@@ -143,8 +152,8 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     auto *cl = new QHBoxLayout(copiar);
     m_geral = new QPushButton(QStringLiteral("&Geral"), this);
     m_outra = new QPushButton(QStringLiteral("&Outra Empresa"), this);
+    // O plano geral não copia de si mesmo; o de outra empresa ele pode receber.
     m_geral->setEnabled(!m_amb.codigoEmpresa.isEmpty());
-    m_outra->setEnabled(!m_amb.codigoEmpresa.isEmpty());
     cl->addWidget(m_geral);
     cl->addWidget(m_outra);
     auto *saldos = new QGroupBox(QStringLiteral("Saldos dos Grupos"), this);
@@ -322,16 +331,12 @@ void TPlanoContas::montarMenu()
                 platform::ui::showInformation(this, QStringLiteral("Opção disponível somente no plano de contas por empresa."));
                 return {};
             }
-            const auto mes = platform::ui::inputQuery(this, QStringLiteral("Apuração das contas utilizadas"),
-                                                      QStringLiteral("Informe o mês (01 a 12):"),
-                                                      QStringLiteral("12"));
-            bool numero = false;
-            const int m = mes ? mes->toInt(&numero) : 0;
-            if (!mes || !numero || m < 1 || m > 12)
+            const std::optional<int> m = m_amb.pedirMes ? m_amb.pedirMes(this) : std::nullopt;
+            if (!m)
                 return {};
             common::InteracaoJanelas ui(this);
             auto c = ContextoDoPlano(m_amb, ui);
-            return contabil::ApagarContasNaoUtilizadas(c, m);
+            return contabil::ApagarContasNaoUtilizadas(c, *m);
         });
     });
     item(correcoes, QStringLiteral("Apagar contas duplicadas do plano"), &contabil::ApagarContasDuplicadas);
@@ -441,12 +446,11 @@ Status TPlanoContas::OutraEmpresaClick()
 
 Status TPlanoContas::RecalcularClick()
 {
-    const auto mes = platform::ui::inputQuery(this, QStringLiteral("Saldos dos Grupos"), QStringLiteral("Informe o mês (01 a 12):"),
-                                              QStringLiteral("12"));
-    bool numero = false;
-    const int m = mes ? mes->toInt(&numero) : 0;
-    if (!mes || !numero || m < 1 || m > 12)
+    // O mês vem do diálogo dos dados de impressão no modo do mês; cancelado, nada.
+    const std::optional<int> mes = m_amb.pedirMes ? m_amb.pedirMes(this) : std::nullopt;
+    if (!mes)
         return {};
+    const int m = *mes;
     if (!m_amb.apurarSaldos) {
         platform::ui::showInformation(this, QStringLiteral("A apuração do saldo atualizado foi cancelada."));
         return {};

@@ -5,6 +5,7 @@
 #include "platform/errors/abort.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,15 @@ const QString kDma = QStringLiteral("dd/MM/yyyy");
 
 TFrmDamefMG::TFrmDamefMG(QWidget *parent, ServicosDamef servicos) : QDialog(parent), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"gerar", bool(m_s.gerar)},
+                                      {"ler", bool(m_s.ler)},
+                                      {"gravar", bool(m_s.gravar)},
+                                      {"periodos", bool(m_s.periodos)},
+                                      {"excluir", bool(m_s.excluir)},
+                                      {"gravarConfiguracao", bool(m_s.gravarConfiguracao)},
+                                      {"pesquisarConta", bool(m_s.pesquisarConta)},
+                                      {"trocarEmpresa", bool(m_s.trocarEmpresa)},
+                                      {"mostrarPrevia", bool(m_s.mostrarPrevia)}});
     setWindowTitle(QStringLiteral("DAMEF MG"));
     auto *raiz = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);

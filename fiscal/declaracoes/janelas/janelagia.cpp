@@ -3,6 +3,7 @@
 
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,6 +61,8 @@ constexpr int kMaximoAndamento = 200;
 
 TDadosGIA::TDadosGIA(QWidget *parent, ServicosGia &servicos) : QDialog(parent), m_s(servicos)
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"empresaAtual", bool(m_s.empresaAtual)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *raiz = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral(" Seleção de empresa p/ exportação para GIA "), this);
@@ -153,6 +156,8 @@ std::optional<OpcoesGia> TDadosGIA::Conferir()
 TApuraGIA::TApuraGIA(QWidget *parent, const ServicosGia &servicos, bool subsequentes, OpcoesGia opcoes)
     : QDialog(parent), m_s(servicos), m_subsequentes(subsequentes), m_opcoes(std::move(opcoes))
 {
+    platform::ui::declareHooks(this, {{"exportar", bool(m_s.exportar)},
+                                      {"salvarComo", bool(m_s.salvarComo)}});
     setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
     auto *raiz = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Exportação para GIA ..."), this);

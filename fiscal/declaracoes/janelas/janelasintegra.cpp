@@ -3,6 +3,7 @@
 
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +50,14 @@ QString semMascara(const QLineEdit *e)
 
 TSintegra::TSintegra(QWidget *parent, ServicosSintegra servicos) : QDialog(parent), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"empresaAtual", bool(m_s.empresaAtual)},
+                                      {"lerConfiguracao", bool(m_s.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_s.gravarConfiguracao)},
+                                      {"perguntarUf", bool(m_s.perguntarUf)},
+                                      {"salvarComo", bool(m_s.salvarComo)},
+                                      {"exportar", bool(m_s.exportar)},
+                                      {"exportarNFP", bool(m_s.exportarNFP)}});
     setWindowTitle(QStringLiteral("Sintegra (Arquivo Magnético)"));
     auto *raiz = new QVBoxLayout(this);
 

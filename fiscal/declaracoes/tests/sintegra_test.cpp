@@ -951,5 +951,22 @@ TEST(GravarArquivoDeclaracaoTest, FalhaNaoDeixaArquivoEArquivoAntigoFica)
     EXPECT_EQ(f.readAll(), QByteArray("antigo\r\n"));
 }
 
+
+// O arquivo que não se grava (a pasta escolhida não existe mais) aparece na mensagem
+// como o escritório o conhece, "C:\...", e não pelo caminho desta máquina.
+TEST(GravacaoDeclaracaoTest, ErroDeGravacaoNomeiaOArquivoComoNoEscritorio)
+{
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    qputenv("VORN_ROOT", raiz.path().toUtf8());
+    const QString nativo = raiz.path() + QStringLiteral("/C/Exporta/Sumiu/GIA.TXT");
+    const platform::Status gravado = GravarArquivoDeclaracao(nativo, QByteArray("linha\r\n"));
+    ASSERT_FALSE(gravado.ok());
+    const QString texto = MensagemErroExportacao(gravado.error());
+    qunsetenv("VORN_ROOT");
+    EXPECT_TRUE(texto.contains(QStringLiteral("C:\\Exporta\\Sumiu\\GIA.TXT"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(raiz.path())) << texto.toStdString();
+}
+
 } // namespace
 } // namespace fiscal::declaracoes

@@ -5,6 +5,7 @@
 #include "fiscal/declaracoes/janelas/empresaperiodo.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +20,12 @@ namespace fiscal::des::janelas {
 
 TExportaDES::TExportaDES(QWidget *parent, ServicosDes servicos) : QDialog(parent), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"empresaAtual", bool(m_s.empresaAtual)},
+                                      {"lerConfiguracao", bool(m_s.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_s.gravarConfiguracao)},
+                                      {"salvarComo", bool(m_s.salvarComo)},
+                                      {"exportar", bool(m_s.exportar)}});
     setWindowTitle(QStringLiteral("Exportação para o DES - Declaração Eletrônica de Serviços"));
     auto *raiz = new QVBoxLayout(this);
     auto c = declaracoes::janelas::MontarEmpresaPeriodo(this, raiz, m_s.codigoEmpresa, m_s.razaoSocial);

@@ -5,6 +5,7 @@
 #include "fiscal/declaracoes/janelas/empresaperiodo.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +23,13 @@ namespace fiscal::dfcpr::janelas {
 
 TExportaDFC_GI_PR::TExportaDFC_GI_PR(QWidget *parent, ServicosDfcGi servicos) : QDialog(parent), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"empresaAtual", bool(m_s.empresaAtual)},
+                                      {"lerConfiguracao", bool(m_s.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_s.gravarConfiguracao)},
+                                      {"crcContador", bool(m_s.crcContador)},
+                                      {"salvarComo", bool(m_s.salvarComo)},
+                                      {"exportar", bool(m_s.exportar)}});
     setWindowTitle(QStringLiteral("Exportação para DFC/GI"));
     auto *raiz = new QVBoxLayout(this);
     auto c = declaracoes::janelas::MontarEmpresaPeriodo(this, raiz, m_s.codigoEmpresa, m_s.razaoSocial);

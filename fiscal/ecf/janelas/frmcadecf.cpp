@@ -11,6 +11,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ TFrmCadECF::TFrmCadECF(QWidget *parent, platform::db::Table &cadastro, const QSt
                        std::function<std::optional<std::pair<QString, QString>>()> escolherEmpresa)
     : QDialog(parent), m_cadastro(cadastro)
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(escolherEmpresa)}});
     setWindowTitle(QStringLiteral("Cadastro de Equipamentos emissores de Cupom Fiscal - ECF"));
     m_fonte = new platform::ui::DataSource(&m_cadastro, this);
     auto *layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 
 #include "fiscal/ecf/gravacaoimportada.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -21,6 +22,7 @@ TFrmImportaECF2::TFrmImportaECF2(platform::db::Dataset &saidas, platform::db::Da
     : QDialog(parent), m_saidas(saidas), m_nfmod(nfmod), m_empresa(std::move(empresa)), m_ui(ui),
       m_guardarCaminho(std::move(guardarCaminho))
 {
+    platform::ui::declareHooks(this, {{"guardarCaminho", bool(m_guardarCaminho)}});
     setWindowTitle(QStringLiteral("Importar lançamentos ECF para Livro Reg. de Saídas."));
     auto *l = new QVBoxLayout(this);
     m_grupoEmpresa = GrupoEmpresaEcf(this, codigoEmpresa, razaoSocial);

@@ -15,6 +15,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +75,7 @@ TFrmLancaTotalizadoresParciais::TFrmLancaTotalizadoresParciais(
     QWidget *parent, platform::db::Table &ecft, std::function<std::optional<QString>(QWidget *)> pesquisarMunicipio)
     : QDialog(parent), m_ecft(ecft), m_pesquisarMunicipio(std::move(pesquisarMunicipio))
 {
+    platform::ui::declareHooks(this, {{"pesquisarMunicipio", bool(m_pesquisarMunicipio)}});
     setWindowTitle(QStringLiteral("Totalizadores Parciais da Redução Z"));
     m_fonte = new platform::ui::DataSource(&m_ecft, this);
     auto *layout = new QVBoxLayout(this);
@@ -159,6 +161,12 @@ TFrmLancaECF::TFrmLancaECF(QWidget *parent, const TabelasLancaECF &tabelas, Serv
                            OpcoesLancaECF opcoes)
     : TModelForm(parent), m_tabelas(tabelas), m_servicos(std::move(servicos)), m_opcoes(std::move(opcoes))
 {
+    platform::ui::declareHooks(this, {{"pesquisarCfop", bool(m_servicos.pesquisarCfop)},
+                                      {"pesquisarCca", bool(m_servicos.pesquisarCca)},
+                                      {"pesquisarAnexo", bool(m_servicos.pesquisarAnexo)},
+                                      {"pesquisarMunicipio", bool(m_servicos.pesquisarMunicipio)},
+                                      {"consultarCfop", bool(m_servicos.consultarCfop)},
+                                      {"abrirRcpe", bool(m_servicos.abrirRcpe)}});
     setWindowTitle(QStringLiteral("Lançamento de ECF"));
     Panel4()->setText(QStringLiteral("Lançamento de ECF"));
     ScrollBox1()->hide();

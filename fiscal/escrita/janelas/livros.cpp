@@ -9,6 +9,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,8 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     : TModelForm(parent), m_livro(livro), m_notas(notas), m_ufEmpresa(std::move(ufEmpresa)),
       m_abrirLancamento(std::move(abrirLancamento)), m_aoFechar(std::move(aoFechar))
 {
+    platform::ui::declareHooks(this, {{"abrirLancamento", bool(m_abrirLancamento)},
+                                      {"aoFechar", bool(m_aoFechar), true}});
     const bool saidas = livro == escrita::Livro::Saidas;
     setObjectName(saidas ? QStringLiteral("TSaidas") : QStringLiteral("TEntradas"));
     setWindowTitle(QStringLiteral("Vorn"));

@@ -5,6 +5,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ std::optional<QDate> DataDoTexto(const QString &texto)
 TApuraDadosRCPE::TApuraDadosRCPE(QWidget *parent, EmpresaDialogo empresa, const QString &exercicio, Imprimir imprimir)
     : QDialog(parent), m_exercicio(exercicio), m_imprimir(std::move(imprimir))
 {
+    platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão do RCPE: Reg. Contr. da Prod. e Estoque"));
     auto *l = new QVBoxLayout(this);
     m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
@@ -159,6 +161,7 @@ TFrmApuraCMV::TFrmApuraCMV(QWidget *parent, EmpresaDialogo empresa, const QStrin
                            const QString &dataFinal, Apurar apurar)
     : QDialog(parent), m_apurar(std::move(apurar))
 {
+    platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"apurar", bool(m_apurar)}});
     setWindowTitle(QStringLiteral("Apuração do CMV através do RCPE"));
     auto *l = new QVBoxLayout(this);
     m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
@@ -203,6 +206,7 @@ void TFrmApuraCMV::ApurarClick()
 TFrmFichaEstoque::TFrmFichaEstoque(QWidget *parent, EmpresaDialogo empresa, Imprimir imprimir)
     : QDialog(parent), m_imprimir(std::move(imprimir))
 {
+    platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão da Ficha de Controle de Estoque"));
     auto *l = new QVBoxLayout(this);
     m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
@@ -246,6 +250,7 @@ TApuraDadosInventario::TApuraDadosInventario(QWidget *parent, EmpresaDialogo emp
                                              Imprimir imprimir)
     : QDialog(parent), m_imprimir(std::move(imprimir))
 {
+    platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão do Livro Reg. de Inventário"));
     auto *l = new QVBoxLayout(this);
     m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
@@ -286,6 +291,7 @@ void TApuraDadosInventario::OkClick()
 TFrmItgrInventarioRCPE::TFrmItgrInventarioRCPE(QWidget *parent, EmpresaDialogo empresa, Integrar integrar)
     : QDialog(parent), m_integrar(std::move(integrar))
 {
+    platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"integrar", bool(m_integrar)}});
     setWindowTitle(QStringLiteral("Integração RCPE com Livro Reg. Inventário"));
     auto *l = new QVBoxLayout(this);
     auto *aviso = new QLabel(QStringLiteral("Atenção: Esta opção irá integrar o Livro de Reg. Controle da Produção e "

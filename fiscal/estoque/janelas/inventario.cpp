@@ -12,6 +12,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reachkey.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +37,10 @@ using platform::Status;
 TInventario::TInventario(QWidget *parent, ConjuntosInventario conjuntos, ServicosInventario servicos)
     : TModelForm(parent), m_c(std::move(conjuntos)), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"cadastroUnidades", bool(m_s.cadastroUnidades)},
+                                      {"cadastrarParticipante", bool(m_s.cadastrarParticipante)},
+                                      {"abrirOrigemImportacao", bool(m_s.abrirOrigemImportacao)},
+                                      {"reabrirPesquisa", bool(m_s.reabrirPesquisa)}});
     setWindowTitle(QStringLiteral("Livro Reg. de Inventário"));
     Panel4()->setText(QStringLiteral("Livro Registro de Inventário"));
     m_fonte = new ui::DataSource(m_c.inventario, this);

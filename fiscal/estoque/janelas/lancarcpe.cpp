@@ -12,6 +12,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/reachkey.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +90,13 @@ bool TrocarPontoPorVirgula(QLineEdit *edit, QEvent *evento)
 TLancaRCPE::TLancaRCPE(QWidget *parent, ConjuntosRcpe conjuntos, ServicosRcpe servicos)
     : TModelForm(parent), m_c(std::move(conjuntos)), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarModelo", bool(m_s.pesquisarModelo)},
+                                      {"pesquisarCfop", bool(m_s.pesquisarCfop)},
+                                      {"pesquisarItem", bool(m_s.pesquisarItem)},
+                                      {"cadastrarParticipante", bool(m_s.cadastrarParticipante)},
+                                      {"cadastroItens", bool(m_s.cadastroItens)},
+                                      {"cadastroUnidades", bool(m_s.cadastroUnidades)},
+                                      {"areaTransferencia", bool(m_s.areaTransferencia)}});
     setWindowTitle(QStringLiteral("Lançamento Reg. de Controle da Produção e do Estoque"));
     Panel4()->setText(QStringLiteral("Lançamento Reg. de Controle da Produção e do Estoque"));
     m_fonte = new ui::DataSource(m_c.rcpe, this);

@@ -10,6 +10,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +35,9 @@ QString chavePreImpresso(bool simples)
 TDARFAlteracao::TDARFAlteracao(QWidget *parent, bool simples, platform::db::Table &darf, ServicosRevisaoDarf servicos)
     : TModelForm(parent), m_simples(simples), m_darf(darf), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"lerConfiguracao", bool(m_servicos.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_servicos.gravarConfiguracao)},
+                                      {"importar", bool(m_servicos.importar), !simples}});
     setObjectName(simples ? QStringLiteral("TDARFSimplesAlteracao") : QStringLiteral("TDARFIRPJAlteracao"));
     Panel4()->setText(simples ? QStringLiteral("Simples") : QStringLiteral("IRPJ"));
     auto *fonte = new platform::ui::DataSource(&darf, this);

@@ -7,6 +7,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@ namespace fiscal::janelas {
 TGuiaEstadual::TGuiaEstadual(QWidget *parent, guias::GuiaEstadual guia, ServicosGuiaEstadual servicos)
     : QDialog(parent), m_guia(guia), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"hoje", bool(m_servicos.hoje), true},
+                                      {"escolherEmpresa", bool(m_servicos.escolherEmpresa)},
+                                      {"icmsDoMes", bool(m_servicos.icmsDoMes)},
+                                      {"previa", bool(m_servicos.previa)}});
     const bool dae = guia == guias::GuiaEstadual::DAE;
     setObjectName(dae ? QStringLiteral("TFrmMG_DAE") : QStringLiteral("TFrmRJ_DARJ"));
     setWindowTitle(dae ? QStringLiteral("Documento de Arrecadação do Est. de MG- DAE")

@@ -8,7 +8,9 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,6 +60,10 @@ QLineEdit *comPercentual(QWidget *dono, QFormLayout *form, const QString &rotulo
 TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &selecao, ServicosImpostoDarf servicos)
     : QDialog(parent), m_tipo(tipo), m_selecao(selecao), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"hoje", bool(m_servicos.hoje), true},
+                                      {"gerar", bool(m_servicos.gerar)},
+                                      {"revisar", bool(m_servicos.revisar)},
+                                      {"marcarJpg", bool(m_servicos.marcarJpg)}});
     const guias::DefinicaoDarf &d = guias::DefinicaoDoDarf(tipo);
     const bool simples = tipo == TipoDarf::Simples;
     setObjectName(QString::fromUtf16(d.janela));
@@ -88,7 +94,6 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
         m_referencia->setMaxLength(25);
         form->addRow(QStringLiteral("Código"), m_codigo);
         form->addRow(QStringLiteral("Referência"), m_referencia);
-        m_codigo->installEventFilter(this);
     }
     raiz->addWidget(dados);
 
@@ -102,8 +107,6 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
         m_multa->setText(QStringLiteral("0"));
         m_juros->setText(QStringLiteral("0"));
     }
-    m_multa->installEventFilter(this);
-    m_juros->installEventFilter(this);
     raiz->addWidget(acrescimos);
 
     if (d.trimestral) {
@@ -151,6 +154,20 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
     m_progresso = new QProgressBar(this);
     m_progresso->setValue(0);
     raiz->addWidget(m_progresso);
+
+    // As conferências ao sair do código, da multa e dos juros; ir para "&Fechar" não
+    // confere nada.
+    auto *verificacoes = new platform::ui::ExitChecks(this);
+    verificacoes->addSkipTarget(m_fechar);
+    const auto recusa = [](bool ok) { return ok ? platform::Status() : platform::ui::silentAbort(); };
+    if (m_codigo)
+        verificacoes->attach(m_codigo, [this, recusa](platform::ui::FieldExit &) { return recusa(conferirCodigo()); });
+    for (QLineEdit *campo : {m_multa, m_juros})
+        verificacoes->attach(campo, [this, campo, recusa](platform::ui::FieldExit &) {
+            // Federais: vazio é sem multa ou juros; no Simples o campo não fica vazio.
+            return recusa((m_tipo != TipoDarf::Simples && campo->text().trimmed().isEmpty())
+                          || conferirPercentual(campo));
+        });
 
     connect(m_comp, &QSpinBox::valueChanged, this, &TImpostoDarf::CompChange);
     connect(m_periodo, &QLineEdit::editingFinished, this, [this] {
@@ -243,31 +260,6 @@ bool TImpostoDarf::conferirCodigo()
     for (const QString &p : problemas)
         platform::ui::showError(this, p);
     return problemas.isEmpty();
-}
-
-bool TImpostoDarf::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::FocusOut && isVisible()) {
-        // Só quando o usuário sai do campo (Tab, clique): a volta do foco feita aqui
-        // e a troca de janela (uma mensagem) não conferem de novo.
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        const bool doUsuario = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason ||
-                               motivo == Qt::MouseFocusReason || motivo == Qt::ShortcutFocusReason;
-        QWidget *destino = QApplication::focusWidget();
-        if (!doUsuario || destino == m_fechar || !isActiveWindow())
-            return QDialog::eventFilter(objeto, evento);
-        auto *campo = qobject_cast<QLineEdit *>(objeto);
-        bool ok = true;
-        if (campo == m_codigo)
-            ok = conferirCodigo();
-        else if (campo == m_multa || campo == m_juros) {
-            // Federais: vazio é sem multa ou juros; no Simples o campo não fica vazio.
-            ok = (m_tipo != TipoDarf::Simples && campo->text().trimmed().isEmpty()) || conferirPercentual(campo);
-        }
-        if (!ok && campo)
-            QTimer::singleShot(0, campo, [campo] { campo->setFocus(); });
-    }
-    return QDialog::eventFilter(objeto, evento);
 }
 
 platform::Status TImpostoDarf::BtnOkClick()

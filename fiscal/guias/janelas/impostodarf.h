@@ -67,7 +67,6 @@ public:
     platform::Status BtnOkClick();
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -84,6 +85,13 @@ std::optional<QString> TFrmInputBox::Perguntar(QWidget *parent, const QString &t
 TGARE::TGARE(QWidget *parent, platform::db::Table &gare, ServicosGare servicos)
     : QDialog(parent), m_gare(gare), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"hoje", bool(m_servicos.hoje), true},
+                                      {"escolherEmpresa", bool(m_servicos.escolherEmpresa)},
+                                      {"icmsDoMes", bool(m_servicos.icmsDoMes)},
+                                      {"existeEntradas", bool(m_servicos.existeEntradas)},
+                                      {"pedirPeriodo", bool(m_servicos.pedirPeriodo)},
+                                      {"diferencial", bool(m_servicos.diferencial)},
+                                      {"previa", bool(m_servicos.previa)}});
     setObjectName(QStringLiteral("TGARE"));
     setWindowTitle(QStringLiteral("GARE"));
     auto *fonte = new platform::ui::DataSource(&gare, this);

@@ -2,6 +2,7 @@
 #include "fiscal/guias/janelas/selecaoempresas.h"
 
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -18,6 +19,7 @@ TSelecaoEmpresas::TSelecaoEmpresas(QWidget *parent, const QString &titulo,
                                    std::function<platform::Result<QStringList>(const QString &)> entradas)
     : QDialog(parent), m_entradas(std::move(entradas))
 {
+    platform::ui::declareHooks(this, {{"entradas", bool(m_entradas)}});
     setObjectName(QStringLiteral("TSelecaoEmpresas"));
     setWindowTitle(QStringLiteral("Vorn - Seleção de Empresas"));
     auto *raiz = new QVBoxLayout(this);

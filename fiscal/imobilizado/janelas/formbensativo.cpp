@@ -15,6 +15,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -80,6 +81,7 @@ QWidget *TFormBensAtivo::Campo(const QString &campo, platform::ui::DataSource *f
 
 TFormBensAtivo::TFormBensAtivo(QWidget *parent, AmbienteBensAtivo ambiente) : QDialog(parent), m_amb(std::move(ambiente))
 {
+    platform::ui::declareHooks(this, {{"copiarAnoAnterior", bool(m_amb.copiarAnoAnterior)}});
     setWindowTitle(QStringLiteral("Contabilidade/Controle de Ativo Imobilizado"));
     platform::db::Dataset &bens = m_amb.dm2.BensAtivo;
     m_fonte = new platform::ui::DataSource(&bens, this);

@@ -3,7 +3,9 @@
 #include "programafiscalteste.h"
 #include "fiscal/balancos/razao.h"
 #include "fiscal/caixa/diarionocaixa.h"
+#include "fiscal/cadastros/janelas/dadosimpressao.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
+#include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/contabil/janelas/lancadiario2.h"
 #include "fiscal/contabil/janelas/livrodiario.h"
 #include "fiscal/contabil/janelas/planocontasjanela.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -170,6 +173,177 @@ TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
     EXPECT_TRUE(empresa.locate(campos::CodCta, {QStringLiteral("111.101-5")}).valueOr(false));
     EXPECT_TRUE(empresa.locate(campos::CodCta, {QStringLiteral("111.001-6")}).valueOr(false));
     EXPECT_EQ(transporte, QStringLiteral("Transporte do saldo final do exercício anterior"));
+}
+
+} // namespace
+
+// Honorários pelo menu: as setas nas opções de impressão escolhem a opção a que levam
+// (Recibo, Boleto, Relação), sem sair para as cópias.
+TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
+{
+    QStringList marcadas;
+    naJanela([&marcadas](QWidget *w) {
+        auto *janela = dynamic_cast<janelas::THonorariosContador *>(w);
+        ASSERT_NE(janela, nullptr);
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        QRadioButton *recibo = janela->Opcao(janelas::THonorariosContador::TipoImpressao::Recibo);
+        for (int t = 0; t < 60 && QApplication::focusWidget() != recibo; ++t)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), recibo) << "o Tab chega às opções";
+        const auto marcada = [janela] {
+            for (auto *r : janela->findChildren<QRadioButton *>())
+                if (r->hasFocus())
+                    return r->text() + (r->isChecked() ? QStringLiteral("*") : QString());
+            return QStringLiteral("?");
+        };
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QApplication::processEvents();
+            marcadas << marcada();
+        }
+        janela->reject();
+    });
+    acao(u"HonorariosClick")->trigger();
+    EXPECT_EQ(marcadas.join(u'|'), QStringLiteral("Boleto*|Relação de Honorários*|Relação de Honorários*|Boleto*"));
+}
+
+namespace {
+
+// Os campos de mês e de data dos diálogos de período, abertos pelo menu: deixados pelo
+// Tab com um valor que não serve, mostram a mensagem de cada um e guardam o foco.
+class PeriodoAoSairTest : public ContabilMenuTest {};
+
+TEST_F(PeriodoAoSairTest, MesEDatasErradosGuardamOFoco)
+{
+    const QString ano = estado.ExercicioAtual;
+    struct Caso {
+        const char16_t *comando;
+        std::function<QLineEdit *(QWidget *)> campo;
+        QString digitado;
+        QString mensagem;
+    };
+    const auto mes = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TDadosImpressao *>(w);
+        return d ? d->Mes() : nullptr;
+    };
+    const auto inicio = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        return d ? d->Inicio() : nullptr;
+    };
+    const auto termino = [](QWidget *w) -> QLineEdit * {
+        auto *d = dynamic_cast<janelas::TFormDesfazLancto *>(w);
+        return d ? d->Termino() : nullptr;
+    };
+    const Caso casos[] = {
+        {u"PlanodeContas1Click", mes, QStringLiteral("13"), QStringLiteral("Mês Inválido.")},
+        {u"PlanodeContas1Click", mes, QStringLiteral("x"), QStringLiteral("Mês Inválido.")},
+        {u"DesfazerLanctosAutomaticosClick", inicio, QStringLiteral("31/02/") + ano, QStringLiteral("Data Inicial inválida.")},
+        {u"DesfazerLanctosAutomaticosClick", termino, QStringLiteral("32/12/") + ano, QStringLiteral("Data Final inválida.")},
+    };
+    for (const Caso &c : casos) {
+        const std::string qual = QString::fromUtf16(c.comando).toStdString() + " " + c.mensagem.toStdString();
+        SCOPED_TRACE(qual);
+        usuario.clearRequests();
+        bool viu = false, ficou = false;
+        naJanela([&](QWidget *w) {
+            auto *janela = static_cast<QDialog *>(w);
+            QLineEdit *campo = c.campo(w);
+            ASSERT_NE(campo, nullptr) << w->metaObject()->className();
+            viu = true;
+            const auto fecha = ativarEFecharAoSair(janela);
+            for (int t = 0; t < 30 && QApplication::focusWidget() != campo; ++t) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(QApplication::focusWidget(), campo) << "o Tab chega ao campo";
+            QTest::keyClick(campo, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(campo, c.digitado);
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QApplication::processEvents();
+            ficou = QApplication::focusWidget() == campo;
+            janela->reject();
+        });
+        acao(c.comando)->trigger();
+        ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(usuario.texts().contains(c.mensagem)) << usuario.texts().join(u'|').toStdString();
+        EXPECT_TRUE(ficou) << "o foco fica no campo";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// O plano de contas geral pelo menu: "&Geral" fica desabilitado (o plano não copia de
+// si mesmo), mas "&Outra Empresa" copia para ele o plano de uma empresa: Alt+O pede o
+// exercício.
+TEST_F(ContabilMenuTest, PlanoGeralCopiaDeOutraEmpresa)
+{
+    bool viu = false, geral = true, outra = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(plano);
+        for (auto *b : plano->findChildren<QPushButton *>()) {
+            if (b->text() == u"&Geral")
+                geral = b->isEnabled();
+            if (b->text() == u"&Outra Empresa")
+                outra = b->isEnabled();
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_O, Qt::AltModifier);
+        // O atalho aperta o botão, que clica um instante depois.
+        QTest::qWaitFor([this] { return usuario.texts().join(u'|').contains(QStringLiteral("Informe o exercício:")); },
+                        2000);
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasClick")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(geral) << "\"&Geral\" desabilitado no plano geral";
+    EXPECT_TRUE(outra) << "\"&Outra Empresa\" habilitado no plano geral";
+    EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("Informe o exercício:")))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Plano de contas da empresa pelo menu: "&Recalcular" (Alt+R) pede o mês no diálogo
+// dos dados de impressão no modo do mês; o mês escolhido fica na janela principal.
+TEST_F(ContabilMenuTest, RecalcularPedeOMesNoDialogoDeImpressao)
+{
+    bool viu = false, dialogo = false, mesVisivel = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(plano);
+        whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
+            dialogo = true;
+            mesVisivel = d->Mes()->isVisible();
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
+            QTest::keyClick(d->Mes(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d->Mes(), QStringLiteral("03"));
+            QTest::keyClick(d->Mes(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+            if (d->isVisible())
+                d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
+        QTest::qWaitFor([&] { return dialogo; }, 2000);
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasEmpresaClick")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(dialogo) << "o diálogo dos dados de impressão";
+    EXPECT_TRUE(mesVisivel) << "no modo do mês";
+    EXPECT_EQ(estado.MesBalancete, QStringLiteral("03"));
+    EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("Informe o mês (01 a 12):")));
 }
 
 } // namespace

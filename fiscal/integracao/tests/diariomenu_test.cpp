@@ -1106,6 +1106,41 @@ TEST_F(DiarioPeloMenu, RazaoPorContaMostraUsuarioDataHoraEHistoricos)
                                             QStringLiteral("FIM")}));
 }
 
+// "Visualizar Razão por Conta": a conta digitada e deixada pelo Tab leva o foco a
+// "&Filtrar", e o espaço ali lista as linhas da conta (não abre a pesquisa do plano).
+TEST_F(DiarioPeloMenu, RazaoPorContaTabDaContaVaiAFiltrar)
+{
+    QString botaoDepois;
+    int linhas = -1;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        whenModalShows<balancos::janelas::TFrmVisualizarRazaoPorConta>([&](balancos::janelas::TFrmVisualizarRazaoPorConta *r) {
+            r->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(r, windowtest::waitLimitMs()));
+            QLineEdit *conta = r->conta();
+            // O foco dentro da janela (a que recebe as teclas).
+            const auto foco = [r]() -> QWidget * { return r->focusWidget() ? r->focusWidget() : r; };
+            // A grade da janela prende o Tab; Ctrl+Tab sai dela, e o Tab anda até a conta.
+            for (int t = 0; t < 10 && foco() != conta; ++t)
+                QTest::keyClick(foco(), Qt::Key_Tab,
+                                foco() == r->grade() ? Qt::ControlModifier : Qt::NoModifier);
+            ASSERT_EQ(foco(), conta);
+            QTest::keyClicks(conta, QStringLiteral("1110016"));
+            QTest::keyClick(conta, Qt::Key_Tab);
+            auto *botao = qobject_cast<QPushButton *>(foco());
+            botaoDepois = botao ? botao->text() : QString();
+            QTest::keyClick(foco(), Qt::Key_Space);
+            QApplication::processEvents();
+            linhas = r->grade()->rowCount();
+            r->reject();
+        });
+        QAction *item = diario.itemMenuContabil(QStringLiteral("Visualizar Razão por Conta"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    });
+    EXPECT_EQ(botaoDepois, QStringLiteral("&Filtrar"));
+    EXPECT_GT(linhas, 0) << usuario.texts().join(u'|').toStdString();
+}
+
 // As demonstrações contábeis mostram os saldos do diário: a conta vinculada a uma
 // linha traz na grade o saldo apurado, e a relação das contas ainda não configuradas
 // (pelo menu da grade das contas, grau 5) lista as que têm saldo, também as de um

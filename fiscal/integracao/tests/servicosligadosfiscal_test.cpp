@@ -2,19 +2,26 @@
 // cada janela dos menus, aberta pelo item do menu, é construída com todos os serviços
 // que declara obrigatórios; o "Sim" à pergunta do fornecedor não cadastrado de um item
 // abre o cadastro de fornecedores com o CNPJ digitado; e o período recusado dos
-// registros 88-19 e 88-20 leva o foco ao produto da janela dos postos.
+// registros 88-19 e 88-20 leva o foco ao produto da janela dos postos. O inventário
+// abre pelo teclado os cadastros de unidades e de fornecedores, o RCPE o de itens, e a
+// mala direta as preferências.
 #include "programafiscalteste.h"
 
 #include "fiscal/cadastros/janelas/cadastrofornecedores.h"
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
+#include "common/maladireta/janelas/tfrmmailing.h"
 #include "fiscal/combustiveis/janelas/postospbjanela.h"
+#include "fiscal/estoque/janelas/inventario.h"
+#include "fiscal/estoque/janelas/lancarcpe.h"
+#include "fiscal/preferencias/janelas/preferencias.h"
 #include "fiscal/shell/arvoremenu.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/dialogsurvey.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/reachsurvey.h"
 #include "platform/ui/tests/testapplication.h"
 
@@ -22,6 +29,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -233,6 +242,163 @@ TEST_F(ServicosLigadosFiscalTest, PeriodoRecusadoDoPostoLevaOFocoAoProduto)
     ASSERT_TRUE(viu) << semResposta().toStdString();
     EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Período informado incorretamente."))) << usuario.texts().join(u'|').toStdString();
     EXPECT_EQ(focoDepois, produto) << "o foco no produto do 88-19";
+}
+
+} // namespace
+
+namespace {
+
+// O foco anda pelo Tab, a partir de onde está, até `alvo` (no máximo `limite` teclas).
+bool tabAte(QWidget *janela, QWidget *alvo, int limite = 60)
+{
+    for (int t = 0; t < limite && QApplication::focusWidget() != alvo; ++t) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    return QApplication::focusWidget() == alvo;
+}
+
+class ServicosDoEstoqueEMalaTest : public ServicosLigadosFiscalTest {};
+
+// Inventário pelo menu, sobre uma linha gravada de um item de terceiros: F2 na unidade
+// em edição abre o cadastro de unidades; o CNPJ do proprietário que o cadastro não tem,
+// respondido "Sim", abre o cadastro de fornecedores com o CNPJ digitado.
+TEST_F(ServicosDoEstoqueEMalaTest, InventarioAbreUnidadesEFornecedores)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
+    {
+        auto inve = tabelaDaEmpresa("INVE.DB", "INVE0001.DB");
+        ASSERT_TRUE(inve->append());
+        inve->field(c::Discriminacao).setAsString(QStringLiteral("PARAFUSO"));
+        inve->field(c::Ind_Prop).setAsString(QStringLiteral("1"));
+        inve->field(c::Qtde_Final).setAsString(QStringLiteral("10"));
+        ASSERT_TRUE(inve->post()) << inve->lastError().text().toStdString();
+    }
+    usuario.clearRequests();
+    bool viu = false, unidades = false;
+    QString cnpjNoFornecedor;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<estoque::janelas::TInventario *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        QWidget *unidade = janela->controle(c::Unidade);
+        QWidget *cnpj = janela->controle(c::CNPJProprietario);
+        ASSERT_TRUE(unidade && cnpj);
+        ASSERT_TRUE(tabAte(janela, unidade)) << "o Tab chega à unidade";
+        QTest::keyClick(unidade, Qt::Key_End);
+        QTest::keyClicks(unidade, QStringLiteral("U"));
+        whenModalShows<janelas::TFrmUnddMdda>([&](janelas::TFrmUnddMdda *u) {
+            unidades = true;
+            u->reject();
+        });
+        QTest::keyClick(unidade, Qt::Key_F2);
+        QApplication::processEvents();
+        // Fechado o cadastro, a janela volta a ser a ativa, com o foco na unidade.
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        ASSERT_TRUE(tabAte(janela, cnpj)) << "o Tab chega ao CNPJ do proprietário";
+        QTest::keyClick(cnpj, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(cnpj, QStringLiteral("11444777000161"));
+        whenModalShows<janelas::TFEdtFornLv>([&](janelas::TFEdtFornLv *f) {
+            cnpjNoFornecedor = f->EdtCGC()->text();
+            f->reject();
+        });
+        usuario.press(Button::Yes);  // "Deseja cadastrá-lo agora ?"
+        QTest::keyClick(cnpj, Qt::Key_Tab);
+        QApplication::processEvents();
+        // O foco volta ao CNPJ; apagado ele, Esc desfaz a linha e fecha a janela.
+        QTest::keyClick(cnpj, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(cnpj, Qt::Key_Delete);
+        usuario.press(Button::Yes);  // "Deseja cancelar as últimas alterações ?"
+        QTest::keyClick(cnpj, Qt::Key_Escape);
+    });
+    acao(u"Lanamentos5Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(unidades) << "F2 na unidade abre o cadastro de unidades";
+    EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Deseja cadastrá-lo agora ?"))) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(cnpjNoFornecedor, QStringLiteral("11.444.777/0001-61")) << "o Sim abre o cadastro de fornecedores com o CNPJ";
+}
+
+// Lançamento do RCPE pelo menu: "Cadastro de Itens" do menu "Arquivo" da janela,
+// escolhido pelo teclado, abre o cadastro de itens.
+TEST_F(ServicosDoEstoqueEMalaTest, RcpeAbreOCadastroDeItens)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
+    usuario.clearRequests();
+    bool viu = false, itens = false, noMenu = false;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<estoque::janelas::TLancaRCPE *>(w);
+        if (!janela) {
+            w->close();  // o cadastro de itens, aberto pelo item do menu da janela
+            return;
+        }
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_A, Qt::AltModifier);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "Alt+A abre o menu Arquivo";
+        for (int t = 0; t < 60 && !(menu->activeAction() && menu->activeAction()->text() == u"Cadastro de Itens"); ++t)
+            QTest::keyClick(menu, Qt::Key_Down);
+        noMenu = menu->activeAction() && menu->activeAction()->text() == u"Cadastro de Itens";
+        if (!noMenu) {
+            menu->close();
+            return;
+        }
+        whenModalShows<janelas::TFrmCadItens>([&](janelas::TFrmCadItens *cadastro) {
+            itens = true;
+            cadastro->reject();
+        });
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTest::qWaitFor([&] { return itens; }, 3000);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Escape);
+    });
+    acao(u"LanamentodeRCPEControleEstoqueProduo1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(noMenu) << "o menu Arquivo tem \"Cadastro de Itens\"";
+    EXPECT_TRUE(itens) << "o item abre o cadastro de itens";
+}
+
+// Mala direta pelo menu, sem conta de e-mail configurada: a página das mensagens,
+// alcançada pelo teclado, pergunta se configura agora, e o "Sim" abre as preferências;
+// com o cadastro de empresas em edição, a pesquisa de empresa diz que está indisponível.
+TEST_F(ServicosDoEstoqueEMalaTest, MalaDiretaAbrePreferenciasEConfereEmpresaEmEdicao)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
+    usuario.clearRequests();
+    bool viu = false, preferencias = false;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<comum::janelas::TFrmMailing *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        auto *abas = janela->findChild<QTabWidget *>();
+        ASSERT_NE(abas, nullptr);
+        whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *setup) {
+            preferencias = true;
+            setup->reject();
+        });
+        usuario.press(Button::Yes);  // "Você deseja fazer a configuração agora?"
+        for (int t = 0; t < abas->count() && !preferencias; ++t) {
+            QTest::keyClick(abas, Qt::Key_Tab, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        // A empresa em edição no cadastro: a pesquisa de empresa não abre.
+        platform::db::Table &empresas = dados->dm1().Empresas();
+        ASSERT_TRUE(empresas.edit());
+        abas->setCurrentIndex(0);
+        for (auto *b : janela->findChildren<QToolButton *>())
+            if (b->isVisible() && abas->currentWidget()->isAncestorOf(b))
+                QTest::mouseClick(b, Qt::LeftButton);
+        (void)empresas.cancel();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Escape);
+    });
+    acao(u"CadastroEnviodeMalaDiretaviainternetmailing1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Você deseja fazer a configuração agora?")))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(preferencias) << "o Sim abre as preferências";
+    EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Opção indisponível."))) << usuario.texts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,9 @@ TApuracaoResultadoExercicio::TApuracaoResultadoExercicio(QWidget *parent, const 
                                                          ServicosApuracaoResultado servicos)
     : QDialog(parent), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"encerrar", bool(m_servicos.encerrar)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"pesquisarHistorico", bool(m_servicos.pesquisarHistorico)}});
     setWindowTitle(QStringLiteral("Resultado do Exercício"));
     const PedidoEncerramento padrao;
     auto *layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include "platform/errors/abort.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,6 +42,9 @@ TIntegracaoContabilEscrita::TIntegracaoContabilEscrita(QWidget *parent, const QS
                                                        const QDate &final, ServicosIntegracaoContabil servicos)
     : QDialog(parent), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"integrar", bool(m_servicos.integrar)},
+                                      {"escolherOrigem", bool(m_servicos.escolherOrigem)},
+                                      {"escolherDestino", bool(m_servicos.escolherDestino)}});
     setWindowTitle(QStringLiteral("Integração da Escrita Fiscal com a Contabilidade"));
     auto *layout = new QVBoxLayout(this);
     m_codigo = SomenteLeitura(codigo, this);

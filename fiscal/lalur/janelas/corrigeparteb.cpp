@@ -9,6 +9,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <algorithm>
 
@@ -30,6 +31,10 @@ using platform::Status;
 TCorrigeParteB::TCorrigeParteB(QWidget *dono, ServicosCorrecaoParteB servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"contaExiste", bool(m_servicos.contaExiste)},
+                                      {"pesquisarConta", bool(m_servicos.pesquisarConta)},
+                                      {"gravarPreferencias", bool(m_servicos.gravarPreferencias)},
+                                      {"contabilizar", bool(m_servicos.contabilizar)}});
     setWindowTitle(QStringLiteral("Contas da parte B do Lalur"));
     auto *layout = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral(" Dados para Correção Monetária "), this);

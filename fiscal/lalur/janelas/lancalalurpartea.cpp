@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,6 +44,7 @@ std::array<Currency *, 6> totaisDe(Demonstracao &d)
 TLancaLalurParteA::TLancaLalurParteA(QWidget *dono, ServicosLalurParteA servicos)
     : TModelForm(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"gravarUfir", bool(m_servicos.gravarUfir)}});
     setWindowTitle(QStringLiteral("Registro de Ajustes ao Lucro Líq. do Exercício"));
     Panel4()->setText(QStringLiteral("Lalur - Parte A"));
     ScrollBox1()->hide();

@@ -2,6 +2,7 @@
 #include "fiscal/livros/janelas/dialogolivro.h"
 
 #include "fiscal/cadastros/janelas/grupoempresa.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -17,6 +18,7 @@ namespace fiscal::livros::janelas {
 
 DialogoLivro::DialogoLivro(QWidget *dono, const OpcoesDialogoLivro &o) : QDialog(dono)
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(o.pesquisarEmpresa)}});
     setWindowTitle(o.titulo);
     auto *layout = new QVBoxLayout(this);
 

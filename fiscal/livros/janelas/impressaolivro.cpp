@@ -2,6 +2,7 @@
 #include "fiscal/livros/janelas/impressaolivro.h"
 
 #include "platform/ui/command.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@ namespace fiscal::livros::janelas {
 JanelaImpressaoLivro::JanelaImpressaoLivro(QWidget *dono, OpcoesImpressaoLivro opcoes)
     : QDialog(dono), m_opcoes(std::move(opcoes))
 {
+    platform::ui::declareHooks(this, {{"executar", bool(m_opcoes.executar)}});
     setWindowTitle(m_opcoes.titulo);
     auto *layout = new QVBoxLayout(this);
     m_texto = new QLabel(m_opcoes.texto, this);

@@ -5,6 +5,7 @@
 #include "fiscal/declaracoes/janelas/empresaperiodo.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,13 @@ const QString kDataFinal = QStringLiteral("DataFinalMANAD");
 
 TFrmManadSinco::TFrmManadSinco(QWidget *parent, ServicosManad servicos) : QDialog(parent), m_s(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_s.pesquisarEmpresa)},
+                                      {"empresaAtual", bool(m_s.empresaAtual)},
+                                      {"lerConfiguracao", bool(m_s.lerConfiguracao)},
+                                      {"gravarConfiguracao", bool(m_s.gravarConfiguracao)},
+                                      {"exportar", bool(m_s.exportar)},
+                                      {"iniciarExportador", bool(m_s.iniciarExportador),
+                                       m_s.programaExportador.isEmpty()}});
     setWindowTitle(QStringLiteral("MANAD/SINCO"));
     auto *raiz = new QVBoxLayout(this);
     auto c = declaracoes::janelas::MontarEmpresaPeriodo(this, raiz, m_s.codigoEmpresa, m_s.razaoSocial);

@@ -3,6 +3,7 @@
 #include "platform/errors/abort.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,9 @@ QLineEdit *TFCarCorrDad::novoCampo(const QString &nome, QWidget *dono, int largu
 
 TFCarCorrDad::TFCarCorrDad(QWidget *parent, Opcoes opcoes) : QDialog(parent), m_opcoes(std::move(opcoes))
 {
+    platform::ui::declareHooks(this, {{"empresa", bool(m_opcoes.empresa)},
+                                      {"escolherEmpresa", bool(m_opcoes.escolherEmpresa)},
+                                      {"mostrar", bool(m_opcoes.mostrar)}});
     setWindowTitle(QStringLiteral("Vorn"));
     auto *externo = new QVBoxLayout(this);
     auto *area = new QScrollArea(this);

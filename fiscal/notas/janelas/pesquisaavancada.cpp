@@ -7,6 +7,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -141,6 +142,9 @@ QList<platform::ui::DatasetModel::Column> colunasDoLivro(LivroNF livro)
 TFrmPesquisaAvancadaNF::TFrmPesquisaAvancadaNF(QWidget *parent, Opcoes opcoes)
     : QDialog(parent), m_opcoes(std::move(opcoes)), m_consultas(m_opcoes.sessao)
 {
+    platform::ui::declareHooks(this, {{"escolherAbrir", bool(m_opcoes.escolherAbrir)},
+                                      {"escolherSalvar", bool(m_opcoes.escolherSalvar)},
+                                      {"agora", bool(m_opcoes.agora), true}});
     setWindowTitle(QStringLiteral("Pesquisa Avançada de NF"));
     auto *layout = new QVBoxLayout(this);
     auto *barra = new QMenuBar(this);

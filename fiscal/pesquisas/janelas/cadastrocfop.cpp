@@ -9,6 +9,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/command.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ TFormCFOP::TFormCFOP(QWidget *parent, platform::db::Dataset &novoCfop, platform:
     : TModelForm(parent), m_novoCfop(novoCfop), m_cfop(cfop), m_estado(estado),
       m_pesquisarCfop(std::move(pesquisarCfop))
 {
+    platform::ui::declareHooks(this, {{"pesquisarCfop", bool(m_pesquisarCfop), true}});
     setWindowTitle(QStringLiteral("Cfop"));
     Panel4()->setText(QStringLiteral("Cfop"));
     Panel4()->setToolTip(QStringLiteral("Código Fiscal de Operações e Prestações"));

@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,6 +29,7 @@ QString s(const char *texto) { return QString::fromUtf8(texto); }
 TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicipio pesquisarMunicipio)
     : QDialog(parent), m_contador(contador), m_pesquisarMunicipio(std::move(pesquisarMunicipio))
 {
+    platform::ui::declareHooks(this, {{"pesquisarMunicipio", bool(m_pesquisarMunicipio)}});
     setWindowTitle(QStringLiteral("Contabilista"));
     m_fonte = new platform::ui::DataSource(&m_contador, this);
     m_fonte->setAutoEdit(true);

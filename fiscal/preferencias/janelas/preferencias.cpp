@@ -11,6 +11,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,6 +50,12 @@ QGroupBox *grupo(const char *titulo, QWidget *pai) { return new QGroupBox(u8(tit
 
 TSETUP::TSETUP(QWidget *parent, ContextoPreferencias contexto) : QDialog(parent), m_contexto(std::move(contexto))
 {
+    platform::ui::declareHooks(this, {{"definirMostrarDscrMenuShift", bool(m_contexto.definirMostrarDscrMenuShift)},
+                                      {"aoGravarEmail", bool(m_contexto.aoGravarEmail)},
+                                      {"reabrirPreferenciaPrincipal", bool(m_contexto.reabrirPreferenciaPrincipal)},
+                                      {"pesquisarHistorico", bool(m_contexto.pesquisarHistorico)},
+                                      {"mostrarHistoricoEmails", bool(m_contexto.mostrarHistoricoEmails)},
+                                      {"escolherPasta", bool(m_contexto.escolherPasta), true}});
     setObjectName(QStringLiteral("SETUP"));
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "fiscal/relatorios/consultafiscal.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@ QString MensagemDataInvalida(const QString &texto)
 TDadosImpressaoDtInicFinl::TDadosImpressaoDtInicFinl(QWidget *dono, std::function<void(const QString &)> avisar)
     : QDialog(dono), m_avisar(std::move(avisar))
 {
+    platform::ui::declareHooks(this, {{"avisar", bool(m_avisar), true}});
     setWindowTitle(QStringLiteral("Dados para impressão"));
     if (!m_avisar)
         m_avisar = [this](const QString &t) { platform::ui::showInformation(this, t); };

@@ -1,5 +1,6 @@
 // O diálogo dos termos de abertura e de encerramento.
 #include "fiscal/relatorios/janelas/imprimelivros.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +22,8 @@ TImprimeLivros::TImprimeLivros(QWidget *dono, const QString &codigo, const QStri
                                int exercicio)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_servicos.escolherEmpresa)},
+                                      {"imprimir", bool(m_servicos.imprimir)}});
     setWindowTitle(QStringLiteral("Impressão de Termo de Abertura/Encerramento"));
     auto *layout = new QVBoxLayout(this);
 

@@ -4,6 +4,7 @@
 #include "common/regras/facilitadigitacao.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -22,6 +23,10 @@ TFrmListagemNFsEntradasSaidas::TFrmListagemNFsEntradasSaidas(QWidget *dono, cons
                                                              ServicosListagemNotas servicos)
     : QDialog(dono), m_servicos(std::move(servicos))
 {
+    platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_servicos.escolherEmpresa)},
+                                      {"pesquisarParticipante", bool(m_servicos.pesquisarParticipante)},
+                                      {"imprimir", bool(m_servicos.imprimir)},
+                                      {"avisar", bool(m_servicos.avisar), true}});
     setWindowTitle(QStringLiteral("Listagem de Notas Fiscais - Entradas e Saídas"));
     if (!m_servicos.avisar)
         m_servicos.avisar = [this](const QString &t) { platform::ui::showInformation(this, t); };

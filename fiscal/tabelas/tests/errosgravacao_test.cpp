@@ -83,9 +83,9 @@ TEST_F(ErrosGravacaoTest, ChaveRepetidaMostraMensagemEDeixaALinhaEmEdicao)
     EXPECT_EQ(tabela.state(), platform::db::DatasetState::Insert) << "a linha do usuário não se perde";
     EXPECT_EQ(tabela.field(QStringLiteral("Nome")).asString(), QStringLiteral("b"));
     ASSERT_EQ(usuario.textos().size(), 1);
+    // A pasta aparece como o escritório a conhece, não pelo caminho desta máquina.
     EXPECT_EQ(usuario.textos().first(), QStringLiteral("Erro ao salvar o registro.\rTabela: Caix0001.DB\rObjeto: Caixa\r"
-                                                      "Pasta/Alias: ")
-                                           + pastas.exercicio + QStringLiteral("\rMensagem: Key violation."));
+                                                      "Pasta/Alias: C:\\Jub\\DuroDazu\\Dados\\2010\rMensagem: Key violation."));
     ASSERT_TRUE(tabela.field(QStringLiteral("Nome")).setAsString(QStringLiteral("e")));
     EXPECT_TRUE(tabela.post().ok()) << "o usuário corrige e grava";
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,11 @@ TFrmContas::TFrmContas(QWidget *parent, titulos::LadoTitulos lado, platform::db:
       m_fonte(new platform::ui::DataSource(&tabela, this)),
       m_fonteParticipante(new platform::ui::DataSource(&participantes, this))
 {
+    platform::ui::declareHooks(this, {{"escolherParticipante", bool(m_servicos.escolherParticipante)},
+                                      {"pesquisarCca", bool(m_servicos.pesquisarCca)},
+                                      {"relatorios", bool(m_servicos.relatorios)},
+                                      {"notaEmLancamento", bool(m_servicos.notaEmLancamento)},
+                                      {"listarErros", bool(m_servicos.listarErros)}});
     const bool receber = lado == titulos::LadoTitulos::Receber;
     setWindowTitle(receber ? QStringLiteral("Contas a Receber") : QStringLiteral("Contas a Pagar"));
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -23,6 +24,8 @@ TFrmRltrCtas::TFrmRltrCtas(QWidget *parent, titulos::LadoTitulos lado, const QSt
                            std::function<std::optional<std::pair<QString, QString>>()> escolherEmpresa)
     : QDialog(parent), m_lado(lado), m_imprimir(std::move(imprimir))
 {
+    platform::ui::declareHooks(this, {{"imprimir", bool(m_imprimir)},
+                                      {"escolherEmpresa", bool(escolherEmpresa)}});
     setWindowTitle(lado == titulos::LadoTitulos::Receber ? QStringLiteral("Contas a Receber: Listagem de títulos")
                                                          : QStringLiteral("Contas a Pagar: Listagem de títulos"));
     auto *layout = new QVBoxLayout(this);

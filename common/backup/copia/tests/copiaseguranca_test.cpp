@@ -237,6 +237,19 @@ TEST_F(CopiaSegurancaTest, ArquivoEspecificoPerguntaEReabreSempre)
     EXPECT_TRUE(reabriu);
 }
 
+// A escolha do backup da restauração de um arquivo específico parte de "C:\".
+TEST_F(CopiaSegurancaTest, ArquivoEspecificoEscolheOBackupAPartirDeC)
+{
+    m_ui.digitar(QStringLiteral("Func.db")).cancelar();
+    auto s = RestaurarArquivoEspecifico(m_cfg, m_ui, {}, {});
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    QString partida;
+    for (const auto &c : m_ui.chamadas())
+        if (c.titulo == u"Restauração Arquivo Específico")
+            partida = c.proposta;
+    EXPECT_EQ(QDir::cleanPath(partida), QDir::cleanPath(m_raiz.path() + QStringLiteral("/C")));
+}
+
 TEST_F(CopiaSegurancaTest, MensagemAoSuportePelaContaDoEscritorio)
 {
     comum::ContaEmail conta;

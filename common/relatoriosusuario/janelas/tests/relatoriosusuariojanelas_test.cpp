@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -73,6 +74,32 @@ TEST(TFrmPrmtGR, ValidaECompletaOsCampos)
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(ps[0].valor, u"1234,50");
     EXPECT_EQ(ps[1].valor, u"000045");
+}
+
+// Um campo deixado pelo Tab com um valor que não serve mostra a sua mensagem e guarda o
+// foco; ir para "&Sem parâmetros" não confere nada.
+TEST(TFrmPrmtGR, CampoErradoDeixadoPeloTabGuardaOFoco)
+{
+    std::vector<comum::ParametroRelatorio> ps = *comum::ColetarParametros(
+        {u"[:PDAT0100S_Vencimento]"_s, u"[:PNUM0122S_Valor]"_s}, QDateTime::currentDateTime());
+    platform::ui::ScriptedDialogs dialogos;
+    TFrmPrmtGR janela(ps);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QLineEdit *data = janela.campo(0);
+    ASSERT_TRUE(QTest::qWaitFor([data] { return data->hasFocus(); }));
+    QTest::keyClick(data, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(data, u"31/02/2020"_s);
+    dialogos.press(platform::ui::Button::Ok);
+    QTest::keyClick(data, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.texts(), QStringList{u"Data inválida."_s});
+    EXPECT_TRUE(data->hasFocus()) << "o foco fica na data";
+    dialogos.clearRequests();
+    QTest::mouseClick(janela.botaoSemParametros(), Qt::LeftButton);
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
 }
 
 TEST(TFrmEstatisticaUso, ExecutarMostraAsContagensEUmErroNaoAsApaga)
