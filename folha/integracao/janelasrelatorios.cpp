@@ -75,9 +75,6 @@ void ProgramaFolha::registrarJanelasRelatorios()
             return std::make_pair(m_dm1->CodigoEmpresa(), textoDaTabelaRelatorios(m_dm1->Empresas, cf::Razao_Social));
         };
         ctx.haEmpresas = [this] { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
-        ctx.empresasEmEdicao = [this] { return m_dm1->Empresas.isEditing(); };
-        // O "Sim" à conta de e-mail não configurada: as preferências, modal.
-        ctx.abrirPreferencias = [this](QWidget *) { m_principal->abrirJanela(QStringLiteral("TSETUP")); };
         ctx.escolherEmpresa = [this](QWidget *) { escolherEmpresa(); };
         ctx.codigosEmpresas = [this] {
             QStringList codigos;
