@@ -14,6 +14,7 @@
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/db/session.h"
+#include "platform/report/exports.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 
@@ -105,6 +106,47 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         }
         ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
+    }
+}
+
+// O cabeçalho das folhas de pró-labore e de autônomos: o período é a competência pedida
+// (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
+TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0003")}).value());
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(cf::CGC_MF).setAsString(QStringLiteral("11222333000181"));
+    empresas.field(cf::Endereco).setAsString(QStringLiteral("RUA DAS FLORES"));
+    empresas.field(cf::Numero).setAsString(QStringLiteral("120"));
+    empresas.field(cf::Bairro).setAsString(QStringLiteral("CENTRO"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    for (const char16_t *comando : {u"ProLabore1Click", u"Autonmos2Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(comando).toStdString());
+        QStringList cabecalho;
+        esperarModal([&](QDialog *janela) {
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Return);
+                return false;
+            }
+            if (auto *previa = qobject_cast<comum::JanelaPrevia *>(janela)) {
+                const QStringList linhas = platform::report::exportText(previa->documento()).split(u'\n');
+                for (const QString &l : linhas)
+                    if (l.contains(QStringLiteral("Endereço")) || l.contains(QStringLiteral("CGC/CEI"))
+                        || l.contains(QStringLiteral("Período")))
+                        cabecalho << l.simplified();
+            }
+            janela->reject();
+            return true;
+        });
+        programa->principal().acaoDoComando(comando)->trigger();
+        const QString texto = cabecalho.join(u'|');
+        EXPECT_TRUE(texto.contains(QStringLiteral("RUA DAS FLORES, 120 - CENTRO"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("CGC/CEI: 11.222.333/0001-81"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Período: 06/10"))) << texto.toStdString();
     }
 }
 

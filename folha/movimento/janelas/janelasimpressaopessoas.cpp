@@ -508,7 +508,7 @@ void TFolhaPessoas::ImprimirClick()
             SoDaCompetencia filtro(*folha, *comp);
             if (!filtro.status())
                 return filtro.status();
-            doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
+            doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio, *comp);
         }
         if (marca.isValid())
             platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
