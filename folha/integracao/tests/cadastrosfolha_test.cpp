@@ -454,15 +454,17 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPergu
     EXPECT_TRUE(empresas.field(cf::CGC_MF).asString().isEmpty()) << "Não descarta o que foi digitado";
 }
 
-// Com duas empresas e a segunda como atual, o cadastro de empresas abre nela (é ela que
+// Com duas empresas e a segunda escolhida no seletor, o cadastro de empresas abre nela (é ela que
 // Ctrl+Del perguntaria se apaga), e depois de fechado a empresa atual continua a mesma.
 TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA ALFA LTDA")));
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0002"), QStringLiteral("EMPRESA BETA SA")));
     platform::db::Table &empresas = programa->dm1().Empresas;
-    // A segunda escolhida no seletor de um comando, pelo teclado.
+    // A segunda escolhida no seletor de um comando (o título da folha: "Vorn"), pelo teclado.
+    QString tituloSeletor;
     whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        tituloSeletor = seletor->windowTitle();
         QApplication::processEvents();
         QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : seletor;
         QTest::keyClick(foco, Qt::Key_Down);
@@ -472,6 +474,7 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
     });
     programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
     ASSERT_EQ(empresas.field(cf::Codigo).asString().trimmed(), QStringLiteral("0002"));
+    EXPECT_EQ(tituloSeletor, QStringLiteral("Vorn"));
     platform::ui::ScriptedDialogs dialogos;
     QString codigo, razao;
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
