@@ -150,6 +150,56 @@ TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
     }
 }
 
+// Os botões das perguntas dos comandos: a exclusão do adiantamento de todos (Alt+E na
+// janela do F3) pergunta com Sim e Abortar, e Abortar não exclui; o recálculo das quotas
+// de salário família, com Sim e Cancelar.
+TEST_F(PagamentosFolhaTest, BotoesDasPerguntasDeExclusaoERecalculo)
+{
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("ANA"),
+                                                 QStringLiteral("01"), QDate(2009, 1, 5)));
+    platform::ui::ScriptedDialogs dialogos;
+    std::vector<platform::ui::DialogRequest> pedidos;
+    bool abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (janela->objectName() != QStringLiteral("TFolhaAdiantamento"))
+            return false;
+        abriu = true;
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        whenModalShows<janelas::TFrmInputQueryVorn>(
+            [](janelas::TFrmInputQueryVorn *p) { QTest::keyClick(p->EdtResposta(), Qt::Key_Return); });
+        platform::ui::ScriptedDialogs excluir;
+        excluir.press(platform::ui::Button::Abort);
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == janela ? foco : janela, Qt::Key_E, Qt::AltModifier);
+        QTest::qWaitFor([&excluir] { return excluir.pending() == 0; });
+        QTest::qWait(50);
+        pedidos = excluir.requests();
+        foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == janela ? foco : janela, Qt::Key_Escape);
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].text, QStringLiteral("Confirma a exclusão da folha para todos os funcionários?"));
+    EXPECT_EQ(pedidos[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Abort));
+
+    platform::ui::ScriptedDialogs quotas;
+    quotas.press(platform::ui::Button::Cancel);
+    programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
+    ASSERT_FALSE(quotas.requests().empty());
+    EXPECT_TRUE(quotas.requests()[0].text.startsWith(QStringLiteral("Esta opção recalcula as quotas")));
+    EXPECT_EQ(quotas.requests()[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Cancel));
+    EXPECT_EQ(quotas.requests().size(), 1u) << "Cancelar encerra o comando";
+}
+
 // Uma empresa ainda sem tabelas: o cadastro de empregados e a alocação de
 // trabalhadores pelo menu perguntam, a janela da criação aparece com a razão social e
 // o andamento enquanto as tabelas da empresa são criadas, some no fim, e a janela do

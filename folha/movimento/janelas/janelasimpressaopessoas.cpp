@@ -363,7 +363,7 @@ void TFolhaAdiantamento::Button2Click()
                               : std::nullopt;
         if (!comp)
             return platform::ui::silentAbort();
-        if (!m_c.ui->simCancelar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
+        if (!m_c.ui->simAbortar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
             return platform::ui::silentAbort();
         if (m_c.filtrarFuncionarios)
             if (const auto manteve = m_c.filtrarFuncionarios(
