@@ -1007,8 +1007,11 @@ platform::Status TCadastraEmpresa::navegar(int acao)
                 platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento antes da exclusão");
         if (dados.isEmpty())
             return {};
-        if (platform::Status s = Navigator::recordConfirmations(dados, a, this); !s)
-            return s;
+        // A empresa tem a sua própria pergunta, a que nomeia a razão social (o módulo de
+        // dados a faz antes de apagar); sócios e autônomos, a pergunta geral.
+        if (&dados != m_c.empresas)
+            if (platform::Status s = Navigator::recordConfirmations(dados, a, this); !s)
+                return s;
         return dados.deleteRecord();
     }
     case Navigator::Action::Post:

@@ -347,10 +347,10 @@ TEST_F(CadastrosFolhaTest, CodigoDaEmpresaGravadaNaoMuda)
             << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(codigo->isReadOnly()) << "a empresa nova, depois de gravada";
 
-        // A exclusão da empresa nova: as duas perguntas, e a barra anda até o fim e volta.
+        // A exclusão da empresa nova: a pergunta que nomeia a empresa, e a barra anda até o fim e volta.
         QObject::connect(janela->ProgressBar1(), &QProgressBar::valueChanged, janela,
                          [&andamento](int v) { andamento << v; });
-        dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+        dialogos.press(platform::ui::Button::Yes);
         QTest::keyClick(razao, Qt::Key_Delete, Qt::ControlModifier);
         QTest::keyClick(razao, Qt::Key_Escape);
     });
@@ -454,8 +454,9 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPergu
     EXPECT_TRUE(empresas.field(cf::CGC_MF).asString().isEmpty()) << "Não descarta o que foi digitado";
 }
 
-// Com duas empresas e a segunda escolhida no seletor, o cadastro de empresas abre nela (é ela que
-// Ctrl+Del perguntaria se apaga), e depois de fechado a empresa atual continua a mesma.
+// Com duas empresas e a segunda escolhida no seletor, o cadastro de empresas abre nela:
+// Ctrl+Del pergunta uma vez só, pela razão social dela; depois de fechado a empresa
+// atual continua a mesma.
 TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA ALFA LTDA")));
@@ -482,13 +483,20 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
         codigo = janela->DBEdit1()->text();
         if (auto *r = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social)))
             razao = r->text();
+        // Ctrl+Del: uma pergunta só, a que nomeia a empresa; Cancelar não apaga.
+        dialogos.press(platform::ui::Button::Cancel);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Delete,
+                        Qt::ControlModifier);
+        QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Escape);
     });
     programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
     EXPECT_EQ(codigo, QStringLiteral("0002"));
     EXPECT_EQ(razao, QStringLiteral("EMPRESA BETA SA"));
     EXPECT_EQ(empresas.field(cf::Codigo).asString().trimmed(), QStringLiteral("0002"));
-    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa EMPRESA BETA SA ?")});
+    EXPECT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0002")}).value()) << "Cancelar não apaga";
 }
 
 // Quem preenche o cadastro de empresas pelo Tab passa de página em página: deixar a data
