@@ -34,6 +34,9 @@ public:
     virtual bool simCancelar(const QString &texto) = 0;
     /// Pergunta com OK e Cancelar: true para OK.
     virtual bool okCancelar(const QString &texto) = 0;
+    /// Confirmação com os botões Sim e Abortar: verdadeiro para Sim (sem janelas, a
+    /// resposta de simCancelar).
+    virtual bool simAbortar(const QString &texto) { return simCancelar(texto); }
     /// Caixa de entrada de uma linha; `mascarada` mostra "*" no lugar do que se
     /// digita. Nada quando o usuário cancela.
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) = 0;

@@ -59,8 +59,15 @@ void ProgramaFolha::registrarJanelasCadastros()
             return s;
         // O cadastro mostra também as empresas inativas; volta à empresa de antes.
         const QString codigo = empresas.isEmpty() ? QString() : empresas.field(cf::Codigo).asString();
+        if (empresas.state() == platform::db::DatasetState::Browse)
+            platform::logFailure(empresas.refresh(), u"Cadastro de empresas: releitura");
         if (auto s = cadastros::DesligarFiltroEmpresas(empresas); !s)
             return s;
+        platform::logFailure(empresas.setFilter(QString()), u"Cadastro de empresas: filtro");
+        // Sem o filtro o cursor volta à primeira; o cadastro abre na empresa atual.
+        if (!codigo.isEmpty())
+            if (const auto achou = empresas.locate(cf::Codigo, {codigo}); !achou)
+                platform::logFailure(platform::Status(achou.error()), u"Cadastro de empresas: empresa atual");
         for (platform::db::Dataset *d : {static_cast<platform::db::Dataset *>(&m_dm1->Codigos),
                                          static_cast<platform::db::Dataset *>(&m_dm2->Socios),
                                          static_cast<platform::db::Dataset *>(&m_dm2->Autonomos)})

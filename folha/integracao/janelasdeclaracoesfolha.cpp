@@ -14,6 +14,7 @@
 #include "folha/sefip/janelas/janelasefip.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 
 #include <QApplication>
 #include <QDate>
@@ -35,6 +36,30 @@ platform::Status iniciarPrograma(const QString &programa)
     if (!QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível iniciar o programa."), programa);
     return {};
+}
+
+/// A pasta em que o diálogo de gravação começa: a configurada, senão a pasta de sempre
+/// do disco C: do escritório (criada quando falta; sem ela, a raiz do C:).
+QString pastaInicial(const QString &configurada, const QString &padrao)
+{
+    if (!configurada.trimmed().isEmpty())
+        return configurada;
+    const QString pasta = platform::settings::Paths::nativePath(padrao).valueOr(QString());
+    if (!pasta.isEmpty() && QDir().mkpath(pasta))
+        return pasta;
+    return platform::settings::Paths::nativePath(u"C:\\").valueOr(QDir::homePath());
+}
+
+/// A pasta do programa da Sefip: a de "Arquivos de programas" quando o programa está
+/// lá, senão C:\Caixa\Sefip\.
+QString pastaSefip()
+{
+    const QString programas = QStringLiteral("C:\\Arquivos de programas\\CAIXA\\SEFIP\\");
+    const QString programa =
+        platform::settings::Paths::nativePath(programas + QStringLiteral("Sefip.exe")).valueOr(QString());
+    if (!programa.isEmpty() && QFileInfo(programa).isFile())
+        return programas;
+    return QStringLiteral("C:\\Caixa\\Sefip\\");
 }
 
 std::optional<QString> escolherGravacao(const QString &titulo, const QString &pasta, const QString &nome,
@@ -131,7 +156,8 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             };
             c.escolherArquivo = [this, secao] {
                 return escolherGravacao(QStringLiteral("Exportação para Sefip"),
-                                        m_configuracao.readString(secao, u"Sefip_Pasta"), QStringLiteral("SEFIP.RE"),
+                                        pastaInicial(m_configuracao.readString(secao, u"Sefip_Pasta"), pastaSefip()),
+                                        QStringLiteral("SEFIP.RE"),
                                         QStringLiteral("Arquivo Sefip (*.re)"));
             };
             c.cnpjFornecedor = m_configuracao.readString(secao, u"Sefip_CnpjFornecedor");
@@ -161,7 +187,9 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             c.lerDados = [this](int ano) { return rais::LerDadosRais(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
             c.escolherArquivo = [this] {
                 return escolherGravacao(QStringLiteral("Exportação para Rais"),
-                                        m_configuracao.readString(u"Outros1", u"Rais_Pasta"), QStringLiteral("RAIS.TXT"),
+                                        pastaInicial(m_configuracao.readString(u"Outros1", u"Rais_Pasta"),
+                                                     QStringLiteral("C:\\")),
+                                        QStringLiteral("RAIS.TXT"),
                                         QStringLiteral("Arquivo Rais (*.txt)"));
             };
             c.anoAtual = QDate::currentDate().year();

@@ -331,7 +331,7 @@ void ProgramaFolha::registrarJanelasMovimento()
                            QStringLiteral("Recibo de Pro-Labore"));
             }
             else
-                visualizar(movimento::DocumentoFolhaPessoas(tipo, folha, m_dm1->Empresas, escritorio),
+                visualizar(movimento::DocumentoFolhaPessoas(tipo, folha, m_dm1->Empresas, escritorio, c),
                            proLabore ? QStringLiteral("FOLHA DE PRO-LABORE") : QStringLiteral("FOLHA DE AUTONÔMOS"));
             return {};
         };

@@ -161,7 +161,7 @@ platform::Result<QStringList> ImprimirEmpresa(movimento::ModulosCorrida &m, cons
             ? movimento::DocumentoRecibosProLabore(folha, m.dm2.Socios, m.dm1.Empresas, 2)
             : movimento::DocumentoFolhaPessoas(autonomos ? movimento::FolhaPessoas::Autonomos
                                                          : movimento::FolhaPessoas::ProLabore,
-                                               folha, m.dm1.Empresas, opcoes.escritorio);
+                                               folha, m.dm1.Empresas, opcoes.escritorio, competencia);
     if (Status s = imprimir(doc, TituloImpressao(tipo)); !s)
         return s.error();
     return nomes;

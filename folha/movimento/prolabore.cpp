@@ -265,8 +265,16 @@ struct ColunaRel {
 
 } // namespace
 
+QString CnpjDoCabecalho(const QString &cnpj)
+{
+    const QString t = cnpj.trimmed();
+    if (t.size() != 14 || std::any_of(t.begin(), t.end(), [](QChar c) { return !c.isDigit(); }))
+        return cnpj;
+    return t.left(2) + u'.' + t.mid(2, 3) + u'.' + t.mid(5, 3) + u'/' + t.mid(8, 4) + u'-' + t.mid(12, 2);
+}
+
 platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha, Table &empresas,
-                                                 const QString &escritorio)
+                                                 const QString &escritorio, const QString &competenciaPedida)
 {
     using platform::report::Align;
     const bool proLabore = tipo == FolhaPessoas::ProLabore;
@@ -318,18 +326,21 @@ platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha
     const double w = rel.page.bodyPoints().width();
     const bool temEmpresa = empresas.isActive() && !empresas.isEmpty();
     const auto daEmpresa = [&](const QString &campo) { return temEmpresa ? textoPes(empresas, campo) : QString(); };
-    QString cnpj = daEmpresa(cf::CGC_MF);
+    QString cnpj = CnpjDoCabecalho(daEmpresa(cf::CGC_MF));
     if (cnpj.trimmed().isEmpty())
         cnpj = daEmpresa(cf::CEI_INSS);
+    if (!competenciaPedida.trimmed().isEmpty())
+        competencia = competenciaPedida.trimmed();
     auto &h = rel.pageHeader();
     h.height = 86;
     const std::pair<const char16_t *, QString> cab[] = {
         {u"Empresa ......:", daEmpresa(cf::Razao_Social)},
-        {u"Endereço ......:", daEmpresa(cf::Endereco) + QStringLiteral(", ") + daEmpresa(cf::Numero)},
+        {u"Endereço ......:", daEmpresa(cf::Endereco) + QStringLiteral(", ") + daEmpresa(cf::Numero)
+                                  + QStringLiteral(" - ") + daEmpresa(cf::Bairro)},
         {u"Relatório .....:", rel.title},
         {u"CGC/CEI:", cnpj},
         {u"Cidade:", daEmpresa(cf::Municipio)},
-        {u"Período:", competencia.size() == 5 ? shell::CompPorExtenso(competencia) : competencia}};
+        {u"Período:", competencia}};
     double y = 0;
     for (const auto &[rotulo, valor] : cab) {
         h.addLabel({0, y, 80, 12}, QString::fromUtf16(rotulo));

@@ -79,9 +79,13 @@ Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QStr
 QString MensagemTabelaSemCompetencia(const QString &tabela);
 
 /// Os relatórios: a folha (pró-labore ou autônomos) das linhas de `folha` e o
-/// recibo do pró-labore.
+/// recibo do pró-labore. O cabeçalho traz o período `competencia` ("MM/AA"; vazio: o
+/// das linhas), o endereço com número e bairro e o CNPJ com a sua pontuação.
 platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha, Table &empresas,
-                                                 const QString &escritorio);
+                                                 const QString &escritorio, const QString &competencia = {});
+
+/// O CNPJ de 14 algarismos como "99.999.999/9999-99"; outro texto fica como está.
+QString CnpjDoCabecalho(const QString &cnpj);
 /// `vias`: cópias de cada recibo (1 ou 2; fora disso, o limite mais próximo).
 platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios, Table &empresas, int vias = 2);
 

@@ -31,6 +31,12 @@ PreferenciasFolha LerPreferenciasFolha(const platform::settings::RegistryIni &cf
 {
     PreferenciasFolha p;
     p.conta = comum::LerContaEmail(cfg);
+    // Sem valor gravado, o nome do remetente e a conta vêm com os textos de exemplo; o
+    // endereço e o servidor ficam vazios (nenhuma mensagem sai para um endereço de
+    // exemplo).
+    p.conta.nomeRemetente =
+        cfg.readString(kSecao, u"CfgEmailNomeRmtt", QStringLiteral("Coloque aqui o nome Fantasia ou Razão Social"));
+    p.conta.conta = cfg.readString(kSecao, u"CfgEmailCta", QStringLiteral("voce"));
     p.DtPgtoFolhaProlaboreServicos = lerSN(cfg, u"DtPgtoFolhaProlaboreServicos", true);
     p.IncluirAssinaturaEmpresaRPA = lerSN(cfg, u"IncluirAssinaturaEmpresaRPA", false);
     p.PrivateDir = lerSN(cfg, u"PrivateDir", false);

@@ -26,7 +26,7 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
                                    std::function<bool()> fixar)
     : LookupDialog(parent), m_empresas(empresas), m_definicao(std::move(definicao)), m_fixar(std::move(fixar))
 {
-    setWindowTitle(QStringLiteral("Vorn - Pesquisa de empresa"));
+    setWindowTitle(m_definicao.titulo);
     auto *layout = new QVBoxLayout(this);
     auto *campos = new QGridLayout;
     m_razao = new QLineEdit(this);

@@ -31,6 +31,8 @@ struct DefinicaoSeletorEmpresa {
     QString campoRazaoSocial;
     QList<platform::ui::DatasetModel::Column> colunas;
     QString indice = QStringLiteral("CODIGO INDEX");
+    /// O título da janela (a folha usa só "Vorn").
+    QString titulo = QStringLiteral("Vorn - Pesquisa de empresa");
     /// Antes da releitura, a cada vez que aparece (a folha repõe o filtro das inativas);
     /// a grade só é avisada depois da releitura.
     std::function<void(platform::db::Dataset &empresas)> aoMostrar;

@@ -66,6 +66,12 @@ bool InteracaoJanelas::simCancelar(const QString &texto) { return ui::askYesCanc
 
 bool InteracaoJanelas::okCancelar(const QString &texto) { return ui::askOkCancel(m_janela, texto); }
 
+bool InteracaoJanelas::simAbortar(const QString &texto)
+{
+    return ui::showMessage(m_janela, ui::MessageKind::Confirmation, texto, ui::Button::Yes | ui::Button::Abort)
+           == ui::Button::Yes;
+}
+
 std::optional<QString> InteracaoJanelas::perguntar(const QString &titulo, const QString &pergunta, bool mascarada)
 {
     return ui::inputQuery(m_janela, titulo, pergunta, QString(), mascarada);

@@ -579,9 +579,9 @@ void TCadastraEmpresa::montar()
     item(arquivo, QStringLiteral("&Exclui registro atual"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
          acaoRegistro(Navigator::Action::Delete));
     item(arquivo, QStringLiteral("&Grava alterações"), QKeySequence(Qt::CTRL | Qt::Key_G), acaoRegistro(Navigator::Action::Post));
-    // Alt+C é do botão "&Cancelar", como a legenda promete; o item no mesmo atalho o
-    // tornaria ambíguo e nenhum dos dois responderia.
-    item(arquivo, QStringLiteral("&Cancela alterações"), {}, acaoRegistro(Navigator::Action::Cancel));
+    // Alt+C é do item: desfaz o que se digitou no registro da página e a janela fica.
+    item(arquivo, QStringLiteral("&Cancela alterações"), QKeySequence(Qt::ALT | Qt::Key_C),
+         acaoRegistro(Navigator::Action::Cancel));
     arquivo->addSeparator();
     item(arquivo, QStringLiteral("Converter caracteres da razão social (Todos Registros)"), {},
          [this] { return ConverterRazoesSociais(); });
@@ -638,6 +638,24 @@ void TCadastraEmpresa::montar()
     for (int p = 0; p < nomes.size(); ++p)
         m_paginas->addTab(montarPagina(p), nomes[p]);
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int p) { paginaMostrada(p); });
+    // Deixar o último campo que se preenche numa página traz a página seguinte: a data
+    // da junta leva à 2, o código da Gps à 3, a database da Rais à 4 (se o foco ficou
+    // na mesma página; um clique em outra aba vale o que foi clicado).
+    for (const auto &seguinte : {std::pair{cf::Data_de_reg_na_Junta.texto(), 1},
+                                 std::pair{cf::CodigoGps.texto(), 2}, std::pair{cf::RAIS_Database.texto(), 3}}) {
+        QWidget *controle = m_controles.value(seguinte.first);
+        if (!controle)
+            continue;
+        const int pagina = seguinte.second;
+        const int origem = pagina - 1;
+        m_verificacoes->attach(controle, [this, origem, pagina](platform::ui::FieldExit &) -> platform::Status {
+            QTimer::singleShot(0, this, [this, origem, pagina] {
+                if (isVisible() && !m_fechado && m_paginas->currentIndex() == origem)
+                    m_paginas->setCurrentIndex(pagina);
+            });
+            return {};
+        });
+    }
     layout->addWidget(m_paginas, 1);
 
     auto *botoes = new QHBoxLayout;
@@ -653,6 +671,9 @@ void TCadastraEmpresa::montar()
     m_ok->setObjectName(QStringLiteral("BitBtnOk"));
     m_cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     m_cancelar->setObjectName(QStringLiteral("BitBtnCancelar"));
+    // A letra sublinhada fica; o atalho Alt+C é do item "&Cancela alterações" do menu
+    // (dois donos tornariam o atalho ambíguo). O botão responde ao Esc.
+    m_cancelar->setShortcut(QKeySequence());
     for (QPushButton *b : {m_ok, m_cancelar}) {
         b->setAutoDefault(false);
         botoes->addWidget(b);
@@ -986,8 +1007,11 @@ platform::Status TCadastraEmpresa::navegar(int acao)
                 platform::logFailure(d->cancel(), u"Cadastro de empresas: cancelamento antes da exclusão");
         if (dados.isEmpty())
             return {};
-        if (platform::Status s = Navigator::recordConfirmations(dados, a, this); !s)
-            return s;
+        // A empresa tem a sua própria pergunta, a que nomeia a razão social (o módulo de
+        // dados a faz antes de apagar); sócios e autônomos, a pergunta geral.
+        if (&dados != m_c.empresas)
+            if (platform::Status s = Navigator::recordConfirmations(dados, a, this); !s)
+                return s;
         return dados.deleteRecord();
     }
     case Navigator::Action::Post:

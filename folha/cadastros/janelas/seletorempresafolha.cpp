@@ -13,6 +13,7 @@ common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFolha(std::function<boo
     common::janelas::DefinicaoSeletorEmpresa d;
     d.campoCodigo = cf::Codigo.texto();
     d.campoRazaoSocial = cf::Razao_Social.texto();
+    d.titulo = QStringLiteral("Vorn");
     d.colunas = {{cf::Codigo, cf::Codigo},
                  {cf::CGC_MF, QStringLiteral("CNPJ/MF")},
                  {cf::Razao_Social, cf::Razao_Social},

@@ -21,6 +21,7 @@
 #include "platform/ui/tests/qtprint.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -190,12 +191,15 @@ TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter
     EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
 }
 
-// No cadastro de empresas, Alt+C é o "&Cancelar" que a legenda do botão promete: a
-// empresa em edição volta ao que estava gravado e a janela fecha, sem pergunta.
-TEST_F(BotoesPadraoFolhaTest, AltCNoCadastroDeEmpresasCancelaEFecha)
+// No cadastro de empresas, Alt+C é o item "&Cancela alterações" do menu: o que se
+// digitou na razão social volta ao gravado, sem pergunta, e a janela continua aberta;
+// o botão "&Cancelar" guarda a legenda e fecha pelo Esc.
+TEST_F(BotoesPadraoFolhaTest, AltCNoCadastroDeEmpresasCancelaAlteracoesEFicaAberta)
 {
     platform::ui::ScriptedDialogs dialogos;
-    bool abriu = false, fechou = false;
+    bool abriu = false, aberta = false, fechouPeloEsc = false;
+    QString razaoDepois, atalho, legenda;
+    platform::db::DatasetState estado = platform::db::DatasetState::Inactive;
     whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
         abriu = true;
         auto fechar = qScopeGuard([p = QPointer<QDialog>(janela)] {
@@ -207,13 +211,34 @@ TEST_F(BotoesPadraoFolhaTest, AltCNoCadastroDeEmpresasCancelaEFecha)
             return janela->isActiveWindow() && QApplication::focusWidget()
                    && QApplication::focusWidget()->window() == janela;
         }));
+        atalho = janela->acao(QStringLiteral("&Cancela alterações"))->shortcut().toString();
+        legenda = janela->findChild<QPushButton *>(QStringLiteral("BitBtnCancelar"))->text();
+        auto *razao = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social));
+        ASSERT_NE(razao, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), razao) << "a razão social recebe o foco ao abrir";
+        QTest::keyClick(razao, Qt::Key_End);
+        QTest::keyClick(razao, Qt::Key_W);
+        QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-        fechou = QTest::qWaitFor([janela] { return !janela->isVisible(); }, 2000);
+        QApplication::processEvents();
+        aberta = janela->isVisible();
+        razaoDepois = razao->text();
+        estado = programa->dm1().Empresas.state();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        fechouPeloEsc = QTest::qWaitFor([janela] { return !janela->isVisible(); }, 2000);
     });
     programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
-    EXPECT_TRUE(abriu);
-    EXPECT_TRUE(fechou) << "Alt+C ambíguo não faz nada";
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(atalho, QStringLiteral("Alt+C"));
+    EXPECT_EQ(legenda, QStringLiteral("&Cancelar"));
+    EXPECT_TRUE(aberta) << "Alt+C não fecha o cadastro";
+    EXPECT_EQ(razaoDepois, QStringLiteral("PADARIA BOM PAO"));
+    EXPECT_EQ(estado, platform::db::DatasetState::Browse);
+    EXPECT_TRUE(fechouPeloEsc);
     EXPECT_TRUE(dialogos.unscripted().empty()) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0001")}).value());
+    EXPECT_EQ(empresas.field(cf::Razao_Social).asString().trimmed(), QStringLiteral("PADARIA BOM PAO"));
 }
 
 } // namespace

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QAbstractItemView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -346,10 +347,10 @@ TEST_F(CadastrosFolhaTest, CodigoDaEmpresaGravadaNaoMuda)
             << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(codigo->isReadOnly()) << "a empresa nova, depois de gravada";
 
-        // A exclusão da empresa nova: as duas perguntas, e a barra anda até o fim e volta.
+        // A exclusão da empresa nova: a pergunta que nomeia a empresa, e a barra anda até o fim e volta.
         QObject::connect(janela->ProgressBar1(), &QProgressBar::valueChanged, janela,
                          [&andamento](int v) { andamento << v; });
-        dialogos.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+        dialogos.press(platform::ui::Button::Yes);
         QTest::keyClick(razao, Qt::Key_Delete, Qt::ControlModifier);
         QTest::keyClick(razao, Qt::Key_Escape);
     });
@@ -451,6 +452,88 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasExaminaReferenciasConfereCnpjEPergu
     platform::db::Table &empresas = programa->dm1().Empresas;
     ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0005")}).value());
     EXPECT_TRUE(empresas.field(cf::CGC_MF).asString().isEmpty()) << "Não descarta o que foi digitado";
+}
+
+// Com duas empresas e a segunda escolhida no seletor, o cadastro de empresas abre nela:
+// Ctrl+Del pergunta uma vez só, pela razão social dela; depois de fechado a empresa
+// atual continua a mesma.
+TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA ALFA LTDA")));
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0002"), QStringLiteral("EMPRESA BETA SA")));
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    // A segunda escolhida no seletor de um comando (o título da folha: "Vorn"), pelo teclado.
+    QString tituloSeletor;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        tituloSeletor = seletor->windowTitle();
+        QApplication::processEvents();
+        QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : seletor;
+        QTest::keyClick(foco, Qt::Key_Down);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : seletor, Qt::Key_Return);
+        whenModalShows<janelas::TDemoRetencao11>([](janelas::TDemoRetencao11 *janela) { janela->reject(); });
+    });
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_EQ(empresas.field(cf::Codigo).asString().trimmed(), QStringLiteral("0002"));
+    EXPECT_EQ(tituloSeletor, QStringLiteral("Vorn"));
+    platform::ui::ScriptedDialogs dialogos;
+    QString codigo, razao;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        QApplication::processEvents();
+        codigo = janela->DBEdit1()->text();
+        if (auto *r = qobject_cast<QLineEdit *>(janela->controle(cf::Razao_Social)))
+            razao = r->text();
+        // Ctrl+Del: uma pergunta só, a que nomeia a empresa; Cancelar não apaga.
+        dialogos.press(platform::ui::Button::Cancel);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Delete,
+                        Qt::ControlModifier);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(codigo, QStringLiteral("0002"));
+    EXPECT_EQ(razao, QStringLiteral("EMPRESA BETA SA"));
+    EXPECT_EQ(empresas.field(cf::Codigo).asString().trimmed(), QStringLiteral("0002"));
+    EXPECT_EQ(dialogos.texts(),
+              QStringList{QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa EMPRESA BETA SA ?")});
+    EXPECT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0002")}).value()) << "Cancelar não apaga";
+}
+
+// Quem preenche o cadastro de empresas pelo Tab passa de página em página: deixar a data
+// de registro na junta traz a página 2, o código da Gps a 3 e a database da Rais a 4.
+TEST_F(CadastrosFolhaTest, CadastroDeEmpresasPassaDePaginaPeloTab)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
+    platform::ui::ScriptedDialogs dialogos;
+    QStringList vistas;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        auto *paginas = janela->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        ASSERT_NE(paginas, nullptr);
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([janela] {
+            return janela->isActiveWindow() && QApplication::focusWidget()
+                   && QApplication::focusWidget()->window() == janela;
+        }));
+        const struct {
+            QString campo;
+            int pagina;
+        } casos[] = {{cf::Data_de_reg_na_Junta.texto(), 1}, {cf::CodigoGps.texto(), 2}, {cf::RAIS_Database.texto(), 3}};
+        for (const auto &c : casos) {
+            if (!tabularAte(c.campo)) {
+                vistas << c.campo + QStringLiteral(": não chegou");
+                break;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(20);
+            vistas << c.campo + QStringLiteral(" -> ") + QString::number(paginas->currentIndex() + 1);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(vistas, (QStringList{cf::Data_de_reg_na_Junta.texto() + QStringLiteral(" -> 2"),
+                                   cf::CodigoGps.texto() + QStringLiteral(" -> 3"),
+                                   cf::RAIS_Database.texto() + QStringLiteral(" -> 4")}))
+        << dialogos.texts().join(u'|').toStdString();
 }
 
 // O cadastro de empresas aceita o telefone nos jeitos de sempre e grava o que foi

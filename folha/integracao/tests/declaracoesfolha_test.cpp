@@ -15,6 +15,9 @@
 #include "platform/db/table.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/settings/paths.h"
+
+#include <QFileDialog>
 
 #include <QApplication>
 #include <QDir>
@@ -133,6 +136,42 @@ TEST_F(DeclaracoesFolhaTest, GrrfMostraAEmpresaAtual)
     });
     ASSERT_TRUE(janela.startsWith(u"TExportaGrrf")) << janela.toStdString() << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(vistos, (QStringList{QStringLiteral("0002"), QStringLiteral("MERCADO BOA VISTA LTDA")}));
+}
+
+// A exportação da RAIS pelo menu: o diálogo de gravação de "RAIS.TXT" abre na raiz do
+// disco C: do escritório, não na pasta pessoal do usuário.
+TEST_F(DeclaracoesFolhaTest, RaisGravaAPartirDoDiscoC)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes).press(platform::ui::Button::Yes);
+        ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA BOM PAO LTDA")));
+    }
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 6; ++i)
+        dialogos.press(platform::ui::Button::Ok);
+    QString pasta, nome;
+    bool exportou = false;
+    whenModalShows<janelas::TExportaRais>([&](janelas::TExportaRais *rais) {
+        whenModalShows<QFileDialog>([&](QFileDialog *dialogo) {
+            pasta = dialogo->directory().absolutePath();
+            nome = dialogo->selectedFiles().value(0);
+            dialogo->reject();
+        });
+        rais->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([rais] {
+            return rais->isActiveWindow() && QApplication::focusWidget() && QApplication::focusWidget()->window() == rais;
+        }));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        exportou = QTest::qWaitFor([&] { return !pasta.isEmpty(); }, 5000);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : rais, Qt::Key_Escape);
+    });
+    programa->principal().acaoDoComando(u"RaisExportaodarela1Click")->trigger();
+    ASSERT_TRUE(exportou) << dialogos.texts().join(u'|').toStdString();
+    const QString unidadeC = platform::settings::Paths::nativePath(u"C:\\").valueOr(QString());
+    ASSERT_FALSE(unidadeC.isEmpty());
+    EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(unidadeC).canonicalPath()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(nome.endsWith(QStringLiteral("RAIS.TXT"))) << nome.toStdString();
 }
 
 } // namespace

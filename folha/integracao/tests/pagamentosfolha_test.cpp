@@ -14,6 +14,7 @@
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/db/session.h"
+#include "platform/report/exports.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 
@@ -106,6 +107,97 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
         ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(abertas.first().startsWith(QString::fromUtf8(caso.janela))) << abertas.first().toStdString();
     }
+}
+
+// O cabeçalho das folhas de pró-labore e de autônomos: o período é a competência pedida
+// (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
+TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
+{
+    platform::db::Table &empresas = programa->dm1().Empresas;
+    ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0003")}).value());
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(cf::CGC_MF).setAsString(QStringLiteral("11222333000181"));
+    empresas.field(cf::Endereco).setAsString(QStringLiteral("RUA DAS FLORES"));
+    empresas.field(cf::Numero).setAsString(QStringLiteral("120"));
+    empresas.field(cf::Bairro).setAsString(QStringLiteral("CENTRO"));
+    ASSERT_TRUE(empresas.post().ok());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    for (const char16_t *comando : {u"ProLabore1Click", u"Autonmos2Click"}) {
+        SCOPED_TRACE(QString::fromUtf16(comando).toStdString());
+        QStringList cabecalho;
+        esperarModal([&](QDialog *janela) {
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Return);
+                return false;
+            }
+            if (auto *previa = qobject_cast<comum::JanelaPrevia *>(janela)) {
+                const QStringList linhas = platform::report::exportText(previa->documento()).split(u'\n');
+                for (const QString &l : linhas)
+                    if (l.contains(QStringLiteral("Endereço")) || l.contains(QStringLiteral("CGC/CEI"))
+                        || l.contains(QStringLiteral("Período")))
+                        cabecalho << l.simplified();
+            }
+            janela->reject();
+            return true;
+        });
+        programa->principal().acaoDoComando(comando)->trigger();
+        const QString texto = cabecalho.join(u'|');
+        EXPECT_TRUE(texto.contains(QStringLiteral("RUA DAS FLORES, 120 - CENTRO"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("CGC/CEI: 11.222.333/0001-81"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Período: 06/10"))) << texto.toStdString();
+    }
+}
+
+// Os botões das perguntas dos comandos: a exclusão do adiantamento de todos (Alt+E na
+// janela do F3) pergunta com Sim e Abortar, e Abortar não exclui; o recálculo das quotas
+// de salário família, com Sim e Cancelar.
+TEST_F(PagamentosFolhaTest, BotoesDasPerguntasDeExclusaoERecalculo)
+{
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("ANA"),
+                                                 QStringLiteral("01"), QDate(2009, 1, 5)));
+    platform::ui::ScriptedDialogs dialogos;
+    std::vector<platform::ui::DialogRequest> pedidos;
+    bool abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (janela->objectName() != QStringLiteral("TFolhaAdiantamento"))
+            return false;
+        abriu = true;
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        whenModalShows<janelas::TFrmInputQueryVorn>(
+            [](janelas::TFrmInputQueryVorn *p) { QTest::keyClick(p->EdtResposta(), Qt::Key_Return); });
+        platform::ui::ScriptedDialogs excluir;
+        excluir.press(platform::ui::Button::Abort);
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == janela ? foco : janela, Qt::Key_E, Qt::AltModifier);
+        QTest::qWaitFor([&excluir] { return excluir.pending() == 0; });
+        QTest::qWait(50);
+        pedidos = excluir.requests();
+        foco = QApplication::focusWidget();
+        QTest::keyClick(foco && foco->window() == janela ? foco : janela, Qt::Key_Escape);
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].text, QStringLiteral("Confirma a exclusão da folha para todos os funcionários?"));
+    EXPECT_EQ(pedidos[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Abort));
+
+    platform::ui::ScriptedDialogs quotas;
+    quotas.press(platform::ui::Button::Cancel);
+    programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
+    ASSERT_FALSE(quotas.requests().empty());
+    EXPECT_TRUE(quotas.requests()[0].text.startsWith(QStringLiteral("Esta opção recalcula as quotas")));
+    EXPECT_EQ(quotas.requests()[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Cancel));
+    EXPECT_EQ(quotas.requests().size(), 1u) << "Cancelar encerra o comando";
 }
 
 // Uma empresa ainda sem tabelas: o cadastro de empregados e a alocação de

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,44 @@ TEST_F(ProgramaFolhaTest, PreferenciasPeloMenu)
     principal.acaoDoComando(u"Cpiadesegurana1Click")->trigger();
     EXPECT_TRUE(copiaAberta);
     EXPECT_TRUE((*programa)->dm1().Empresas.isActive());
+}
+
+// Numa raiz vazia, as preferências mostram no e-mail o nome do remetente e a conta de
+// exemplo, sem endereço nem servidor de exemplo; Alt+O grava e elas voltam iguais.
+TEST_F(ProgramaFolhaTest, PreferenciasDeEmailComOsTextosDeExemplo)
+{
+    platform::db::Session sessao;
+    const shell::PastasWindows pastas = shell::RegistrarAliases(sessao);
+    auto programa = integracao::ProgramaFolha::montar(sessao, pastas, QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_TRUE(programa.ok());
+    janelas::TDPPrinc &principal = (*programa)->principal();
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // o aviso do orientador volta
+    principal.show();
+    principal.FormShow({});
+    const QStringList nomes = {QStringLiteral("EdtNomeRmttEmail"), QStringLiteral("EdtEdrcEmail"),
+                               QStringLiteral("EdtSmtpEmail"), QStringLiteral("EdtCtaEmail")};
+    const QStringList esperados = {QStringLiteral("Coloque aqui o nome Fantasia ou Razão Social"), QString(), QString(),
+                                   QStringLiteral("voce")};
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        QStringList vistos;
+        whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *setup) {
+            for (const QString &n : nomes) {
+                auto *e = setup->findChild<QLineEdit *>(n);
+                vistos << (e ? e->text() : QStringLiteral("<sem %1>").arg(n));
+            }
+            setup->activateWindow();
+            QTest::qWaitFor([setup] { return setup->isActiveWindow(); });
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == setup ? foco : setup, Qt::Key_O, Qt::AltModifier);
+            QTest::qWaitFor([setup] { return !setup->isVisible(); }, 2000);
+            if (setup->isVisible())
+                setup->reject();
+        });
+        principal.acaoDoComando(u"ConfiguraodoSistema2Click")->trigger();
+        EXPECT_EQ(vistos, esperados) << dialogos.texts().join(u'|').toStdString();
+    }
 }
 
 // Os textos do próprio Qt (os botões padrão, o diálogo de impressão) em português.

@@ -363,7 +363,7 @@ void TFolhaAdiantamento::Button2Click()
                               : std::nullopt;
         if (!comp)
             return platform::ui::silentAbort();
-        if (!m_c.ui->simCancelar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
+        if (!m_c.ui->simAbortar(QStringLiteral("Confirma a exclusão da folha para todos os funcionários?")))
             return platform::ui::silentAbort();
         if (m_c.filtrarFuncionarios)
             if (const auto manteve = m_c.filtrarFuncionarios(
@@ -508,7 +508,7 @@ void TFolhaPessoas::ImprimirClick()
             SoDaCompetencia filtro(*folha, *comp);
             if (!filtro.status())
                 return filtro.status();
-            doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio);
+            doc = movimento::DocumentoFolhaPessoas(m_c.tipo, *folha, *m_c.tabelas.Empresas, m_c.escritorio, *comp);
         }
         if (marca.isValid())
             platform::logFailure(folha->gotoBookmark(marca), u"Impressão: volta à linha atual");
