@@ -111,10 +111,20 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
     m_fonteLote = new platform::ui::DataSource(&m_amb.dm2.LotD, this);
     m_fonteLinhas = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas do lote se gravam uma a uma ao passar de linha; Esc e o fechamento
-    // cancelam o lote inteiro (CancelarClick).
-    m_fonteLinhas->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
-    m_fonteLote->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // As linhas do lote se gravam uma a uma ao passar de linha. Com algo digitado, o
+    // Esc pergunta antes de cancelar ("Deseja cancelar as últimas alterações ?") e o
+    // fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela gravação;
+    // depois vem o cancelamento do lote (CancelarClick). Só o "&Cancelar" cancela direto.
+    for (platform::ui::DataSource *f : {m_fonteLinhas, m_fonteLote}) {
+        f->setEntryWindow(true);
+        f->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    }
+    connect(m_fonteLote, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
+        if (mudanca == static_cast<int>(platform::db::DatasetChange::State) && m_amb.dm2.LotD.isEditing())
+            m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
+    });
+    m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
+    connect(m_fonteLote, &platform::ui::DataSource::rowLeft, this, [this] { m_loteNovoDeixado = m_loteEmInclusao; });
     auto *layout = new QVBoxLayout(this);
     auto *gerais = new QGridLayout;
     m_data = new platform::ui::DbDateEdit(this);
@@ -526,6 +536,15 @@ Status TLancaDiario::OkClick(bool novoLote)
 
 Status TLancaDiario::CancelarClick()
 {
+    if (m_loteNovoDeixado && !m_amb.dm2.LotD.isEditing()) {
+        // O lote novo já foi gravado ou desfeito pela pergunta do fechamento: o lote
+        // atual é outro, e não é deste cancelamento.
+        Status s;
+        if (m_amb.dm2.Diario.isEditing())
+            s = m_amb.dm2.Diario.cancel();
+        QDialog::reject();
+        return s;
+    }
     const Status s = contabil::CancelarLote(m_amb.dm2);
     QDialog::reject();
     return s;
@@ -541,8 +560,11 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Contabilização"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas se gravam ao passar de linha; Esc e o fechamento cancelam (reject).
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // As linhas se gravam ao passar de linha. Com algo digitado, o Esc pergunta antes de
+    // cancelar a linha e o fechamento da janela (Alt+F4, o botão da barra de título)
+    // pergunta pela gravação; só o "&Cancelar" cancela direto (reject).
+    m_fonte->setEntryWindow(true);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);
