@@ -145,7 +145,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     // as últimas alterações ?"); só o "&Fechar" descarta direto. O fechamento da janela
     // (Alt+F4, o botão da barra de título) grava como o "&OK": confere os campos e fica
     // aberta com a linha pendente quando falta algo.
-    m_fonte->setEntryWindow(true);
+    m_fonte->setEntryWindow(this);
     m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::AskCancel);
     m_fonte->setWindowLeave([this]() -> platform::Status {
         return gravar() ? platform::Status{} : platform::ui::silentAbort();
@@ -209,6 +209,8 @@ void TLancaCaixa::showEvent(QShowEvent *evento)
             TravarValor(m_saida, true);
         }
     }
+    // O que a linha nova traz ao abrir é o seu padrão: só o que for digitado depois conta.
+    m_caixa.markNewRowDefaults();
     m_historico->setFocus();
 }
 
@@ -350,6 +352,8 @@ void TLancaCaixa::LancamentoClick()
         return;
     }
     m_caixa.field(c::Diario_Conta_Creditada).setAsString(historico);
+    // O histórico guardado é o padrão da linha seguinte, não digitação.
+    m_caixa.markNewRowDefaults();
     m_historico->setFocus();
 }
 

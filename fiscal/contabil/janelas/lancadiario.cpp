@@ -116,7 +116,7 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     // fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela gravação;
     // depois vem o cancelamento do lote (CancelarClick). Só o "&Cancelar" cancela direto.
     for (platform::ui::DataSource *f : {m_fonteLinhas, m_fonteLote}) {
-        f->setEntryWindow(true);
+        f->setEntryWindow(this);
         f->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
     }
     connect(m_fonteLote, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
@@ -528,6 +528,8 @@ Status TLancaDiario::OkClick(bool novoLote)
     lote.field(cp::Data).setAsDate(UltimaDataLote);
     regras::Gravar(lote, cp::CCA, UltimoCCA);
     regras::Gravar(lote, cp::CodHist, UltimoCodHist);
+    // A data, o CCA e o histórico do lote anterior são o padrão do lote novo.
+    lote.markNewRowDefaults();
     atualizarFormula();
     m_data->setFocus();
     selecionarDia();
@@ -563,7 +565,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     // As linhas se gravam ao passar de linha. Com algo digitado, o Esc pergunta antes de
     // cancelar a linha e o fechamento da janela (Alt+F4, o botão da barra de título)
     // pergunta pela gravação; só o "&Cancelar" cancela direto (reject).
-    m_fonte->setEntryWindow(true);
+    m_fonte->setEntryWindow(this);
     m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
@@ -746,6 +748,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
         // A primeira linha do código vem da janela do lote: o que falta aparece só
         // quando o caminho pelo código propõe a linha seguinte.
         proporCCA(false);
+        m_amb.dm2.Diario.markNewRowDefaults();
         m_restantes->hide();
         m_conta->setFocus();
     } else {
@@ -757,7 +760,9 @@ void TLancaContasDiario::novaLinha()
 {
     Dataset &linha = m_amb.dm2.Diario;
     MostrarFalha(this, linha.append());
+    // O lado proposto (e a conta que o código propõe) é o padrão da linha, não digitação.
     regras::Gravar(linha, cp::DebCred, QStringLiteral("D"));
+    linha.markNewRowDefaults();
     m_ladoEscolhido = false;
     m_reduzido->clear();
     m_debito->setChecked(true);
@@ -973,6 +978,7 @@ Status TLancaContasDiario::LancarClick()
         m_posicaoCCA = std::min(m_posicaoCCA + 1, static_cast<int>(m_cca.size()) - 1);
     novaLinha();
     proporCCA(true);
+    m_amb.dm2.Diario.markNewRowDefaults();
     m_descricao->setText(QStringLiteral("Descrição da Conta"));
     if (m_cca.empty())
         m_reduzido->setFocus();

@@ -43,7 +43,7 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     // Esc é "Cancelar Alterações e Fechar Janela": com algo digitado, pergunta antes
     // de cancelar a venda; o fechamento da janela (Alt+F4, o botão da barra de título)
     // pergunta pela gravação.
-    m_fonte->setEntryWindow(true);
+    m_fonte->setEntryWindow(this);
     m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Ask, ui::LeaveRule::AskCancel);
     m_checks = new ui::ExitChecks(this);
 
@@ -261,6 +261,8 @@ void TFrmNFConsumidorFinal::BttnLancamentoClick()
             ui::showError(this, g.error());
         return;
     }
+    // O que a venda seguinte já traz (o próximo número, os dados mantidos) é o seu padrão.
+    m_fonte->dataset()->markNewRowDefaults();
     if (g->semProximoNumero)
         ui::showInformation(this, esc::mensagens::NumeroNaoNumerico());
     controle(cp::CGCCPF)->setFocus(Qt::OtherFocusReason);
