@@ -225,7 +225,13 @@ bool TFrmNFConsumidorFinal::eventFilter(QObject *objeto, QEvent *evento)
         const bool entrou = evento->type() == QEvent::FocusIn
             && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
             && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason;
+        // O valor mantido que o campo recebe ao entrar, numa venda em que nada foi
+        // digitado ainda, é o padrão dela: o Esc dessa venda fecha sem pergunta.
+        platform::db::Dataset *venda = m_fonte->dataset();
+        const bool nadaDigitado = venda && !venda->isChangedSinceNew();
         if (entrou && edit && m_venda.PreencherAoEntrar(it.value())) {
+            if (nadaDigitado)
+                venda->markNewRowDefaults();
             QPointer<QLineEdit> alvo(edit);
             QTimer::singleShot(0, this, [alvo] {
                 if (alvo)

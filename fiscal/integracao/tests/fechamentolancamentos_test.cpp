@@ -3,7 +3,9 @@
 // algo digitado na linha, o evento de fechamento (Alt+F4, o botão da barra de título) pergunta
 // "Confirma a gravação destes dados ?" (Cancelar fica com o digitado, Não fecha sem
 // gravar); o Esc pergunta "Deseja cancelar as últimas alterações ?" (Não fica com o
-// digitado, Sim descarta e fecha). Nada some em silêncio, nada é gravado sem o Sim.
+// digitado, Sim descarta e fecha); sem nada digitado, o Esc fecha sem pergunta (o que
+// a janela pôs na linha ao abrir não é digitação). Nada some em silêncio, nada é
+// gravado sem o Sim.
 #include "programafiscalteste.h"
 
 #include "fiscal/cadastros/janelas/duplicatas.h"
@@ -81,10 +83,12 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
          Qt::Key_unknown, false, &TDM2::Saidas},
         {"lote do diário", u"LivroDiarioClick", &eh<janelas::TLancaDiario>, Qt::Key_I, true, &TDM2::LotD},
     };
-    enum class Saida { FechamentoCancelarENao, EscNaoESim };
+    enum class Saida { FechamentoCancelarENao, EscNaoESim, EscSemDigitar };
     for (const Livro &livro : livros) {
-        for (const Saida saida : {Saida::FechamentoCancelarENao, Saida::EscNaoESim}) {
-            SCOPED_TRACE(std::string(livro.nome) + (saida == Saida::EscNaoESim ? ", Esc" : ", fechamento"));
+        for (const Saida saida : {Saida::FechamentoCancelarENao, Saida::EscNaoESim, Saida::EscSemDigitar}) {
+            SCOPED_TRACE(std::string(livro.nome) + (saida == Saida::EscNaoESim      ? ", Esc"
+                                                    : saida == Saida::EscSemDigitar ? ", Esc sem digitar"
+                                                                                    : ", fechamento"));
             platform::db::Table &tabela = dados->dm2().*livro.tabela;
             QStringList primeira, segunda;
             bool viu = false, ficouComOCancelar = false, editandoComOCancelar = false, fechou = false;
@@ -107,6 +111,15 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
                 };
                 const QString digitado = livro.data ? QStringLiteral("15/01/") + principal->estado().ExercicioAtual
                                                     : QStringLiteral("10");
+                if (saida == Saida::EscSemDigitar) {
+                    // Nada digitado: o que a janela pôs na linha ao abrir não é digitação.
+                    usuario.clearRequests();
+                    QTest::keyClick(alvo(), Qt::Key_Escape);
+                    assentar();
+                    primeira = usuario.texts();
+                    fechou = !lancamento->isVisible();
+                    return;
+                }
                 if (livro.data) {
                     // A data proposta, toda selecionada e digitada por cima.
                     QTest::keyClick(alvo(), Qt::Key_Home);
@@ -174,14 +187,18 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
             if (!peloLivro)
                 depois = gravadas(tabela);
             ASSERT_TRUE(viu) << semResposta().toStdString();
+            EXPECT_TRUE(fechou);
+            EXPECT_EQ(depois, antes) << "gravado sem o Sim";
+            EXPECT_FALSE(tabela.isEditing());
+            if (saida == Saida::EscSemDigitar) {
+                EXPECT_TRUE(primeira.isEmpty()) << primeira.join(u'|').toStdString();
+                continue;
+            }
             const QString pergunta = saida == Saida::EscNaoESim ? kPerguntaCancelarLancamento : kPerguntaGravarLancamento;
             EXPECT_EQ(primeira, QStringList{pergunta});
             EXPECT_TRUE(ficouComOCancelar) << "a primeira resposta (Cancelar, Não) fecha a janela";
             EXPECT_TRUE(editandoComOCancelar) << "a primeira resposta (Cancelar, Não) perde o digitado";
             EXPECT_EQ(segunda, QStringList{pergunta});
-            EXPECT_TRUE(fechou);
-            EXPECT_EQ(depois, antes) << "gravado sem o Sim";
-            EXPECT_FALSE(tabela.isEditing());
         }
     }
 }
