@@ -170,6 +170,17 @@ void TDM3::ligarEventos()
     }
     for (Table *livro : {&m_dm2.Entradas, &m_dm2.Saidas, &m_dm2.Servicos}) {
         platform::db::DatasetEvents &e = livro->events();
+        // A nota nova e as linhas dos complementos digitadas para ela se gravam juntas.
+        e.beforePost = [novos = m_complementosNovos, antes = e.beforePost](Dataset &d) {
+            if (antes)
+                if (Status s = antes(d); !s)
+                    return s;
+            return novos->Preparar(d);
+        };
+        e.onPostError = [novos = m_complementosNovos, antes = e.onPostError](Dataset &d, const platform::Error &erro) {
+            novos->Desfazer(d);
+            return antes ? antes(d, erro) : platform::db::ErrorAction::Fail;
+        };
         e.afterPost = [novos = m_complementosNovos, antes = e.afterPost](Dataset &d) {
             if (antes)
                 if (Status s = antes(d); !s)

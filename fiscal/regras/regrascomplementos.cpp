@@ -5,6 +5,8 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/dataset.h"
 #include "platform/db/errors.h"
+#include "platform/db/table.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 
 #include <QDate>
@@ -64,6 +66,39 @@ Status ComplementoLivroAntesGravar(Conjunto &c, const AmbienteRegras &ambiente)
     return {};
 }
 
+ComplementosDeNotaNova::ComplementosDeNotaNova() = default;
+ComplementosDeNotaNova::~ComplementosDeNotaNova() = default;
+
+Status ComplementosDeNotaNova::Preparar(Conjunto &livro)
+{
+    Desfazer(livro);
+    std::vector<platform::db::Table *> arquivos;
+    for (const Linha &l : m_linhas)
+        if (l.complemento->masterSource() == &livro && l.complemento->isActive())
+            if (auto *t = dynamic_cast<platform::db::Table *>(l.complemento))
+                arquivos.push_back(t);
+    auto *doLivro = dynamic_cast<platform::db::Table *>(&livro);
+    if (arquivos.empty() || !doLivro)
+        return {};
+    auto gravacao = std::make_unique<platform::db::TransactionGroup>();
+    if (Status s = gravacao->add(doLivro->connection()); !s)
+        return s;
+    for (platform::db::Table *t : arquivos)
+        if (Status s = gravacao->add(t->connection()); !s)
+            return s;
+    m_gravacoes[&livro] = std::move(gravacao);
+    return {};
+}
+
+void ComplementosDeNotaNova::Desfazer(Conjunto &livro)
+{
+    const auto g = m_gravacoes.find(&livro);
+    if (g == m_gravacoes.end())
+        return;
+    g->second->rollback();
+    m_gravacoes.erase(g);
+}
+
 void ComplementosDeNotaNova::Anotar(Conjunto &c)
 {
     if (!documentoNovo(c.masterSource()) || c.isEmpty() || !c.field(fiscal::campos::ID).isNull())
@@ -114,7 +149,7 @@ Status ComplementosDeNotaNova::paraCada(Conjunto &livro, const std::function<Sta
 
 Status ComplementosDeNotaNova::Religar(Conjunto &livro)
 {
-    return paraCada(livro, [&livro](Conjunto &c) -> Status {
+    Status religou = paraCada(livro, [&livro](Conjunto &c) -> Status {
         if (Status s = c.edit(); !s)
             return s;
         for (const char *campo : {fiscal::campos::ID, fiscal::campos::Data, fiscal::campos::Especie,
@@ -127,10 +162,22 @@ Status ComplementosDeNotaNova::Religar(Conjunto &livro)
         }
         return {};
     });
+    const auto g = m_gravacoes.find(&livro);
+    if (g == m_gravacoes.end())
+        return religou;
+    // O documento e as suas linhas se confirmam juntos; uma linha recusada desfaz tudo.
+    std::unique_ptr<platform::db::TransactionGroup> gravacao = std::move(g->second);
+    m_gravacoes.erase(g);
+    if (!religou) {
+        gravacao->rollback();
+        return religou;
+    }
+    return gravacao->commit();
 }
 
 Status ComplementosDeNotaNova::Descartar(Conjunto &livro)
 {
+    Desfazer(livro);
     return paraCada(livro, [](Conjunto &c) { return c.deleteRecord(); });
 }
 

@@ -6,7 +6,13 @@
 #include "platform/db/dataset.h"
 #include "platform/errors/result.h"
 
+#include <map>
+#include <memory>
 #include <vector>
+
+namespace platform::db {
+class TransactionGroup;
+}
 
 namespace fiscal::regras {
 
@@ -25,16 +31,26 @@ Status ComplementoLivroAntesGravar(Conjunto &complemento, const AmbienteRegras &
 
 /// As linhas de complementos digitadas para um documento novo, antes de ele ser
 /// gravado pela primeira vez: gravado o documento, elas passam para ele (o ID e a
-/// chave com que foi gravado); descartado o documento, são apagadas com ele.
+/// chave com que foi gravado); descartado o documento, são apagadas com ele. A
+/// gravação do documento e a passagem das linhas vão juntas sobre os arquivos (o do
+/// livro e os dos complementos): ficam as duas ou nenhuma, também numa parada no meio.
 class ComplementosDeNotaNova {
 public:
+    ComplementosDeNotaNova();
+    ~ComplementosDeNotaNova();
+
     /// Depois de gravar uma linha do complemento: anota-a quando o documento é novo.
     void Anotar(Conjunto &complemento);
+    /// Antes de gravar o documento `livro` (depois das suas conferências): com linhas
+    /// anotadas dele, começa a gravação conjunta do livro e dos seus complementos.
+    Status Preparar(Conjunto &livro);
     /// Depois de gravar o documento `livro`: as linhas anotadas dos seus complementos
-    /// recebem a chave dele.
+    /// recebem a chave dele, e a gravação conjunta se confirma (ou se desfaz inteira).
     Status Religar(Conjunto &livro);
     /// Depois de cancelar o documento `livro`: as linhas anotadas são apagadas.
     Status Descartar(Conjunto &livro);
+    /// A gravação do documento `livro` falhou: a gravação conjunta se desfaz.
+    void Desfazer(Conjunto &livro);
     /// Esquece as linhas anotadas (os complementos deixam de existir).
     void Esquecer() { m_linhas.clear(); }
 
@@ -45,6 +61,7 @@ private:
         platform::db::Bookmark marca;
     };
     std::vector<Linha> m_linhas;
+    std::map<const Conjunto *, std::unique_ptr<platform::db::TransactionGroup>> m_gravacoes;
 };
 /// Chave do documento do estoque mestre.
 Status ComplementoEstoqueAposInserir(Conjunto &complemento);

@@ -200,6 +200,10 @@ void ProgramaFolha::registrarJanelasRetencao()
                 g.campo11Valor = c.campo11;
                 gps.push_back(std::move(g));
             }
+            // As guias ficam na tabela das guias até a próxima GPS, com as correções
+            // feitas na edição.
+            if (Status s = retencao::GuardarGuias(m_sessao, m_pastas.dados, gps); !s)
+                return s;
             janelas::TGPSImprimida editor(
                 std::move(gps),
                 [this](const std::vector<guias::GuiaGps> &g) {
@@ -208,7 +212,7 @@ void ProgramaFolha::registrarJanelasRetencao()
                 },
                 m_principal.get());
             editor.exec();
-            return {};
+            return retencao::GuardarGuias(m_sessao, m_pastas.dados, editor.guias());
         });
 }
 

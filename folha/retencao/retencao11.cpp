@@ -2,13 +2,19 @@
 #include "folha/retencao/retencao11.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "common/tabelas/catalogofolha.h"
+#include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/db/tablefile.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/report/report.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <map>
 
 namespace folha::retencao {
@@ -276,6 +282,115 @@ Document ImpressaoGuiasCedentes(const std::vector<GuiaCedente> &guias, const QDa
                      c.dinheiro ? QStringLiteral("#,##0.00") : QString(), Align::Right);
     }
     return r.run();
+}
+
+namespace {
+
+const QString kTabelaGuias = QStringLiteral("GPS.DB");
+
+// Os campos de texto e de valor de uma guia na tabela das guias.
+struct CampoTexto {
+    const char16_t *campo;
+    QString guias::GuiaGps::*membro;
+};
+struct CampoValor {
+    const char16_t *campo;
+    Moeda guias::GuiaGps::*membro;
+};
+constexpr CampoTexto kTextosGuia[] = {
+    {u"Campo 1 a", &guias::GuiaGps::campo1a},
+    {u"Campo 1 b", &guias::GuiaGps::campo1b},
+    {u"Campo 1 c", &guias::GuiaGps::campo1c},
+    {u"Campo 3", &guias::GuiaGps::campo3},
+    {u"Campo 4", &guias::GuiaGps::campo4},
+    {u"Campo 5", &guias::GuiaGps::campo5},
+    {u"Campo 7 Descricao", &guias::GuiaGps::campo7Descricao},
+    {u"Campo 8 Descricao", &guias::GuiaGps::campo8Descricao},
+    {u"Campo 12 Descricao 1", &guias::GuiaGps::campo12Descricao1},
+    {u"Observacao 1", &guias::GuiaGps::observacao1},
+    {u"Observacao 2", &guias::GuiaGps::observacao2},
+};
+constexpr CampoValor kValoresGuia[] = {
+    {u"Campo 6", &guias::GuiaGps::campo6},
+    {u"Campo 7 Valor", &guias::GuiaGps::campo7Valor},
+    {u"Campo 8 Valor", &guias::GuiaGps::campo8Valor},
+    {u"Campo 9", &guias::GuiaGps::campo9},
+    {u"Campo 10 Valor", &guias::GuiaGps::campo10Valor},
+    {u"Campo 11 Valor", &guias::GuiaGps::campo11Valor},
+};
+
+Status AbrirTabelaGuias(platform::db::Table &t, const QString &pastaDados, bool criar)
+{
+    platform::db::TableFile arquivo(QDir(pastaDados).filePath(kTabelaGuias));
+    if (!arquivo.exists()) {
+        if (!criar)
+            return platform::makeError(QStringLiteral("A tabela das guias não existe."), kTabelaGuias);
+        const common::tabelas::DefTabela *def = folha::tabelas::CarregarEstruturaFolha("GPS.DB");
+        if (!def)
+            return platform::makeError(QStringLiteral("Estrutura da tabela das guias desconhecida."), kTabelaGuias);
+        if (Status s = arquivo.create(common::tabelas::DefinicaoTabela(*def)); !s)
+            return s;
+    }
+    t.setName(kTabelaGuias);
+    t.setDatabaseName(pastaDados);
+    t.setTableName(kTabelaGuias);
+    return t.open();
+}
+
+} // namespace
+
+Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados, const std::vector<guias::GuiaGps> &guias)
+{
+    platform::db::Table t(&sessao);
+    if (Status s = AbrirTabelaGuias(t, pastaDados, true); !s)
+        return s;
+    // As guias de antes saem e as novas entram juntas: uma parada no meio deixa as de antes.
+    platform::db::TransactionGroup transacao;
+    if (Status s = transacao.add(t.connection()); !s)
+        return s;
+    for (Status s = t.first(); !t.isEmpty(); s = t.first()) {
+        if (!s)
+            return s;
+        if (Status apagou = t.deleteRecord(); !apagou)
+            return apagou;
+    }
+    const QDate hoje = QDate::currentDate();
+    for (const guias::GuiaGps &g : guias) {
+        if (Status s = t.append(); !s)
+            return s;
+        t.field(QStringLiteral("Data")).setAsDate(hoje);
+        for (const CampoTexto &c : kTextosGuia)
+            t.field(QString::fromUtf16(c.campo)).setAsString(g.*c.membro);
+        for (const CampoValor &c : kValoresGuia)
+            t.field(QString::fromUtf16(c.campo)).setValue(valorMoeda(g.*c.membro));
+        if (Status s = t.post(); !s)
+            return s;
+    }
+    return transacao.commit();
+}
+
+platform::Result<std::vector<guias::GuiaGps>> LerGuiasGuardadas(platform::db::Session &sessao, const QString &pastaDados)
+{
+    std::vector<guias::GuiaGps> lidas;
+    if (!platform::db::TableFile(QDir(pastaDados).filePath(kTabelaGuias)).exists())
+        return lidas;
+    platform::db::Table t(&sessao);
+    if (Status s = AbrirTabelaGuias(t, pastaDados, false); !s)
+        return s.error();
+    // Na ordem da gravação: o número automático.
+    std::vector<std::pair<qint64, guias::GuiaGps>> porOrdem;
+    for (Status s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
+        guias::GuiaGps g;
+        for (const CampoTexto &c : kTextosGuia)
+            g.*c.membro = t.field(QString::fromUtf16(c.campo)).asString();
+        for (const CampoValor &c : kValoresGuia)
+            g.*c.membro = t.field(QString::fromUtf16(c.campo)).asCurrency();
+        porOrdem.emplace_back(t.field(QStringLiteral("ID")).asInteger(), std::move(g));
+    }
+    std::sort(porOrdem.begin(), porOrdem.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[id, g] : porOrdem)
+        lidas.push_back(std::move(g));
+    return lidas;
 }
 
 } // namespace folha::retencao

@@ -7,6 +7,7 @@
 // (cedente): a empresa reteve 11 % da nota de quem lhe cedeu mão-de-obra.
 #pragma once
 
+#include "folha/guias/guiagps.h"
 #include "platform/errors/result.h"
 #include "platform/plain/currency.h"
 #include "platform/report/page.h"
@@ -99,6 +100,18 @@ struct GuiaCedente {
 
 /// Uma guia por cedente das notas (tipo 2) do mês, sem mínimo, multa nem juros.
 std::vector<GuiaCedente> GuiasPorCedente(const std::vector<NotaRetencao> &notas, const QString &razaoEmpresa);
+
+/// A tabela das guias (GPS.DB, tabela do sistema na pasta de dados) guarda as guias
+/// da última vez até a próxima: esvaziada e preenchida com `guias`, na ordem, numa só
+/// gravação (ficam todas as guias novas, ou as de antes, nunca parte delas). A tabela
+/// é criada quando falta.
+platform::Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados,
+                              const std::vector<guias::GuiaGps> &guias);
+
+/// As guias guardadas na tabela das guias, na ordem em que foram gravadas; nenhuma
+/// quando a tabela não existe.
+platform::Result<std::vector<guias::GuiaGps>> LerGuiasGuardadas(platform::db::Session &sessao,
+                                                                 const QString &pastaDados);
 
 /// As guias impressas, uma por página.
 platform::report::Document ImpressaoGuiasCedentes(const std::vector<GuiaCedente> &guias, const QDateTime &agora);

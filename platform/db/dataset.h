@@ -118,6 +118,14 @@ public:
     {
         return m_state == DatasetState::Insert ? m_changedSinceNew : m_modified;
     }
+    /// The values written so far into the row being inserted are its defaults, as those
+    /// of its new-row events are (a window that fills in the row it has just opened):
+    /// isChangedSinceNew stays false until something else is written.
+    void markNewRowDefaults()
+    {
+        if (m_state == DatasetState::Insert)
+            m_changedSinceNew = false;
+    }
 
     // --- navigation (a pending edit or insert is posted first) -------------------
     Status first();

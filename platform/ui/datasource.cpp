@@ -191,12 +191,13 @@ static Status settleBlankRow(db::Dataset &ds, const DataSource &source, bool exp
     if (explicitPost) {
         if (!source.isBlankNewRow())
             return {};
-        if (!ds.isModified())
+        if (!ds.isChangedSinceNew())
             return ds.cancel();
         return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(keyFields(ds).first()->displayLabel())};
     }
-    // A new row the user has not changed (only the defaults of a new row) is dropped.
-    if (!ds.isModified())
+    // A new row the user has not changed is dropped: the values its master link and its
+    // new-row events gave it are its defaults, not something typed.
+    if (!ds.isChangedSinceNew())
         return ds.cancel();
     if (keyFields(ds).isEmpty()) {
         // No key the user fills (an automatic number): a new row where every field the
@@ -212,8 +213,6 @@ static Status settleBlankRow(db::Dataset &ds, const DataSource &source, bool exp
     }
     if (!source.isBlankNewRow())
         return {};
-    if (!ds.isModified())
-        return ds.cancel();
     const db::Field *f = keyFields(ds).first();
     return Error{QStringLiteral("O campo \"%1\" deve ser preenchido.").arg(f->displayLabel())};
 }
@@ -284,10 +283,11 @@ Status DataSource::leave(QWidget *parent, bool byEsc)
     }
     if (Status s = updateRecord(); !s)
         return s;
-    // A row nobody changed (a new one nobody typed into, or one put in edit and left
-    // as it was) goes without a question; any other is left to the window's rule (its
-    // own post refuses what it cannot store).
-    if (!ds->isModified())
+    // A row nobody changed (a new one holding only the values of its master link and
+    // its new-row events, or one put in edit and left as it was) goes without a
+    // question; any other is left to the window's rule (its own post refuses what it
+    // cannot store).
+    if (!ds->isChangedSinceNew())
         if (Status s = ds->cancel(); !s)
             return s;
     if (ds->isEditing()) {

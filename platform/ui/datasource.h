@@ -111,12 +111,12 @@ public:
     /// window's own step) first. Failure: the row stays as typed.
     Status cancelRow(QWidget *parent);
 
-    /// The row is typed in the window showing this source's controls: an entry dialog
-    /// opened over the row of a grid window, whose row ends when the dialog closes.
-    /// That window's close leaves the row (see leavegate.h) although the window under
-    /// it shows the row too.
-    void setEntryWindow(bool on) { m_entryWindow = on; }
-    bool isEntryWindow() const { return m_entryWindow; }
+    /// The row is typed in `window`: an entry dialog opened over the row of a grid
+    /// window, whose row ends when the dialog closes. That window's close leaves the row
+    /// (see leavegate.h) although the window under it shows the row too; a dialog of
+    /// details over the entry window, bound to this source as well, still does not.
+    void setEntryWindow(QWidget *window) { m_entryWindow = window; }
+    QWidget *entryWindow() const { return m_entryWindow; }
 
     /// The gate before the window showing the controls closes: commits what is typed,
     /// drops a blank new row, then applies the window rule (`byEsc`: the window closes
@@ -161,7 +161,7 @@ private:
     LeaveRule m_escRule = LeaveRule::Ask;
     BeforeAction m_before;
     std::function<Status()> m_windowLeave;
-    bool m_entryWindow = false;
+    QPointer<QWidget> m_entryWindow;
 };
 
 /// A control bound to one field of a DataSource's dataset. The widget classes in

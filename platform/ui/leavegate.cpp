@@ -80,7 +80,7 @@ Status leaveWindow(QWidget *window, bool byEsc)
     std::vector<QPointer<DataSource>> shown;
     for (DataSource *source : DataSource::all())
         if (source->dataset() && source->dataset()->isActive() && source->dataset()->isEditing()
-            && source->isShownIn(window) && (source->isEntryWindow() || !shownElsewhere(source)))
+            && source->isShownIn(window) && (source->entryWindow() == window || !shownElsewhere(source)))
             shown.emplace_back(source);
     for (const QPointer<DataSource> &source : shown) {
         if (!source)

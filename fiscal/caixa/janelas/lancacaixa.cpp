@@ -141,11 +141,12 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     connect(m_lancamento, &QPushButton::clicked, this, &TLancaCaixa::LancamentoClick);
     connect(m_ok, &QPushButton::clicked, this, &TLancaCaixa::OkClick);
     connect(m_fechar, &QPushButton::clicked, this, &TLancaCaixa::reject);
-    // Esc é o "&Fechar": descarta a linha. O fechamento da janela (Alt+F4, o botão da
-    // barra de título) grava como o "&OK": confere os campos e fica aberta com a
-    // linha pendente quando falta algo.
-    m_fonte->setEntryWindow(true);
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // Com algo digitado, o Esc pergunta antes de descartar a linha ("Deseja cancelar
+    // as últimas alterações ?"); só o "&Fechar" descarta direto. O fechamento da janela
+    // (Alt+F4, o botão da barra de título) grava como o "&OK": confere os campos e fica
+    // aberta com a linha pendente quando falta algo.
+    m_fonte->setEntryWindow(this);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::AskCancel);
     m_fonte->setWindowLeave([this]() -> platform::Status {
         return gravar() ? platform::Status{} : platform::ui::silentAbort();
     });
@@ -208,6 +209,8 @@ void TLancaCaixa::showEvent(QShowEvent *evento)
             TravarValor(m_saida, true);
         }
     }
+    // O que a linha nova traz ao abrir é o seu padrão: só o que for digitado depois conta.
+    m_caixa.markNewRowDefaults();
     m_historico->setFocus();
 }
 
@@ -349,6 +352,8 @@ void TLancaCaixa::LancamentoClick()
         return;
     }
     m_caixa.field(c::Diario_Conta_Creditada).setAsString(historico);
+    // O histórico guardado é o padrão da linha seguinte, não digitação.
+    m_caixa.markNewRowDefaults();
     m_historico->setFocus();
 }
 

@@ -111,10 +111,20 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
     m_fonteLote = new platform::ui::DataSource(&m_amb.dm2.LotD, this);
     m_fonteLinhas = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas do lote se gravam uma a uma ao passar de linha; Esc e o fechamento
-    // cancelam o lote inteiro (CancelarClick).
-    m_fonteLinhas->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
-    m_fonteLote->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // As linhas do lote se gravam uma a uma ao passar de linha. Com algo digitado, o
+    // Esc pergunta antes de cancelar ("Deseja cancelar as últimas alterações ?") e o
+    // fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela gravação;
+    // depois vem o cancelamento do lote (CancelarClick). Só o "&Cancelar" cancela direto.
+    for (platform::ui::DataSource *f : {m_fonteLinhas, m_fonteLote}) {
+        f->setEntryWindow(this);
+        f->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    }
+    connect(m_fonteLote, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
+        if (mudanca == static_cast<int>(platform::db::DatasetChange::State) && m_amb.dm2.LotD.isEditing())
+            m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
+    });
+    m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
+    connect(m_fonteLote, &platform::ui::DataSource::rowLeft, this, [this] { m_loteNovoDeixado = m_loteEmInclusao; });
     auto *layout = new QVBoxLayout(this);
     auto *gerais = new QGridLayout;
     m_data = new platform::ui::DbDateEdit(this);
@@ -518,6 +528,8 @@ Status TLancaDiario::OkClick(bool novoLote)
     lote.field(cp::Data).setAsDate(UltimaDataLote);
     regras::Gravar(lote, cp::CCA, UltimoCCA);
     regras::Gravar(lote, cp::CodHist, UltimoCodHist);
+    // A data, o CCA e o histórico do lote anterior são o padrão do lote novo.
+    lote.markNewRowDefaults();
     atualizarFormula();
     m_data->setFocus();
     selecionarDia();
@@ -526,6 +538,15 @@ Status TLancaDiario::OkClick(bool novoLote)
 
 Status TLancaDiario::CancelarClick()
 {
+    if (m_loteNovoDeixado && !m_amb.dm2.LotD.isEditing()) {
+        // O lote novo já foi gravado ou desfeito pela pergunta do fechamento: o lote
+        // atual é outro, e não é deste cancelamento.
+        Status s;
+        if (m_amb.dm2.Diario.isEditing())
+            s = m_amb.dm2.Diario.cancel();
+        QDialog::reject();
+        return s;
+    }
     const Status s = contabil::CancelarLote(m_amb.dm2);
     QDialog::reject();
     return s;
@@ -541,8 +562,11 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Contabilização"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas se gravam ao passar de linha; Esc e o fechamento cancelam (reject).
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // As linhas se gravam ao passar de linha. Com algo digitado, o Esc pergunta antes de
+    // cancelar a linha e o fechamento da janela (Alt+F4, o botão da barra de título)
+    // pergunta pela gravação; só o "&Cancelar" cancela direto (reject).
+    m_fonte->setEntryWindow(this);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);
@@ -724,6 +748,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
         // A primeira linha do código vem da janela do lote: o que falta aparece só
         // quando o caminho pelo código propõe a linha seguinte.
         proporCCA(false);
+        m_amb.dm2.Diario.markNewRowDefaults();
         m_restantes->hide();
         m_conta->setFocus();
     } else {
@@ -735,7 +760,9 @@ void TLancaContasDiario::novaLinha()
 {
     Dataset &linha = m_amb.dm2.Diario;
     MostrarFalha(this, linha.append());
+    // O lado proposto (e a conta que o código propõe) é o padrão da linha, não digitação.
     regras::Gravar(linha, cp::DebCred, QStringLiteral("D"));
+    linha.markNewRowDefaults();
     m_ladoEscolhido = false;
     m_reduzido->clear();
     m_debito->setChecked(true);
@@ -951,6 +978,7 @@ Status TLancaContasDiario::LancarClick()
         m_posicaoCCA = std::min(m_posicaoCCA + 1, static_cast<int>(m_cca.size()) - 1);
     novaLinha();
     proporCCA(true);
+    m_amb.dm2.Diario.markNewRowDefaults();
     m_descricao->setText(QStringLiteral("Descrição da Conta"));
     if (m_cca.empty())
         m_reduzido->setFocus();

@@ -83,6 +83,11 @@ private:
     QPushButton *m_novo = nullptr, *m_ok = nullptr, *m_cancelar = nullptr;
     QPushButton *m_pesquisaCCA = nullptr, *m_pesquisaHist = nullptr;
     bool m_conferindo = false;
+    /// O lote em edição é um lote novo (ainda não gravado).
+    bool m_loteEmInclusao = false;
+    /// O fechamento (Esc, Alt+F4, a barra de título) deixou um lote novo, gravado ou
+    /// desfeito pela resposta do usuário: o lote atual depois dele é outro.
+    bool m_loteNovoDeixado = false;
     /// O passo antes da gravação das linhas que havia antes da janela (volta ao fechar).
     std::function<platform::Status(platform::db::Dataset &)> m_antesGravarLinha;
 };

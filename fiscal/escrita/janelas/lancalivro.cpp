@@ -350,8 +350,12 @@ void TLancaLivro::montar()
     m_navegador = new ui::Navigator(this);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonte);
-    // Andar grava a nota; Esc e o fechamento cancelam a nota em edição.
-    m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Cancel);
+    // Andar grava a nota. Com algo digitado, o Esc pergunta antes de cancelar a nota
+    // ("Deseja cancelar as últimas alterações ?") e o fechamento da janela (Alt+F4, o
+    // botão da barra de título) pergunta pela gravação; só o "&Fechar" cancela direto.
+    // A nota é digitada aqui, embora o livro por baixo a mostre também.
+    m_fonte->setEntryWindow(this);
+    m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Ask, ui::LeaveRule::AskCancel);
     m_navegador->setFocusPolicy(Qt::NoFocus);
     m_fonte->setBeforeAction([this](ui::Navigator::Action a) -> Status {
         using A = ui::Navigator::Action;
@@ -423,6 +427,8 @@ void TLancaLivro::showEvent(QShowEvent *evento)
     ConferirRcpe();
     // A nota aberta da lista traz o seu participante, como se o CNPJ/CPF fosse digitado.
     m_lancamento.LocalizarParticipante();
+    // O que a nota nova traz ao abrir é o seu padrão: só o que for digitado depois conta.
+    m_fonte->dataset()->markNewRowDefaults();
     controle(cp::Dia_Mes)->setFocus(Qt::OtherFocusReason);
 }
 
@@ -820,6 +826,8 @@ void TLancaLivro::BttnLancamentoClick()
             ui::showError(this, g.error());
         return;
     }
+    // O que a nota seguinte já traz (o próximo número, os dados fixados) é o seu padrão.
+    m_fonte->dataset()->markNewRowDefaults();
     if (g->semProximoNumero)
         ui::showInformation(this, esc::mensagens::NumeroNaoNumerico());
     SomaOutrasAliquotas();

@@ -8,6 +8,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 
 #include <QCheckBox>
@@ -39,8 +40,11 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     setObjectName(QStringLiteral("TFrmNFConsumidorFinal"));
     setWindowTitle(QStringLiteral("Lançamento Simplificado --> Livro Reg. de Saídas"));
     m_fonte = new ui::DataSource(m_venda.lancamento().conjuntos().notas, this);
-    // Esc é "Cancelar Alterações e Fechar Janela": a venda em edição é cancelada.
-    m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Cancel);
+    // Esc é "Cancelar Alterações e Fechar Janela": com algo digitado, pergunta antes
+    // de cancelar a venda; o fechamento da janela (Alt+F4, o botão da barra de título)
+    // pergunta pela gravação.
+    m_fonte->setEntryWindow(this);
+    m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Ask, ui::LeaveRule::AskCancel);
     m_checks = new ui::ExitChecks(this);
 
     auto *raiz = new QVBoxLayout(this);
@@ -121,7 +125,17 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
         if (nome == cp::CFOP || nome == cp::CODCONTA)
             pesquisarCampo(nome);
     });
-    item(QStringLiteral("Cancelar Alterações e Fechar Janela"), QKeySequence(Qt::Key_Escape), [this] { reject(); });
+    // O Esc do item passa pela saída da linha como o Esc da janela: com algo digitado,
+    // a pergunta antes do cancelamento.
+    item(QStringLiteral("Cancelar Alterações e Fechar Janela"), QKeySequence(Qt::Key_Escape), [this] {
+        const platform::Status s = ui::leaveWindow(this, true);
+        if (!s) {
+            if (!ui::isSilentAbort(s))
+                ui::showError(this, s.error());
+            return;
+        }
+        reject();
+    });
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_menu->popup(mapToGlobal(p)); });
@@ -211,7 +225,13 @@ bool TFrmNFConsumidorFinal::eventFilter(QObject *objeto, QEvent *evento)
         const bool entrou = evento->type() == QEvent::FocusIn
             && static_cast<QFocusEvent *>(evento)->reason() != Qt::ActiveWindowFocusReason
             && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason;
+        // O valor mantido que o campo recebe ao entrar, numa venda em que nada foi
+        // digitado ainda, é o padrão dela: o Esc dessa venda fecha sem pergunta.
+        platform::db::Dataset *venda = m_fonte->dataset();
+        const bool nadaDigitado = venda && !venda->isChangedSinceNew();
         if (entrou && edit && m_venda.PreencherAoEntrar(it.value())) {
+            if (nadaDigitado)
+                venda->markNewRowDefaults();
             QPointer<QLineEdit> alvo(edit);
             QTimer::singleShot(0, this, [alvo] {
                 if (alvo)
@@ -247,6 +267,8 @@ void TFrmNFConsumidorFinal::BttnLancamentoClick()
             ui::showError(this, g.error());
         return;
     }
+    // O que a venda seguinte já traz (o próximo número, os dados mantidos) é o seu padrão.
+    m_fonte->dataset()->markNewRowDefaults();
     if (g->semProximoNumero)
         ui::showInformation(this, esc::mensagens::NumeroNaoNumerico());
     controle(cp::CGCCPF)->setFocus(Qt::OtherFocusReason);

@@ -268,8 +268,11 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     auto *botoes = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(m_fonte);
-    // Andar grava a nota; Esc e o fechamento cancelam a nota em edição.
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
+    // Andar grava a nota. Com algo digitado, o Esc pergunta antes de cancelar a nota e
+    // o fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela
+    // gravação; só o "&Fechar" cancela direto.
+    m_fonte->setEntryWindow(this);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
     m_fonte->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
         if (acao == platform::ui::Navigator::Action::Insert)
             QTimer::singleShot(0, this, [this] { focar(c::Dia_Mes); });
@@ -622,6 +625,8 @@ Status TLancaServico::LancamentoClick()
         return st;
     if (!proximo.isEmpty())
         s.field(nomeCampoServ(c::Nota)).setAsString(proximo);
+    // O próximo número é o padrão da nota seguinte, não digitação.
+    s.markNewRowDefaults();
     focar(c::Dia_Mes);
     return {};
 }

@@ -348,6 +348,8 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     int lancadas = -1, gradeComLinhaNova = -1, gradeDepois = -1, gravadasDepois = -1;
     bool inserindoDepois = true;
     QString competenciaDaLinhaNova;
+    QStringList perguntasSemDigitar{QStringLiteral("<não subiu>")};
+    int gradeSemDigitar = -1;
     QStringList perguntas, colunas, botoes, itens;
     esperarModal([&](QDialog *modal) {
         if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
@@ -397,10 +399,31 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
             QApplication::processEvents();
             gradeComLinhaNova = grade->model()->rowCount();
             competenciaDaLinhaNova = programa->dm2().PagR.field(cf::Competencia_SemAcento).asString();
+            // Subir sem digitar nada: a linha só tem o que ela recebe ao nascer (o
+            // funcionário, a competência), e sai sem pergunta.
+            {
+                platform::ui::ScriptedDialogs usuario;
+                QTest::keyClick(grade, Qt::Key_Up);
+                QApplication::processEvents();
+                perguntasSemDigitar = usuario.texts();
+                gradeSemDigitar = grade->model()->rowCount();
+            }
+            // De novo a linha nova, agora com a referência digitada (Home, duas colunas à
+            // direita, "3" e Enter).
+            QTest::keyClick(grade, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(grade, Qt::Key_Down);
+            QApplication::processEvents();
+            QTest::keyClick(grade, Qt::Key_Home);
+            for (int i = 0; i < 2; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
             // Subir: "Confirma a gravação destes dados ?", "Não".
             platform::ui::ScriptedDialogs usuario;
             usuario.press(platform::ui::Button::No);
-            QTest::keyClick(grade, Qt::Key_Up);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
             QApplication::processEvents();
             perguntas = usuario.texts();
             gradeDepois = grade->model()->rowCount();
@@ -420,6 +443,8 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
     EXPECT_EQ(gradeComLinhaNova, lancadas + 1);
     // A linha nova é da competência da janela: gravada, ela fica na janela.
     EXPECT_EQ(competenciaDaLinhaNova, QStringLiteral("05/10"));
+    EXPECT_TRUE(perguntasSemDigitar.isEmpty()) << perguntasSemDigitar.join(u'|').toStdString();
+    EXPECT_EQ(gradeSemDigitar, lancadas) << "a linha sem nada digitado ficou na grade";
     EXPECT_EQ(perguntas, QStringList{QStringLiteral("Confirma a gravação destes dados ?")});
     EXPECT_FALSE(inserindoDepois) << "a linha nova continua aberta";
     EXPECT_EQ(gradeDepois, lancadas) << "a linha em branco ficou na grade";

@@ -188,6 +188,17 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
     EXPECT_EQ(editadas.front().campo10Valor, platform::text::Currency());
     EXPECT_EQ(editadas.front().campo11Valor, platform::text::Currency::fromUnits(220));
     EXPECT_EQ(paginasGps, 1);
+    // A guia fica na tabela das guias da pasta de dados até a próxima GPS.
+    platform::db::Table gps(&sessao);
+    gps.setDatabaseName(programa->pastas().dados);
+    gps.setTableName(QStringLiteral("GPS.DB"));
+    ASSERT_TRUE(gps.open().ok()) << "a tabela das guias não foi gravada";
+    ASSERT_EQ(gps.recordCount(), 1);
+    ASSERT_TRUE(gps.first().ok());
+    EXPECT_EQ(gps.field(QStringLiteral("Campo 4")).asString(), QStringLiteral("03/2010"));
+    EXPECT_EQ(gps.field(QStringLiteral("Campo 5")).asString(), QStringLiteral("00000000000123"));
+    EXPECT_EQ(gps.field(QStringLiteral("Campo 6")).asCurrency(), platform::text::Currency::fromUnits(220));
+    EXPECT_EQ(gps.field(QStringLiteral("Campo 11 Valor")).asCurrency(), platform::text::Currency::fromUnits(220));
 }
 
 // As notas digitadas na grade do demonstrativo mensal, só pelo teclado: Alt+A escolhe

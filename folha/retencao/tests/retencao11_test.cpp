@@ -217,6 +217,34 @@ TEST_F(EmpresaRetencao11, DemonstrativoDeMesSemNotasTemSoOTotal)
     EXPECT_TRUE(texto.contains(QStringLiteral("0,00")));
 }
 
+// As guias ficam na tabela das guias até a próxima vez: a segunda gravação troca as
+// guias da primeira (não soma a elas), na ordem, com os quadros editados.
+TEST_F(EmpresaRetencao11, GuiasFicamNaTabelaDasGuiasAteAProxima)
+{
+    const auto guia = [](const char *nome, double valor, const char *obs) {
+        folha::guias::GuiaGps g;
+        g.campo1a = QString::fromLatin1(nome);
+        g.campo3 = QStringLiteral("2631");
+        g.campo4 = QStringLiteral("03/2010");
+        g.campo5 = QStringLiteral("00000000000123");
+        g.campo6 = rs(valor);
+        g.campo11Valor = rs(valor);
+        g.observacao1 = QString::fromLatin1(obs);
+        return g;
+    };
+    const std::vector<folha::guias::GuiaGps> primeira{guia("CEDENTE UM/EMPRESA", 110, ""),
+                                                      guia("CEDENTE DOIS/EMPRESA", 220, "")};
+    const std::vector<folha::guias::GuiaGps> segunda{guia("CEDENTE TRES/EMPRESA", 330.55, "CORRIGIDA")};
+    ASSERT_TRUE(GuardarGuias(sessao, dados, primeira).ok());
+    auto lidas = LerGuiasGuardadas(sessao, dados);
+    ASSERT_TRUE(lidas.ok());
+    EXPECT_EQ(*lidas, primeira);
+    ASSERT_TRUE(GuardarGuias(sessao, dados, segunda).ok());
+    lidas = LerGuiasGuardadas(sessao, dados);
+    ASSERT_TRUE(lidas.ok());
+    EXPECT_EQ(*lidas, segunda);
+}
+
 class AlocacaoDoisTomadores : public EmpresaRetencao11 {
 protected:
     void SetUp() override

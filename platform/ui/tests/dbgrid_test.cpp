@@ -706,6 +706,65 @@ TEST_F(EditableGridTest, EscDropsAnUntouchedRowOrAsTheWindowDeclaresWithoutAQues
     }
 }
 
+// A new row whose only values are the ones its new-row events wrote (a default
+// amount) holds nothing typed: leaving it by a move off it or by the window's close
+// drops it without a question. Once the user types into it, both ways ask.
+TEST_F(EditableGridTest, ANewRowHoldingOnlyItsDefaultsIsLeftWithoutAQuestion)
+{
+    table->events().afterInsert = [](db::Dataset &d) -> Status {
+        d.field(QStringLiteral("Valor")).setValue(10.0);
+        return {};
+    };
+    enum class By { Up, Close };
+    struct Case {
+        const char *name;
+        By by;
+        bool type;  // a code typed in the new row first
+        QStringList questions;
+    };
+    const Case cases[] = {{"seta acima, só o padrão", By::Up, false, {}},
+                          {"fechamento, só o padrão", By::Close, false, {}},
+                          {"seta acima, com o código digitado", By::Up, true, {QStringLiteral("Confirma a gravação destes dados ?")}},
+                          {"fechamento, com o código digitado", By::Close, true,
+                           {QStringLiteral("Confirma a gravação destes dados ?")}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog janela;
+        grid->setParent(&janela);
+        grid->show();
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        grid->setFocus();
+        QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid.get(), Qt::Key_Down);
+        settle();
+        ASSERT_EQ(table->state(), db::DatasetState::Insert);
+        ASSERT_EQ(table->field(QStringLiteral("Valor")).asFloat(), 10.0);
+        if (c.type) {
+            QTest::keyClicks(openLineEditor(grid->currentIndex().row(), Codigo), QStringLiteral("0009"));
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Return);
+            settle();
+        }
+        user.clearRequests();
+        // The question, where it comes, is answered No (the move stays, the close drops).
+        user.press(Button::No);
+        if (c.by == By::Up)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        else
+            janela.close();
+        settle();
+        EXPECT_EQ(user.texts(), c.questions);
+        if (c.questions.isEmpty()) {
+            EXPECT_FALSE(table->isEditing());
+            EXPECT_EQ(grid->model()->rowCount(), 3);
+        }
+        if (table->isEditing())
+            ASSERT_TRUE(table->cancel().ok());
+        grid->setParent(nullptr);
+    }
+    table->events().afterInsert = nullptr;
+}
+
 TEST_F(EditableGridTest, RefusedPostKeepsTheGridOnTheRow)
 {
     source->setLeaveRules(LeaveRule::Post, LeaveRule::Post);
