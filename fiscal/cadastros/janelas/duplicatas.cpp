@@ -97,11 +97,11 @@ TLancaDuplicata::TLancaDuplicata(QWidget *parent, platform::db::Table &duplicata
     auto *botoes = new QHBoxLayout;
     auto *navegador = new platform::ui::Navigator(this);
     navegador->setDataSource(m_fonte);
-    // Andar grava a duplicata. Com algo digitado, o Esc pergunta antes de cancelá-la e
-    // o fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela
-    // gravação; só o "&Fechar" cancela direto.
+    // Andar grava a duplicata. O Esc é o "&Fechar": cancela a duplicata pendente. O
+    // fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela gravação
+    // em vez de perder o digitado.
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
     m_fonte->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
         if (acao == platform::ui::Navigator::Action::Insert)
             QTimer::singleShot(0, this, [this] { controle(nomeCampoDupl(c::NumrOrdmFtur))->setFocus(); });

@@ -141,12 +141,11 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     connect(m_lancamento, &QPushButton::clicked, this, &TLancaCaixa::LancamentoClick);
     connect(m_ok, &QPushButton::clicked, this, &TLancaCaixa::OkClick);
     connect(m_fechar, &QPushButton::clicked, this, &TLancaCaixa::reject);
-    // Com algo digitado, o Esc pergunta antes de descartar a linha ("Deseja cancelar
-    // as últimas alterações ?"); só o "&Fechar" descarta direto. O fechamento da janela
-    // (Alt+F4, o botão da barra de título) grava como o "&OK": confere os campos e fica
-    // aberta com a linha pendente quando falta algo.
+    // Esc é o "&Fechar": descarta a linha. O fechamento da janela (Alt+F4, o botão da
+    // barra de título) grava como o "&OK": confere os campos e fica aberta com a linha
+    // pendente quando falta algo.
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel);
     m_fonte->setWindowLeave([this]() -> platform::Status {
         return gravar() ? platform::Status{} : platform::ui::silentAbort();
     });

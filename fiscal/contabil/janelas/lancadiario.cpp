@@ -111,13 +111,12 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
     setWindowTitle(QStringLiteral("Livro Diário - Lançamento"));
     m_fonteLote = new platform::ui::DataSource(&m_amb.dm2.LotD, this);
     m_fonteLinhas = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas do lote se gravam uma a uma ao passar de linha. Com algo digitado, o
-    // Esc pergunta antes de cancelar ("Deseja cancelar as últimas alterações ?") e o
-    // fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela gravação;
-    // depois vem o cancelamento do lote (CancelarClick). Só o "&Cancelar" cancela direto.
+    // As linhas do lote se gravam uma a uma ao passar de linha. Fechar a janela por
+    // qualquer caminho (o "&Cancelar", Esc, Alt+F4) cancela o lote e a linha pendentes
+    // (CancelarClick).
     for (platform::ui::DataSource *f : {m_fonteLinhas, m_fonteLote}) {
         f->setEntryWindow(this);
-        f->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+        f->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel, platform::ui::LeaveRule::Cancel);
     }
     connect(m_fonteLote, &platform::ui::DataSource::changed, this, [this](int mudanca, int) {
         if (mudanca == static_cast<int>(platform::db::DatasetChange::State) && m_amb.dm2.LotD.isEditing())
@@ -562,11 +561,11 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
 {
     setWindowTitle(QStringLiteral("Contabilização"));
     m_fonte = new platform::ui::DataSource(&m_amb.dm2.Diario, this);
-    // As linhas se gravam ao passar de linha. Com algo digitado, o Esc pergunta antes de
-    // cancelar a linha e o fechamento da janela (Alt+F4, o botão da barra de título)
-    // pergunta pela gravação; só o "&Cancelar" cancela direto (reject).
+    // As linhas se gravam ao passar de linha. O Esc é o "&Cancelar": cancela a linha
+    // pendente (reject). O fechamento da janela (Alt+F4, o botão da barra de título)
+    // pergunta pela gravação em vez de perder o digitado.
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);

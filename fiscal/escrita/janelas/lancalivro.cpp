@@ -350,12 +350,12 @@ void TLancaLivro::montar()
     m_navegador = new ui::Navigator(this);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonte);
-    // Andar grava a nota. Com algo digitado, o Esc pergunta antes de cancelar a nota
-    // ("Deseja cancelar as últimas alterações ?") e o fechamento da janela (Alt+F4, o
-    // botão da barra de título) pergunta pela gravação; só o "&Fechar" cancela direto.
+    // Andar grava a nota. O Esc é o "&Fechar": cancela a nota em edição e fecha. O
+    // fechamento da janela (Alt+F4, o botão da barra de título), que o livro não
+    // define, pergunta pela gravação em vez de perder o digitado.
     // A nota é digitada aqui, embora o livro por baixo a mostre também.
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Ask, ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Ask, ui::LeaveRule::Cancel);
     m_navegador->setFocusPolicy(Qt::NoFocus);
     m_fonte->setBeforeAction([this](ui::Navigator::Action a) -> Status {
         using A = ui::Navigator::Action;

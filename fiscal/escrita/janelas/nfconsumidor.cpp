@@ -40,11 +40,10 @@ TFrmNFConsumidorFinal::TFrmNFConsumidorFinal(QWidget *parent, esc::ConjuntosLanc
     setObjectName(QStringLiteral("TFrmNFConsumidorFinal"));
     setWindowTitle(QStringLiteral("Lançamento Simplificado --> Livro Reg. de Saídas"));
     m_fonte = new ui::DataSource(m_venda.lancamento().conjuntos().notas, this);
-    // Esc é "Cancelar Alterações e Fechar Janela": com algo digitado, pergunta antes
-    // de cancelar a venda; o fechamento da janela (Alt+F4, o botão da barra de título)
-    // pergunta pela gravação.
+    // Esc e o fechamento da janela cancelam a venda pendente (as vendas já gravadas
+    // ficam): "Cancelar Alterações e Fechar Janela".
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Ask, ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(ui::LeaveRule::Ask, ui::LeaveRule::Cancel, ui::LeaveRule::Cancel);
     m_checks = new ui::ExitChecks(this);
 
     auto *raiz = new QVBoxLayout(this);

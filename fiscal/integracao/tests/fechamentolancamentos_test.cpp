@@ -1,11 +1,11 @@
 // As janelas de lançamento de uma nota (entradas, saídas, serviços, duplicatas, venda a
-// consumidor) e do lote do diário, abertas pelo programa sobre o livro da empresa: com
-// algo digitado na linha, o evento de fechamento (Alt+F4, o botão da barra de título) pergunta
-// "Confirma a gravação destes dados ?" (Cancelar fica com o digitado, Não fecha sem
-// gravar); o Esc pergunta "Deseja cancelar as últimas alterações ?" (Não fica com o
-// digitado, Sim descarta e fecha); sem nada digitado, o Esc fecha sem pergunta (o que
-// a janela pôs na linha ao abrir não é digitação). Nada some em silêncio, nada é
-// gravado sem o Sim.
+// consumidor) e do lote do diário, abertas pelo programa sobre o livro da empresa, com
+// algo digitado na linha. O Esc é o botão que cancela a linha ("&Fechar", "&Cancelar"):
+// descarta e fecha sem pergunta. O evento de fechamento (Alt+F4, o botão da barra de
+// título) faz o que a janela define: serviços, venda a consumidor e o lote do diário
+// cancelam a linha pendente; nas outras, que não o definem, pergunta "Confirma a
+// gravação destes dados ?" (Cancelar fica com o digitado, Não fecha sem gravar). Sem
+// nada digitado, o Esc fecha sem pergunta. Nada é gravado sem o Sim.
 #include "programafiscalteste.h"
 
 #include "fiscal/cadastros/janelas/duplicatas.h"
@@ -28,7 +28,6 @@ using platform::ui::Button;
 namespace {
 
 const QString kPerguntaGravarLancamento = QStringLiteral("Confirma a gravação destes dados ?");
-const QString kPerguntaCancelarLancamento = QStringLiteral("Deseja cancelar as últimas alterações ?");
 
 class FechamentoLancamentosTest : public testes::ProgramaFiscalTeste {
 protected:
@@ -71,22 +70,23 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
         bool (*janela)(QWidget *);  // a janela de lançamento esperada
         Qt::Key abre;  // a letra (com Alt) do botão do livro que a abre; nenhuma: aberta pelo menu
         bool data;     // o primeiro campo é a data do lote (uma data inteira do exercício)
+        bool fechamentoPergunta;  // senão o fechamento cancela a linha pendente
         platform::db::Table fiscal::dados::TDM2::*tabela;
     };
     using fiscal::dados::TDM2;
     const Livro livros[] = {
-        {"entradas", u"Lanamentos1Click", &eh<janelas::TLancaEntrada>, Qt::Key_L, false, &TDM2::Entradas},
-        {"saídas", u"Lanamentos2Click", &eh<janelas::TLancaSaida>, Qt::Key_L, false, &TDM2::Saidas},
-        {"serviços", u"Lanamentos3Click", &eh<janelas::TLancaServico>, Qt::Key_L, false, &TDM2::Servicos},
-        {"duplicatas", u"LivroRegDuplicatasClick", &eh<janelas::TLancaDuplicata>, Qt::Key_L, false, &TDM2::Duplicatas},
+        {"entradas", u"Lanamentos1Click", &eh<janelas::TLancaEntrada>, Qt::Key_L, false, true, &TDM2::Entradas},
+        {"saídas", u"Lanamentos2Click", &eh<janelas::TLancaSaida>, Qt::Key_L, false, true, &TDM2::Saidas},
+        {"serviços", u"Lanamentos3Click", &eh<janelas::TLancaServico>, Qt::Key_L, false, false, &TDM2::Servicos},
+        {"duplicatas", u"LivroRegDuplicatasClick", &eh<janelas::TLancaDuplicata>, Qt::Key_L, false, true, &TDM2::Duplicatas},
         {"venda a consumidor", u"LivroRegdeSadasVendasaConsumidorFinal1Click", &eh<janelas::TFrmNFConsumidorFinal>,
-         Qt::Key_unknown, false, &TDM2::Saidas},
-        {"lote do diário", u"LivroDiarioClick", &eh<janelas::TLancaDiario>, Qt::Key_I, true, &TDM2::LotD},
+         Qt::Key_unknown, false, false, &TDM2::Saidas},
+        {"lote do diário", u"LivroDiarioClick", &eh<janelas::TLancaDiario>, Qt::Key_I, true, false, &TDM2::LotD},
     };
-    enum class Saida { FechamentoCancelarENao, EscNaoESim, EscSemDigitar };
+    enum class Saida { Fechamento, Esc, EscSemDigitar };
     for (const Livro &livro : livros) {
-        for (const Saida saida : {Saida::FechamentoCancelarENao, Saida::EscNaoESim, Saida::EscSemDigitar}) {
-            SCOPED_TRACE(std::string(livro.nome) + (saida == Saida::EscNaoESim      ? ", Esc"
+        for (const Saida saida : {Saida::Fechamento, Saida::Esc, Saida::EscSemDigitar}) {
+            SCOPED_TRACE(std::string(livro.nome) + (saida == Saida::Esc             ? ", Esc"
                                                     : saida == Saida::EscSemDigitar ? ", Esc sem digitar"
                                                                                     : ", fechamento"));
             platform::db::Table &tabela = dados->dm2().*livro.tabela;
@@ -111,6 +111,7 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
                 };
                 const QString digitado = livro.data ? QStringLiteral("15/01/") + principal->estado().ExercicioAtual
                                                     : QStringLiteral("10");
+                const bool pergunta = saida == Saida::Fechamento && livro.fechamentoPergunta;
                 if (saida == Saida::EscSemDigitar) {
                     // Nada digitado: o que a janela pôs na linha ao abrir não é digitação.
                     usuario.clearRequests();
@@ -130,18 +131,14 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
                     assentar();
                 }
                 usuario.clearRequests();
-                if (saida == Saida::EscNaoESim) {
-                    usuario.press(Button::No);
-                    QTest::keyClick(alvo(), Qt::Key_Escape);
+                if (!pergunta) {
+                    // Sem pergunta: o Esc, ou o fechamento que cancela, descarta e fecha.
+                    if (saida == Saida::Esc)
+                        QTest::keyClick(alvo(), Qt::Key_Escape);
+                    else
+                        lancamento->close();
                     assentar();
                     primeira = usuario.texts();
-                    ficouComOCancelar = lancamento->isVisible();
-                    editandoComOCancelar = tabela.isEditing();
-                    usuario.clearRequests();
-                    usuario.press(Button::Yes);
-                    QTest::keyClick(alvo(), Qt::Key_Escape);
-                    assentar();
-                    segunda = usuario.texts();
                 } else {
                     usuario.press(Button::Cancel);
                     lancamento->close();
@@ -190,11 +187,11 @@ TEST_F(FechamentoLancamentosTest, FechamentoPerguntaPelaLinhaDigitadaEOEscDescar
             EXPECT_TRUE(fechou);
             EXPECT_EQ(depois, antes) << "gravado sem o Sim";
             EXPECT_FALSE(tabela.isEditing());
-            if (saida == Saida::EscSemDigitar) {
+            if (saida != Saida::Fechamento || !livro.fechamentoPergunta) {
                 EXPECT_TRUE(primeira.isEmpty()) << primeira.join(u'|').toStdString();
                 continue;
             }
-            const QString pergunta = saida == Saida::EscNaoESim ? kPerguntaCancelarLancamento : kPerguntaGravarLancamento;
+            const QString pergunta = kPerguntaGravarLancamento;
             EXPECT_EQ(primeira, QStringList{pergunta});
             EXPECT_TRUE(ficouComOCancelar) << "a primeira resposta (Cancelar, Não) fecha a janela";
             EXPECT_TRUE(editandoComOCancelar) << "a primeira resposta (Cancelar, Não) perde o digitado";

@@ -332,25 +332,21 @@ TEST_F(SaidaRegistroFiscalTest, EscNaGradeDasUnidadesPerguntaAntesDeDescartar)
 }
 
 // Livro Caixa › Lançamento (Ctrl+Ins): com o histórico, a data, "&Saída" e 25 digitados,
-// o evento de fechamento (Alt+F4, a barra de título) confere e grava a linha; o Esc
-// pergunta "Deseja cancelar as últimas alterações ?": Não fica com a linha digitada, Sim
-// descarta sem gravar. Só o "&Fechar" descarta sem perguntar.
-TEST_F(SaidaRegistroFiscalTest, LancamentoDoCaixaFechadoGravaEEscPerguntaAntesDeDescartar)
+// o evento de fechamento (Alt+F4, a barra de título) confere e grava a linha; Esc, o
+// "&Fechar", descarta sem gravar.
+TEST_F(SaidaRegistroFiscalTest, LancamentoDoCaixaFechadoGravaEEscDescarta)
 {
     struct Caso {
         const char *nome;
         bool comData;      // a data digitada (senão Alt+S do histórico direto ao valor)
         bool esc;          // senão o evento de fechamento
-        Button resposta;   // à pergunta do Esc
         int gravadasDepois;
         bool fica;
         QStringList mensagens;
     };
-    const QString cancelar = QStringLiteral("Deseja cancelar as últimas alterações ?");
     const Caso casos[] = {
-        {"fechamento com a linha completa", true, false, Button::Yes, 1, false, {}},
-        {"Esc, Não fica com a linha", true, true, Button::No, 0, true, {cancelar}},
-        {"Esc, Sim descarta", true, true, Button::Yes, 0, false, {cancelar}},
+        {"fechamento com a linha completa", true, false, 1, false, {}},
+        {"Esc descarta", true, true, 0, false, {}},
     };
     const QString ano = principal->estado().ExercicioAtual;
     for (const Caso &caso : casos) {
@@ -398,23 +394,13 @@ TEST_F(SaidaRegistroFiscalTest, LancamentoDoCaixaFechadoGravaEEscPerguntaAntesDe
                     assentar();
                 }
                 usuario.clearRequests();
-                if (caso.esc) {
-                    usuario.press(caso.resposta);
+                if (caso.esc)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                } else {
+                else
                     lancamento->close();
-                }
                 assentar();
                 mensagens = usuario.texts();
                 ficou = lancamento->isVisible();
-                if (ficou) {
-                    // O que ficou não é gravado: o "&Fechar" o descarta.
-                    usuario.clearRequests();
-                    windowtest::pressKey(lancamento, Qt::Key_F);
-                    assentar();
-                    EXPECT_FALSE(lancamento->isVisible()) << "Alt+F não fechou";
-                    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
-                }
             });
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
             assentar();

@@ -268,11 +268,10 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
     auto *botoes = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
     m_navegador->setDataSource(m_fonte);
-    // Andar grava a nota. Com algo digitado, o Esc pergunta antes de cancelar a nota e
-    // o fechamento da janela (Alt+F4, o botão da barra de título) pergunta pela
-    // gravação; só o "&Fechar" cancela direto.
+    // Andar grava a nota; o Esc ("&Fechar") e o fechamento da janela cancelam a nota
+    // pendente.
     m_fonte->setEntryWindow(this);
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskCancel);
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Cancel, platform::ui::LeaveRule::Cancel);
     m_fonte->setBeforeAction([this](platform::ui::Navigator::Action acao) -> Status {
         if (acao == platform::ui::Navigator::Action::Insert)
             QTimer::singleShot(0, this, [this] { focar(c::Dia_Mes); });
