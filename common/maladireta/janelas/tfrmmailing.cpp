@@ -299,11 +299,15 @@ void TFrmMailing::SpdBttnPesquisaEmpresaClick()
         platform::ui::showInformation(this, u"Não existe empresa cadastrada no sistema"_s);
         return;
     }
+    // A empresa vai para a pessoa mostrada: sem pessoa cadastrada nem em inclusão, não
+    // há a quem ligá-la (e nenhuma pessoa sem nome é criada).
+    if (m_mailing.state() == platform::db::DatasetState::Browse && m_mailing.isEmpty())
+        return;
     const auto empresa = m_ctx.escolherEmpresa(this);
     if (!empresa)
         return;
     if (m_mailing.state() == platform::db::DatasetState::Browse) {
-        if (auto s = m_mailing.isEmpty() ? m_mailing.append() : m_mailing.edit(); !s) {
+        if (auto s = m_mailing.edit(); !s) {
             platform::ui::showError(this, s.error());
             return;
         }

@@ -206,6 +206,23 @@ TEST_F(TFrmMailingTest, DestinoEscolhidoPedeOValor)
     }
 }
 
+// Sem pessoa cadastrada, o botão da empresa não abre o seletor nem cria uma pessoa sem nome.
+TEST_F(TFrmMailingTest, EmpresaSemPessoasNaoCriaContato)
+{
+    comum::janelas::ContextoMailing ctx;
+    bool abriu = false;
+    ctx.escolherEmpresa = [&](QWidget *) {
+        abriu = true;
+        return std::make_optional(std::make_pair(u"0007"_s, u"ACME LTDA"_s));
+    };
+    comum::janelas::TFrmMailing janela(*mailing, *grp, *email, ctx);
+    platform::ui::ScriptedDialogs dialogos;
+    janela.SpdBttnPesquisaEmpresaClick();
+    EXPECT_FALSE(abriu);
+    EXPECT_TRUE(mailing->isEmpty());
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+}
+
 TEST_F(TFrmMailingTest, EmpresaDoContatoPeloSeletor)
 {
     add(*mailing, {{"Nome", "Ana"}, {"RcbrEmailPbct", "S"}});
