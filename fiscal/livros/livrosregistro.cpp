@@ -131,9 +131,8 @@ Result<Receita> lerReceita(Table *receitas, const QString &mm)
 }
 
 // Os códigos de valores fiscais, gravados linha a linha; devolve as linhas do livro
-// prontas para imprimir. As observações em branco ficam em branco na tabela (o ":"
-// que as marcava só existe na linha impressa, onde nem aparece); o ":" sozinho que
-// impressões antigas gravaram volta a ser o branco que o usuário deixou.
+// prontas para imprimir. Toda linha impressa com a observação em branco recebe ":" na
+// tabela (a marca de que já passou pelo livro; na linha impressa o ":" não aparece).
 Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &docs, bool saidas)
 {
     if (auto s = livro.first(); !s)
@@ -150,9 +149,9 @@ Status gravarCodigosEMontar(Table &livro, platform::report::MemoryDataSource &do
                                              moedaDe(livro, cpt::Isento_de_IPI), moedaDe(livro, cpt::Outras_IPI),
                                              codIpi.asString()));
         platform::db::Field &obs = livro.field(nome(cpt::Observacoes));
-        if (obs.asString() == u":")
-            obs.clear();
-        const QString observacao = obs.isNull() ? QStringLiteral(":") : obs.asString();
+        if (obs.isNull() || obs.asString().isEmpty())
+            obs.setAsString(QStringLiteral(":"));
+        const QString observacao = obs.asString();
         if (auto s = livro.post(); !s)
             return s;
 

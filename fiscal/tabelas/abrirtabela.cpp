@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/settings/paths.h"
 
 #include <QFile>
 
@@ -23,7 +24,10 @@ AberturaTabelas::AberturaTabelas(ManutencaoSistema &manutencao, CriacaoTabelas &
 QString AberturaTabelas::TextoDiagnostico(const PedidoAbertura &pedido, const QString &mensagem)
 {
     const QString filtro = pedido.escolhaFiltro == EscolhaFiltro::Definir ? pedido.filtro : QString();
-    return QStringLiteral("Alias: ") + pedido.pasta + QStringLiteral("\rTabela: ") + pedido.arquivo
+    // A pasta como o escritório a conhece (C:\...), não o caminho desta máquina; um alias
+    // fica como está.
+    const QString pasta = platform::settings::Paths::windowsPath(pedido.pasta).value_or(pedido.pasta);
+    return QStringLiteral("Alias: ") + pasta + QStringLiteral("\rTabela: ") + pedido.arquivo
            + QStringLiteral("\rÍndice: ") + pedido.indice + QStringLiteral("\rFiltro: ") + filtro
            + QStringLiteral("\r\rMensagem para suporte: \r") + mensagem;
 }
@@ -121,8 +125,10 @@ Status AberturaTabelas::AbrirTabela(const PedidoAbertura &pedido)
         ui.mensagem(MensagemTabelaDoSistemaAusente(pedido.arquivo));
         return platform::db::abortError();
     }
+    // A mensagem já disse tudo: quem chamou para em silêncio, sem outra caixa.
     ui.mensagem(TextoDiagnostico(pedido, primeira.error().message));
-    return primeira;
+    platform::logFailure(primeira, u"Abertura de tabelas");
+    return platform::db::abortError();
 }
 
 } // namespace fiscal::tabelas

@@ -24,6 +24,7 @@
 #include "fiscal/tabelas/campos.h"
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
@@ -32,6 +33,7 @@
 #include "programafiscalteste.h"
 
 #include <QAction>
+#include <sqlite3.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -45,6 +47,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -1151,4 +1154,49 @@ TEST_F(ProgramaEscritaTest, EnterNaListaDasEntradasAbreANotaAtual)
     });
     acao(u"Lanamentos1Click")->trigger();
     EXPECT_EQ(nota, QStringLiteral("000502")) << textosEscrita().toStdString() << " / " << semResposta().toStdString();
+}
+
+// O arquivo das entradas da empresa preso por outro programa (uma transação exclusiva
+// aberta noutra conexão): o livro não abre e a abertura diz, numa mensagem só depois da
+// caixa da estrutura, a pasta como o escritório a conhece, a tabela, o índice, o filtro e
+// o texto do erro; tanto com o arquivo vazio quanto com uma nota nele.
+TEST_F(ProgramaEscritaTest, EntradasPresasPorOutroProgramaDaoODiagnosticoDaAbertura)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    const QString ano = estado.ExercicioAtual;
+    const QString diagnostico = QStringLiteral("Alias: ") + estado.PastaExercicio
+                                + QStringLiteral("\rTabela: Entr0007.DB\rÍndice: DATA INDEX\rFiltro: \r\r"
+                                                 "Mensagem para suporte: \rTabela bloqueada por outro usuário.");
+    EXPECT_TRUE(estado.PastaExercicio.startsWith(u"C:\\")) << estado.PastaExercicio.toStdString();
+    for (const bool comNota : {false, true}) {
+        SCOPED_TRACE(comNota ? "com uma nota" : "vazio");
+        if (comNota)
+            ASSERT_NO_FATAL_FAILURE(gravarLinha(
+                QStringLiteral("ENTR0007.DB"),
+                {{cpe::Dia_Mes, QStringLiteral("15/03")}, {cpe::Data, QDate(ano.toInt(), 3, 15)},
+                 {cpe::Especie, QStringLiteral("NF")}, {cpe::Nota, QStringLiteral("000502")},
+                 {cpe::CFOP, QStringLiteral("1102")}, {cpe::Valor_Contabil, 100.0}}));
+        dados->dm2().Entradas.close();
+        const QString arquivo = platform::db::tablePath(dados->pastas().exercicio, QStringLiteral("ENTR0007.DB"));
+        sqlite3 *outro = nullptr;
+        ASSERT_EQ(sqlite3_open(arquivo.toUtf8().constData(), &outro), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE; SELECT 1;", nullptr, nullptr, nullptr), SQLITE_OK);
+        usuario.clearRequests();
+        whenModalShows<fiscal::janelas::TPesquisaEmpresa>([](fiscal::janelas::TPesquisaEmpresa *p) { p->accept(); });
+        bool abriu = false;
+        whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+            abriu = true;
+            lista->reject();
+        });
+        acao(u"Lanamentos1Click")->trigger();
+        sqlite3_exec(outro, "ROLLBACK;", nullptr, nullptr, nullptr);
+        sqlite3_close(outro);
+        EXPECT_FALSE(abriu);
+        ASSERT_FALSE(usuario.texts().isEmpty());
+        EXPECT_EQ(usuario.texts().last(), diagnostico) << textosEscrita().toStdString();
+        EXPECT_EQ(usuario.texts().count(diagnostico), 1) << textosEscrita().toStdString();
+        for (const QString &t : usuario.texts())  // nenhuma caixa com o caminho desta máquina
+            EXPECT_FALSE(t.contains(dados->pastas().exercicio)) << t.toStdString();
+    }
 }

@@ -184,9 +184,9 @@ TEST_F(LivroEntradasTest, MesPequenoComoOLivroFeitoAMao)
     EXPECT_EQ(livro->icms.entradas.imposto, imposto);
 }
 
-// A impressão grava os códigos de valores fiscais; as observações em branco continuam
-// em branco na tabela (nada de ":" gravado em toda linha sem observação).
-TEST_F(LivroEntradasTest, GravaCodigosEObservacoesEmBrancoFicamEmBranco)
+// A impressão grava os códigos de valores fiscais e ":" na observação em branco de cada
+// linha impressa; a observação preenchida e as linhas fora do mês ficam como estavam.
+TEST_F(LivroEntradasTest, GravaCodigosEDoisPontosNasObservacoesEmBranco)
 {
     mesPequeno();
     ASSERT_TRUE(ImprimirLivroEntradas(tabelasEntradas(), empresa(), parametros()).ok());
@@ -195,9 +195,10 @@ TEST_F(LivroEntradasTest, GravaCodigosEObservacoesEmBrancoFicamEmBranco)
     const auto campo = [&](const char16_t *c) { return entradas.field(QString::fromUtf16(c)).asString(); };
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_ICMS), u"1");
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_IPI), u"3");
-    EXPECT_TRUE(entradas.field(QString::fromUtf16(cpt::Observacoes)).isNull()) << campo(cpt::Observacoes).toStdString();
+    EXPECT_EQ(campo(cpt::Observacoes), u":");
     ASSERT_TRUE(entradas.next().ok());
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_IPI), u"1");
+    EXPECT_EQ(campo(cpt::Observacoes), u":");
     ASSERT_TRUE(entradas.next().ok());
     EXPECT_EQ(campo(cpt::Cod_de_Vlr_Fiscal_ICMS), u"3");
     EXPECT_EQ(campo(cpt::Observacoes), u"SUBST TRIB");
@@ -316,6 +317,35 @@ protected:
         return t;
     }
 };
+
+// O livro de saídas grava o ":" nas observações em branco das saídas do mês, e só nelas.
+TEST_F(LivroSaidasTest, GravaDoisPontosNasObservacoesEmBrancoDoMes)
+{
+    NotaTeste vazia{QDate(2010, 3, 5), QStringLiteral("5102")};
+    vazia.nota = QStringLiteral("501"); vazia.contabil = 100; vazia.baseIcms = 100;
+    NotaTeste comTexto{QDate(2010, 3, 6), QStringLiteral("5102")};
+    comTexto.nota = QStringLiteral("502"); comTexto.contabil = 50; comTexto.observacao = QStringLiteral("DEVOLUCAO");
+    NotaTeste abril{QDate(2010, 4, 1), QStringLiteral("5102")};
+    abril.nota = QStringLiteral("503"); abril.contabil = 70;
+    for (const NotaTeste &n : {vazia, comTexto, abril})
+        gravar(saidas, n);
+    NotaTeste entrada{QDate(2010, 3, 1), QStringLiteral("1102")};
+    entrada.contabil = 77;
+    gravar(entradas, entrada);
+
+    auto livro = ImprimirLivroSaidas(tabelasSaidas(), empresa(), parametros());
+    ASSERT_TRUE(livro.ok()) << livro.error().text().toStdString();
+    ASSERT_TRUE(saidas.setIndexName(QStringLiteral("DATA INDEX")).ok());
+    ASSERT_TRUE(saidas.first().ok());
+    const auto obs = [](auto &t) -> platform::db::Field & { return t.field(QString::fromUtf16(cpt::Observacoes)); };
+    EXPECT_EQ(obs(saidas).asString(), u":");
+    ASSERT_TRUE(saidas.next().ok());
+    EXPECT_EQ(obs(saidas).asString(), u"DEVOLUCAO");
+    ASSERT_TRUE(saidas.next().ok());  // abril: fora do livro
+    EXPECT_TRUE(obs(saidas).isNull());
+    ASSERT_TRUE(entradas.first().ok());  // a entrada não passa pelo livro de saídas
+    EXPECT_TRUE(obs(entradas).isNull());
+}
 
 TEST_F(LivroSaidasTest, MesDeSaidasComExportacao)
 {
