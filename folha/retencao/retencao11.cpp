@@ -290,33 +290,33 @@ const QString kTabelaGuias = QStringLiteral("GPS.DB");
 
 // Os campos de texto e de valor de uma guia na tabela das guias.
 struct CampoTexto {
-    const char16_t *campo;
+    common::tabelas::NomeCampo campo;
     QString guias::GuiaGps::*membro;
 };
 struct CampoValor {
-    const char16_t *campo;
+    common::tabelas::NomeCampo campo;
     Moeda guias::GuiaGps::*membro;
 };
 constexpr CampoTexto kTextosGuia[] = {
-    {u"Campo 1 a", &guias::GuiaGps::campo1a},
-    {u"Campo 1 b", &guias::GuiaGps::campo1b},
-    {u"Campo 1 c", &guias::GuiaGps::campo1c},
-    {u"Campo 3", &guias::GuiaGps::campo3},
-    {u"Campo 4", &guias::GuiaGps::campo4},
-    {u"Campo 5", &guias::GuiaGps::campo5},
-    {u"Campo 7 Descricao", &guias::GuiaGps::campo7Descricao},
-    {u"Campo 8 Descricao", &guias::GuiaGps::campo8Descricao},
-    {u"Campo 12 Descricao 1", &guias::GuiaGps::campo12Descricao1},
-    {u"Observacao 1", &guias::GuiaGps::observacao1},
-    {u"Observacao 2", &guias::GuiaGps::observacao2},
+    {cf::Campo_1_a, &guias::GuiaGps::campo1a},
+    {cf::Campo_1_b, &guias::GuiaGps::campo1b},
+    {cf::Campo_1_c, &guias::GuiaGps::campo1c},
+    {cf::Campo_3, &guias::GuiaGps::campo3},
+    {cf::Campo_4, &guias::GuiaGps::campo4},
+    {cf::Campo_5, &guias::GuiaGps::campo5},
+    {cf::Campo_7_Descricao, &guias::GuiaGps::campo7Descricao},
+    {cf::Campo_8_Descricao, &guias::GuiaGps::campo8Descricao},
+    {cf::Campo_12_Descricao_1, &guias::GuiaGps::campo12Descricao1},
+    {cf::Observacao_1, &guias::GuiaGps::observacao1},
+    {cf::Observacao_2, &guias::GuiaGps::observacao2},
 };
 constexpr CampoValor kValoresGuia[] = {
-    {u"Campo 6", &guias::GuiaGps::campo6},
-    {u"Campo 7 Valor", &guias::GuiaGps::campo7Valor},
-    {u"Campo 8 Valor", &guias::GuiaGps::campo8Valor},
-    {u"Campo 9", &guias::GuiaGps::campo9},
-    {u"Campo 10 Valor", &guias::GuiaGps::campo10Valor},
-    {u"Campo 11 Valor", &guias::GuiaGps::campo11Valor},
+    {cf::Campo_6, &guias::GuiaGps::campo6},
+    {cf::Campo_7_Valor, &guias::GuiaGps::campo7Valor},
+    {cf::Campo_8_Valor, &guias::GuiaGps::campo8Valor},
+    {cf::Campo_9, &guias::GuiaGps::campo9},
+    {cf::Campo_10_Valor, &guias::GuiaGps::campo10Valor},
+    {cf::Campo_11_Valor, &guias::GuiaGps::campo11Valor},
 };
 
 Status AbrirTabelaGuias(platform::db::Table &t, const QString &pastaDados, bool criar)
@@ -360,9 +360,9 @@ Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados, co
             return s;
         t.field(QStringLiteral("Data")).setAsDate(hoje);
         for (const CampoTexto &c : kTextosGuia)
-            t.field(QString::fromUtf16(c.campo)).setAsString(g.*c.membro);
+            t.field(c.campo).setAsString(g.*c.membro);
         for (const CampoValor &c : kValoresGuia)
-            t.field(QString::fromUtf16(c.campo)).setValue(valorMoeda(g.*c.membro));
+            t.field(c.campo).setValue(valorMoeda(g.*c.membro));
         if (Status s = t.post(); !s)
             return s;
     }
@@ -382,9 +382,9 @@ platform::Result<std::vector<guias::GuiaGps>> LerGuiasGuardadas(platform::db::Se
     for (Status s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
         guias::GuiaGps g;
         for (const CampoTexto &c : kTextosGuia)
-            g.*c.membro = t.field(QString::fromUtf16(c.campo)).asString();
+            g.*c.membro = t.field(c.campo).asString();
         for (const CampoValor &c : kValoresGuia)
-            g.*c.membro = t.field(QString::fromUtf16(c.campo)).asCurrency();
+            g.*c.membro = t.field(c.campo).asCurrency();
         porOrdem.emplace_back(t.field(QStringLiteral("ID")).asInteger(), std::move(g));
     }
     std::sort(porOrdem.begin(), porOrdem.end(), [](const auto &a, const auto &b) { return a.first < b.first; });

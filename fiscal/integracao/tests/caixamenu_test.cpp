@@ -45,14 +45,6 @@ protected:
         if (conjunto.isActive())
             ASSERT_TRUE(conjunto.refresh().ok());
     }
-    /// As linhas gravadas no arquivo do conjunto.
-    int gravadas(platform::db::Table &conjunto)
-    {
-        platform::db::Table t(&sessao);
-        t.setDatabaseName(conjunto.databaseName());
-        t.setTableName(conjunto.tableName());
-        return t.open().ok() ? static_cast<int>(t.recordCount()) : -1;
-    }
 };
 
 TEST_F(CaixaMenuTest, CadastrosImprimemARelacaoEFecham)

@@ -39,16 +39,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
     }
 
-    int gravadas(const platform::db::Table &t)
-    {
-        platform::db::Table outra(&sessao);
-        outra.setDatabaseName(t.databaseName());
-        outra.setTableName(t.tableName());
-        if (!outra.open().ok())
-            return -1;
-        return outra.recordCount();
-    }
-
     static void assentar()
     {
         for (int i = 0; i < 3; ++i)

@@ -95,6 +95,16 @@ protected:
     /// partido, a janela mostrada e fechado), feita na primeira vez que um teste a pede.
     void copiarPrimeiraPartida();
 
+    /// Quantas linhas o arquivo do conjunto aberto `t` tem gravadas, lidas de novo do
+    /// disco (-1 quando ele não abre).
+    int gravadas(const platform::db::Table &t)
+    {
+        platform::db::Table outra(&sessao);
+        outra.setDatabaseName(t.databaseName());
+        outra.setTableName(t.tableName());
+        return outra.open().ok() ? static_cast<int>(outra.recordCount()) : -1;
+    }
+
     /// A ação do item do menu que dispara `comando`.
     QAction *acao(const char16_t *comando)
     {

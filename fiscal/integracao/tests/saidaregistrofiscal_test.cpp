@@ -49,17 +49,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
     }
 
-    /// Quantas linhas a tabela aberta `t` tem gravadas, lidas de novo do disco.
-    int gravadas(const platform::db::Table &t)
-    {
-        platform::db::Table outra(&sessao);
-        outra.setDatabaseName(t.databaseName());
-        outra.setTableName(t.tableName());
-        if (!outra.open().ok())
-            return -1;
-        return outra.recordCount();
-    }
-
     /// A descrição gravada do CCA `cca`, lida de novo do disco.
     QString descricaoGravada(const platform::db::Table &t, const QString &cca)
     {

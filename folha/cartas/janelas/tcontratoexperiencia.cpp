@@ -3,7 +3,6 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/cartas/contratoexperiencia.h"
-#include "platform/ui/servicehooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,18 +20,7 @@ namespace cf = folha::campos;
 TContratoExperiencia::TContratoExperiencia(ContextoCartas contexto, QWidget *parent)
     : QDialog(parent), m_contexto(std::move(contexto))
 {
-    platform::ui::declareHooks(this, {{"lerEmpresa", bool(m_contexto.lerEmpresa)},
-                                      {"lerFuncionario", bool(m_contexto.lerFuncionario)},
-                                      {"lerDependentes", bool(m_contexto.lerDependentes)},
-                                      {"haEmpresas", bool(m_contexto.haEmpresas)},
-                                      {"haFuncionarios", bool(m_contexto.haFuncionarios)},
-                                      {"escolherEmpresa", bool(m_contexto.escolherEmpresa)},
-                                      {"escolherFuncionario", bool(m_contexto.escolherFuncionario)},
-                                      {"mostrarRelatorio", bool(m_contexto.mostrarRelatorio)},
-                                      {"mensagem", bool(m_contexto.mensagem)},
-                                      {"agora", bool(m_contexto.agora)},
-                                      {"lerConfiguracao", bool(m_contexto.lerConfiguracao)},
-                                      {"gravarConfiguracao", bool(m_contexto.gravarConfiguracao)}});
+    DeclararServicosCartas(this, m_contexto);
     setWindowTitle(QStringLiteral("Contrato de Experiência"));
     auto *principal = new QVBoxLayout(this);
     auto *grupoFunc = new QGroupBox(QStringLiteral(" Funcionário "), this);

@@ -21,6 +21,22 @@
 
 namespace folha::janelas {
 
+void DeclararServicosCartas(QObject *janela, const ContextoCartas &c)
+{
+    platform::ui::declareHooks(janela, {{"lerEmpresa", bool(c.lerEmpresa)},
+                                        {"lerFuncionario", bool(c.lerFuncionario)},
+                                        {"lerDependentes", bool(c.lerDependentes)},
+                                        {"haEmpresas", bool(c.haEmpresas)},
+                                        {"haFuncionarios", bool(c.haFuncionarios)},
+                                        {"escolherEmpresa", bool(c.escolherEmpresa)},
+                                        {"escolherFuncionario", bool(c.escolherFuncionario)},
+                                        {"mostrarRelatorio", bool(c.mostrarRelatorio)},
+                                        {"mensagem", bool(c.mensagem)},
+                                        {"agora", bool(c.agora)},
+                                        {"lerConfiguracao", bool(c.lerConfiguracao)},
+                                        {"gravarConfiguracao", bool(c.gravarConfiguracao)}});
+}
+
 namespace cf = folha::campos;
 using cartas::TipoCarta;
 
@@ -212,18 +228,7 @@ QStringList NomesJanelasCartas()
 TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, QWidget *parent)
     : QDialog(parent), m_modelo(modelo), m_contexto(std::move(contexto))
 {
-    platform::ui::declareHooks(this, {{"lerEmpresa", bool(m_contexto.lerEmpresa)},
-                                      {"lerFuncionario", bool(m_contexto.lerFuncionario)},
-                                      {"lerDependentes", bool(m_contexto.lerDependentes)},
-                                      {"haEmpresas", bool(m_contexto.haEmpresas)},
-                                      {"haFuncionarios", bool(m_contexto.haFuncionarios)},
-                                      {"escolherEmpresa", bool(m_contexto.escolherEmpresa)},
-                                      {"escolherFuncionario", bool(m_contexto.escolherFuncionario)},
-                                      {"mostrarRelatorio", bool(m_contexto.mostrarRelatorio)},
-                                      {"mensagem", bool(m_contexto.mensagem)},
-                                      {"agora", bool(m_contexto.agora)},
-                                      {"lerConfiguracao", bool(m_contexto.lerConfiguracao)},
-                                      {"gravarConfiguracao", bool(m_contexto.gravarConfiguracao)}});
+    DeclararServicosCartas(this, m_contexto);
     setWindowTitle(m_modelo.legenda);
     auto *principal = new QVBoxLayout(this);
     const auto grupoFonte = [&](const QString &titulo, QLabel *&codigo, QLabel *&nome, const QString &objeto,

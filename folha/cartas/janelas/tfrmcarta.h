@@ -38,6 +38,9 @@ struct ContextoCartas {
     std::function<void(const QString &, const QString &, const QString &)> gravarConfiguracao;
 };
 
+/// Registra na janela das cartas (`janela`) quais serviços de `c` o programa ligou.
+void DeclararServicosCartas(QObject *janela, const ContextoCartas &c);
+
 /// Um valor digitado: uma linha de texto, uma caixa de marcar, uma escolha entre
 /// opções (o valor é o índice, "0" a primeira) ou uma lista que aceita outro texto.
 struct CampoCarta {
