@@ -358,7 +358,7 @@ Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados, co
     for (const guias::GuiaGps &g : guias) {
         if (Status s = t.append(); !s)
             return s;
-        t.field(QStringLiteral("Data")).setAsDate(hoje);
+        t.field(cf::Data).setAsDate(hoje);
         for (const CampoTexto &c : kTextosGuia)
             t.field(c.campo).setAsString(g.*c.membro);
         for (const CampoValor &c : kValoresGuia)
@@ -385,7 +385,7 @@ platform::Result<std::vector<guias::GuiaGps>> LerGuiasGuardadas(platform::db::Se
             g.*c.membro = t.field(c.campo).asString();
         for (const CampoValor &c : kValoresGuia)
             g.*c.membro = t.field(c.campo).asCurrency();
-        porOrdem.emplace_back(t.field(QStringLiteral("ID")).asInteger(), std::move(g));
+        porOrdem.emplace_back(t.field(cf::ID).asInteger(), std::move(g));
     }
     std::sort(porOrdem.begin(), porOrdem.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto &[id, g] : porOrdem)
