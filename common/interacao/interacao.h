@@ -34,8 +34,8 @@ public:
     virtual bool simCancelar(const QString &texto) = 0;
     /// Pergunta com OK e Cancelar: true para OK.
     virtual bool okCancelar(const QString &texto) = 0;
-    /// Confirmação com os botões Sim e Abortar: verdadeiro para Sim (sem janelas, a
-    /// resposta de simCancelar).
+    /// Confirmação com os botões Sim e Abortar, cujo Sim apaga: abre no Abortar;
+    /// verdadeiro para Sim (sem janelas, a resposta de simCancelar).
     virtual bool simAbortar(const QString &texto) { return simCancelar(texto); }
     /// Caixa de entrada de uma linha; `mascarada` mostra "*" no lugar do que se
     /// digita. Nada quando o usuário cancela.

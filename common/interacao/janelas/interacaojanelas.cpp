@@ -68,7 +68,9 @@ bool InteracaoJanelas::okCancelar(const QString &texto) { return ui::askOkCancel
 
 bool InteracaoJanelas::simAbortar(const QString &texto)
 {
-    return ui::showMessage(m_janela, ui::MessageKind::Confirmation, texto, ui::Button::Yes | ui::Button::Abort)
+    // O Sim apaga: a caixa abre no Abortar, e o Enter não apaga nada.
+    return ui::showMessage(m_janela, ui::MessageKind::Confirmation, texto, ui::Button::Yes | ui::Button::Abort, {},
+                           ui::Button::Abort)
            == ui::Button::Yes;
 }
 

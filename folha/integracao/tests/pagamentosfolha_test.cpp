@@ -190,6 +190,7 @@ TEST_F(PagamentosFolhaTest, BotoesDasPerguntasDeExclusaoERecalculo)
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].text, QStringLiteral("Confirma a exclusão da folha para todos os funcionários?"));
     EXPECT_EQ(pedidos[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Abort));
+    EXPECT_EQ(pedidos[0].defaultButton, platform::ui::Button::Abort) << "o Enter não apaga a folha de todos";
 
     platform::ui::ScriptedDialogs quotas;
     quotas.press(platform::ui::Button::Cancel);
