@@ -467,6 +467,19 @@ void TPesquisaEntradas::pesquisar(int i)
     m_progresso->setValue(0);
 }
 
+// A lista de erros e a conferência do contas a pagar são ligadas pelo abridor depois
+// de construída a janela: declaram-se quando ela aparece, com o abridor já terminado.
+void TLivros::showEvent(QShowEvent *evento)
+{
+    if (!m_servicosDeclarados) {
+        m_servicosDeclarados = true;
+        platform::ui::declareHooks(this, {{"listarErros", bool(m_listarErros)},
+                                          {"conferirPagar", bool(m_conferirPagar),
+                                           m_livro != escrita::Livro::Entradas}});
+    }
+    TModelForm::showEvent(evento);
+}
+
 void TLivros::done(int resultado)
 {
     if (m_aoFechar)

@@ -111,6 +111,7 @@ public:
 
 protected:
     void done(int resultado) override;
+    void showEvent(QShowEvent *evento) override;
     /// A exclusão pergunta a questão da janela-modelo só com "Confirma exclusão"
     /// marcada; desmarcada, exclui sem perguntar.
     platform::Status DBNavigator1BeforeAction(Action acao) override;
@@ -125,6 +126,7 @@ private:
     std::function<void(QWidget *)> m_abrirLancamento;
     std::function<void()> m_aoFechar;
     std::function<platform::Result<QStringList>()> m_listarErros, m_conferirPagar;
+    bool m_servicosDeclarados = false;
     platform::ui::DataSource *m_fonte = nullptr;
     platform::ui::DbGrid *m_grade = nullptr;
     QPushButton *m_lancar = nullptr, *m_pesquisaNF = nullptr;

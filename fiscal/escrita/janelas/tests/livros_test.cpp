@@ -9,6 +9,7 @@
 #include "fiscal/escrita/tests/escrita_fixture.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/servicehooks.h"
 #include <QToolButton>
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -169,6 +170,22 @@ TEST_F(LivrosTest, ConferenciaDasContasAPagar)
     janela->ConferirPagar1Click();
     EXPECT_EQ(usuario.texts().last(), QStringLiteral("Os erros foram copiados para a área de transferência."));
     EXPECT_EQ(QApplication::clipboard()->text(), erros.first());
+}
+
+// A lista de erros e a conferência do contas a pagar, ligadas pelo abridor depois da
+// construção, entram nos serviços declarados quando a janela aparece: nas entradas as
+// duas são obrigatórias; nas saídas, só a lista de erros.
+TEST_F(LivrosTest, ServicosLigadosDepoisDaConstrucaoDeclaradosAoAparecer)
+{
+    abrir(Livro::Entradas, [](QWidget *) {});
+    EXPECT_EQ(platform::ui::emptyHooks(janela), (QStringList{QStringLiteral("listarErros"), QStringLiteral("conferirPagar")}));
+    delete janela;
+
+    janela = new TLivros(nullptr, Livro::Saidas, ex.dm2->Saidas, QStringLiteral("SP"), [](QWidget *) {}, {});
+    janela->definirListaErros([]() -> platform::Result<QStringList> { return QStringList{}; });
+    janela->show();
+    EXPECT_TRUE(platform::ui::emptyHooks(janela).isEmpty()) << platform::ui::emptyHooks(janela).join(u',').toStdString();
+    delete janela;
 }
 
 TEST_F(LivrosTest, CcasPadronizadosPeloMenu)
