@@ -7,6 +7,7 @@
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/movimento/janelas/montagemfolha.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/janelas/campocompetencia.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -189,6 +190,14 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
     comp2->setObjectName(QStringLiteral("DBEdtComp2"));
     comp2->bind(m_fonte, cf::Competencia2);
     comp2->setToolTip(dicaComp);
+    // As competências digitadas à mão têm a barra e a conferência das outras caixas de
+    // competência; a mensagem vem pela interação do programa, que vive mais que a janela.
+    const auto avisar = [ui = m_c.ui](const QString &m) {
+        if (ui)
+            ui->mensagem(m);
+    };
+    LigarCompetenciaDoRegistro(comp1, m_c.CFerias->field(cf::Competencia_SemAcento), avisar);
+    LigarCompetenciaDoRegistro(comp2, m_c.CFerias->field(cf::Competencia2), avisar);
     go->addWidget(new QLabel(QStringLiteral("Maior Remuneração"), outros), 0, 0);
     go->addWidget(maior, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("Nº de Faltas Injustif."), outros), 0, 2);
@@ -255,6 +264,10 @@ TDadosFerias::~TDadosFerias()
 {
     if (m_c.Func && m_ouvinteFunc >= 0)
         m_c.Func->removeListener(m_ouvinteFunc);
+    if (m_c.CFerias)
+        for (const auto &nome : {cf::Competencia_SemAcento, cf::Competencia2})
+            if (platform::db::Field *campo = m_c.CFerias->findField(nome.texto()))
+                campo->setOnValidate({});
 }
 
 void TDadosFerias::atualizarFuncionario()

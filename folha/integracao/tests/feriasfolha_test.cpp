@@ -15,6 +15,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QApplication>
@@ -230,6 +231,84 @@ TEST_F(FeriasFolhaTest, RecalcularVerbasDeixaAGradeParadaAteOFimDaCorrida)
     EXPECT_TRUE(avisos.first().contains(QStringLiteral("(férias)"))) << avisos.join(u'|').toStdString();
     EXPECT_TRUE(gradeDuranteCorrida.first()) << "a grade acompanhou a corrida";
     EXPECT_TRUE(gradeAoFim) << "a grade ficou parada depois que a corrida parou";
+}
+
+// "Comp." e "Comp. 2" dos dados de férias, pelo teclado no ritmo de uma pessoa: a barra
+// entra sozinha depois do mês; 13/26 deixada pelo Tab mostra a mensagem do mês e o foco
+// fica na caixa, sem chegar ao registro; 08/26 passa e fica no registro.
+TEST_F(FeriasFolhaTest, CompetenciasDigitadasConferidasAoSair)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    const QString mensagemMes = *shell::ErroCompetencia(QStringLiteral("13/26"), QString::fromUtf16(shell::kExemploCompetencia));
+    struct Visto {
+        QString texto, registro;
+        bool ficou = false;
+        QStringList mensagens;
+    };
+    QList<Visto> vistos;
+    bool viuDados = false;
+    const std::function<void(janelas::TDadosFerias *)> usarDados = [&](janelas::TDadosFerias *dados) {
+        viuDados = true;
+        // O registro de férias que o escritório já tem, em edição.
+        platform::db::Table &ferias = programa->dm2().CFerias;
+        EXPECT_TRUE(ferias.append().ok());
+        ferias.field(cf::PADE).setAsDate(QDate(2025, 3, 15));
+        ferias.field(cf::PAA).setAsDate(QDate(2026, 3, 14));
+        ferias.field(cf::PGDE).setAsDate(QDate(2026, 7, 20));
+        ferias.field(cf::PGA).setAsDate(QDate(2026, 8, 18));
+        EXPECT_TRUE(ferias.post().ok());
+        EXPECT_TRUE(ferias.edit().ok());
+        dados->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dados));
+        for (const char *nome : {"DBEdtComp", "DBEdtComp2"}) {
+            auto *caixa = dados->findChild<QLineEdit *>(QString::fromLatin1(nome));
+            EXPECT_NE(caixa, nullptr) << nome;
+            if (!caixa)
+                continue;
+            for (int i = 0; i < 20 && QApplication::focusWidget() != caixa; ++i)
+                pressLikeAPerson(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), caixa) << nome;
+            const auto campo = std::string(nome) == "DBEdtComp" ? cf::Competencia_SemAcento : cf::Competencia2;
+            for (const QString &digitado : {QStringLiteral("1326"), QStringLiteral("0826")}) {
+                caixa->selectAll();
+                typeLikeAPerson(digitado);
+                Visto v;
+                v.texto = caixa->text();
+                dialogos.clearRequests();
+                pressLikeAPerson(Qt::Key_Tab);
+                v.ficou = QApplication::focusWidget() == caixa;
+                v.mensagens = dialogos.texts();
+                v.registro = ferias.field(campo).asString();
+                vistos << v;
+            }
+        }
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    };
+    whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+            whenModalShows<janelas::TDadosFerias>(usarDados);
+            pesquisa->accept();
+        });
+        seletor->accept();
+    });
+    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
+    ASSERT_EQ(vistos.size(), 4);
+    for (int i = 0; i < 4; i += 2) {
+        // 13/26: recusada, o foco fica, o registro guarda a competência calculada.
+        EXPECT_EQ(vistos[i].texto, QStringLiteral("13/26")) << i;
+        EXPECT_TRUE(vistos[i].ficou) << i;
+        EXPECT_EQ(vistos[i].mensagens, QStringList{mensagemMes}) << i;
+        EXPECT_NE(vistos[i].registro, QStringLiteral("13/26")) << i;
+        // 08/26: passa e fica no registro.
+        EXPECT_EQ(vistos[i + 1].texto, QStringLiteral("08/26")) << i;
+        EXPECT_FALSE(vistos[i + 1].ficou) << i;
+        EXPECT_TRUE(vistos[i + 1].mensagens.isEmpty()) << vistos[i + 1].mensagens.join(u'|').toStdString();
+        EXPECT_EQ(vistos[i + 1].registro, QStringLiteral("08/26")) << i;
+    }
 }
 
 } // namespace

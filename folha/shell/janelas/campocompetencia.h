@@ -6,6 +6,8 @@
 
 #include "common/regras/facilitadigitacao.h"
 #include "folha/shell/competencia.h"
+#include "platform/db/field.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/fieldcontrols.h"
 
 #include <functional>
@@ -46,6 +48,27 @@ inline platform::ui::CompetenceEdit::Rules RegrasCompetenciaConferida(std::funct
         return std::nullopt;
     };
     return r;
+}
+
+/// Uma caixa ligada a um campo "MM/AA" de um registro: a barra entra sozinha depois do
+/// mês e o campo recusa uma competência errada quando a caixa é deixada (a mensagem de
+/// VerComp por `avisar`, o foco fica na caixa e o registro fica com o que tinha); a
+/// caixa vazia passa. A regra fica no campo: a competência errada não chega ao registro
+/// nem por outra via.
+inline void LigarCompetenciaDoRegistro(platform::ui::DbLineEdit *caixa, platform::db::Field &campo,
+                                       std::function<void(const QString &)> avisar)
+{
+    caixa->setTypingAid(&comum::BarraDoDiaMesNoCampo);
+    campo.setOnValidate([avisar = std::move(avisar)](platform::db::Field &f) -> platform::Status {
+        const QString competencia = f.asString();
+        if (competencia.isEmpty())
+            return {};
+        if (const auto erro = shell::ErroCompetencia(competencia, QString::fromUtf16(shell::kExemploCompetencia))) {
+            avisar(*erro);
+            return platform::ui::silentAbort();
+        }
+        return {};
+    });
 }
 
 } // namespace folha::janelas
