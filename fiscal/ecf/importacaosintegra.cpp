@@ -87,7 +87,9 @@ platform::Result<ResumoSintegra> ImportarSintegra(const ArquivoSintegra &arquivo
     // Reduções incluídas nesta importação (data|máquina) e as já lançadas, ignoradas.
     QSet<QString> reducoesIncluidas, reducoesExistentes, situacoesIncluidas;
     using Tipo = RegistroSintegra::Tipo;
-    for (const RegistroSintegra &r : arquivo.ordem) {
+    const auto total = arquivo.ordem.size();
+    for (decltype(arquivo.ordem.size()) i = 0; i < total; ++i) {
+        const RegistroSintegra &r = arquivo.ordem[i];
         switch (r.tipo) {
         case Tipo::Informante:
             break;
@@ -121,6 +123,9 @@ platform::Result<ResumoSintegra> ImportarSintegra(const ArquivoSintegra &arquivo
             if (livro->lookup(chave, {cgc, especie, doc.serie, doc.numero, doc.cfop, doc.data}, campos::Nota)
                     .isValid()) {
                 ++resumo.existentes;
+                resumo.avisos << QStringLiteral("Linha %1: documento %2 de %3 já está lançado; não importado de novo.")
+                                     .arg(doc.linha)
+                                     .arg(doc.numero, doc.data.toString(QStringLiteral("dd/MM/yyyy")));
                 break;
             }
             QString inscricao = doc.inscricao, razao, uf = doc.uf;
@@ -247,6 +252,10 @@ platform::Result<ResumoSintegra> ImportarSintegra(const ArquivoSintegra &arquivo
                     .isValid()) {
                 reducoesExistentes.insert(chave);
                 ++resumo.existentes;
+                resumo.avisos << QStringLiteral("Linha %1: a redução Z (60M) de %2 da máquina %3 já está lançada; "
+                                                "não importada de novo, nem os seus totais analíticos.")
+                                     .arg(z.linha)
+                                     .arg(z.data.toString(QStringLiteral("dd/MM/yyyy")), z.maquina);
                 break;
             }
             Status s = gravacao.incluir(*d.ecfm, [&]() {
@@ -317,6 +326,8 @@ platform::Result<ResumoSintegra> ImportarSintegra(const ArquivoSintegra &arquivo
             break;
         }
         }
+        if (opcoes.andamento)
+            opcoes.andamento(static_cast<int>((i + 1) * 100 / total));
     }
     if (Status s = gravacao.confirmar(); !s)
         return s.error();

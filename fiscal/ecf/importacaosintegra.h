@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 namespace fiscal::ecf {
@@ -24,6 +26,8 @@ struct OpcoesSintegra {
     bool caixaSaidas = false;    ///< "Caixa: à vista" das saídas
     QChar trib = u'1';           ///< primeiro caractere de " Tipo Trib. "
     int exercicio = 0;           ///< ano do exercício atual
+    /// O andamento da leitura, de 0 a 100, depois de cada linha (vazio: nada mostra).
+    std::function<void(int)> andamento;
 };
 
 /// As tabelas de destino, abertas por quem chama.

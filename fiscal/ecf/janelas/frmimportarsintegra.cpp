@@ -2,6 +2,7 @@
 #include "fiscal/ecf/janelas/frmimportarsintegra.h"
 
 #include "fiscal/ecf/gravacaoimportada.h"
+#include "platform/settings/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +57,10 @@ TFrmImportarLancamentosSintegra::TFrmImportarLancamentosSintegra(ecf::DestinosSi
 
     m_importar = new QPushButton(QStringLiteral("&Importar"), this);
     l->addWidget(m_importar);
+    m_progresso = new QProgressBar(this);
+    m_progresso->setRange(0, 100);
+    m_progresso->setValue(0);
+    l->addWidget(m_progresso);
     connect(m_importar, &QPushButton::clicked, this, &TFrmImportarLancamentosSintegra::BttnImportarClick);
 }
 
@@ -62,9 +68,10 @@ void TFrmImportarLancamentosSintegra::BttnImportarClick()
 {
     const auto caminho = m_ui.escolherArquivo(QStringLiteral("Importação de Lançamentos --> Layout Sintegra"),
                                               QStringLiteral("Arquivo Sintegra (*.txt);;Todos os Arquivos (*)"),
-                                              QString());
+                                              platform::settings::Paths::nativePath(u"C:\\").valueOr(QString()));
     if (!caminho)
         return;
+    m_progresso->setValue(0);
     auto arquivo = ecf::AbrirArquivoSintegra(*caminho);
     if (!arquivo) {
         m_ui.erro(arquivo.error().message + QStringLiteral("\rNada foi importado."));
@@ -82,6 +89,7 @@ void TFrmImportarLancamentosSintegra::BttnImportarClick()
     opcoes.caixaSaidas = m_caixaSaidas->isChecked();
     opcoes.trib = m_trib->currentText().at(0);
     opcoes.exercicio = m_empresa.exercicio;
+    opcoes.andamento = [this](int feito) { m_progresso->setValue(feito); };
     common::Ampulheta ampulheta(&m_ui);
     auto r = ecf::ImportarSintegra(*arquivo, opcoes, m_destinos);
     if (!r) {

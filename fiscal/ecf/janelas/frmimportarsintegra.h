@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QProgressBar;
 class QPushButton;
 
 namespace fiscal::janelas {
@@ -33,6 +34,7 @@ public:
     QCheckBox *CkBxCaixaSaidas() const { return m_caixaSaidas; }
     QComboBox *CmbBxTipoTrib() const { return m_trib; }
     QPushButton *BttnImportar() const { return m_importar; }
+    QProgressBar *ProgressBar1() const { return m_progresso; }
 
 public slots:
     void BttnImportarClick();
@@ -44,6 +46,7 @@ private:
     QCheckBox *m_entradas, *m_saidas, *m_ecf, *m_caixaEntradas, *m_caixaSaidas;
     QComboBox *m_trib;
     QPushButton *m_importar;
+    QProgressBar *m_progresso;
 };
 
 } // namespace fiscal::janelas

@@ -143,6 +143,8 @@ TEST_F(ImportacaoSintegraTest, ReimportarNaoDuplica)
     ASSERT_TRUE(r) << r.error().message.toStdString();
     EXPECT_EQ(r->entradas + r->saidas + r->reducoes + r->analiticos + r->participantes, 0);
     EXPECT_EQ(r->existentes, 5);
+    // Cada linha que já estava nos livros é dita, com a sua razão.
+    EXPECT_EQ(r->avisos.filter(QStringLiteral("já está lançad")).size(), 5) << r->avisos.join(u'\n').toStdString();
     EXPECT_EQ(entradas().recordCount(), 1);
     EXPECT_EQ(saidas().recordCount(), 3);
     EXPECT_EQ(ecfm().recordCount(), 1);

@@ -10,9 +10,11 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/paths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -55,6 +57,12 @@ TEST_F(FrmImportarSintegraTest, PerguntaOInformanteEImporta)
     EXPECT_TRUE(ui.perguntas()[0].startsWith(QStringLiteral("Confirma a importação dos lançamentos da empresa:")));
     EXPECT_EQ(m_tabelas[1]->recordCount(), 0);
 
+    // O diálogo parte do disco C: do escritório; a barra de andamento começa em 0.
+    ASSERT_FALSE(ui.chamadas().empty());
+    EXPECT_EQ(ui.chamadas().front().proposta, platform::settings::Paths::nativePath(u"C:\\").valueOr(QString()));
+    EXPECT_EQ(janela.ProgressBar1()->value(), 0);
+    EXPECT_EQ(janela.ProgressBar1()->maximum(), 100);
+
     ui.digitar(arquivo).sim();
     janela.BttnImportar()->click();
     EXPECT_EQ(m_tabelas[0]->recordCount(), 1);
@@ -62,6 +70,19 @@ TEST_F(FrmImportarSintegraTest, PerguntaOInformanteEImporta)
     ASSERT_EQ(ui.mensagens().size(), 2);
     EXPECT_TRUE(ui.mensagens()[0].startsWith(QStringLiteral("Linhas não importadas:\rLinha 13:")));
     EXPECT_EQ(ui.mensagens()[1], QStringLiteral("Importação realizada com sucesso."));
+    EXPECT_EQ(janela.ProgressBar1()->value(), 100);
+
+    // O mesmo arquivo de novo: nada é gravado duas vezes, e cada linha que já estava nos
+    // livros (a redução Z entre elas) é dita ao usuário.
+    ui.digitar(arquivo).sim();
+    janela.BttnImportar()->click();
+    EXPECT_EQ(m_tabelas[1]->recordCount(), 3);
+    EXPECT_EQ(m_tabelas[2]->recordCount(), 1);
+    ASSERT_EQ(ui.mensagens().size(), 4);
+    EXPECT_TRUE(ui.mensagens()[2].contains(QStringLiteral("a redução Z (60M) de ")))
+        << ui.mensagens()[2].toStdString();
+    EXPECT_TRUE(ui.mensagens()[2].contains(QStringLiteral("já está lançada; não importada de novo")));
+    EXPECT_EQ(ui.mensagens()[3], QStringLiteral("Importação realizada com sucesso."));
 }
 
 } // namespace
