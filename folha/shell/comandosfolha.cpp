@@ -200,6 +200,23 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
         m_ui.mensagem(MensagemSemEmpresa());
         return silentAbort();
     }
+    // A pergunta da competência (salvo com a competência fixa) e a sua conferência.
+    QString competencia;
+    const auto perguntarCompetencia = [&]() -> platform::Status {
+        competencia = competenciaInicial(c);
+        if (!m_estado.FixarCompetencia) {
+            const QString titulo = c.tituloPergunta.isEmpty() ? QStringLiteral("Competência") : c.tituloPergunta;
+            const auto resposta = m_pergunta(titulo, c.pergunta + m_estado.ExemploCompetencia, competencia);
+            if (!resposta)
+                return silentAbort();
+            competencia = *resposta;
+        }
+        return VerComp(m_ui, competencia, m_estado.ExemploCompetencia);
+    };
+    const bool competenciaAntes = c.passos & PassoFolha::Competencia && c.passos & PassoFolha::CompetenciaAntes;
+    if (competenciaAntes)
+        if (auto s = perguntarCompetencia(); !s)
+            return s;
     if (c.passos & PassoFolha::Seletor && !m_dados.escolherEmpresa())
         return silentAbort();
     if (c.passos & PassoFolha::Funcionario && !m_dados.haFuncionarios()) {
@@ -210,18 +227,10 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
     if (c.passos & PassoFolha::Tabelas)
         if (auto s = m_dados.abrirTabelas(c); !s)
             return s;
-    QString competencia;
     if (c.passos & PassoFolha::Competencia) {
-        competencia = competenciaInicial(c);
-        if (!m_estado.FixarCompetencia) {
-            const QString titulo = c.tituloPergunta.isEmpty() ? QStringLiteral("Competência") : c.tituloPergunta;
-            const auto resposta = m_pergunta(titulo, c.pergunta + m_estado.ExemploCompetencia, competencia);
-            if (!resposta)
-                return silentAbort();
-            competencia = *resposta;
-        }
-        if (auto s = VerComp(m_ui, competencia, m_estado.ExemploCompetencia); !s)
-            return s;
+        if (!competenciaAntes)
+            if (auto s = perguntarCompetencia(); !s)
+                return s;
         if (c.passos & PassoFolha::Guardar)
             m_estado.CompetenciaAtual = competencia;
         if (c.passos & PassoFolha::Tabelas)

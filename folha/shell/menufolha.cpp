@@ -216,9 +216,12 @@ MenuFolha construir()
     pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
              kPerguntaFolha, true)
         .tituloPergunta = T(u"Competência (para impressão)");
-    pergunta(m.a(u"Folha de &Pro-Labore", u"ProLabore1Click", kEmpSel, u"TFormProLabore", u"Ctrl+Shift+F7"),
+    // As folhas de pró-labore e de autônomos perguntam a competência antes da empresa.
+    pergunta(m.a(u"Folha de &Pro-Labore", u"ProLabore1Click", kEmpSel | P::CompetenciaAntes, u"TFormProLabore",
+                 u"Ctrl+Shift+F7"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"Folha de &Autonômos", u"Autonmos2Click", kEmpSel, u"TFormServicos", u"Ctrl+Shift+F8"),
+    pergunta(m.a(u"Folha de &Autonômos", u"Autonmos2Click", kEmpSel | P::CompetenciaAntes, u"TFormServicos",
+                 u"Ctrl+Shift+F8"),
              kPerguntaFolha, true);
     pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
              u"Digite o mês e o ano para impressão. Exemplo: ", true);

@@ -31,6 +31,8 @@ enum class PassoFolha : unsigned {
     /// Tira o filtro dos funcionários antes das verificações: a empresa cujos
     /// funcionários estão todos demitidos passa pela verificação de funcionários.
     TodosFuncionarios = 0x40,
+    /// A competência é perguntada (e conferida) antes do seletor de empresa.
+    CompetenciaAntes = 0x80,
 };
 Q_DECLARE_FLAGS(PassosFolha, PassoFolha)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PassosFolha)

@@ -393,3 +393,43 @@ TEST_F(ComandosFolhaTest, TituloDaPerguntaDaCompetencia)
         EXPECT_EQ(titulos, QStringList{QString::fromUtf8(c.titulo)}) << c.destino;
     }
 }
+
+// As folhas de pró-labore e de autônomos perguntam e conferem a competência antes do
+// seletor de empresa: desistir da pergunta, ou uma competência errada, termina o
+// comando sem o seletor, e a competência só vira a atual depois da empresa escolhida.
+// A folha de adiantamento mostra o seletor primeiro.
+TEST_F(ComandosFolhaTest, FolhasDeProLaboreEAutonomosPerguntamACompetenciaAntesDaEmpresa)
+{
+    destinos.existentes << QStringLiteral("TFormProLabore") << QStringLiteral("TFormServicos")
+                        << QStringLiteral("TAdiantamentoImp");
+    const struct {
+        const char16_t *comando;
+        QStringList respostas;
+        bool escolhe;
+        QStringList passos;
+        QString atual, aberto;
+    } casos[] = {
+        {u"ProLabore1Click", {}, true, {QStringLiteral("empresas")}, QStringLiteral("05/10"), {}},
+        {u"Autonmos2Click", {}, true, {QStringLiteral("empresas")}, QStringLiteral("05/10"), {}},
+        {u"ProLabore1Click", {QStringLiteral("13/10")}, true, {QStringLiteral("empresas")}, QStringLiteral("05/10"), {}},
+        {u"ProLabore1Click", {QStringLiteral("07/10")}, false, {QStringLiteral("empresas"), QStringLiteral("seletor")},
+         QStringLiteral("05/10"), {}},
+        {u"Autonmos2Click", {QStringLiteral("07/10")}, true, {QStringLiteral("empresas"), QStringLiteral("seletor")},
+         QStringLiteral("07/10"), QStringLiteral("TFormServicos@07/10")},
+        {u"Adiantamentomensal1Click", {}, true, {QStringLiteral("empresas"), QStringLiteral("seletor")},
+         QStringLiteral("05/10"), {}},
+    };
+    for (const auto &c : casos) {
+        const std::string nome = QString::fromUtf16(c.comando).toStdString() + " " + c.respostas.join(u',').toStdString();
+        estado.CompetenciaAtual = QStringLiteral("05/10");
+        dados.passos.clear();
+        dados.escolhe = c.escolhe;
+        destinos.abertos.clear();
+        respostas = c.respostas;
+        auto p = padrao();
+        (void)p.executarComando(c.comando, true);
+        EXPECT_EQ(dados.passos, c.passos) << nome;
+        EXPECT_EQ(estado.CompetenciaAtual, c.atual) << nome;
+        EXPECT_EQ(destinos.abertos, c.aberto.isEmpty() ? QStringList() : QStringList{c.aberto}) << nome;
+    }
+}
