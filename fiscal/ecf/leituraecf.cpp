@@ -144,7 +144,7 @@ QString CompradorPontuado(const QString &a)
     return QStringLiteral("%1.%2.%3/%4-%5").arg(a.left(2), a.mid(2, 3), a.mid(5, 3), a.mid(8, 4), a.mid(12, 2));
 }
 
-platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo)
+platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo, RegistrosEcf quais)
 {
     ArquivoEcf a;
     const QList<QByteArray> linhas = LinhasDoArquivo(conteudo);
@@ -152,6 +152,8 @@ platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo)
         const QByteArray &l = linhas.at(i);
         const int n = i + 1;
         const QByteArray tipo = l.left(3);
+        if (quais == RegistrosEcf::SoCupons && tipo != "E14")
+            continue;
         if (tipo == "E01") {
             auto p = lerE01(l, n);
             if (!p)
@@ -183,12 +185,12 @@ platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo)
     return a;
 }
 
-platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho)
+platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho, RegistrosEcf quais)
 {
     auto conteudo = ConteudoDoArquivo(caminho);
     if (!conteudo)
         return conteudo.error();
-    return LerArquivoEcf(*conteudo);
+    return LerArquivoEcf(*conteudo, quais);
 }
 
 } // namespace fiscal::ecf

@@ -70,10 +70,14 @@ struct ArquivoEcf {
     QList<RegistroArquivoEcf> ordem;
 };
 
+/// Os registros que uma importação lê: a das reduções lê todos; a dos cupons só os E14
+/// (os outros tipos ficam de fora, mesmo malformados).
+enum class RegistrosEcf { Todos, SoCupons };
+
 /// Lê o conteúdo do arquivo (Windows-1252, linhas terminadas em CRLF ou LF).
-platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo);
+platform::Result<ArquivoEcf> LerArquivoEcf(const QByteArray &conteudo, RegistrosEcf quais = RegistrosEcf::Todos);
 /// Lê o arquivo `caminho` escolhido pelo usuário.
-platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho);
+platform::Result<ArquivoEcf> AbrirArquivoEcf(const QString &caminho, RegistrosEcf quais = RegistrosEcf::Todos);
 
 /// A situação tributária e a alíquota de um código de totalizador (posições 53-59),
 /// pelas regras em ordem (a última que casa vale); nada quando nenhuma casa ou quando

@@ -89,7 +89,7 @@ void TFrmImportaECF2::BttnImportarClick()
         m_ui.informar(QStringLiteral("Primeiramente, selecione um arquivo válido."));
         return;
     }
-    auto arquivo = ecf::AbrirArquivoEcf(caminho);
+    auto arquivo = ecf::AbrirArquivoEcf(caminho, ecf::RegistrosEcf::SoCupons);
     if (!arquivo) {
         m_ui.erro(arquivo.error().message + QStringLiteral("\rNada foi importado."));
         return;

@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -70,6 +71,31 @@ TEST_F(FrmImportaEcf2Test, EspecieInexistenteNaoGrava)
     janela.BttnImportar()->click();
     EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Espécie NF não existente.")});
     EXPECT_EQ(m_tabelas[0]->recordCount(), 0);
+}
+
+// A importação dos cupons lê só os registros E14: um E01 sem datas válidas (que a
+// importação das reduções recusa) não impede os cupons.
+TEST_F(FrmImportaEcf2Test, SoOsCuponsSaoLidos)
+{
+    QFile original(dadosEcf2("ecf_cupons.txt"));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QList<QByteArray> linhas = original.readAll().split('\n');
+    ASSERT_TRUE(linhas.first().startsWith("E01"));
+    linhas.first() = "E01" + QByteArray(linhas.first().size() - 4, ' ') + '\r';
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("cupons_e01_sem_datas.txt"));
+    QFile copia(arquivo);
+    ASSERT_TRUE(copia.open(QIODevice::WriteOnly));
+    copia.write(linhas.join('\n'));
+    copia.close();
+
+    InteracaoGravada ui;
+    fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(), QString(), arquivo,
+                                            ui);
+    janela.BttnImportar()->click();
+    EXPECT_EQ(m_tabelas[0]->recordCount(), 3);
+    ASSERT_FALSE(ui.mensagens().isEmpty());
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Processo concluído.")) << ui.mensagens().join(u'|').toStdString();
 }
 
 } // namespace
