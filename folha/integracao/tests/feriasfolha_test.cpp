@@ -54,6 +54,20 @@ protected:
                                                       QStringLiteral("ANTONIO DEMITIDO"), QStringLiteral("02"),
                                                       QDate(1999, 1, 1)));
     }
+
+    /// "&Férias" pelo menu: o seletor de empresa e a pesquisa de funcionários
+    /// confirmados, depois os dados de férias entregues a `usarDados`.
+    void abrirDadosDeFerias(const std::function<void(janelas::TDadosFerias *)> &usarDados)
+    {
+        whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
+            whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+                whenModalShows<janelas::TDadosFerias>(usarDados);
+                pesquisa->accept();
+            });
+            seletor->accept();
+        });
+        programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    }
 };
 
 TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
@@ -217,15 +231,7 @@ TEST_F(FeriasFolhaTest, RecalcularVerbasDeixaAGradeParadaAteOFimDaCorrida)
         dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
         dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     };
-    // O seletor de empresa e a pesquisa de funcionários confirmados, depois os dados.
-    whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
-        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
-            whenModalShows<janelas::TDadosFerias>(usarDados);
-            pesquisa->accept();
-        });
-        seletor->accept();
-    });
-    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    abrirDadosDeFerias(usarDados);
     ASSERT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
     ASSERT_FALSE(gradeDuranteCorrida.isEmpty()) << "a corrida avisa ao menos uma vez";
     EXPECT_TRUE(avisos.first().contains(QStringLiteral("(férias)"))) << avisos.join(u'|').toStdString();
@@ -287,14 +293,7 @@ TEST_F(FeriasFolhaTest, CompetenciasDigitadasConferidasAoSair)
         }
         dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     };
-    whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
-        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
-            whenModalShows<janelas::TDadosFerias>(usarDados);
-            pesquisa->accept();
-        });
-        seletor->accept();
-    });
-    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    abrirDadosDeFerias(usarDados);
     ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
     ASSERT_EQ(vistos.size(), 4);
     for (int i = 0; i < 4; i += 2) {
