@@ -53,9 +53,14 @@ bool leavesTheRow(RecordAction a)
 /// Applies `rule` to the edited row. `closing` false: a move follows, which stores the
 /// row itself (so that it lands where the user asked); true: the window closes, and
 /// the row is stored or dropped here.
-Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent)
+Status askToLeave(db::Dataset &ds, LeaveRule rule, bool closing, QWidget *parent,
+                  const std::function<Status()> &windowStore = {})
 {
-    const auto store = [&ds, closing]() -> Status { return closing ? ds.post() : Status{}; };
+    const auto store = [&ds, closing, &windowStore]() -> Status {
+        if (!closing)
+            return Status{};
+        return windowStore ? windowStore() : ds.post();
+    };
     switch (rule) {
     case LeaveRule::Post:
         return store();
@@ -293,9 +298,9 @@ Status DataSource::leave(QWidget *parent, bool byEsc)
     if (ds->isEditing()) {
         // An Esc declared apart from the close follows its own rule; otherwise the
         // window's own step or its rule.
-        const Status s = ownEsc ? askToLeave(*ds, m_escRule, true, parent)
+        const Status s = ownEsc ? askToLeave(*ds, m_escRule, true, parent, m_store)
             : m_windowLeave      ? m_windowLeave()
-                                 : askToLeave(*ds, m_windowRule, true, parent);
+                                 : askToLeave(*ds, m_windowRule, true, parent, m_store);
         if (!s)
             return s;
     }

@@ -103,6 +103,11 @@ public:
     /// once what is typed is committed (a window whose close depends on the row's
     /// values). It must leave nothing being edited, or fail to keep the window.
     void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
+    /// How the window stores its row when a close stores it (the Yes of the close's
+    /// question, or a close that posts): what its own save button does (the row's
+    /// checks, the values it stamps, the rows stored with it), in place of a plain post.
+    /// It must leave nothing being edited, or fail to keep the window.
+    void setStore(std::function<Status()> store) { m_store = std::move(store); }
 
     /// The user's cancel of the edited row from a grid (its Esc once no cell is open):
     /// a new row nobody changed, or one of a window that declares that its Esc drops the
@@ -161,6 +166,7 @@ private:
     LeaveRule m_escRule = LeaveRule::Ask;
     BeforeAction m_before;
     std::function<Status()> m_windowLeave;
+    std::function<Status()> m_store;
     QPointer<QWidget> m_entryWindow;
 };
 

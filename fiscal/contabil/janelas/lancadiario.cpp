@@ -566,6 +566,9 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     // pergunta pela gravação em vez de perder o digitado.
     m_fonte->setEntryWindow(this);
     m_fonte->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
+    // O "Sim" do fechamento grava como o "&OK": a conferência da linha e a marca de
+    // lançamento manual; uma linha recusada mantém a janela.
+    m_fonte->setStore([this]() -> Status { return gravarLinha(); });
     auto *layout = new QVBoxLayout(this);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);
@@ -986,13 +989,18 @@ Status TLancaContasDiario::LancarClick()
     return {};
 }
 
-Status TLancaContasDiario::OkClick()
+Status TLancaContasDiario::gravarLinha()
 {
     m_restantes->hide();
     if (!conferirLinha())
-        return {};
-    if (Status s = contabil::GravarLinhaDigitada(m_amb.dm2); !s)
-        return s;
+        return platform::ui::silentAbort();
+    return contabil::GravarLinhaDigitada(m_amb.dm2);
+}
+
+Status TLancaContasDiario::OkClick()
+{
+    if (Status s = gravarLinha(); !s)
+        return platform::ui::isSilentAbort(s.error()) ? Status{} : s;
     accept();
     return {};
 }

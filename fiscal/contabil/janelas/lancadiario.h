@@ -139,6 +139,8 @@ private:
     void abrirPlano();
     void proporCCA(bool testarUltima);
     bool conferirLinha();
+    /// A linha conferida e gravada como lançamento manual ("&OK"); recusada, nada muda.
+    platform::Status gravarLinha();
 
     AmbienteContabil m_amb;
     std::vector<LinhaCCA> m_cca;

@@ -356,6 +356,9 @@ void TLancaLivro::montar()
     // A nota é digitada aqui, embora o livro por baixo a mostre também.
     m_fonte->setEntryWindow(this);
     m_fonte->setLeaveRules(ui::LeaveRule::Post, ui::LeaveRule::Ask, ui::LeaveRule::Cancel);
+    // O Sim do fechamento grava como o "Lançamento": as conferências do ICMS e do IPI,
+    // as linhas da mesma nota e os dados fixados.
+    m_fonte->setStore([this]() -> Status { return gravarAoFechar(); });
     m_navegador->setFocusPolicy(Qt::NoFocus);
     m_fonte->setBeforeAction([this](ui::Navigator::Action a) -> Status {
         using A = ui::Navigator::Action;
@@ -799,23 +802,41 @@ void TLancaLivro::ConferirRcpe()
     }
 }
 
+bool TLancaLivro::conferirImpostos()
+{
+    const esc::ConferenciaGravacao c = m_lancamento.Conferir();
+    if (!c.icmsConfere
+        && !ui::askYesNo(this, saidas() ? esc::mensagens::IcmsIncorretoSaidas() : esc::mensagens::IcmsIncorretoEntradas())) {
+        controle(cp::Base_de_Calculo_do_ICMS)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!c.ipiConfere
+        && !ui::askYesNo(this, saidas() ? esc::mensagens::IpiIncorretoSaidas() : esc::mensagens::IpiIncorretoEntradas())) {
+        controle(cp::Base_de_Calculo_do_IPI)->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+Status TLancaLivro::gravarAoFechar()
+{
+    if (!conferirImpostos())
+        return platform::ui::silentAbort();
+    if (const auto g = m_lancamento.Gravar(m_fixar->isChecked()); !g)
+        return g.error();
+    // A gravação já abriu a nota seguinte; a janela fecha sem ela.
+    platform::db::Dataset *d = m_fonte->dataset();
+    return d->isEditing() ? d->cancel() : Status{};
+}
+
 void TLancaLivro::BttnLancamentoClick()
 {
     if (auto s = m_fonte->updateRecord(); !s) {
         ui::showError(this, s.error());
         return;
     }
-    const esc::ConferenciaGravacao c = m_lancamento.Conferir();
-    if (!c.icmsConfere
-        && !ui::askYesNo(this, saidas() ? esc::mensagens::IcmsIncorretoSaidas() : esc::mensagens::IcmsIncorretoEntradas())) {
-        controle(cp::Base_de_Calculo_do_ICMS)->setFocus(Qt::OtherFocusReason);
+    if (!conferirImpostos())
         return;
-    }
-    if (!c.ipiConfere
-        && !ui::askYesNo(this, saidas() ? esc::mensagens::IpiIncorretoSaidas() : esc::mensagens::IpiIncorretoEntradas())) {
-        controle(cp::Base_de_Calculo_do_IPI)->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     if (!ui::askYesNo(this, esc::mensagens::DesejaGravar())) {
         reject();
         return;

@@ -144,6 +144,11 @@ protected:
     void showEvent(QShowEvent *evento) override;
 
 private:
+    /// As conferências do ICMS e do IPI antes de gravar: recusada uma, o foco vai à base.
+    bool conferirImpostos();
+    /// A gravação do fechamento da janela (o Sim da pergunta): como o "Lançamento".
+    platform::Status gravarAoFechar();
+
     platform::ui::DbLineEdit *campo(const QString &nome, bool moeda = false);
     void montar();
     /// Um item de registro do menu "&Arquivo": só quando há o que fazer, pelo navegador.

@@ -1358,3 +1358,64 @@ TEST_F(SaldosNasDemonstracoes, DesfazimentoDaContabilizacaoAutomatica)
 }
 
 } // namespace
+
+namespace {
+
+// O fechamento das linhas do lote (Alt+F4, o botão da barra de título) com uma linha
+// digitada pergunta "Confirma a gravação destes dados ?"; o Sim grava como o "&OK": a
+// linha ganha a marca de lançamento manual (operação "01", usuário "Cliente"), e uma
+// linha sem valor é recusada com a mensagem da conferência, a janela fica e nada é
+// gravado.
+TEST_F(DiarioPeloMenu, SimDoFechamentoDasLinhasGravaComoOOk)
+{
+    const struct {
+        const char *valor;
+        int gravadas;  // linhas novas no diário
+        QString mensagem;
+    } casos[] = {{"200", 1, QString()}, {"", 0, QStringLiteral("Valor do débito não informado.")}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.valor);
+        const int antes = linhasGravadas().size();
+        QStringList mensagens;
+        bool ficou = false;
+        noLoteNovo([&](janelas::TLancaDiario &l) {
+            digitar(l.Data(), data(18, 3));
+            tab(l.Data());
+            QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
+                digitar(c.Conta(), QStringLiteral("1110016"));
+                tab(c.Conta());
+                tab(QApplication::focusWidget());
+                if (*caso.valor)
+                    digitar(c.ValorDeb(), QString::fromLatin1(caso.valor));
+                usuario.clearRequests();
+                usuario.press(Button::Yes);
+                c.close();
+                QApplication::processEvents();
+                mensagens = usuario.texts();
+                ficou = c.isVisible();
+                if (ficou)
+                    c.reject();
+            });
+            tab(l.CCA());
+            reativar(&l);
+            if (l.isVisible())
+                l.reject();
+        });
+        const QStringList linhas = linhasGravadas();
+        EXPECT_EQ(linhas.size() - antes, caso.gravadas) << linhas.join(u'|').toStdString();
+        ASSERT_FALSE(mensagens.isEmpty());
+        EXPECT_EQ(mensagens.first(), QStringLiteral("Confirma a gravação destes dados ?"));
+        if (caso.mensagem.isEmpty()) {
+            EXPECT_FALSE(ficou);
+            auto diario = daEmpresa("Diar");
+            ASSERT_TRUE(diario->last().ok());
+            EXPECT_EQ(diario->field(campos::CodOperacao).asString(), QStringLiteral("01"));
+            EXPECT_EQ(diario->field(campos::Usuario).asString(), QStringLiteral("Cliente"));
+        } else {
+            EXPECT_TRUE(ficou) << "a linha recusada mantém a janela";
+            EXPECT_TRUE(mensagens.contains(caso.mensagem)) << mensagens.join(u'|').toStdString();
+        }
+    }
+}
+
+} // namespace

@@ -659,6 +659,88 @@ TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
     EXPECT_TRUE(achou) << textosEscrita().toStdString();
 }
 
+// O fechamento da janela da saída (Alt+F4, o botão da barra de título) com uma nota
+// digitada pergunta "Confirma a gravação destes dados ?"; o Sim grava como o
+// "Lançamento": com o ICMS que não confere, a pergunta do ICMS vem antes, e o Não a
+// ela mantém a janela com a nota, sem gravar; o Sim grava a nota.
+TEST_F(ProgramaEscritaTest, SimDoFechamentoDaSaidaGravaComoOLancamento)
+{
+    partirEscrita();
+    ASSERT_NO_FATAL_FAILURE(empresaComTabelas());
+    usuario.press(Button::Yes);  // as tabelas do ano são criadas, se pedirem
+    const auto tecla = [](Qt::Key k) {
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    const auto digitar = [&tecla](const QString &texto) {
+        QApplication::processEvents();
+        for (const QChar c : texto) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QApplication::processEvents();
+        }
+        tecla(Qt::Key_Tab);
+    };
+    bool viu = false, ficou = false;
+    QStringList primeira, segunda;
+    whenModalShows<fiscal::janelas::TLivros>([&](fiscal::janelas::TLivros *lista) {
+        whenModalShows<fiscal::janelas::TLancaLivro>([&](fiscal::janelas::TLancaLivro *j) {
+            viu = true;
+            j->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            digitar(QStringLiteral("1503"));
+            digitar(QStringLiteral("NF"));
+            tecla(Qt::Key_Tab);  // o modelo
+            tecla(Qt::Key_Tab);  // a subsérie
+            digitar(QStringLiteral("78"));
+            tecla(Qt::Key_Tab);  // a faixa
+            digitar(QStringLiteral("SP"));
+            digitar(QStringLiteral("5102"));
+            // Os valores da nota: a base do ICMS não fecha com o valor contábil.
+            platform::db::Table &saidas = dados->dm2().Saidas;
+            saidas.field(cpe::Valor_Contabil).setAsFloat(1000);
+            saidas.field(cpe::Base_de_Calculo_do_ICMS).setAsFloat(900);
+            {
+                // As respostas desta pergunta, à parte das que o começo deixou na fila.
+                platform::ui::ScriptedDialogs respostas;
+                respostas.press(Button::Yes).press(Button::No);
+                j->close();
+                QApplication::processEvents();
+                primeira = respostas.texts();
+                ficou = j->isVisible();
+            }
+            {
+                platform::ui::ScriptedDialogs respostas;
+                respostas.press(Button::Yes).press(Button::Yes);
+                j->close();
+                QApplication::processEvents();
+                segunda = respostas.texts();
+            }
+            if (j->isVisible())
+                j->reject();
+        });
+        lista->BttnLancamento()->click();
+        lista->reject();
+    });
+    acao(u"Lanamentos2Click")->trigger();
+    ASSERT_TRUE(viu) << textosEscrita().toStdString();
+    const QStringList perguntas{QStringLiteral("Confirma a gravação destes dados ?"),
+                                QStringLiteral("Lançamento de Icms incorreto.  Continua ?")};
+    EXPECT_EQ(primeira, perguntas);
+    EXPECT_TRUE(ficou) << "o Não ao ICMS mantém a janela com a nota";
+    EXPECT_EQ(segunda, perguntas);
+    platform::db::Table gravadas(&sessao);
+    gravadas.setDatabaseName(dados->dm2().Saidas.databaseName());
+    gravadas.setTableName(dados->dm2().Saidas.tableName());
+    ASSERT_TRUE(gravadas.open().ok());
+    int achadas = 0;
+    for (bool ok = gravadas.first().ok() && !gravadas.isEmpty(); ok && !gravadas.eof(); ok = gravadas.next().ok())
+        if (gravadas.field(cpe::Nota).asString() == QStringLiteral("000078"))
+            ++achadas;
+    EXPECT_EQ(achadas, 1) << textosEscrita().toStdString();
+    EXPECT_FALSE(dados->dm2().Saidas.isEditing()) << "a nota seguinte que a gravação abre não fica";
+}
+
 // Uma nota gravada de 6.000,00 sem item algum no RCPE, aberta da lista do livro com o
 // clique duplo: a janela já aparece com "Totais RCPE não conferem!" (antes só depois
 // de andar para outra nota e voltar).
