@@ -2,8 +2,12 @@
 // das notas volta a barra a zero ao terminar e, para a empresa sem a tabela do
 // caixa, mostra a caixa da tabela inexistente e depois a do erro de acesso; zerar
 // uma tabela de controle pergunta com o Não já escolhido, e o Enter não apaga os
-// meses; o Esc na janela da GARE grava como o "&Fechar", sem perguntar.
+// meses; o Esc na janela da GARE grava como o "&Fechar", sem perguntar; a apuração do
+// ICMS abre o diálogo de seleção ("&OK", "&Cancelar") e só depois do OK a janela da
+// apuração ("&Iniciar").
 #include "programafiscalteste.h"
+#include "common/janelas/janelaprevia.h"
+#include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
 #include "fiscal/apuracao/janelas/controlemensal.h"
 #include "fiscal/apuracao/janelas/fechamentodados.h"
 #include "fiscal/guias/janelas/janelagare.h"
@@ -14,7 +18,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -202,6 +208,72 @@ TEST_F(ApuracaoPeloMenuTest, GareEscGravaComoOFecharSemPerguntar)
     ASSERT_TRUE(lida.open().ok());
     ASSERT_EQ(lida.recordCount(), 1);
     EXPECT_EQ(lida.field(QString(c::Observacoes_SemAcento)).asString(), QStringLiteral("PAGAR NO BANCO"));
+}
+
+// Apuração do ICMS: o diálogo "Vorn" de seleção só tem "&OK" e "&Cancelar"; o Esc
+// desiste sem abrir a janela da apuração. O OK abre a janela "Vorn  -  Escrita
+// Fiscal" com a empresa no painel e o "&Iniciar" como botão padrão: o Enter apura e
+// mostra o livro, e o botão passa a "&Fechar", que o Enter seguinte aperta.
+TEST_F(ApuracaoPeloMenuTest, ApuracaoDoIcmsSelecaoEDepoisAJanelaDaApuracao)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "Sete Comercio Ltda"));
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(c::Contribuinte_do_ICMS)).setAsBool(true);
+    ASSERT_TRUE(empresas.post().ok());
+
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Esc");
+        usuario.clearRequests();
+        bool viuSelecao = false, viuApuracao = false, viuLivro = false;
+        QStringList botoesSelecao;
+        QString titulo, botaoDepois, painel;
+        bool padrao = false, fechou = false;
+        whenModalShows<fiscal::janelas::TApuraDados>([&](fiscal::janelas::TApuraDados *d) {
+            viuSelecao = true;
+            titulo = d->windowTitle();
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                botoesSelecao << b->text();
+            const auto fechar = ativarEFecharAoSair(d);
+            if (!ok) {
+                QTest::keyClick(foco(d), Qt::Key_Escape);
+                return;
+            }
+            whenModalShows<fiscal::janelas::TApuraICMS>([&](fiscal::janelas::TApuraICMS *j) {
+                viuApuracao = true;
+                const auto fecharApuracao = ativarEFecharAoSair(j);
+                EXPECT_EQ(j->windowTitle(), QStringLiteral("Vorn  -  Escrita Fiscal"));
+                const auto *rotulo = j->findChild<QLabel *>(QStringLiteral("PainelEmpresa"));
+                painel = rotulo ? rotulo->text() : QString();
+                padrao = j->botao()->text() == u"&Iniciar" && j->botao()->isDefault();
+                whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+                    viuLivro = true;
+                    p->reject();
+                });
+                QTest::keyClick(foco(j), Qt::Key_Return);
+                QTest::qWaitFor([&] { return j->botao()->text() == u"&Fechar"; }, 3000);
+                botaoDepois = j->botao()->text();
+                QTest::keyClick(foco(j), Qt::Key_Return);
+                QTest::qWaitFor([&] { return !j->isVisible(); }, 3000);
+                fechou = !j->isVisible();
+            });
+            windowtest::pressKey(foco(d), Qt::Key_O);  // "&OK"
+        });
+        acao(u"ICMS1Click")->trigger();
+        ASSERT_TRUE(viuSelecao) << usuario.texts().join(u'|').toStdString();
+        EXPECT_EQ(titulo, QStringLiteral("Vorn"));
+        botoesSelecao.sort();
+        EXPECT_EQ(botoesSelecao.join(u'|').toStdString(), "&Cancelar|&OK") << "o diálogo não tem o \"&Iniciar\"";
+        EXPECT_EQ(viuApuracao, ok);
+        if (ok) {
+            EXPECT_TRUE(padrao) << "\"&Iniciar\" é o botão padrão";
+            EXPECT_TRUE(painel.contains(QStringLiteral("0007"))) << painel.toStdString();
+            EXPECT_TRUE(viuLivro);
+            EXPECT_EQ(botaoDepois, QStringLiteral("&Fechar"));
+            EXPECT_TRUE(fechou);
+        }
+        EXPECT_EQ(semResposta(), QString());
+    }
 }
 
 } // namespace

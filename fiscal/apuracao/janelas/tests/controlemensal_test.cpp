@@ -221,9 +221,10 @@ TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsMostraOResumo)
     s.abrirTabelas = [&] { return AbrirTabelasApuracaoIcms(*dm2, amb.pasta.path(), amb.pasta.path(), amb.codigo); };
     nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
     nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
-    janelas::TApuraDados j(nullptr, s, dialogos);
+    janelas::TApuraDados d(nullptr, s);
+    d.mes()->setValue(3);
+    janelas::TApuraICMS j(nullptr, d, dialogos);
     j.show();
-    j.mes()->setValue(3);
     ASSERT_TRUE(j.BitBtn1Click().ok());
     EXPECT_EQ(j.botao()->text(), QStringLiteral("&Fechar"));
     EXPECT_TRUE(j.resumo().contains(QStringLiteral("Março/2010"))) << j.resumo().toStdString();
@@ -250,10 +251,11 @@ TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsEntregaOLivroDoMes)
     };
     nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
     nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
-    janelas::TApuraDados j(nullptr, s, dialogos);
+    janelas::TApuraDados d(nullptr, s);
+    d.mes()->setValue(3);
+    d.folhaInicial()->setValue(7);
+    janelas::TApuraICMS j(nullptr, d, dialogos);
     j.show();
-    j.mes()->setValue(3);
-    j.folhaInicial()->setValue(7);
     ASSERT_TRUE(j.BitBtn1Click().ok());
     EXPECT_EQ(mesEntregue, QStringLiteral("03"));
     EXPECT_EQ(folhas, 2);
