@@ -37,6 +37,9 @@ public:
     /// Confirmação com os botões Sim e Abortar, cujo Sim apaga: abre no Abortar;
     /// verdadeiro para Sim (sem janelas, a resposta de simCancelar).
     virtual bool simAbortar(const QString &texto) { return simCancelar(texto); }
+    /// Pergunta com Sim e Não cujo Sim apaga ou refaz muitas linhas: abre no Não, e o
+    /// Enter não apaga nada; verdadeiro para Sim (sem janelas, a resposta de simNao).
+    virtual bool simNaoSeguro(const QString &texto) { return simNao(texto); }
     /// Caixa de entrada de uma linha; `mascarada` mostra "*" no lugar do que se
     /// digita. Nada quando o usuário cancela.
     virtual std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) = 0;

@@ -88,6 +88,7 @@ QString FechamentoMensal::periodoIRPJ() const
 Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
 {
     m_falhouAbertura = true;
+    m_faltouTabela = false;
     dados::TDM2 &dm2 = *m_c.dm2;
     for (const TabelaFechamento &t : kTabelasFechamento) {
         auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(t.prefixo), m_codigo);
@@ -100,10 +101,10 @@ Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
         tabela.close();
         tabela.setDatabaseName(m_p.pastaExercicio);
         tabela.setTableName(*arquivo);
-        if (!tabela.exists())
-            return platform::makeError(
-                QStringLiteral("Tabela inexistente. Entre no Cadastro de\nEmpresas e clique no botão Criar Tabelas"),
-                m_tabelaAtual);
+        if (!tabela.exists()) {
+            m_faltouTabela = true;
+            return platform::makeError(MensagemTabelaInexistente(), m_tabelaAtual);
+        }
         if (t.semear) {
             // As doze linhas sem perder os meses que já existem.
             const tabelas::TabelaMensal *mensal = tabelas::TabelaMensalDaOperacao(QString::fromLatin1(t.semear));
@@ -358,10 +359,18 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
             retornos.andamento(0);
         const Status s = fechamento.FecharEmpresa(retornos.andamento);
         if (!s && fechamento.falhouNaAbertura()) {
-            const QString mensagem = QStringLiteral("  Erro ao acessar a ") + fechamento.tabelaAtual() +
-                                     QStringLiteral("\n  da empresa ") +
-                                     empresas.field(fiscal::campos::Razao_Social).asString().trimmed() +
-                                     QStringLiteral("  \n\n") + s.error().text();
+            QString mensagem = QStringLiteral("  Erro ao acessar a ") + fechamento.tabelaAtual() +
+                               QStringLiteral("\n  da empresa ") +
+                               empresas.field(fiscal::campos::Razao_Social).asString().trimmed() + QStringLiteral("  ");
+            // A tabela que falta tem a sua mensagem, numa caixa simples, antes do erro
+            // de acesso; outro erro vai junto do erro de acesso.
+            if (fechamento.faltouTabela()) {
+                if (retornos.avisos)
+                    retornos.avisos(
+                        {common::Achado{common::Interacao::Tipo::Simples, MensagemTabelaInexistente(), {}, true}});
+            } else {
+                mensagem += QStringLiteral("\n\n") + s.error().text();
+            }
             if (!retornos.continuarComProxima || !retornos.continuarComProxima(mensagem)) {
                 r.fim = FimFechamento::Interrompido;
                 return r;
@@ -404,6 +413,11 @@ QString MensagemFimTotalizacao(const ResultadoFechamento &resultado, int mes, co
     return QStringLiteral("Totalização das notas fiscais concluída.\r\rMês: %1/%2\r%3.")
         .arg(mes, 2, 10, QLatin1Char('0'))
         .arg(exercicio, empresas);
+}
+
+QString MensagemTabelaInexistente()
+{
+    return QStringLiteral("Tabela inexistente. Entre no Cadastro de\nEmpresas e clique no botão Criar Tabelas");
 }
 
 QString TextoFimFechamento(const ResultadoFechamento &resultado)

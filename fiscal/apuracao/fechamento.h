@@ -100,6 +100,8 @@ public:
     Status FecharEmpresa(const std::function<void(int)> &andamento = {});
     /// A última FecharEmpresa parou na abertura das tabelas.
     bool falhouNaAbertura() const { return m_falhouAbertura; }
+    /// A abertura parou numa tabela cujo arquivo não existe.
+    bool faltouTabela() const { return m_faltouTabela; }
     /// O texto "Tabela: ..." da tabela que estava sendo aberta.
     const QString &tabelaAtual() const { return m_tabelaAtual; }
     /// Chamada com o texto "Tabela: ..." a cada tabela que a abertura começa a abrir.
@@ -151,6 +153,7 @@ private:
     ParametrosFechamento m_p;
     QString m_codigo, m_razao;
     bool m_falhouAbertura = false;
+    bool m_faltouTabela = false;
     QString m_tabelaAtual;
     common::Achados m_achados;
     TotaisFechamento m_totais;
@@ -172,7 +175,8 @@ struct RetornosFechamento {
     std::function<void(int)> andamento;
     /// O texto "Tabela: " + arquivo de cada tabela que começa a ser aberta.
     std::function<void(const QString &)> tabela;
-    /// Avisos de uma empresa fechada.
+    /// Avisos de uma empresa fechada, e o da tabela inexistente de uma empresa que não
+    /// abriu (mostrado antes da pergunta de continuarComProxima).
     std::function<void(const common::Achados &)> avisos;
 };
 
@@ -193,6 +197,8 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
 
 /// O texto do fim do lote: "Concluído.", "Cancelado (n empresas fechadas)." ou vazio.
 QString TextoFimFechamento(const ResultadoFechamento &resultado);
+/// A mensagem da empresa sem o arquivo de uma das tabelas do fechamento.
+QString MensagemTabelaInexistente();
 /// A mensagem do lote concluído, que diz o que foi feito: "Totalização das notas
 /// fiscais concluída.", o mês e quantas empresas foram fechadas.
 QString MensagemFimTotalizacao(const ResultadoFechamento &resultado, int mes, const QString &exercicio);

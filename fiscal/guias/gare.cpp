@@ -273,7 +273,8 @@ void viaGare(Band &b, double topo, const DadosGare &g)
         y += alto;
     }
     // Bloco da esquerda.
-    QuadroGuia(b, 0, topo + 27, 24, 9, QStringLiteral("01"), QStringLiteral("MICROFILME (NÃO PREENCHER)"), QString());
+    // Largo bastante para o rótulo inteiro numa linha.
+    QuadroGuia(b, 0, topo + 27, 45, 9, QStringLiteral("01"), QStringLiteral("MICROFILME (NÃO PREENCHER)"), QString());
     double ye = topo + 37;
     QuadroGuia(b, 0, ye, esquerda - 1, 9, QStringLiteral("15"), QStringLiteral("CONTRIBUINTE"), g.nome, false,
                Align::Left);

@@ -54,7 +54,8 @@ struct DadosGare {
     QDate vencimento;
     QString codReceita, inscEst, cnpj, inscDividaAtiva, referencia, aiim;
     Currency receita, juros, multa, acrescimoFinanceiro, honorarios, total;
-    bool icms = true;
+    /// "Gare Icms" marcada; a GARE ainda sem linha não a tem marcada e sai como DR.
+    bool icms = false;
 };
 
 /// A linha atual da tabela.

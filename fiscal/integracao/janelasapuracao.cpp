@@ -294,9 +294,7 @@ void registrarApuracaoIcms(const QPointer<janelas::TEFPrinc> &janela, ModulosFis
             comum::MostrarPrevia(std::move(livro), ContextoPreviaFiscal(janela->estado(), dados), true, janela);
             return {};
         };
-        janelas::TApuraDados apuracao(janela, std::move(s), ui);
-        apuracao.exec();
-        return {};
+        return janelas::ApurarIcmsPelasJanelas(janela, std::move(s), ui);
     });
 }
 

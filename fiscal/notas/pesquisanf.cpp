@@ -163,10 +163,11 @@ ConferenciaNF ConferirNF(const QString &numero, const LinhasNF &linhas, const QS
             if (l.tipoNF != u"1")
                 falha(l, QStringLiteral(" Tipo de NF lançado incorretamente no RCPE"), {LivroNF::RCPE});
     }
-    // 4. Os valores do documento contra as somas do estoque. Com o número nos dois
-    // livros não há um documento só para comparar, e sem linhas no estoque (empresa
-    // sem controle de estoque) não há o que comparar: a conferência não é feita.
-    if (entradas.empty() != saidas.empty() && !estoque.empty()) {
+    // 4. Os valores do documento contra as somas do estoque, quantas linhas ele
+    // tenha: sem nenhuma, as somas são zero e cada valor do livro que não é zero é uma
+    // diferença. Com o número nos dois livros não há um documento só para comparar, e
+    // a conferência não é feita.
+    if (entradas.empty() != saidas.empty()) {
         const LinhaNF &doc = entradas.empty() ? saidas.back() : entradas.back();
         Currency contabil, icms, ipi;
         for (const LinhaNF &l : estoque) {

@@ -115,8 +115,9 @@ Result<DemonstrativoImpresso> ImprimirComprasMensais(platform::db::Dataset &comp
         QStringLiteral("ACUMULADO"), c,
         QStringLiteral("Declaramos que os valores acima representam, mês a mês, o valor das compras de mercadorias da "
                        "empresa."));
+    // O acumulado sai com a máscara "0.00".
     for (const LinhaMensal &l : saida.linhas)
-        t.linhas.push_back({l.mes, Valor(l.valor), Valor(l.acumulado)});
+        t.linhas.push_back({l.mes, Valor(l.valor), ValorSemMilhar(l.acumulado)});
     saida.documento = ImprimirTabela(t);
     return saida;
 }
@@ -156,18 +157,18 @@ Result<platform::report::Document> ImprimirFichasBens(platform::db::Dataset &ben
              return textoDem(d, cpd::NFNum) + u' ' + dataDem(d, cpd::NFData) + u' ' + textoDem(d, cpd::NFCNPJ);
          }},
         {1, 131, 27, 40, u"Data Aquisição:", [](D d) -> QString { return dataDem(d, cpd::DataAquisicaoImplantacao); }},
-        {2, 0, 30, 22, u"Valor Aquisição:", [](D d) -> QString { return Valor(moedaDem(d, cpd::ValorAquisicao)); }},
-        {2, 53, 30, 22, u"Vlr. Legal Inicial:", [](D d) -> QString { return Valor(moedaDem(d, cpd::ValorLegalAnterior)); }},
-        {2, 106, 28, 22, u"Vlr. Legal Atual:", [](D d) -> QString { return Valor(moedaDem(d, cpd::VlrContabLegalAtual)); }},
-        {2, 157, 22, 20, u"Vlr. Residual:", [](D d) -> QString { return Valor(moedaDem(d, cpd::ValorResidual)); }},
+        {2, 0, 30, 22, u"Valor Aquisição:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::ValorAquisicao)); }},
+        {2, 53, 30, 22, u"Vlr. Legal Inicial:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::ValorLegalAnterior)); }},
+        {2, 106, 28, 22, u"Vlr. Legal Atual:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::VlrContabLegalAtual)); }},
+        {2, 157, 22, 20, u"Vlr. Residual:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::ValorResidual)); }},
         {3, 0, 30, 22, u"Fator Depr. Acel.:", [](D d) -> QString { return taxaDem(d, cpd::FatorDeprAcelerLeg); }},
         {3, 53, 12, 20, u"Início:", [](D d) -> QString { return dataDem(d, cpd::DeprLegalDataInicial); }},
         {3, 86, 20, 14, u"Taxa anual:", [](D d) -> QString { return taxaDem(d, cpd::DeprLegalTaxaAnual); }},
         {3, 121, 22, 14, u"Taxa mensal:", [](D d) -> QString { return taxaDem(d, cpd::DeprLegalTaxaMensal); }},
         {3, 158, 15, 20, u"Término:", [](D d) -> QString { return dataDem(d, cpd::DeprLegalDataFinal); }},
-        {4, 0, 30, 22, u"Vlr. Acum. Ant.:", [](D d) -> QString { return Valor(moedaDem(d, cpd::DeprLegalValorAcumAnt)); }},
+        {4, 0, 30, 22, u"Vlr. Acum. Ant.:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::DeprLegalValorAcumAnt)); }},
         {4, 53, 30, 22, u"Taxa Acum. Ant.:", [](D d) -> QString { return taxaDem(d, cpd::DeprLegalTaxaAcumAnt); }},
-        {4, 106, 40, 22, u"Acum. Depr. Legal Atual:", [](D d) -> QString { return Valor(moedaDem(d, cpd::VlrDeprLegalAtual)); }},
+        {4, 106, 40, 22, u"Acum. Depr. Legal Atual:", [](D d) -> QString { return ValorSemMilhar(moedaDem(d, cpd::VlrDeprLegalAtual)); }},
     };
     QStringList colunas;
     for (size_t i = 0; i < std::size(itens); ++i)
@@ -242,16 +243,18 @@ Result<platform::report::Document> ImprimirControleDepreciacao(platform::db::Dat
                    {c.razaoSocial, Align::Center},
                    {QStringLiteral("Exercício: ") + c.exercicio, Align::Center, false, SystemField::Date,
                     QStringLiteral("Data: ")}};
-    t.colunas = {{QStringLiteral("Código:"), 22}, {QStringLiteral("Descrição:"), 50}, {QStringLiteral("Início:"), 16},
-                 {QStringLiteral("Taxa anual:"), 14, Align::Right}, {QStringLiteral("Taxa mensal:"), 15, Align::Right}};
+    // Larguras para que cada título, em negrito, caiba inteiro: "Taxa mensal:" e o
+    // mês mais largo, "NOVEMBRO".
+    t.colunas = {{QStringLiteral("Código:"), 15}, {QStringLiteral("Descrição:"), 41}, {QStringLiteral("Início:"), 14.5},
+                 {QStringLiteral("Taxa anual:"), 15, Align::Right}, {QStringLiteral("Taxa mensal:"), 17.5, Align::Right}};
     for (const char16_t *m : meses)
-        t.colunas.push_back({QString::fromUtf16(m).trimmed(), 12.45, Align::Right});
+        t.colunas.push_back({QString::fromUtf16(m).trimmed(), 15.3, Align::Right});
     auto s = percorrerDem(bens, [&] {
         QStringList l{textoDem(bens, cpd::CodigoBem), textoDem(bens, cpd::DescricaoBem),
                       dataDem(bens, cpd::DeprLegalDataInicial), taxaDem(bens, cpd::DeprLegalTaxaAnual),
                       taxaDem(bens, cpd::DeprLegalTaxaMensal)};
         for (const common::tabelas::NomeCampo *v : valores)
-            l << Valor(moedaDem(bens, *v));
+            l << ValorSemMilhar(moedaDem(bens, *v));
         t.linhas.push_back(l);
     });
     if (!s)

@@ -100,11 +100,11 @@ platform::report::Document ImprimirListagemNotas(const std::vector<NotaListada> 
     Currency total;
     for (const NotaListada &n : notas) {
         t.linhas.push_back(
-            {n.diaMes, FormatarCnpjCpf(n.cnpj), n.razaoSocial, n.cfop, Valor(n.valorContabil), n.especie, n.nota});
+            {n.diaMes, FormatarCnpjCpf(n.cnpj), n.razaoSocial, n.cfop, ValorSemMilhar(n.valorContabil), n.especie, n.nota});
         total += n.valorContabil;
     }
     t.rotuloTotais = QStringLiteral("Total:");
-    t.totais = {QString(), QString(), QString(), QString(), Valor(total)};
+    t.totais = {QString(), QString(), QString(), QString(), ValorSemMilhar(total)};
     return ImprimirTabela(t);
 }
 

@@ -101,8 +101,8 @@ platform::report::Document ImprimirResumoUFCFOP(const std::vector<LinhaUFCFOP> &
                  {QStringLiteral("Icms"), 32, Align::Right}, {QStringLiteral("Isentas"), 32, Align::Right},
                  {QStringLiteral("Outras"), 32, Align::Right}};
     for (const LinhaUFCFOP &l : linhas)
-        t.linhas.push_back({l.uf, l.cfop, Valor(l.contabil), Valor(l.base), Valor(l.icms), Valor(l.isentas),
-                            Valor(l.outras)});
+        t.linhas.push_back({l.uf, l.cfop, ValorSemMilhar(l.contabil), ValorSemMilhar(l.base), ValorSemMilhar(l.icms),
+                            ValorSemMilhar(l.isentas), ValorSemMilhar(l.outras)});
     return ImprimirTabela(t);
 }
 

@@ -4,6 +4,7 @@
 #include "common/relatorios/paginarelatorio.h"
 #include "platform/report/datasource.h"
 #include "platform/report/displayformat.h"
+#include "platform/text/brformat.h"
 
 #include <algorithm>
 
@@ -13,6 +14,8 @@ using platform::report::Band;
 using platform::report::mmRect;
 
 QString Valor(Currency v) { return comum::ValorImpresso(v); }
+
+QString ValorSemMilhar(Currency v) { return platform::text::BrFormat::format(v, u"0.00"); }
 
 QString DataCurta(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 

@@ -24,6 +24,8 @@ using platform::text::Currency;
 
 /// Um valor como os relatórios o imprimem, com a máscara "#,##0.00": "1.433,33".
 QString Valor(Currency v);
+/// Um valor com a máscara "0.00", sem o ponto dos milhares: "1433,33", "-30,00".
+QString ValorSemMilhar(Currency v);
 /// A data curta "dd/mm/aaaa"; vazia quando inválida.
 QString DataCurta(const QDate &d);
 /// O CNPJ (14 dígitos) ou o CPF (11 dígitos) com a máscara de cada um; outro texto

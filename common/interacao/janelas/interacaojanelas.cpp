@@ -74,6 +74,14 @@ bool InteracaoJanelas::simAbortar(const QString &texto)
            == ui::Button::Yes;
 }
 
+bool InteracaoJanelas::simNaoSeguro(const QString &texto)
+{
+    // O Sim apaga: a caixa abre no Não, e o Enter não apaga nada.
+    return ui::showMessage(m_janela, ui::MessageKind::Confirmation, texto, ui::Button::Yes | ui::Button::No, {},
+                           ui::Button::No)
+           == ui::Button::Yes;
+}
+
 std::optional<QString> InteracaoJanelas::perguntar(const QString &titulo, const QString &pergunta, bool mascarada)
 {
     return ui::inputQuery(m_janela, titulo, pergunta, QString(), mascarada);

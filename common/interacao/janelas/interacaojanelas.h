@@ -30,6 +30,7 @@ public:
     bool simCancelar(const QString &texto) override;
     bool okCancelar(const QString &texto) override;
     bool simAbortar(const QString &texto) override;
+    bool simNaoSeguro(const QString &texto) override;
     std::optional<QString> perguntar(const QString &titulo, const QString &pergunta, bool mascarada = false) override;
     std::optional<QString> perguntarComProposta(const QString &titulo, const QString &pergunta,
                                                 const QString &proposta) override;

@@ -447,9 +447,10 @@ private:
                 exigir(livro.pageCount() > 0, "livro do icms");
                 return {};
             };
-            janelas::TApuraDados janela(nullptr, std::move(s), usuario);
+            janelas::TApuraDados dialogo(nullptr, std::move(s));
+            dialogo.mes()->setValue(kMes);
+            janelas::TApuraICMS janela(nullptr, dialogo, usuario);
             janela.show();
-            janela.mes()->setValue(kMes);
             const platform::Status apurado = janela.BitBtn1Click();
             exigir(apurado.ok(), "apuração do icms pela janela", apurado ? QString() : apurado.error().text());
             (void)janela.BitBtn1Click();

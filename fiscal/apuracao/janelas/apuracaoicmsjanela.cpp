@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -56,15 +57,16 @@ QString TextoResumoIcms(const apuracao::SaldoIcms &s, int mes, const QString &ex
     return l.join(u'\n');
 }
 
-TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common::Interacao &interacao)
-    : QDialog(parent), m_servicos(std::move(servicos)), m_interacao(interacao)
+TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos)
+    : QDialog(parent), m_servicos(std::move(servicos))
 {
+    // Os serviços da apuração inteira, que o diálogo passa à janela da apuração.
     platform::ui::declareHooks(this, {{"pesquisarEmpresa", bool(m_servicos.pesquisarEmpresa)},
                                       {"conferirEmpresa", bool(m_servicos.conferirEmpresa)},
                                       {"abrirTabelas", bool(m_servicos.abrirTabelas)},
                                       {"mostrarLivro", bool(m_servicos.mostrarLivro)}});
     setObjectName(QStringLiteral("TApuraDados"));
-    setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
+    setWindowTitle(QStringLiteral("Vorn"));
     auto *principal = new QVBoxLayout(this);
     m_empresa = new GrupoEmpresa(QStringLiteral(" Seleção de empresa p/ apuração do ICMS "), this);
     m_empresa->mostrar(m_servicos.codigo, m_servicos.razaoSocial);
@@ -84,20 +86,40 @@ TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common:
     principal->addWidget(m_empresa);
     auto *grupo = new QGroupBox(this);
     auto *lg = new QGridLayout(grupo);
-    lg->addWidget(new QLabel(QStringLiteral("Mês"), grupo), 2, 0);
+    lg->addWidget(new QLabel(QStringLiteral("Mês"), grupo), 0, 0);
     m_mes = new QSpinBox(grupo);
     m_mes->setRange(1, 12);
     m_mes->setValue(1);
-    lg->addWidget(m_mes, 2, 1);
-    lg->addWidget(new QLabel(QStringLiteral("Folha Inicial"), grupo), 3, 0);
+    lg->addWidget(m_mes, 0, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Folha Inicial"), grupo), 1, 0);
     m_folha = new QSpinBox(grupo);
     m_folha->setRange(1, 30000);
     m_folha->setValue(2);
-    lg->addWidget(m_folha, 3, 1);
+    lg->addWidget(m_folha, 1, 1);
     principal->addWidget(grupo);
+    auto *botoes = new QHBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok->setAutoDefault(false);
+    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    cancelar->setAutoDefault(false);
+    botoes->addStretch();
+    botoes->addWidget(m_ok);
+    botoes->addWidget(cancelar);
+    principal->addLayout(botoes);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TApuraICMS::TApuraICMS(QWidget *parent, const TApuraDados &dialogo, common::Interacao &interacao)
+    : QDialog(parent), m_dialogo(dialogo), m_servicos(dialogo.servicos()), m_interacao(interacao)
+{
+    setObjectName(QStringLiteral("TApuraICMS"));
+    setWindowTitle(QStringLiteral("Vorn  -  Escrita Fiscal"));
+    auto *principal = new QVBoxLayout(this);
     principal->addWidget(new QLabel(QStringLiteral("Apuração do ICMS ..."), this));
     m_andamento = new QProgressBar(this);
     m_andamento->setRange(0, 200);
+    m_andamento->setValue(0);
     principal->addWidget(m_andamento);
     m_resumo = new QPlainTextEdit(this);
     m_resumo->setReadOnly(true);
@@ -105,23 +127,40 @@ TApuraDados::TApuraDados(QWidget *parent, ServicosApuracaoIcms servicos, common:
     auto *botoes = new QHBoxLayout;
     m_botao = new QPushButton(QStringLiteral("&Iniciar"), this);
     m_botao->setDefault(true);
-    auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cancelar->setAutoDefault(false);
     botoes->addStretch();
     botoes->addWidget(m_botao);
-    botoes->addWidget(cancelar);
     principal->addLayout(botoes);
+    // A empresa da apuração no painel de baixo.
+    auto *painel = new QLabel(m_servicos.codigo + QStringLiteral("  -  ") + m_servicos.razaoSocial, this);
+    painel->setObjectName(QStringLiteral("PainelEmpresa"));
+    painel->setFrameShape(QFrame::Panel);
+    painel->setFrameShadow(QFrame::Sunken);
+    principal->addWidget(painel);
     connect(m_botao, &QPushButton::clicked, this, [this] { platform::ui::runCommand(this, [this] { return BitBtn1Click(); }); });
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    resize(620, 480);
+    resize(620, 420);
 }
 
-QString TApuraDados::resumo() const
+QString TApuraICMS::resumo() const
 {
     return m_resumo->toPlainText();
 }
 
-Status TApuraDados::BitBtn1Click()
+Status ApurarIcmsPelasJanelas(QWidget *parent, ServicosApuracaoIcms servicos, common::Interacao &interacao)
+{
+    const auto conferir = servicos.conferirEmpresa;
+    TApuraDados dialogo(parent, std::move(servicos));
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    // A empresa conferida é a do diálogo: a que o usuário deixou escolhida nele. Uma
+    // empresa que não serve encerra a apuração depois da mensagem: nada é apurado.
+    if (conferir && !conferir(dialogo.servicos().codigo))
+        return {};
+    TApuraICMS janela(parent, dialogo, interacao);
+    janela.exec();
+    return {};
+}
+
+Status TApuraICMS::BitBtn1Click()
 {
     if (m_botao->text() == u"&Fechar") {
         m_andamento->setValue(0);
@@ -130,27 +169,23 @@ Status TApuraDados::BitBtn1Click()
         return {};
     }
     m_andamento->setValue(0);
-    // A empresa conferida é a do diálogo: a que o usuário acabou de escolher nele.
-    // Uma empresa que não serve encerra a apuração depois da mensagem: nada foi apurado.
-    if (m_servicos.conferirEmpresa && !m_servicos.conferirEmpresa(m_servicos.codigo)) {
-        reject();
-        return {};
-    }
+    const int mes = m_dialogo.mes()->value();
+    const int folhaInicial = m_dialogo.folhaInicial()->value();
     auto conjuntos = m_servicos.abrirTabelas ? m_servicos.abrirTabelas()
                                              : platform::Result<apuracao::ConjuntosApuracaoIcms>(
                                                    platform::makeError(QStringLiteral("Sem tabelas.")));
     if (!conjuntos)
         return conjuntos.error();
     m_andamento->setValue(48);
-    const auto r = apuracao::ApurarIcms(*conjuntos, m_mes->value());
+    const auto r = apuracao::ApurarIcms(*conjuntos, mes);
     if (!r.ok())
         return common::Apresentar(&m_interacao, r.achados());
     m_andamento->setValue(195);
-    m_resumo->setPlainText(TextoResumoIcms(r.valor(), m_mes->value(), m_servicos.exercicio, m_folha->value()));
+    m_resumo->setPlainText(TextoResumoIcms(r.valor(), mes, m_servicos.exercicio, folhaInicial));
     m_botao->setText(QStringLiteral("&Fechar"));
 
     // O livro do mês: o resumo por CFOP e os outros valores lidos depois da apuração.
-    auto dados = apuracao::LerDadosLivroIcms(*conjuntos, m_mes->value());
+    auto dados = apuracao::LerDadosLivroIcms(*conjuntos, mes);
     if (!dados)
         return dados.error();
     dados->razaoSocial = m_servicos.razaoSocial;
@@ -158,12 +193,12 @@ Status TApuraDados::BitBtn1Click()
     dados->cnpj = m_servicos.cnpj;
     dados->uf = m_servicos.uf;
     dados->exercicio = m_servicos.exercicio;
-    dados->folhaInicial = m_folha->value();
+    dados->folhaInicial = folhaInicial;
     dados->saldo = r.valor();
     m_livro = apuracao::LivroApuracaoIcms(*dados);
     m_andamento->setValue(200);
     if (m_servicos.mostrarLivro)
-        return m_servicos.mostrarLivro(m_livro, apuracao::TextoMes(m_mes->value()));
+        return m_servicos.mostrarLivro(m_livro, apuracao::TextoMes(mes));
     return {};
 }
 

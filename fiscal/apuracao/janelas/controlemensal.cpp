@@ -429,8 +429,9 @@ Status TControleMensal::apertarBotao(int indice)
 
 Status TControleMensal::Zerar()
 {
-    if (!m_interacao.simNao(QStringLiteral("Todos os meses desta tabela serão excluídos e lançados novamente com "
-                                           "valores zerados.\nDeseja continuar?")))
+    // Apaga os doze meses digitados: a pergunta abre no Não.
+    if (!m_interacao.simNaoSeguro(QStringLiteral("Todos os meses desta tabela serão excluídos e lançados novamente "
+                                                 "com valores zerados.\nDeseja continuar?")))
         return platform::ui::silentAbort();
     if (m_tabela.isEditing())
         platform::logFailure(m_tabela.cancel(), u"cancelar a edição antes de zerar");

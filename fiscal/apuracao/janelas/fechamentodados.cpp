@@ -147,13 +147,11 @@ Status TFechamentoDados::BitBtn1Click()
         QCoreApplication::processEvents();
         return m_cancelado;
     };
-    m_posicao = 0;
     m_pintura.invalidate();
     r.andamento = [this](int posicao) {
         // A tela mostra no máximo um quadro a cada 16 ms: entre o início e o fim de cada
         // empresa, a barra e a empresa em curso são pintadas a essa cadência, não a cada
         // posição (cada uma repintaria a barra na hora).
-        m_posicao = posicao;
         const bool marco = posicao == 0 || posicao == m_andamento->maximum();
         if (marco || !m_pintura.isValid() || m_pintura.elapsed() >= kIntervaloPinturaMs) {
             m_andamento->setValue(posicao);
@@ -179,12 +177,9 @@ Status TFechamentoDados::BitBtn1Click()
     m_rodando = false;
     m_iniciar->setVisible(true);
     m_cancelar->setVisible(false);
-    // Concluída, a barra fica cheia e a mensagem diz o que foi feito; de outro modo
-    // a barra fica onde a execução parou.
-    if (resultado.fim == apuracao::FimFechamento::Concluido && !resultado.erro)
-        m_andamento->setValue(m_andamento->maximum());
-    else
-        m_andamento->setValue(m_posicao);
+    // Terminada de qualquer modo, a barra volta a zero; o rótulo e a mensagem dizem o
+    // que foi feito.
+    m_andamento->setValue(0);
     mostrarEmpresa();
     const QString fim = apuracao::TextoFimFechamento(resultado);
     if (!fim.isEmpty())

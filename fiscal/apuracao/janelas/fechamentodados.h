@@ -72,9 +72,8 @@ private:
     QProgressBar *m_andamento = nullptr;
     bool m_cancelado = false;
     bool m_rodando = false;
-    // O andamento pintado por último e quando: a barra se repinta na hora a cada
+    // Quando o andamento foi pintado por último: a barra se repinta na hora a cada
     // valor, e uma empresa passa por umas trinta posições em poucos milissegundos.
-    int m_posicao = 0;
     QElapsedTimer m_pintura;
 };
 

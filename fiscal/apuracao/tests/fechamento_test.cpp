@@ -392,11 +392,17 @@ TEST_F(LoteTeste, CanceladoDepoisDeUmaEmpresaMostraCancelado)
 TEST_F(LoteTeste, EmpresaSemTabelasPerguntaEContinua)
 {
     criarTabelas("0003");
-    QStringList perguntas, tabelas;
+    QStringList perguntas, tabelas, caixas;
     RetornosFechamento r;
     r.continuarComProxima = [&](const QString &m) {
         perguntas << m;
+        caixas << QStringLiteral("erro: ") + m;
         return true;
+    };
+    r.avisos = [&](const common::Achados &achados) {
+        for (const common::Achado &a : achados)
+            caixas << (a.tipo == common::Interacao::Tipo::Simples ? QStringLiteral("simples: ") : QStringLiteral("outra: "))
+                          + a.mensagem;
     };
     r.tabela = [&](const QString &t) { tabelas << t; };
     const ResultadoFechamento res = ExecutarFechamento(conjuntos(), parametros(1), true, r);
@@ -409,9 +415,12 @@ TEST_F(LoteTeste, EmpresaSemTabelasPerguntaEContinua)
     EXPECT_EQ(tabelas[13], QStringLiteral("Tabela: Caix0003.DB"));
     EXPECT_EQ(tabelas[24], QStringLiteral("Tabela: Comp0003.DB"));
     ASSERT_EQ(perguntas.size(), 1);
-    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("Erro ao acessar a Tabela: Caix0002.DB"))) << perguntas[0].toStdString();
-    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("EMPRESA 0002")));
-    EXPECT_TRUE(perguntas[0].contains(QStringLiteral("Tabela inexistente")));
+    // Duas caixas, nesta ordem: a da tabela inexistente, simples, e a do erro de
+    // acesso à tabela da empresa (seguida da pergunta).
+    const QStringList esperadas = {
+        QStringLiteral("simples: Tabela inexistente. Entre no Cadastro de\nEmpresas e clique no botão Criar Tabelas"),
+        QStringLiteral("erro:   Erro ao acessar a Tabela: Caix0002.DB\n  da empresa EMPRESA 0002  ")};
+    EXPECT_EQ(caixas.join(u'|').toStdString(), esperadas.join(u'|').toStdString());
     EXPECT_EQ(res.fechadas, 2);
     EXPECT_EQ(res.fim, FimFechamento::Concluido);
     EXPECT_EQ(TextoFimFechamento(res), QStringLiteral("Concluído."));

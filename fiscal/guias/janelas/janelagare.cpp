@@ -95,6 +95,8 @@ TGARE::TGARE(QWidget *parent, platform::db::Table &gare, ServicosGare servicos)
     setObjectName(QStringLiteral("TGARE"));
     setWindowTitle(QStringLiteral("GARE"));
     auto *fonte = new platform::ui::DataSource(&gare, this);
+    // O Esc e o fechar da janela fazem o que o "&Fechar" faz: gravam a GARE sem perguntar.
+    fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Post);
     auto *raiz = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("GARE"), this);
     QFont f = titulo->font();

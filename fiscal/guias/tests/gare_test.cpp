@@ -24,6 +24,14 @@ protected:
     }
 };
 
+// A GARE nova, sem linha ainda: a "Gare Icms" não está marcada, e o formulário
+// inteiro é o da GARE-DR.
+TEST_F(GareTeste, GareSemLinhaNaoEDeIcms)
+{
+    ASSERT_TRUE(gare.isEmpty());
+    EXPECT_FALSE(LerGare(gare).icms);
+}
+
 TEST_F(GareTeste, ImportacaoDoIcmsComCpfMascaradoComoCpf)
 {
     mensal("RICM.DB", "0001", {{c::ICMS_a_recolher, 4, "1234,56"}});

@@ -176,6 +176,38 @@ TEST(ImpressaoGuias, GareIcmsEGareDr)
     EXPECT_EQ(vezesNaFolha(dr, QStringLiteral("22 AUTENTICAÇÃO MECÂNICA")), 2);
 }
 
+// Os rótulos dos quadros das duas GAREs de formulário inteiro saem inteiros (nenhum
+// cortado pela largura do quadro), uma vez em cada via.
+TEST(ImpressaoGuias, GareRotulosDosQuadrosInteirosNasDuasVias)
+{
+    const char16_t *comuns[] = {u"01 MICROFILME (NÃO PREENCHER)", u"02 DATA DE VENCIMENTO", u"03 CÓDIGO DE RECEITA",
+                                u"05 CNPJ ou CPF", u"06 INSCRIÇÃO NA DÍVIDA ATIVA ou N. DA ETIQUETA",
+                                u"09 VALOR DA RECEITA (Nominal ou Corrigida)", u"10 JUROS DE MORA",
+                                u"11 MULTA DE MORA ou MULTA POR INFRAÇÃO", u"13 HONORÁRIOS ADVOCATÍCIOS",
+                                u"14 VALOR TOTAL", u"15 CONTRIBUINTE", u"16 ENDEREÇO", u"17 TELEFONE"};
+    const struct {
+        bool icms;
+        std::vector<const char16_t *> proprios;
+    } formularios[] = {
+        {true,
+         {u"04 INSCRIÇÃO ESTADUAL", u"07 REFERÊNCIA (mês/ano)", u"08 N. AIIM ou N. DECIMPORT ou N. PARCELAMENTO",
+          u"12 ACRÉSCIMO FINANCEIRO", u"18 CAE", u"19 OBSERVAÇÕES", u"20 AUTENTICAÇÃO MECÂNICA"}},
+        {false,
+         {u"04 INSCRIÇÃO ESTADUAL ou CÓDIGO DO MUNICÍPIO", u"08 N. AIIM", u"18 TRIBUTO / RECEITA", u"19 CNAE",
+          u"20 PLACA DO VEÍCULO", u"21 OBSERVAÇÕES", u"22 AUTENTICAÇÃO MECÂNICA"}},
+    };
+    for (const auto &f : formularios) {
+        const auto doc = ImpressaoGare(gareTeste(f.icms), false);
+        ASSERT_EQ(doc.pageCount(), 1);
+        std::vector<const char16_t *> rotulos(std::begin(comuns), std::end(comuns));
+        rotulos.insert(rotulos.end(), f.proprios.begin(), f.proprios.end());
+        for (const char16_t *r : rotulos)
+            EXPECT_EQ(vezesNaFolha(doc.pages[0], QString::fromUtf16(r)), 2)
+                << (f.icms ? "GARE-ICMS: " : "GARE-DR: ") << QString::fromUtf16(r).toStdString() << "\n"
+                << pageTextLines(doc.pages[0]).join(u'\n').toStdString();
+    }
+}
+
 TEST(ImpressaoGuias, GarePreImpressaMostraTributoEPlacaSoNaDr)
 {
     auto icms = ImpressaoGare(gareTeste(true), true);

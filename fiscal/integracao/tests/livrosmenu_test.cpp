@@ -216,9 +216,10 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsPesquisaAEmpresa)
 
 namespace {
 
-// A apuração do ICMS confere a empresa que ficou escolhida no diálogo, ao começar: o
-// diálogo abre com uma empresa atual que não é contribuinte, e é a escolhida nele que
-// apura (ou é recusada, sem nada gravado).
+// A apuração do ICMS confere, depois do OK do diálogo de seleção, a empresa que ficou
+// escolhida nele: o diálogo abre com uma empresa atual que não é contribuinte, e é a
+// escolhida nele que a janela da apuração apura (ou é recusada, sem a janela da
+// apuração e sem nada gravado).
 TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
 {
     struct Caso {
@@ -245,23 +246,29 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
             QTest::keyClick(g->codigo(), Qt::Key_F2);
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.escolhida));
             // O livro só na apuração que começa (na recusa, uma prévia ficaria esperando).
-            if (k.escolhidaContribui)
+            if (k.escolhidaContribui) {
                 whenModalShows<comum::JanelaPrevia>([&viuLivro](comum::JanelaPrevia *p) {
                     viuLivro = true;
                     p->reject();
                 });
-            else
+                whenModalShows<janelas::TApuraICMS>([&](janelas::TApuraICMS *j) {
+                    aberto = true;
+                    j->activateWindow();
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+                    windowtest::pressKey(j, Qt::Key_I);  // "&Iniciar": o atalho do botão clica depois de um instante
+                    botao = j->botao()->text();
+                    j->reject();
+                });
+            } else {
                 usuario.press(Button::Ok);
+            }
             // O seletor fechou: o diálogo volta a ser a janela ativa.
             a->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
-            windowtest::pressKey(a, Qt::Key_I);  // "&Iniciar": o atalho do botão clica depois de um instante
-            botao = a->botao()->text();
-            aberto = a->isVisible();
-            a->reject();
+            windowtest::pressKey(a, Qt::Key_O);  // "&OK"
         });
         acao(u"ICMS1Click")->trigger();
-        // A recusa encerra a apuração: o diálogo não fica esperando outra empresa.
+        // A recusa encerra a apuração: a janela da apuração não chega a abrir.
         EXPECT_EQ(aberto, k.escolhidaContribui);
         ASSERT_TRUE(viuApuracao) << usuario.texts().join(u'|').toStdString();
         if (k.escolhidaContribui) {
@@ -270,7 +277,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
             EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency::fromUnits(180));
             EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
         } else {
-            EXPECT_EQ(botao, QStringLiteral("&Iniciar"));
+            EXPECT_TRUE(botao.isEmpty());
             EXPECT_EQ(controleDeJaneiro("RICM", k.escolhida, campos::ICMS), platform::text::Currency());
             EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("    Esta firma não é contribuinte do ICMS.\r      "
                                                                   "Verifique o cadastro de empresa.        ")});

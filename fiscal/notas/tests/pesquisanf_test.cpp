@@ -87,6 +87,9 @@ TEST_P(ConferenciaCfopTest, UmaLinhaDeFalhaEOLivroVermelho)
     const CasoNF &caso = GetParam();
     LinhasNF l;
     l[size_t(caso.livro)] = {linhaNF("000050", caso.cfop, caso.uf, 10)};
+    // O estoque confere com o livro: só a falha do CFOP sobra.
+    l[size_t(LivroNF::RCPE)] = {
+        linhaNF("000050", caso.cfop, caso.uf, 10, 0, 0, caso.livro == LivroNF::Entradas ? "1" : "2")};
     const auto r = ConferirNF(QStringLiteral("000050"), l, QStringLiteral("PB"), kAgora);
     ASSERT_EQ(r.historico.size(), 2) << r.historico.join(u'\n').toStdString();
     EXPECT_EQ(r.historico[1], QStringLiteral("Data/Hora pesquisa: 10/03/2010 14:05:06 *** NF: 000050 *** ")
@@ -106,6 +109,39 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNF{"EntradaInternaDeOutraUF", LivroNF::Entradas, "1102", "PE",
                " CFOP lançado incorretamente no Livro Reg. Entradas - Outra UF"}),
     [](const testing::TestParamInfo<CasoNF> &i) { return std::string(i.param.nome); });
+
+// Achada num livro só e sem nenhuma linha no estoque: as somas do estoque são zero, e
+// cada valor do livro que não é zero dá a sua linha com o estoque em vermelho.
+TEST(PesquisaNFTest, SemLinhasNoEstoqueCadaValorDoLivroEDiferenca)
+{
+    const QString prefixo = QStringLiteral("Data/Hora pesquisa: 10/03/2010 14:05:06 *** NF: 000123 *** ");
+    struct Caso {
+        const char *nome;
+        LivroNF livro;
+        LinhaNF linha;
+        QStringList falhas;
+    } casos[] = {
+        {"saida so com o valor contabil", LivroNF::Saidas, linhaNF("000123", "5102", "PB", 1000),
+         {QStringLiteral(" Valor Contábil lançado incorretamente no RCPE - Livro Reg. NF = 1000 - RCPE = 0")}},
+        {"entrada com icms e ipi", LivroNF::Entradas, linhaNF("000123", "1102", "PB", 1250.5, 180, 12.25),
+         {QStringLiteral(" Valor Contábil lançado incorretamente no RCPE - Livro Reg. NF = 1250,5 - RCPE = 0"),
+          QStringLiteral(" Valor do Icms lançado incorretamente no RCPE - Livro Reg. NF = 180 - RCPE = 0"),
+          QStringLiteral(" Valor do Ipi lançado incorretamente no RCPE - Livro Reg. NF = 12,25 - RCPE = 0")}},
+        {"saida de valor zero", LivroNF::Saidas, linhaNF("000123", "5102", "PB", 0), {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        LinhasNF l;
+        l[size_t(c.livro)] = {c.linha};
+        const auto r = ConferirNF(QStringLiteral("000123"), l, QStringLiteral("PB"), kAgora);
+        QStringList esperado{QStringLiteral("Data/Hora conferência: 10/03/2010 14:05:06 *** NF: 000123 *** ok")};
+        for (const QString &f : c.falhas)
+            esperado << prefixo + f;
+        EXPECT_EQ(r.historico.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
+        EXPECT_EQ(r.luzes[size_t(LivroNF::RCPE)], c.falhas.isEmpty() ? LuzLivro::Preta : LuzLivro::Vermelha);
+        EXPECT_EQ(r.luzes[size_t(c.livro)], LuzLivro::Verde);
+    }
+}
 
 TEST(PesquisaNFTest, NadaAchadoEEstoqueDeTipoErrado)
 {

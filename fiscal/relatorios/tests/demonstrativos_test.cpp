@@ -4,6 +4,7 @@
 #include "fiscal/relatorios/demonstrativos.h"
 
 #include "fiscal/relatorios/tests/relatorios_fixture.h"
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
 
 namespace {
@@ -46,17 +47,17 @@ protected:
 
 TEST_F(DemonstrativosTest, ComprasComOAcumuladoDesdeAPrimeiraLinha)
 {
-    const double valores[] = {100, 50, 0, 12.34};
-    for (int m = 1; m <= 4; ++m)
+    const double valores[] = {100, 50, 0, 12.34, 1000};
+    for (int m = 1; m <= 5; ++m)
         mes(compras, m, cpt::Compras_de_mercadorias, valores[m - 1]);
     ASSERT_TRUE(compras.setIndexName(QStringLiteral("MES INDEX")).ok());
     ASSERT_TRUE(compras.last().ok());  // a linha atual não muda o acumulado
 
     auto r = ImprimirComprasMensais(compras, cabecalho());
     ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
-    ASSERT_EQ(r->linhas.size(), 4u);
+    ASSERT_EQ(r->linhas.size(), 5u);
     Currency soma;
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 5; ++i) {
         soma += reais(valores[i]);
         EXPECT_EQ(r->linhas[i].acumulado, soma) << i;
     }
@@ -68,6 +69,8 @@ TEST_F(DemonstrativosTest, ComprasComOAcumuladoDesdeAPrimeiraLinha)
     EXPECT_TRUE(l.contains(u"02 50,00 150,00"));
     EXPECT_TRUE(l.contains(u"03 0,00 150,00"));
     EXPECT_TRUE(l.contains(u"04 12,34 162,34"));
+    // O acumulado com a máscara "0.00", sem o ponto dos milhares.
+    EXPECT_TRUE(l.contains(u"05 1.000,00 1162,34")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"INSCR. CGC(MF): 11.222.333/0001-81 INSCR. EST.: 244.123.456.789"));
     EXPECT_TRUE(l.contains(
         u"Declaramos que os valores acima representam, mês a mês, o valor das compras de mercadorias da empresa."));
@@ -107,7 +110,7 @@ TEST_F(DemonstrativosTest, FichasEControleDaDepreciacao)
     const QString f = linhasDaPagina(*fichas).join(u'\n');
     EXPECT_TRUE(f.contains(u"ATIVO IMOBILIZADO - FICHAS DOS BENS")) << f.toStdString();
     EXPECT_TRUE(f.contains(u"Código: B-01"));
-    EXPECT_TRUE(f.contains(u"Valor Aquisição: 120.000,00"));
+    EXPECT_TRUE(f.contains(u"Valor Aquisição: 120000,00")) << f.toStdString();
     EXPECT_TRUE(f.contains(u"Taxa anual: 20,00"));
 
     auto controle = ImprimirControleDepreciacao(bens, cabecalho());
@@ -115,7 +118,13 @@ TEST_F(DemonstrativosTest, FichasEControleDaDepreciacao)
     const QStringList c = linhasDaPagina(*controle);
     EXPECT_TRUE(c.contains(u"CONTROLE DEPRECIAÇÃO/AMORTIZAÇÃO/EXAUSTÃO")) << c.join(u'\n').toStdString();
     EXPECT_TRUE(c.contains(
-        u"B-01 CAMINHAO 01/01/2010 20,00 2.000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2.000,00"));
+        u"B-01 CAMINHAO 01/01/2010 20,00 2000,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 0,00 2000,00"));
+    // Os títulos inteiros, nenhum cortado pela largura da coluna.
+    EXPECT_TRUE(c.contains(u"Código: Descrição: Início: Taxa anual: Taxa mensal: JAN FEV MAR ABRIL MAIO JUNHO JULHO "
+                           u"AGOSTO SETEMBRO OUTUBRO NOVEMBRO DEZEMBRO"))
+        << c.join(u'\n').toStdString();
+    const QStringList falhas = platform::report::checks::documentFaults(*controle, QStringLiteral("controle"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 TEST_F(DemonstrativosTest, SemBensSoOCabecalho)

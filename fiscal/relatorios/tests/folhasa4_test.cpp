@@ -1,6 +1,8 @@
 // Os relatórios fiscais avulsos de uma empresa pequena, cada um em A4 e legível: nada
 // cortado (a coluna "Valor Contábil" inteira, com o maior valor e o total), os
-// valores com milhar e o CNPJ e a inscrição estadual com as suas máscaras.
+// valores com a máscara de cada relatório (a listagem das notas e o resumo por UF e
+// CFOP sem o ponto dos milhares, "0.00") e o CNPJ e a inscrição estadual com as suas
+// máscaras.
 #include "fiscal/relatorios/listagemnotas.h"
 #include "fiscal/relatorios/listagensperiodo.h"
 #include "fiscal/relatorios/termos.h"
@@ -58,13 +60,13 @@ TEST(FolhasA4Test, CadaRelatorioEmA4ComValoresEDocumentosMascarados)
          {u"11.222.333/0001-81", u"110.042.490.114"}},
         {"listagem de entradas",
          [&] { return ImprimirListagemNotas(notas, false, QStringLiteral("Período de 01/03/2010 a 31/03/2010"), kAgoraFolhas); },
-         {u"1.234.567,89", u"15.000,00", u"1.249.567,89", u"11.222.333/0001-81", u"123.456.789-09", u"Valor Contábil"}},
+         {u"1234567,89", u"15000,00", u"1249567,89", u"11.222.333/0001-81", u"123.456.789-09", u"Valor Contábil"}},
         {"listagem de saídas",
          [&] { return ImprimirListagemNotas(notas, true, QStringLiteral("Período de 01/03/2010 a 31/03/2010"), kAgoraFolhas); },
-         {u"1.249.567,89", u"Valor Contábil"}},
+         {u"1249567,89", u"Valor Contábil"}},
         {"resumo por UF e CFOP",
          [&] { return ImprimirResumoUFCFOP(cfops, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Março"), kAgoraFolhas); },
-         {u"1.234.567,89", u"1.000.000,00", u"180.000,00"}},
+         {u"1234567,89", u"1000000,00", u"180000,00"}},
         {"mapa de retenções",
          [&] { return ImprimirMapaRetencoes(retencoes, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Março"), kAgoraFolhas); },
          {u"1.234.567,89", u"110.000,00", u"Valor Contábil"}},

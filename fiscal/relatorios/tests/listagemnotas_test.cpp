@@ -74,6 +74,31 @@ TEST_F(ListagemNotasTest, PeriodoComAsDuasPontasETotalConferido)
     EXPECT_TRUE(l.contains(u"Total: 400,00")) << tudo.toStdString();
 }
 
+// Os valores e o total saem com a máscara "0.00": sem o ponto dos milhares.
+TEST_F(ListagemNotasTest, ValoresETotalSemOPontoDosMilhares)
+{
+    NotaRel grande = notas[1];
+    grande.data = QDate(2010, 3, 20);
+    grande.nota = QStringLiteral("20");
+    grande.contabil = 1234567.89;
+    gravarNota(saidas, grande, false);
+    FiltroListagemNotas f = marco();
+    f.saidas = true;
+    auto r = ConsultarNotasListagem(consulta, pasta.path(), codigo, f);
+    ASSERT_TRUE(r.ok()) << r.error().text().toStdString();
+    const auto doc = ImprimirListagemNotas(*r, true, LinhaFiltroListagem(f, QStringLiteral("2010")),
+                                           QDateTime(QDate(2010, 4, 2), QTime(9, 30)));
+    const QStringList l = linhasDaPagina(doc);
+    const char16_t *esperadas[] = {
+        u"15/03 44.555.666/0001-99 PARCEIRO 500 2102 3000,00 NF 500",
+        u"20/03 11.222.333/0001-81 PARCEIRO 20 1102 1234567,89 NFE 20",
+        u"Total: 1237567,89",
+    };
+    for (const char16_t *linha : esperadas)
+        EXPECT_TRUE(l.contains(QString::fromUtf16(linha))) << QString::fromUtf16(linha).toStdString() << "\n"
+                                                            << l.join(u'\n').toStdString();
+}
+
 TEST_F(ListagemNotasTest, CnpjExatoSoAsNotasDoParceiro)
 {
     auto r = ConsultarNotasListagem(consulta, pasta.path(), codigo, marco(QStringLiteral("11222333000181")));

@@ -92,7 +92,7 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
     EXPECT_TRUE(tudo.contains(u"Data: 02/04/2010"));
     EXPECT_TRUE(l.contains(u"UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"));
     EXPECT_TRUE(l.contains(u"MG 2102 300,00 300,00 36,00 0,00 0,00"));
-    EXPECT_TRUE(l.contains(u"SP 1102 1.500,00 1.000,00 180,00 500,00 0,00"));
+    EXPECT_TRUE(l.contains(u"SP 1102 1500,00 1000,00 180,00 500,00 0,00"));
     EXPECT_TRUE(l.contains(u"SP 1102 200,00 0,00 0,00 0,00 200,00"));
     EXPECT_FALSE(tudo.contains(u"9999"));
 }
@@ -100,7 +100,7 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPComEntradasESaidasSeparadas)
 // A página inteira em ordem: título e data, empresa e folha, período, os títulos das
 // colunas entre dois traços e as linhas por UF e CFOP das duas pontas juntas (uma
 // saída de AM antes das entradas de MG; no mesmo CFOP, a entrada antes da saída),
-// sem linha de totais.
+// com os valores na máscara "0.00" (sem o ponto dos milhares) e sem linha de totais.
 TEST_F(ListagensPeriodoTest, ResumoUFCFOPPaginaEmOrdem)
 {
     const QString sp = QStringLiteral("SP");
@@ -121,7 +121,7 @@ TEST_F(ListagensPeriodoTest, ResumoUFCFOPPaginaEmOrdem)
         QStringLiteral("UF CFOP Vlr. Contábil BC Icms Icms Isentas Outras"),
         QStringLiteral("AM 6102 700,00 700,00 84,00 0,00 0,00"),
         QStringLiteral("MG 2102 300,00 300,00 36,00 0,00 0,00"),
-        QStringLiteral("SP 1403 1.000,00 1.000,00 180,00 0,00 0,00"),
+        QStringLiteral("SP 1403 1000,00 1000,00 180,00 0,00 0,00"),
         QStringLiteral("SP 1403 50,00 0,00 0,00 0,00 50,00"),
         QStringLiteral("SP 5102 800,00 0,00 0,00 800,00 0,00"),
     };

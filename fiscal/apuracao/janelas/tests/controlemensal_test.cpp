@@ -182,9 +182,9 @@ TEST_F(JanelasApuracaoTeste, FechamentoPelaJanelaConcluiECancela)
     j.mes()->setValue(1);
     QTest::mouseClick(j.botaoIniciar(), Qt::LeftButton);
     EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Concluído."));
-    // Concluída, a barra fica cheia e uma mensagem diz o que foi feito.
+    // Concluída, a barra volta a zero e uma mensagem diz o que foi feito.
     const QProgressBar *barra = j.findChild<QProgressBar *>();
-    EXPECT_EQ(barra->value(), barra->maximum());
+    EXPECT_EQ(barra->value(), 0);
     EXPECT_EQ(dialogos.mensagens().filter(QStringLiteral("Totalização das notas fiscais concluída.")).size(), 1)
         << dialogos.mensagens().join(u'|').toStdString();
     EXPECT_TRUE(dialogos.mensagens().last().contains(QStringLiteral("Mês: 01/"))) << dialogos.mensagens().last().toStdString();
@@ -207,6 +207,7 @@ TEST_F(JanelasApuracaoTeste, FechamentoPelaJanelaConcluiECancela)
     ASSERT_TRUE(j.BitBtn1Click().ok());
     EXPECT_EQ(j.botaoCancelar()->text(), QStringLiteral("Cancelado"));
     EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Cancelado (1 empresa fechada)."));
+    EXPECT_EQ(barra->value(), 0) << "cancelada, a barra também volta a zero";
     j.close();
     EXPECT_EQ(ultimo, QStringLiteral("2"));
 }
@@ -220,9 +221,10 @@ TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsMostraOResumo)
     s.abrirTabelas = [&] { return AbrirTabelasApuracaoIcms(*dm2, amb.pasta.path(), amb.pasta.path(), amb.codigo); };
     nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
     nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
-    janelas::TApuraDados j(nullptr, s, dialogos);
+    janelas::TApuraDados d(nullptr, s);
+    d.mes()->setValue(3);
+    janelas::TApuraICMS j(nullptr, d, dialogos);
     j.show();
-    j.mes()->setValue(3);
     ASSERT_TRUE(j.BitBtn1Click().ok());
     EXPECT_EQ(j.botao()->text(), QStringLiteral("&Fechar"));
     EXPECT_TRUE(j.resumo().contains(QStringLiteral("Março/2010"))) << j.resumo().toStdString();
@@ -249,10 +251,11 @@ TEST_F(JanelasApuracaoTeste, ApuracaoDoIcmsEntregaOLivroDoMes)
     };
     nota(dm2->Saidas, "15/03", "5102", "1000", "", "180");
     nota(dm2->Entradas, "16/03", "1102", "500", "", "60");
-    janelas::TApuraDados j(nullptr, s, dialogos);
+    janelas::TApuraDados d(nullptr, s);
+    d.mes()->setValue(3);
+    d.folhaInicial()->setValue(7);
+    janelas::TApuraICMS j(nullptr, d, dialogos);
     j.show();
-    j.mes()->setValue(3);
-    j.folhaInicial()->setValue(7);
     ASSERT_TRUE(j.BitBtn1Click().ok());
     EXPECT_EQ(mesEntregue, QStringLiteral("03"));
     EXPECT_EQ(folhas, 2);
