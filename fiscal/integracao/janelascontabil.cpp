@@ -121,8 +121,11 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
             if (Ganchos().verificarDRE)
                 Ganchos().verificarDRE(dados, dono);
         };
-    // O "&Recalcular" apura os saldos da empresa atual também aberto no plano geral.
+    // O "&Recalcular" apura os saldos da empresa atual também aberto no plano geral
+    // (que abre sem empresa cadastrada).
     a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
+        if (dados.empresaAtual().codigoEmpresaAtual().isEmpty())
+            return platform::makeError(QStringLiteral("Primeiramente, cadastre uma empresa."));
         if (!Ganchos().apurarSaldos)
             return false;
         return Ganchos().apurarSaldos(dados, ate);

@@ -95,6 +95,43 @@ TEST_F(ContabilGeralMenuTest, RecalcularNoPlanoGeralApuraAEmpresaAtual)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// Sem empresa cadastrada o plano geral abre, e o "&Recalcular" diz que falta a empresa
+// depois do mês escolhido.
+class PlanoGeralSemEmpresaTest : public fiscal::testes::ProgramaFiscalTeste {};
+
+TEST_F(PlanoGeralSemEmpresaTest, RecalcularPedeAEmpresa)
+{
+    partir();
+    bool viu = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(plano);
+        bool dialogo = false;
+        whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
+            dialogo = true;
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([d] {
+                return QApplication::focusWidget() && QApplication::focusWidget()->window() == d;
+            }, windowtest::waitLimitMs()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+            if (d->isVisible())
+                d->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
+        QTest::qWaitFor([&] { return dialogo; }, 2000);
+        QApplication::processEvents();
+        plano->reject();
+    });
+    acao(u"MenuPlanoContasClick")->trigger();
+    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Primeiramente, cadastre uma empresa.")))
+        << usuario.texts().join(u'|').toStdString();
+}
+
 // "Balancete de Verificação" pelo menu: a data inicial ou final que não existe, deixada
 // pelo Tab, mostra a sua mensagem e guarda o foco; o "&OK" também não sai dela, e o
 // relatório não chega a dizer "Erro no intervalo de datas.".
