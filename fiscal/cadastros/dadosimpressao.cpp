@@ -16,6 +16,13 @@ bool VerificaMes(const QString &mes)
 
 QString MensagemMesInvalido() { return QStringLiteral("Mês Inválido."); }
 
+bool VerificaData(const QString &data) { return data.size() == 10 && comum::LerData(data).has_value(); }
+
+QString MensagemDataInvalida(bool inicial)
+{
+    return inicial ? QStringLiteral("Data Inicial inválida.") : QStringLiteral("Data Final inválida.");
+}
+
 ValoresDadosImpressao ValoresIniciaisDadosImpressao(const LerDadosImpressao &ler, const QString &exercicio,
                                                     const QString &mesBalancete, const QDate &hoje)
 {

@@ -33,6 +33,12 @@ bool VerificaMes(const QString &mes);
 /// "Mês Inválido."
 QString MensagemMesInvalido();
 
+/// A data é válida digitada "dd/mm/aaaa" inteira (dez caracteres) e existente.
+bool VerificaData(const QString &data);
+
+/// "Data Inicial inválida." ou "Data Final inválida.".
+QString MensagemDataInvalida(bool inicial);
+
 /// Os valores ao abrir: os lembrados (folha "2" e as datas do mês de `hoje` no
 /// `exercicio` na falta); sem mês lembrado e com `mesBalancete`, o mês do balancete
 /// com as suas datas (e folha 2 em janeiro); ainda sem mês, o mês de `hoje`.

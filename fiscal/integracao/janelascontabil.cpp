@@ -121,29 +121,31 @@ janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, Mo
             if (Ganchos().verificarDRE)
                 Ganchos().verificarDRE(dados, dono);
         };
-    if (daEmpresa)
-        a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
-            if (!Ganchos().apurarSaldos)
-                return false;
-            return Ganchos().apurarSaldos(dados, ate);
-        };
+    // O "&Recalcular" apura os saldos da empresa atual também aberto no plano geral
+    // (que abre sem empresa cadastrada).
+    a.apurarSaldos = [&dados](const QDate &ate) -> platform::Result<bool> {
+        if (dados.empresaAtual().codigoEmpresaAtual().isEmpty())
+            return platform::makeError(QStringLiteral("Primeiramente, cadastre uma empresa."));
+        if (!Ganchos().apurarSaldos)
+            return false;
+        return Ganchos().apurarSaldos(dados, ate);
+    };
     // O mês do "&Recalcular" e da apuração das contas utilizadas: o diálogo dos dados de
     // impressão no modo do mês, que deixa o mês escolhido na janela principal.
-    if (daEmpresa)
-        a.pedirMes = [janela, &dados](QWidget *dono) -> std::optional<int> {
-            if (!janela)
-                return std::nullopt;
-            shell::DialogoComando dialogo;
-            dialogo.dialogo = QStringLiteral("TDadosImpressao");
-            dialogo.tipo = QStringLiteral("Mes");
-            if (!MostrarDadosImpressao(dono, janela->estado(), dados.configuracao(), dialogo, {}))
-                return std::nullopt;
-            bool numero = false;
-            const int mes = janela->estado().MesBalancete.toInt(&numero);
-            if (!numero || mes < 1 || mes > 12)
-                return std::nullopt;
-            return mes;
-        };
+    a.pedirMes = [janela, &dados](QWidget *dono) -> std::optional<int> {
+        if (!janela)
+            return std::nullopt;
+        shell::DialogoComando dialogo;
+        dialogo.dialogo = QStringLiteral("TDadosImpressao");
+        dialogo.tipo = QStringLiteral("Mes");
+        if (!MostrarDadosImpressao(dono, janela->estado(), dados.configuracao(), dialogo, {}))
+            return std::nullopt;
+        bool numero = false;
+        const int mes = janela->estado().MesBalancete.toInt(&numero);
+        if (!numero || mes < 1 || mes > 12)
+            return std::nullopt;
+        return mes;
+    };
     a.imprimirPlanoGeral = [&dados](QWidget *dono) {
         if (Ganchos().imprimirPlanoGeral)
             Ganchos().imprimirPlanoGeral(dados, dono);

@@ -10,6 +10,7 @@
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "common/regras/calendario.h"
+#include "common/regras/pastagravacao.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -58,7 +59,9 @@ platform::Status exportarIpm(const QPointer<janelas::TEFPrinc> &janela, ModulosF
         return platform::ui::silentAbort();
     }
     const QString nome = declaracoes::SomenteNumero(empresa.inscricaoEstadual) + QStringLiteral(".TXT");
-    const QString caminho = QFileDialog::getSaveFileName(janela, QStringLiteral("Salvar"), nome,
+    // O diálogo começa no disquete do escritório ("A:\\").
+    const QString inicio = QDir(comum::PastaInicialGravacao({}, QStringLiteral("A:\\"))).filePath(nome);
+    const QString caminho = QFileDialog::getSaveFileName(janela, QStringLiteral("Salvar"), inicio,
                                                          QStringLiteral("Arquivos de texto (*.txt)"));
     if (caminho.isEmpty())
         return {};

@@ -6,6 +6,7 @@
 #include "folha/integracao/programafolha.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
+#include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
 #include "folha/integracao/escolhaverba.h"
@@ -36,18 +37,6 @@ platform::Status iniciarPrograma(const QString &programa)
     if (!QProcess::startDetached(programa, {}, QFileInfo(programa).absolutePath()))
         return platform::makeError(QStringLiteral("Não foi possível iniciar o programa."), programa);
     return {};
-}
-
-/// A pasta em que o diálogo de gravação começa: a configurada, senão a pasta de sempre
-/// do disco C: do escritório (criada quando falta; sem ela, a raiz do C:).
-QString pastaInicial(const QString &configurada, const QString &padrao)
-{
-    if (!configurada.trimmed().isEmpty())
-        return configurada;
-    const QString pasta = platform::settings::Paths::nativePath(padrao).valueOr(QString());
-    if (!pasta.isEmpty() && QDir().mkpath(pasta))
-        return pasta;
-    return platform::settings::Paths::nativePath(u"C:\\").valueOr(QDir::homePath());
 }
 
 /// A pasta do programa da Sefip: a de "Arquivos de programas" quando o programa está
@@ -156,7 +145,8 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             };
             c.escolherArquivo = [this, secao] {
                 return escolherGravacao(QStringLiteral("Exportação para Sefip"),
-                                        pastaInicial(m_configuracao.readString(secao, u"Sefip_Pasta"), pastaSefip()),
+                                        comum::PastaInicialGravacao(
+                                            m_configuracao.readString(secao, u"Sefip_Pasta"), pastaSefip()),
                                         QStringLiteral("SEFIP.RE"),
                                         QStringLiteral("Arquivo Sefip (*.re)"));
             };
@@ -187,8 +177,8 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             c.lerDados = [this](int ano) { return rais::LerDadosRais(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
             c.escolherArquivo = [this] {
                 return escolherGravacao(QStringLiteral("Exportação para Rais"),
-                                        pastaInicial(m_configuracao.readString(u"Outros1", u"Rais_Pasta"),
-                                                     QStringLiteral("C:\\")),
+                                        comum::PastaInicialGravacao(
+                                            m_configuracao.readString(u"Outros1", u"Rais_Pasta"), QStringLiteral("C:\\")),
                                         QStringLiteral("RAIS.TXT"),
                                         QStringLiteral("Arquivo Rais (*.txt)"));
             };

@@ -99,6 +99,14 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
         platform::ui::showPlain(this, cadastros::MensagemMesInvalido());
         return platform::ui::silentAbort();
     });
+    // Uma data que não é data não deixa o campo: o relatório não a leria.
+    for (QLineEdit *d : {m_dataInicial, m_dataFinal})
+        m_verificacoes->attach(d, [this, d](platform::ui::FieldExit &) -> platform::Status {
+            if (cadastros::VerificaData(d->text()))
+                return {};
+            platform::ui::showPlain(this, cadastros::MensagemDataInvalida(d == m_dataInicial));
+            return platform::ui::silentAbort();
+        });
 
     auto *pesquisa = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
     pesquisa->setToolTip(QStringLiteral("Pesquisa no campo atual"));
@@ -135,6 +143,14 @@ void TDadosImpressao::showEvent(QShowEvent *evento)
 
 void TDadosImpressao::done(int resultado)
 {
+    // "&OK" com uma data que não é data (apertado pela tecla de atalho ou pelo Enter sem
+    // sair do campo): a conferência da data diz qual e devolve o foco a ela.
+    if (resultado == QDialog::Accepted)
+        for (QLineEdit *d : {m_dataInicial, m_dataFinal})
+            if (d->isVisible() && !cadastros::VerificaData(d->text())) {
+                m_verificacoes->check(d, m_ok);
+                return;
+            }
     m_verificacoes->setClosing(true);
     if (m_contexto.gravar) {
         QString semBalancete;

@@ -25,6 +25,25 @@ INSTANTIATE_TEST_SUITE_P(Meses, VerificaMesTest,
                                          CasoMes{"00", false}, CasoMes{"1", false}, CasoMes{"ab", false},
                                          CasoMes{"", false}, CasoMes{"012", false}));
 
+struct CasoData {
+    const char *data;
+    bool valida;
+};
+
+class VerificaDataTest : public testing::TestWithParam<CasoData> {};
+
+TEST_P(VerificaDataTest, DiaMesEAnoInteirosDeUmaDataQueExiste)
+{
+    EXPECT_EQ(VerificaData(QString::fromUtf8(GetParam().data)), GetParam().valida) << GetParam().data;
+}
+
+INSTANTIATE_TEST_SUITE_P(Datas, VerificaDataTest,
+                         testing::Values(CasoData{"01/02/2004", true}, CasoData{"29/02/2004", true},
+                                         CasoData{"31/02/2004", false}, CasoData{"32/12/2004", false},
+                                         CasoData{"1/2/2004", false}, CasoData{"01/02/04", false},
+                                         CasoData{"  /  /    ", false}, CasoData{"", false},
+                                         CasoData{"01/02/2004 ", false}));
+
 class ValoresDadosImpressaoTest : public testing::Test {
 protected:
     LerDadosImpressao ler = [this](const QString &nome, const QString &padrao) {

@@ -149,10 +149,12 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     m_fonte->setWindowLeave([this]() -> platform::Status {
         return gravar() ? platform::Status{} : platform::ui::silentAbort();
     });
+    // Escolher o tipo (clique, Alt+letra, setas) libera o seu valor; o foco vai para
+    // ele quando o grupo " Tipo " é deixado pelo Tab.
     const auto escolherTipo = [this](const QString &t) {
         if (emEdicao() && texto(c::Entrada_Saida) != t)
             m_caixa.field(c::Entrada_Saida).setAsString(t);
-        RegraTipo(true);
+        RegraTipo(false);
     };
     connect(m_rbEntrada, &QRadioButton::clicked, this, [escolherTipo] { escolherTipo(QStringLiteral("E")); });
     connect(m_rbSaida, &QRadioButton::clicked, this, [escolherTipo] { escolherTipo(QStringLiteral("S")); });
@@ -181,6 +183,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     for (QWidget *w : {static_cast<QWidget *>(m_historico), static_cast<QWidget *>(m_conta),
                        static_cast<QWidget *>(m_data), static_cast<QWidget *>(m_entrada),
                        static_cast<QWidget *>(m_saida), static_cast<QWidget *>(m_grupoTipo),
+                       static_cast<QWidget *>(m_rbEntrada), static_cast<QWidget *>(m_rbSaida),
                        static_cast<QWidget *>(m_grupoHistorico), static_cast<QWidget *>(m_grupoConta)})
         w->installEventFilter(this);
 }
@@ -398,6 +401,15 @@ bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
         && !DataGuardada().isEmpty()) {
         m_caixa.field(c::Data).setAsDate(QDate::fromString(DataGuardada(), QStringLiteral("dd/MM/yyyy")));
         QMetaObject::invokeMethod(this, [this] { m_data->setSelection(0, 2); }, Qt::QueuedConnection);
+    }
+    if (evento->type() == QEvent::KeyPress && (objeto == m_rbEntrada || objeto == m_rbSaida) && emEdicao()) {
+        // Deixar o grupo " Tipo " pelo Tab aplica o tipo e leva ao seu valor.
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        const auto outras = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if (tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & outras)) {
+            RegraTipo(true);
+            return true;
+        }
     }
     if (evento->type() == QEvent::KeyPress && (objeto == m_entrada || objeto == m_saida)) {
         auto *tecla = static_cast<QKeyEvent *>(evento);

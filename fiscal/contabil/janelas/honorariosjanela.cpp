@@ -156,10 +156,19 @@ THonorariosContador::THonorariosContador(QWidget *parent, Dataset &honorarios, D
         connect(r, &QRadioButton::toggled, this, [this] {
             const bool boleto = m_boleto->isChecked();
             m_dataEmissao->setEnabled(boleto);
-            if (boleto)
-                m_dataEmissao->setFocus();
-            else
+            if (!boleto) {
                 m_dataEmissao->clear();
+                return;
+            }
+            // Escolhido o boleto, pelo clique ou pelas setas, o foco vai para a data de
+            // emissão: depois de a tecla ou o clique terminar, que ainda põe o foco na opção.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_boleto->isChecked() && m_dataEmissao->isEnabled())
+                        m_dataEmissao->setFocus(Qt::OtherFocusReason);
+                },
+                Qt::QueuedConnection);
         });
     m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     direita->addWidget(m_fechar);

@@ -74,13 +74,13 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     : TModelForm(parent), m_amb(std::move(ambiente)), m_outraEmpresa(std::move(escolherOutraEmpresa))
 {
     platform::ui::declareHooks(this, {{"abrirCCA", bool(m_amb.abrirCCA)},
-                                      {"apurarSaldos", bool(m_amb.apurarSaldos), m_amb.codigoEmpresa.isEmpty()},
+                                      {"apurarSaldos", bool(m_amb.apurarSaldos)},
                                       {"converter", bool(m_amb.converter)},
                                       {"imprimirPlanoGeral", bool(m_amb.imprimirPlanoGeral)},
                                       {"transportarSaldo", bool(m_amb.transportarSaldo), m_amb.codigoEmpresa.isEmpty()},
                                       {"verificarDRE", bool(m_amb.verificarDRE), m_amb.codigoEmpresa.isEmpty()},
                                       {"escolherOutraEmpresa", bool(m_outraEmpresa)},
-                                      {"pedirMes", bool(m_amb.pedirMes), m_amb.codigoEmpresa.isEmpty()}});
+                                      {"pedirMes", bool(m_amb.pedirMes)}});
     setWindowTitle(QStringLiteral("Contabilidade - Plano de Contas"));
     Panel4()->setText(QStringLiteral("Plano de Contas"));
     ScrollBox1()->hide();
@@ -160,7 +160,6 @@ TPlanoContas::TPlanoContas(QWidget *parent, AmbienteContabil ambiente,
     auto *sl = new QHBoxLayout(saldos);
     m_recalcular = new QPushButton(QStringLiteral("&Recalcular"), this);
     m_recalcular->setToolTip(QStringLiteral("Recalcula o saldo dos grupos e subgrupos (Ativo, Ativo Circulante, ...)"));
-    m_recalcular->setEnabled(!m_amb.codigoEmpresa.isEmpty());
     sl->addWidget(m_recalcular);
     for (QWidget *w : std::initializer_list<QWidget *>{m_incluir, m_alterar, modo, pesquisa, copiar, saldos})
         linha->addWidget(w);

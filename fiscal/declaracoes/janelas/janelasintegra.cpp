@@ -1,6 +1,7 @@
 // A janela do SINTEGRA.
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 
+#include "common/regras/pastagravacao.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
@@ -450,15 +451,16 @@ public:
 
 } // namespace
 
-std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, const QString &nome)
+std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &lembrada, const QString &nome)
 {
-    const QString inicial = pasta.isEmpty() ? nome : QDir(pasta).filePath(nome);
+    const QString pasta = comum::PastaInicialGravacao(lembrada, QStringLiteral("A:\\"));
+    const QString inicial = QDir(pasta).filePath(nome);
     // O diálogo fica com a janela dona e volta a cada arquivo do lote: montá-lo
     // (ícones, configurações gravadas, a listagem da pasta) custa mais que o arquivo.
     // Ele grava as suas configurações (última pasta, histórico) quando a janela fecha.
     // A pasta é lida antes de o diálogo a listar: o que mudar depois aparece na volta.
     // Sem janela dona o diálogo não volta: nada a comparar.
-    const QString alvo = QDir(pasta.isEmpty() ? QDir::currentPath() : pasta).absolutePath();
+    const QString alvo = QDir(pasta).absolutePath();
     const EntradasPasta agora = dono ? LerEntradas(alvo) : EntradasPasta();
     QFileDialog *dialogo = dono ? dono->findChild<QFileDialog *>(kNomeDialogo, Qt::FindDirectChildrenOnly) : nullptr;
     auto *listagem = dialogo ? static_cast<ListagemDialogo *>(dialogo->findChild<QObject *>(kNomeListagem, Qt::FindDirectChildrenOnly))
@@ -481,8 +483,7 @@ std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, c
             modelo->setOption(QFileSystemModel::DontWatchForChanges);
         listagem = new ListagemDialogo(dialogo);
     } else {
-        if (!pasta.isEmpty())
-            dialogo->setDirectory(pasta);
+        dialogo->setDirectory(pasta);
         if (auto *modelo = dialogo->findChild<QFileSystemModel *>(); modelo && QFileInfo::exists(listagem->devolvido)) {
             (void)modelo->index(listagem->devolvido);
             // O arquivo entra no fim da lista: os filtros dados de novo põem a lista em

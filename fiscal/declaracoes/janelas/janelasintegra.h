@@ -76,8 +76,8 @@ private:
 /// Abre a janela, modal, e a libera ao fechar.
 void MostrarSintegra(QWidget *parent, ServicosSintegra servicos);
 
-/// O diálogo "Salvar Sintegra": o arquivo `nome` proposto na `pasta` (vazia: a pasta
-/// corrente); nada quando o usuário cancela.
-std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &pasta, const QString &nome);
+/// O diálogo "Salvar Sintegra": o arquivo `nome` proposto na pasta `lembrada` quando
+/// ela existe, senão no disquete do escritório ("A:\"); nada quando o usuário cancela.
+std::optional<QString> SalvarSintegraComo(QWidget *dono, const QString &lembrada, const QString &nome);
 
 } // namespace fiscal::declaracoes::janelas

@@ -41,6 +41,13 @@ TFrmCadECF::TFrmCadECF(QWidget *parent, platform::db::Table &cadastro, const QSt
     platform::ui::declareHooks(this, {{"escolherEmpresa", bool(escolherEmpresa)}});
     setWindowTitle(QStringLiteral("Cadastro de Equipamentos emissores de Cupom Fiscal - ECF"));
     m_fonte = new platform::ui::DataSource(&m_cadastro, this);
+    // Fechar (Esc, o botão da barra de título) com uma linha em digitação não sai nem
+    // pergunta: o usuário grava ou cancela pelo navegador antes, e nada do que digitou
+    // se perde.
+    m_fonte->setWindowLeave([this]() -> Status {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return platform::ui::silentAbort();
+    });
     auto *layout = new QVBoxLayout(this);
     auto *empresa = new QGroupBox(QStringLiteral(" Selecione uma empresa "), this);
     auto *le = new QHBoxLayout(empresa);

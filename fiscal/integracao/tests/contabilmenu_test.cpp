@@ -178,7 +178,8 @@ TEST_F(ContabilMenuTest, PlanoGeralEntregueCopiadoParaAEmpresa)
 } // namespace
 
 // Honorários pelo menu: as setas nas opções de impressão escolhem a opção a que levam
-// (Recibo, Boleto, Relação), sem sair para as cópias.
+// (Recibo, Boleto, Relação), sem sair para as cópias; o boleto escolhido leva o foco à
+// "Data Emissão Boleto", de onde o Shift+Tab volta às opções.
 TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
 {
     QStringList marcadas;
@@ -192,12 +193,14 @@ TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), recibo) << "o Tab chega às opções";
         const auto marcada = [janela] {
+            if (janela->DataEmissaoBoleto()->hasFocus())
+                return QStringLiteral("Data");
             for (auto *r : janela->findChildren<QRadioButton *>())
                 if (r->hasFocus())
                     return r->text() + (r->isChecked() ? QStringLiteral("*") : QString());
             return QStringLiteral("?");
         };
-        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) {
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Backtab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up}) {
             QTest::keyClick(QApplication::focusWidget(), k);
             QApplication::processEvents();
             marcadas << marcada();
@@ -205,7 +208,7 @@ TEST_F(ContabilMenuTest, HonorariosSetasEscolhemAOpcao)
         janela->reject();
     });
     acao(u"HonorariosClick")->trigger();
-    EXPECT_EQ(marcadas.join(u'|'), QStringLiteral("Boleto*|Relação de Honorários*|Relação de Honorários*|Boleto*"));
+    EXPECT_EQ(marcadas.join(u'|'), QStringLiteral("Data|Boleto*|Relação de Honorários*|Relação de Honorários*|Data"));
 }
 
 namespace {

@@ -374,10 +374,13 @@ TEST_F(SaidaRegistroFiscalTest, LancamentoDoCaixaFechadoGravaEEscDescarta)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                     assentar();
                 }
-                // Alt+S marca "&Saída" (o clique animado do botão vem depois de um instante)
-                // e leva o foco ao valor da saída.
+                // Alt+S marca "&Saída" (o clique animado do botão vem depois de um instante);
+                // o Tab deixa o grupo " Tipo " e leva o foco ao valor da saída.
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-                EXPECT_TRUE(QTest::qWaitFor([lancamento] { return QApplication::focusWidget() == lancamento->EdtSaida(); }));
+                EXPECT_TRUE(QTest::qWaitFor([lancamento] { return lancamento->RbSaida()->isChecked(); }));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                assentar();
+                EXPECT_EQ(QApplication::focusWidget(), lancamento->EdtSaida());
                 for (const char c : {'2', '5'}) {
                     QTest::keyClick(QApplication::focusWidget(), c);
                     assentar();

@@ -163,6 +163,9 @@ TEST_F(JanelaLivroCaixaTest, SaidaDigitadaDepoisDeEscolherOTipo)
     lancamento.RbSaida()->click();
     EXPECT_TRUE(lancamento.EdtSaida()->isEnabled());
     EXPECT_FALSE(lancamento.EdtSaida()->isReadOnly());
+    // O Tab que deixa o grupo " Tipo " leva ao valor da saída.
+    QTest::keyClick(lancamento.RbSaida(), Qt::Key_Tab);
+    EXPECT_EQ(lancamento.focusWidget(), lancamento.EdtSaida());
     QTest::keyClicks(lancamento.EdtSaida(), QStringLiteral("200"));
     lancamento.OkClick();
     EXPECT_TRUE(roteiro.requests().empty()) << roteiro.texts().join(u'|').toStdString();

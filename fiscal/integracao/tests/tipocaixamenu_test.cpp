@@ -1,0 +1,134 @@
+// O foco depois de escolher uma opção, pelo menu: no lançamento do livro caixa o tipo
+// escolhido (clique ou Alt+letra) libera o seu valor e o Tab que deixa o grupo " Tipo "
+// leva a ele.
+#include "programafiscalteste.h"
+#include "fiscal/caixa/janelas/janelalivrocaixa.h"
+#include "fiscal/caixa/janelas/lancacaixa.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/testapplication.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace fiscal;
+
+namespace {
+
+class TipoCaixaMenuTest : public testes::ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+    }
+    static void assentar()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    static void tecla(Qt::Key k, Qt::KeyboardModifiers m = {})
+    {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        assentar();
+    }
+};
+
+// Livro Caixa › Lançamento (Ctrl+Ins): o histórico, a data, o tipo escolhido pelo clique
+// ou pela letra, Tab e o valor digitado; "&OK" grava a linha com o valor no tipo.
+TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
+{
+    struct Caso {
+        const char *nome;
+        bool clique;  // senão Alt+letra
+        bool saida;
+        const char *valor;
+        const char *esperado;  // "E|Entrada|Saída" gravados
+    };
+    const Caso casos[] = {
+        {"clique em Saída", true, true, "25", "S|0|25"},
+        {"Alt+E", false, false, "36", "E|36|0"},
+        {"Alt+S", false, true, "47", "S|0|47"},
+    };
+    const QString ano = principal->estado().ExercicioAtual;
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        bool viu = false;
+        bool focoNoValor = false;
+        QString focoDepoisDoTab;
+        QString gravado;
+        naJanela([&](QWidget *w) {
+            auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
+            ASSERT_NE(livro, nullptr) << w->metaObject()->className();
+            auto guarda = ativarEFecharAoSair(livro);
+            platform::db::Table &caixa = dados->dm2().Caixa;
+            whenModalShows([&](QWidget *l) {
+                auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
+                ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
+                viu = true;
+                auto guardaLancamento = ativarEFecharAoSair(lancamento);
+                ASSERT_TRUE(QTest::qWaitFor([lancamento] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
+                }));
+                janelas::TLancaCaixa::DataGuardada().clear();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
+                tecla(Qt::Key_Tab);
+                tecla(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+                tecla(Qt::Key_Home);
+                for (const QChar c : QStringLiteral("1005") + ano)
+                    tecla(Qt::Key(c.toLatin1()));
+                tecla(Qt::Key_Tab);
+                QRadioButton *tipo = caso.saida ? lancamento->RbSaida() : lancamento->RbEntrada();
+                if (caso.clique) {
+                    QTest::mouseClick(tipo, Qt::LeftButton, {}, QPoint(8, tipo->height() / 2));
+                    assentar();
+                } else {
+                    tecla(caso.saida ? Qt::Key_S : Qt::Key_E, Qt::AltModifier);
+                    // O clique animado do botão vem um instante depois.
+                    QTest::qWaitFor([tipo] { return tipo->hasFocus() && tipo->isChecked(); }, 1000);
+                }
+                EXPECT_TRUE(tipo->isChecked());
+                tecla(Qt::Key_Tab);
+                QWidget *foco = QApplication::focusWidget();
+                focoNoValor = foco == (caso.saida ? static_cast<QWidget *>(lancamento->EdtSaida())
+                                                  : static_cast<QWidget *>(lancamento->EdtEntrada()));
+                focoDepoisDoTab = foco ? foco->objectName() + u' ' + QString::fromLatin1(foco->metaObject()->className())
+                                       : QStringLiteral("nada");
+                for (const char c : std::string(caso.valor))
+                    tecla(Qt::Key(c));
+                usuario.clearRequests();
+                tecla(Qt::Key_O, Qt::AltModifier);
+                QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+            assentar();
+            // A linha gravada com o valor deste caso, lida de novo do disco.
+            platform::db::Table lida(&sessao);
+            lida.setDatabaseName(caixa.databaseName());
+            lida.setTableName(caixa.tableName());
+            ASSERT_TRUE(lida.open().ok());
+            const double valor = QByteArray(caso.valor).toDouble();
+            for (bool ok = lida.first().ok() && !lida.isEmpty(); ok && !lida.eof(); ok = lida.next().ok()) {
+                const double entrada = lida.field(campos::Entrada).asCurrency().toDouble();
+                const double saida = lida.field(campos::Saida).asCurrency().toDouble();
+                if (entrada == valor || saida == valor)
+                    gravado = lida.field(campos::Entrada_Saida).asString() + u'|' + QString::number(entrada) + u'|'
+                        + QString::number(saida);
+            }
+        });
+        acao(u"Lanamentos4Click")->trigger();
+        ASSERT_TRUE(viu) << semResposta().toStdString();
+        EXPECT_TRUE(focoNoValor) << "o Tab leva ao valor do tipo; foi para " << focoDepoisDoTab.toStdString();
+        EXPECT_EQ(gravado, QString::fromLatin1(caso.esperado)) << usuario.texts().join(u'|').toStdString();
+    }
+}
+
+} // namespace
