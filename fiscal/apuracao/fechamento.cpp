@@ -134,6 +134,34 @@ Status FechamentoMensal::AbrirTabelas(const std::function<void(int)> &andamento)
     return {};
 }
 
+Status FechamentoMensal::zerarPercentualVazio(const char *prefixo, const QSet<QString> &cfops)
+{
+    if (cfops.isEmpty())
+        return {};
+    auto arquivo = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), m_codigo);
+    if (!arquivo)
+        return arquivo.error();
+    platform::db::Query q(m_c.sessao);
+    q.setDatabaseName(m_p.pastaExercicio);
+    QStringList marcadores;
+    int n = 0;
+    for (const QString &cfop : cfops) {
+        const QString nome = QStringLiteral("Cfop%1").arg(n++);
+        marcadores << u':' + nome;
+        q.setParam(nome, cfop);
+    }
+    q.setParam(QStringLiteral("MesLivro"), TextoMes(m_p.mes));
+    // Os nomes com espaços vão atrás do apelido; o vazio compara igual a ''.
+    q.setSql(QStringLiteral("UPDATE \"") + *arquivo +
+             QStringLiteral("\" L SET \"Perc. de Fat. p/ DARF\" = '0' WHERE SUBSTRING(L.\"Dia / Mês\" FROM 4 FOR 2) = "
+                            ":MesLivro AND L.\"Perc. de Fat. p/ DARF\" = '' AND TRIM(L.CFOP) IN (") +
+             marcadores.join(u',') + u')');
+    auto feitas = q.execSql();
+    if (!feitas)
+        return feitas.error();
+    return {};
+}
+
 Status FechamentoMensal::carregarLivros()
 {
     const QString mes = TextoMes(m_p.mes);

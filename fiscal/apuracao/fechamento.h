@@ -138,6 +138,8 @@ private:
     Status folha12Meses();
     /// O IRPJ documento a documento: pelas marcas do CFOP (a partir de 2003) ou pelas listas.
     Status irpjPorDocumento(bool comMarcas, Currency &total);
+    /// Grava "0" no "Perc. de Fat. p/ DARF" vazio dos documentos do mês com esses CFOPs.
+    Status zerarPercentualVazio(const char *prefixo, const QSet<QString> &cfops);
     Status contribuicao(const QString &campoAliquota, const QString &campoNaoCumulativo, platform::db::Table &tabela,
                         const QString &campoImposto, const QString &campoRetido);
     Currency deducaoSimplesPaulista(Currency base) const;

@@ -226,13 +226,26 @@ Status FechamentoMensal::irpjPorDocumento(bool comMarcas, Currency &total)
         return m != m_cfop.constEnd() && m->devolucaoFaturamento;
     };
     const auto perc = [](const QString &texto) { return QString(texto).replace(u',', u'.').toDouble(); };
+    // O percentual vazio de um documento contado vale 0 e fica gravado assim: nas saídas
+    // de faturamento sempre; nas devoluções, só com as marcas dos CFOPs.
+    QSet<QString> saidasSemPercentual, entradasSemPercentual;
     Currency i;
     for (const GrupoLivro &g : m_saidas)
-        if (receita(g.cfop))
+        if (receita(g.cfop)) {
             i += reais(g.valor.toDouble() * perc(g.percentualDarf) / 100.0 * *ir / 100.0);
+            if (g.percentualDarf.isEmpty())
+                saidasSemPercentual.insert(g.cfop);
+        }
     for (const GrupoLivro &g : m_entradas)
-        if (devolucao(g.cfop))
+        if (devolucao(g.cfop)) {
             i -= reais(g.valor.toDouble() * perc(g.percentualDarf) / 100.0 * *ir / 100.0);
+            if (comMarcas && g.percentualDarf.isEmpty())
+                entradasSemPercentual.insert(g.cfop);
+        }
+    if (Status s = zerarPercentualVazio("Said", saidasSemPercentual); !s)
+        return s;
+    if (Status s = zerarPercentualVazio("Entr", entradasSemPercentual); !s)
+        return s;
     const bool irInformado = !m_c.empresas->field(fiscal::campos::Aliq_do_IR).asString().trimmed().isEmpty();
     for (const GrupoLivro &g : m_servicos) {
         const bool proprio = !comMarcas || (!g.percentualDarf.isEmpty() && irInformado);

@@ -243,11 +243,27 @@ TEST_F(FechamentoTeste, ImpostoPorDocumento)
     nota(dm2->Saidas, "11/04", "5102", "5000");  // sem percentual: nada de IRPJ
     nota(dm2->Entradas, "12/04", "1202", "1000", "", "0", "8");
     nota(dm2->Servicos, "13/04", "", "2000");  // sem percentual: o do lucro presumido
+    nota(dm2->Entradas, "14/04", "1202", "500");  // devolução sem percentual: nada
+    nota(dm2->Saidas, "15/05", "5102", "700");     // de outro mês: fica como está
     fechar(4);
     // 480,00 - 12,00 + 24,00
     EXPECT_EQ(valor(dm2->IRPJ, 4, "IRPJ"), Reais("492"));
     // CSLL: (10.000 + 5.000) × 12 % × 9 % - 1.000 × 8 % × 9 % + 2.000 × 12 % × 9 %
     EXPECT_EQ(valor(dm2->CSSL, 4, "CSSL"), Reais("176,4"));
+    // O percentual vazio dos documentos contados do mês fica gravado como 0; o dos
+    // outros documentos não muda.
+    const auto percentuais = [](platform::db::Table &livro) {
+        QStringList r;
+        EXPECT_TRUE(livro.refresh().ok());
+        for (auto s = livro.first(); s && !livro.eof(); s = livro.next())
+            r << livro.field(QStringLiteral("Dia / Mês")).asString() + u'=' +
+                     livro.field(QStringLiteral("Perc. de Fat. p/ DARF")).asString();
+        r.sort();
+        return r;
+    };
+    EXPECT_EQ(percentuais(dm2->Saidas),
+              (QStringList{QStringLiteral("10/04=32"), QStringLiteral("11/04=0"), QStringLiteral("15/05=")}));
+    EXPECT_EQ(percentuais(dm2->Entradas), (QStringList{QStringLiteral("12/04=8"), QStringLiteral("14/04=0")}));
 }
 
 // O Simples federal de 2006: a troca de microempresa para pequena empresa no mês, o
