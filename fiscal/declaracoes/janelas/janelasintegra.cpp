@@ -330,7 +330,7 @@ bool TSintegra::ExportarClick()
         return false;
     }
     // Gravado, a barra fica cheia enquanto a mensagem diz o que foi feito e o que
-    // ficou de fora sem parar o arquivo.
+    // ficou de fora sem parar o arquivo; terminada a execução, volta a zero.
     ProgressBar1->setValue(100);
     QString feito = QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
                         .arg(arquivo->quantidadeLinhas())
@@ -338,6 +338,7 @@ bool TSintegra::ExportarClick()
     if (!arquivo->avisos.isEmpty())
         feito += QStringLiteral("\r\r") + arquivo->avisos.join(u'\r');
     platform::ui::showInformation(this, feito);
+    ProgressBar1->setValue(0);
     return true;
 }
 

@@ -155,9 +155,9 @@ TEST_F(JanelaSintegraTest, DatasDoExercicioVemDaConfiguracaoEArquivoEGravado)
     const QByteArray gravado = f.readAll();
     EXPECT_TRUE(gravado.startsWith("10"));
     EXPECT_EQ(configuracao.value(QStringLiteral("DirSintegra")), QFileInfo(pasta.path()).absoluteFilePath());
-    // O fim diz o que foi feito: quantos registros e onde o arquivo ficou; a barra
-    // fica cheia.
-    EXPECT_EQ(janela.ProgressBar1->value(), 100);
+    // O fim diz o que foi feito: quantos registros e onde o arquivo ficou; terminada a
+    // execução, a barra volta a zero.
+    EXPECT_EQ(janela.ProgressBar1->value(), 0);
     ASSERT_FALSE(dialogos.texts().isEmpty());
     EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
                                            .arg(gravado.count("\r\n"))
