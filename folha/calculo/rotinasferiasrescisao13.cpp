@@ -148,7 +148,7 @@ QString MotorCalculo::Estado::ref71(bool proporcionais)
         textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de férias vencidas"));
         return TextoProposta(inteiros);
     }
-    textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de meses p/ Férias Proporc."));
+    textos(QStringLiteral("Verba: "), QStringLiteral("Qtde. de mêses p/ Férias Proporc."));
     // O período aquisitivo em curso vai até o afastamento, ou, com o aviso indenizado,
     // até o fim do aviso projetado; os meses contam a fração de mais de 14 dias.
     QDate fim = afastamento;
@@ -233,7 +233,7 @@ QString MotorCalculo::Estado::ref70(bool umDozeAvos)
         base(S() * horasMensais());
     else if (func.tipoSalario == QStringLiteral("5"))
         base(S() * 30);
-    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em meses p/ cálculo"));
+    textos(QStringLiteral("Verba: "), QStringLiteral("Informações em mêses p/ cálculo"));
     if (umDozeAvos)
         return QStringLiteral("1");
     QDate inicio = func.admissao;

@@ -422,7 +422,7 @@ TEST_F(MotorRescisaoTest, AvisoPeloTempoDeServicoEFeriasAteOFimDoAvisoProjetado)
     EXPECT_EQ(proposta(QStringLiteral("4821")), QStringLiteral("39,00"));
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4821")).valor, 3900.0);
     EXPECT_EQ(proposta(QStringLiteral("4831")), QStringLiteral("12,00"));
-    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Qtde. de meses p/ Férias Proporc."));
+    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Qtde. de mêses p/ Férias Proporc."));
 }
 
 // A dispensa de 15/12/2026 de quem tem sete anos completos: o aviso indenizado de 51
@@ -440,7 +440,7 @@ TEST_F(MotorRescisaoTest, DecimoTerceiroAteOFimDoAvisoProjetado)
     verbaPadrao(QStringLiteral("4810"), QStringLiteral("70"));
     linha(QStringLiteral("4810"), QStringLiteral("70"));
     EXPECT_EQ(proposta(QStringLiteral("4810")), QStringLiteral("13,00"));
-    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Informações em meses p/ cálculo"));
+    EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Informações em mêses p/ cálculo"));
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("4810")).valor, 7583.33);
 }
 

@@ -520,6 +520,11 @@ void TFolhaFerias::done(int resultado)
             const auto registro = comFerias ? m_c.CFerias->bookmark() : platform::db::Bookmark{};
             if (Status s = m_c.cancelarFiltroFuncionarios(); !s)
                 return s;
+            // Um funcionário fora das situações do filtro de sempre (demitido durante as
+            // férias) continua o atual: a tabela fica sem filtro.
+            if (!m_c.Func->bookmarkValid(func))
+                if (Status s = m_c.Func->setFiltered(false); !s)
+                    return s;
             if (Status s = m_c.Func->gotoBookmark(func); !s)
                 return s;
             return comFerias ? m_c.CFerias->gotoBookmark(registro) : Status();

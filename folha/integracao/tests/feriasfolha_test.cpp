@@ -310,4 +310,52 @@ TEST_F(FeriasFolhaTest, CompetenciasDigitadasConferidasAoSair)
     }
 }
 
+// O funcionário demitido depois das férias calculadas: fechar a folha de férias não
+// mostra erro e o diálogo continua no mesmo funcionário e no mesmo registro.
+TEST_F(FeriasFolhaTest, FecharAFolhaDeUmDemitidoMantemOFuncionario)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0002"),
+                                                  QStringLiteral("BRUNO COSTA"), QStringLiteral("01"),
+                                                  QDate(2001, 1, 1)));
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    bool viuFolha = false;
+    QString antes, depois;
+    QDate feriasDepois;
+    QStringList mensagens;
+    abrirDadosDeFerias([&](janelas::TDadosFerias *dados) {
+        platform::db::Table &func = programa->dm2().Func;
+        platform::db::Table &ferias = programa->dm2().CFerias;
+        antes = func.field(cf::Codigo_do_funcionario).asString();
+        EXPECT_TRUE(ferias.append().ok());
+        ferias.field(cf::PADE).setAsDate(QDate(2025, 3, 1));
+        ferias.field(cf::PAA).setAsDate(QDate(2026, 2, 28));
+        ferias.field(cf::PGDE).setAsDate(QDate(2026, 11, 20));
+        ferias.field(cf::PGA).setAsDate(QDate(2026, 12, 19));
+        EXPECT_TRUE(ferias.post().ok());
+        // A rescisão grava o funcionário como demitido.
+        EXPECT_TRUE(func.edit().ok());
+        func.field(cf::Situacao).setAsString(QStringLiteral("02"));
+        EXPECT_TRUE(func.post().ok());
+        whenModalShows<janelas::TFolhaFerias>([&](janelas::TFolhaFerias *folhaJanela) {
+            viuFolha = true;
+            dialogos.clearRequests();
+            folhaJanela->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
+            if (folhaJanela->isVisible())
+                folhaJanela->findChild<QPushButton *>(QStringLiteral("BitBtn6"))->click();
+            mensagens = dialogos.texts();
+        });
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+        depois = func.field(cf::Codigo_do_funcionario).asString();
+        feriasDepois = ferias.field(cf::PGDE).asDate();
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    });
+    ASSERT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_FALSE(mensagens.join(u'|').contains(QStringLiteral("não encontrado"))) << mensagens.join(u'|').toStdString();
+    EXPECT_EQ(depois, antes);
+    EXPECT_EQ(feriasDepois, QDate(2026, 11, 20));
+}
+
 } // namespace
