@@ -46,4 +46,19 @@ QString PastaInicialGravacao(const QString &lembrada, const QString &padrao)
     return Paths::nativePath(u"C:\\").valueOr(QDir::homePath());
 }
 
+QString CaminhoDigitado(const QString &digitado)
+{
+    const QString caminho = digitado.trimmed();
+    if (!FormaDoEscritorio(caminho))
+        return caminho;
+    return Paths::nativePath(caminho).valueOr(caminho);
+}
+
+QString PastaInicialAbertura(const QString &atual)
+{
+    if (!atual.trimmed().isEmpty())
+        return QFileInfo(CaminhoDigitado(atual)).absolutePath();
+    return Paths::nativePath(u"C:\\").valueOr(QString());
+}
+
 } // namespace comum

@@ -15,4 +15,12 @@ namespace comum {
 /// - sem ela, a raiz do disco C: do escritório (a pasta pessoal, se nem ela existe).
 QString PastaInicialGravacao(const QString &lembrada, const QString &padrao);
 
+/// Um arquivo cujo caminho o usuário digitou, como caminho desta máquina: na forma do
+/// escritório ("C:\\Ecf\\e14.txt") vai para a pasta da unidade; os outros ficam como estão.
+QString CaminhoDigitado(const QString &digitado);
+
+/// A pasta em que começa o diálogo de abertura de um arquivo: a do caminho digitado
+/// (`atual`), quando há um; senão a raiz do disco C: do escritório.
+QString PastaInicialAbertura(const QString &atual);
+
 } // namespace comum

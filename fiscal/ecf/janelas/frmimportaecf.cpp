@@ -1,6 +1,8 @@
 // A janela da importação das reduções do arquivo do ECF.
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 
+#include "common/regras/pastagravacao.h"
+
 #include "fiscal/ecf/gravacaoimportada.h"
 #include "fiscal/ecf/importacaoecf.h"
 #include "platform/errors/abort.h"
@@ -116,9 +118,9 @@ void TFrmImportaECF::voltarAoInicio()
 
 void TFrmImportaECF::BttnProcurarClick()
 {
-    const QString pasta = m_caminho->text().isEmpty() ? QString() : QFileInfo(m_caminho->text()).absolutePath();
     const auto escolhido = m_ui.escolherArquivo(QStringLiteral("Selecione o arquivo do ECF"),
-                                                QStringLiteral("Todos os arquivos (*)"), pasta);
+                                                QStringLiteral("Todos os arquivos (*)"),
+                                                comum::PastaInicialAbertura(m_caminho->text()));
     if (!escolhido)
         return;
     m_caminho->setText(*escolhido);
@@ -159,7 +161,7 @@ void TFrmImportaECF::BttnImportarClick()
         m_grandeTotal->setFocus();
         return;
     }
-    auto arquivo = ecf::AbrirArquivoEcf(m_caminho->text().trimmed());
+    auto arquivo = ecf::AbrirArquivoEcf(comum::CaminhoDigitado(m_caminho->text()));
     if (!arquivo) {
         m_ui.erro(arquivo.error().message + QStringLiteral("\rNada foi importado."));
         return;

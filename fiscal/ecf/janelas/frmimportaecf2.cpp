@@ -1,5 +1,7 @@
 // A janela da importação dos cupons do arquivo do ECF para o livro de saídas.
 #include "fiscal/ecf/janelas/frmimportaecf2.h"
+
+#include "common/regras/pastagravacao.h"
 #include "fiscal/ecf/janelas/frmimportaecf.h"
 
 #include "fiscal/ecf/gravacaoimportada.h"
@@ -74,10 +76,9 @@ void TFrmImportaECF2::definirPesquisaEmpresa(GrupoEmpresa::Pesquisa pesquisa,
 
 void TFrmImportaECF2::BttnProcurarClick()
 {
-    const QString atual = m_caminho->text().trimmed();
     const auto escolhido = m_ui.escolherArquivo(QStringLiteral("Selecione o arquivo do ECF"),
                                                 QStringLiteral("Todos os arquivos (*)"),
-                                                atual.isEmpty() ? QString() : QFileInfo(atual).absolutePath());
+                                                comum::PastaInicialAbertura(m_caminho->text()));
     if (escolhido)
         m_caminho->setText(*escolhido);
 }
@@ -89,7 +90,7 @@ void TFrmImportaECF2::BttnImportarClick()
         m_ui.informar(QStringLiteral("Primeiramente, selecione um arquivo válido."));
         return;
     }
-    auto arquivo = ecf::AbrirArquivoEcf(caminho, ecf::RegistrosEcf::SoCupons);
+    auto arquivo = ecf::AbrirArquivoEcf(comum::CaminhoDigitado(caminho), ecf::RegistrosEcf::SoCupons);
     if (!arquivo) {
         m_ui.erro(arquivo.error().message + QStringLiteral("\rNada foi importado."));
         return;

@@ -11,7 +11,9 @@
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
+#include "platform/settings/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +98,35 @@ TEST_F(FrmImportaEcf2Test, SoOsCuponsSaoLidos)
     EXPECT_EQ(m_tabelas[0]->recordCount(), 3);
     ASSERT_FALSE(ui.mensagens().isEmpty());
     EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Processo concluído.")) << ui.mensagens().join(u'|').toStdString();
+}
+
+// O caminho digitado na forma do escritório ("C:\\e14.txt") abre o arquivo da pasta do
+// disco C:; "..." sem caminho começa nessa pasta, e com um caminho, na pasta dele.
+TEST_F(FrmImportaEcf2Test, CaminhoDigitadoNaFormaDoEscritorio)
+{
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    ASSERT_TRUE(QDir(raiz.path()).mkpath(QStringLiteral("C/Ecf")));
+    ASSERT_TRUE(QFile::copy(dadosEcf2("ecf_cupons.txt"), raiz.filePath(QStringLiteral("C/Ecf/e14.txt"))));
+
+    InteracaoGravada ui;
+    {
+        fiscal::janelas::TFrmImportaECF2 janela(*m_tabelas[0], *m_tabelas[1], m_empresa, QString(), QString(),
+                                                QString(), ui);
+        ui.cancelar();
+        janela.BttnProcurarClick();
+        janela.EdtPath()->setText(QStringLiteral("C:\\Ecf\\e14.txt"));
+        ui.cancelar();
+        janela.BttnProcurarClick();
+        janela.BttnImportar()->click();
+    }
+    platform::settings::Paths::setRoot({});
+    ASSERT_GE(ui.chamadas().size(), 2u);
+    EXPECT_EQ(QDir(ui.chamadas()[0].proposta).canonicalPath(), QDir(raiz.filePath(QStringLiteral("C"))).canonicalPath());
+    EXPECT_EQ(QDir(ui.chamadas()[1].proposta).canonicalPath(), QDir(raiz.filePath(QStringLiteral("C/Ecf"))).canonicalPath());
+    EXPECT_EQ(m_tabelas[0]->recordCount(), 3) << ui.mensagens().join(u'|').toStdString();
+    ASSERT_FALSE(ui.mensagens().isEmpty());
+    EXPECT_EQ(ui.mensagens().last(), QStringLiteral("Processo concluído."));
 }
 
 } // namespace
