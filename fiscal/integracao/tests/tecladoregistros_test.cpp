@@ -248,4 +248,78 @@ TEST_F(TecladoRegistrosTest, ConferenciaAoSairRodaDepoisDeUmaTeclaRecusada)
     }
 }
 
+// Cadastro de itens: com o item em edição e o cursor na descrição, Ctrl+End e
+// Ctrl+Home são os do menu (último e primeiro registro), pelo navegador: perguntam
+// "Confirma a gravação destes dados ?". O Não deixa a linha em edição no mesmo item,
+// com o que foi digitado, e nada é gravado.
+TEST_F(TecladoRegistrosTest, CtrlEndECtrlHomeNumCampoEmEdicaoPerguntamPelaGravacao)
+{
+    {
+        auto itens = tabelaDaEmpresa("ITEM.DB", "Item0001.DB");
+        for (const char *descricao : {"ARRUELA", "PARAFUSO", "PORCA"}) {
+            ASSERT_TRUE(itens->append());
+            itens->field(c::CodgItem).setAsString(QString::fromLatin1(descricao).left(5));
+            itens->field(c::DscrItem).setAsString(QString::fromLatin1(descricao));
+            itens->field(c::Undd).setAsString(QStringLiteral("UN"));
+            ASSERT_TRUE(itens->post()) << itens->lastError().text().toStdString();
+        }
+    }
+    const QString pergunta = QStringLiteral("Confirma a gravação destes dados ?");
+    struct Caso {
+        const char *nome;
+        Qt::Key tecla;          // com Ctrl
+        Button resposta;
+        bool emEdicao;          // depois da resposta
+        const char *itemDepois; // a descrição da linha atual
+    };
+    const Caso casos[] = {
+        {"Ctrl+End, Não", Qt::Key_End, Button::No, true, "ARRUELAX"},
+        {"Ctrl+Home, Não", Qt::Key_Home, Button::No, true, "ARRUELAX"},
+    };
+    std::vector<std::string> falhas;
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *cadastro = dynamic_cast<janelas::TFrmCadItens *>(w);
+        ASSERT_NE(cadastro, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(cadastro);
+        platform::db::Table &itens = dados->dm2().Itens;
+        QWidget *descricao = cadastro->controle(c::DscrItem);
+        ASSERT_NE(descricao, nullptr);
+        // Do primeiro item, em edição pelo navegador, ao fim da descrição.
+        pressLikeAPerson(Qt::Key_Home, Qt::ControlModifier);
+        ASSERT_EQ(itens.field(c::DscrItem).asString(), QStringLiteral("ARRUELA"));
+        pressLikeAPerson(Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(itens.isEditing());
+        for (int t = 0; t < 40 && !focoEm(descricao); ++t)
+            pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_TRUE(focoEm(descricao)) << "o Tab chega à descrição";
+        pressLikeAPerson(Qt::Key_End);
+        typeLikeAPerson(QStringLiteral("X"));
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(k.nome);
+            usuario.clearRequests();
+            usuario.press(k.resposta);
+            pressLikeAPerson(k.tecla, Qt::ControlModifier);
+            EXPECT_EQ(usuario.texts(), QStringList{pergunta});
+            ASSERT_EQ(usuario.pending(), 0) << "a pergunta não veio";
+            EXPECT_EQ(itens.isEditing(), k.emEdicao);
+            const QString atual = k.emEdicao ? qobject_cast<QLineEdit *>(descricao)->text()
+                                             : itens.field(c::DscrItem).asString();
+            EXPECT_EQ(atual, QString::fromLatin1(k.itemDepois));
+        }
+        // Esc pergunta se cancela: Sim desfaz e fecha.
+        usuario.press(Button::Yes);
+        pressLikeAPerson(Qt::Key_Escape);
+        EXPECT_FALSE(cadastro->isVisible());
+    });
+    acao(u"CadastroDeItensClick")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    // As linhas gravadas, lidas do disco: o Não não gravou a descrição digitada.
+    auto itens = tabelaDaEmpresa("ITEM.DB", "Item0001.DB");
+    QStringList descricoes = valores(*itens, c::DscrItem);
+    descricoes.sort();
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("ARRUELA"), QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
+}
+
 } // namespace
