@@ -322,4 +322,66 @@ TEST_F(TecladoRegistrosTest, CtrlEndECtrlHomeNumCampoEmEdicaoPerguntamPelaGravac
     EXPECT_EQ(descricoes, (QStringList{QStringLiteral("ARRUELA"), QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
 }
 
+// Empresas: a gravação esbarra na tabela presa por outra conexão (outra estação). O
+// usuário vê uma só mensagem, a comum, com a pasta como o escritório a conhece
+// (C:\...) e nunca o caminho desta máquina; a linha continua em edição com o que foi
+// digitado, e gravada de novo depois que a outra solta a tabela.
+TEST_F(TecladoRegistrosTest, GravacaoNaTabelaPresaAvisaUmaVezPelaPastaDoEscritorio)
+{
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    const QString arquivo = empresas.filePath();
+    ASSERT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+    QStringList avisos;
+    bool emEdicao = false, gravou = false, viu = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        ASSERT_TRUE(empresas.locate(c::Codigo, {QStringLiteral("0001")}).valueOr(false));
+        QWidget *razao = janela->controle(c::Razao_Social);
+        ASSERT_NE(razao, nullptr);
+        for (int t = 0; t < 40 && !focoEm(razao); ++t)
+            pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_TRUE(focoEm(razao)) << "o Tab chega à razão social";
+        pressLikeAPerson(Qt::Key_End);
+        typeLikeAPerson(QStringLiteral(" ME"));
+        ASSERT_TRUE(empresas.isEditing()) << "a digitação põe a linha em edição";
+        {
+            // Outra conexão prende o arquivo enquanto o usuário grava.
+            sqlite3 *outra = nullptr;
+            ASSERT_EQ(sqlite3_open(arquivo.toUtf8().constData(), &outra), SQLITE_OK);
+            const auto solta = qScopeGuard([outra] {
+                sqlite3_exec(outra, "ROLLBACK;", nullptr, nullptr, nullptr);
+                sqlite3_close(outra);
+            });
+            ASSERT_EQ(sqlite3_exec(outra, "BEGIN EXCLUSIVE; SELECT 1;", nullptr, nullptr, nullptr), SQLITE_OK);
+            usuario.clearRequests();
+            pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+            avisos = usuario.texts();
+            emEdicao = empresas.isEditing();
+        }
+        // Solta a tabela, a mesma gravação passa.
+        usuario.clearRequests();
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        gravou = !empresas.isEditing() && usuario.texts().isEmpty();
+        pressLikeAPerson(Qt::Key_Escape);
+    });
+    acao(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    ASSERT_EQ(avisos.size(), 1) << avisos.join(u"\n|\n").toStdString();
+    EXPECT_TRUE(avisos.front().startsWith(QStringLiteral("Erro ao salvar o registro.\r"))) << avisos.front().toStdString();
+    EXPECT_TRUE(avisos.front().contains(QStringLiteral("\rPasta/Alias: C:\\"))) << avisos.front().toStdString();
+    EXPECT_TRUE(avisos.front().endsWith(QStringLiteral("\rMensagem: Tabela bloqueada por outro usuário.")))
+        << avisos.front().toStdString();
+    EXPECT_FALSE(avisos.front().contains(raiz.path())) << "o caminho desta máquina";
+    EXPECT_TRUE(emEdicao) << "a linha digitada continua em edição";
+    EXPECT_TRUE(gravou) << usuario.texts().join(u'|').toStdString();
+    // A linha lida do disco por outra tabela.
+    platform::db::Table lida(&sessao);
+    lida.setDatabaseName(empresas.databaseName());
+    lida.setTableName(empresas.tableName());
+    ASSERT_TRUE(lida.open().ok());
+    ASSERT_TRUE(lida.locate(c::Codigo, {QStringLiteral("0001")}).valueOr(false));
+    EXPECT_EQ(lida.field(c::Razao_Social).asString(), QStringLiteral("POSTO TESTE LTDA ME"));
+}
+
 } // namespace
