@@ -50,10 +50,16 @@ ErrorAction ErrosGravacao::TratarErroGravacao(platform::db::Table &tabela, const
         if (reparo && reparo->changed)
             return ErrorAction::Retry;
     }
-    if (tipo == TipoEventoErro::A || tipo == TipoEventoErro::C)
+    // A mensagem do tipo já disse ao usuário por que a linha não foi gravada: a
+    // gravação falha calada, sem uma segunda caixa com o mesmo erro.
+    if (tipo == TipoEventoErro::A || tipo == TipoEventoErro::C) {
         m_ui.informar(TextoErroGravacao(tabela, erro));
-    else if (tipo == TipoEventoErro::D)
+        return ErrorAction::Abort;
+    }
+    if (tipo == TipoEventoErro::D) {
         m_ui.erro(TextoSituacaoRepetida());
+        return ErrorAction::Abort;
+    }
     return ErrorAction::Fail;
 }
 

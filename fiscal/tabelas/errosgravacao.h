@@ -40,8 +40,9 @@ public:
     /// Liga o evento de erro de gravação do tipo `tipo` em `tabela` (o tipo E desliga).
     void Instalar(platform::db::Table &tabela, TipoEventoErro tipo);
     /// O que o evento faz com o erro `erro` da gravação em `tabela`: Retry depois de
-    /// corrigir o contador (a linha é gravada com o número seguinte), Fail nos demais
-    /// casos, depois da mensagem do tipo.
+    /// corrigir o contador (a linha é gravada com o número seguinte); Abort (a falha
+    /// calada) depois da mensagem do tipo, que já contou a falha; Fail quando o tipo
+    /// não mostra mensagem (quem gravou mostra o erro).
     platform::db::ErrorAction TratarErroGravacao(platform::db::Table &tabela, const platform::Error &erro,
                                                  TipoEventoErro tipo);
 

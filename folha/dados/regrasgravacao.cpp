@@ -93,9 +93,12 @@ void InstalarErroGravacao(platform::db::Table &tabela, TipoErroGravacao tipo, co
             return platform::db::ErrorAction::Retry;
         if (tipo == TipoErroGravacao::C)
             ui.informar(QStringLiteral("Este CNPJ já foi cadastrado anteriormente."));
-        if (tipo != TipoErroGravacao::B)
-            ui.informar(common::tabelas::TextoErroGravacao(tabela, erro));
-        return platform::db::ErrorAction::Fail;
+        if (tipo == TipoErroGravacao::B)
+            return platform::db::ErrorAction::Fail;
+        // A mensagem comum já disse por que a linha não foi gravada: a gravação falha
+        // calada, sem uma segunda caixa com o mesmo erro.
+        ui.informar(common::tabelas::TextoErroGravacao(tabela, erro));
+        return platform::db::ErrorAction::Abort;
     };
 }
 

@@ -355,7 +355,11 @@ bool DbLineEdit::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete)) {
+        const bool recordKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete
+                               || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+        if (mods == Qt::ControlModifier && recordKey) {
+            // Not taken here: a window shortcut on the key wins; without one the key
+            // comes back as a key press and the edit does its own with it.
             event->ignore();
             return true;
         }

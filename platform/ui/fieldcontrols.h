@@ -81,8 +81,9 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    /// Ctrl+Insert and Ctrl+Delete belong to the record window (insert and delete a
-    /// record), not to the edit's copy and delete-word.
+    /// Ctrl+Insert, Ctrl+Delete, Ctrl+Home and Ctrl+End belong to the record window
+    /// (insert, delete, first and last record), not to the edit's copy, delete-word
+    /// and caret moves.
     bool event(QEvent *event) override;
     /// Takes the field's width (and size policy) when it changes.
     void fitToField(const db::Field *field);

@@ -1,6 +1,8 @@
 // Message boxes over QMessageBox with our own buttons and captions.
 #include "platform/ui/messagebox.h"
 
+#include "platform/settings/paths.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -131,7 +133,18 @@ void showError(QWidget *parent, const QString &text, const QString &caption)
     showMessage(parent, MessageKind::Error, text, Button::Ok, caption);
 }
 
-void showError(QWidget *parent, const Error &error) { showError(parent, error.text()); }
+QString userText(const Error &error)
+{
+    // A file of the data root is named as the office knows it (C:\...), never by
+    // where this machine keeps it.
+    if (!error.context.isEmpty()) {
+        if (const auto office = settings::Paths::windowsPath(error.context))
+            return Error{error.message, *office, error.code}.text();
+    }
+    return error.text();
+}
+
+void showError(QWidget *parent, const Error &error) { showError(parent, userText(error)); }
 
 bool askYesNo(QWidget *parent, const QString &text, const QString &caption)
 {

@@ -40,7 +40,10 @@ void showInformation(QWidget *parent, const QString &text, const QString &captio
 void showWarning(QWidget *parent, const QString &text, const QString &caption = {});
 /// An error box with OK.
 void showError(QWidget *parent, const QString &text, const QString &caption = {});
-/// An error box with the error's text ("context: message" when it has a context).
+/// The error's text as the user reads it: "context: message" when it has a context,
+/// a file or folder under the data root named in its Windows form ("C:\Jub\...").
+QString userText(const Error &error);
+/// An error box with userText(error).
 void showError(QWidget *parent, const Error &error);
 
 /// A confirmation with the buttons Yes and No: true for Yes.

@@ -543,7 +543,10 @@ TEST_F(ProgramaFiscalTest, ErrosDeGravacaoDoSegundoETerceiroModuloPeloTipoDeCada
         ASSERT_EQ(bool(evento), c.comEvento) << c.conjunto;
         if (!evento)
             continue;
-        EXPECT_EQ(evento(*c.tabela, falha), platform::db::ErrorAction::Fail) << c.conjunto;
+        // Depois da mensagem comum a gravação falha calada; sem ela, o erro vai a quem gravou.
+        EXPECT_EQ(evento(*c.tabela, falha),
+                  c.mostraMensagem ? platform::db::ErrorAction::Abort : platform::db::ErrorAction::Fail)
+            << c.conjunto;
         EXPECT_EQ(contem(usuario.texts(), QStringLiteral("Erro ao salvar o registro.")), c.mostraMensagem) << c.conjunto;
     }
 }

@@ -116,7 +116,7 @@ TEST_P(TiposDeEvento, ReparoEMensagemConformeOTipo)
 const CasoTipo kTipos[] = {
     {"A_repara", TipoEventoErro::A, platform::db::ErrorAction::Retry, 0},
     {"B_repara", TipoEventoErro::B, platform::db::ErrorAction::Retry, 0},
-    {"C_so_mensagem", TipoEventoErro::C, platform::db::ErrorAction::Fail, 1},
+    {"C_so_mensagem", TipoEventoErro::C, platform::db::ErrorAction::Abort, 1},
     {"D_repara", TipoEventoErro::D, platform::db::ErrorAction::Retry, 0},
     {"E_nada", TipoEventoErro::E, platform::db::ErrorAction::Fail, 0},
 };

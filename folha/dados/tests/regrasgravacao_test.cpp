@@ -138,8 +138,9 @@ TEST_F(RegrasGravacaoFolhaTest, TiposDeErroDecidemAMensagem)
                          Caso{TipoErroGravacao::C, 2, true}}) {
         ui.esquecer();
         InstalarErroGravacao(tabela, c.tipo, ui);
-        // Contador em dia: nada a reparar, a gravação falha.
-        EXPECT_EQ(tabela.events().onPostError(tabela, violacao), platform::db::ErrorAction::Fail);
+        // Contador em dia: nada a reparar, a gravação falha; calada depois da mensagem.
+        EXPECT_EQ(tabela.events().onPostError(tabela, violacao),
+                  c.mensagens > 0 ? platform::db::ErrorAction::Abort : platform::db::ErrorAction::Fail);
         ASSERT_EQ(ui.mensagens().size(), c.mensagens);
         if (c.cnpj)
             EXPECT_EQ(ui.mensagens().front(), QStringLiteral("Este CNPJ já foi cadastrado anteriormente."));

@@ -526,7 +526,7 @@ TEST_F(TDM2FolhaTest, ConfiguracaoDaIntegracaoSegueOFuncionarioEmOrdemDeOrigemEV
 
     const platform::Error erro = platform::db::dbError(platform::db::DbErrorCode::KeyViolation,
                                                        platform::db::keyViolationText());
-    EXPECT_EQ(dm2->ItgrCtbl.events().onPostError(dm2->ItgrCtbl, erro), platform::db::ErrorAction::Fail);
+    EXPECT_EQ(dm2->ItgrCtbl.events().onPostError(dm2->ItgrCtbl, erro), platform::db::ErrorAction::Abort);
     ASSERT_EQ(ui.mensagens().size(), 1);
     EXPECT_TRUE(ui.mensagens().front().contains(QStringLiteral("Objeto: ItgrCtbl"))) << ui.mensagens().front().toStdString();
 }

@@ -1,10 +1,14 @@
 // Message boxes: the request seen by the answerer, and the real box with its
 // Portuguese buttons, its default and its Esc button.
 #include "platform/ui/messagebox.h"
+#include "platform/settings/paths.h"
 #include "modaldriver.h"
 #include "qtprint.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,6 +67,35 @@ TEST(MessageBoxTest, ErrorValueShowsItsContext)
     ASSERT_EQ(user.requests().size(), 1u);
     EXPECT_EQ(user.requests()[0].kind, MessageKind::Error);
     EXPECT_EQ(user.requests()[0].text, QStringLiteral("ENTR0001.DB: Key violation."));
+}
+
+// A file of the data root is named in the office's Windows form, never by the
+// machine's path; a path outside the root and a bare name stay as they are.
+TEST(MessageBoxTest, ErrorOnAFileOfTheDataRootNamesItTheOfficesWay)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    platform::settings::Paths::setRoot(root.path());
+    const auto restore = qScopeGuard([] { platform::settings::Paths::setRoot({}); });
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("C/Jub/DuroDazu/Dados")));
+    const QString busy = QStringLiteral("Tabela bloqueada por outro usuário.");
+    const struct {
+        QString context;
+        QString shown;
+    } cases[] = {
+        {root.path() + QStringLiteral("/C/Jub/DuroDazu/Dados/EMPRESA2.DB"),
+         QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\EMPRESA2.DB: ") + busy},
+        {root.path() + QStringLiteral("/C/Jub/DuroDazu/Dados"), QStringLiteral("C:\\Jub\\DuroDazu\\Dados: ") + busy},
+        {QStringLiteral("EMPRESA2.DB"), QStringLiteral("EMPRESA2.DB: ") + busy},
+        {QStringLiteral("/elsewhere/EMPRESA2.DB"), QStringLiteral("/elsewhere/EMPRESA2.DB: ") + busy},
+        {QString(), busy},
+    };
+    for (const auto &c : cases) {
+        ScriptedDialogs user;
+        showError(nullptr, platform::makeError(busy, c.context));
+        ASSERT_EQ(user.requests().size(), 1u);
+        EXPECT_EQ(user.requests()[0].text, c.shown) << c.context.toStdString();
+    }
 }
 
 TEST(MessageBoxTest, CarriageReturnsBreakLines)
