@@ -17,9 +17,8 @@ namespace platform::ui {
 
 namespace {
 
-// Enter (or Return) on a focused OK or Cancel clicks it, as Space does. Neither is
-// auto-default: a focused Cancel does not become the default, so Enter elsewhere
-// always means OK.
+// Enter (or Return) on a focused OK or Cancel clicks it, as Space does. The buttons
+// are not auto-default, so that Enter in a search field searches and chooses nothing.
 class EnterClicks : public QObject {
 public:
     using QObject::QObject;
@@ -58,7 +57,6 @@ void LookupDialog::createButtons(const QString &okText, const QString &cancelTex
     m_cancel = new QPushButton(cancelText, this);
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
-    m_ok->setDefault(true);
     auto *enter = new EnterClicks(this);
     m_ok->installEventFilter(enter);
     m_cancel->installEventFilter(enter);
@@ -111,23 +109,6 @@ void LookupDialog::chooseOnDoubleClick()
 {
     if (m_grid)
         connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { m_ok->click(); });
-}
-
-void LookupDialog::giveEnterTo(QWidget *field) { m_enterFields << QPointer<QWidget>(field); }
-
-void LookupDialog::keyPressEvent(QKeyEvent *event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & ~Qt::KeypadModifier)) {
-        QWidget *focus = focusWidget();
-        for (const QPointer<QWidget> &f : std::as_const(m_enterFields)) {
-            if (f && focus && (f == focus || f->isAncestorOf(focus))) {
-                event->accept();
-                return;
-            }
-        }
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void LookupDialog::addRecordKeys(QWidget *menuOwner)

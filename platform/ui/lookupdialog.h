@@ -3,10 +3,8 @@
 // keys (Home, PgUp, PgDn, End) and the rule on leaving. OK (or a double click on
 // the grid, where the window wants it) asks the window to hand the current
 // record back (confirm()); Cancel, Esc and closing the window ask it to clear
-// what it hands back (cancelled()) and close rejected. OK is the window's default
-// button: Enter in a search field or in the grid chooses the row shown, and Enter
-// on the focused OK or Cancel presses it. A field where Enter has a job of its own
-// (a search box whose Enter runs "&Pesquisar") is declared with giveEnterTo().
+// what it hands back (cancelled()) and close rejected. Enter on the focused OK or
+// Cancel presses it.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -14,7 +12,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QPointer>
 
 class QHBoxLayout;
 class QPushButton;
@@ -58,10 +55,9 @@ public slots:
 protected:
     explicit LookupDialog(QWidget *parent);
 
-    /// Makes OK (the default button: Enter in a search field or the grid chooses the
-    /// row shown) and Cancel (Enter on it, focused, clicks it, as Space does). Called
-    /// where the buttons come in the window's tab order; the window places them, or
-    /// takes buttonRow().
+    /// Makes OK and Cancel (not auto-default: Enter in a search field does not choose;
+    /// Enter on the focused button clicks it, as Space does). Called where the buttons come in the
+    /// window's tab order; the window places them, or takes buttonRow().
     void createButtons(const QString &okText, const QString &cancelText);
     /// Shows `dataset` in a new grid with `columns`. The dataset must outlive the
     /// grid: a window that owns its dataset calls releaseGrid() in its destructor.
@@ -77,10 +73,6 @@ protected:
     QHBoxLayout *buttonRow();
     /// A double click on the grid is OK.
     void chooseOnDoubleClick();
-    /// Enter in `field` does the field's own job (its Return signal, a search) and
-    /// chooses nothing.
-    void giveEnterTo(QWidget *field);
-    void keyPressEvent(QKeyEvent *event) override;
     /// The record keys as window shortcuts, also on the context menu of `menuOwner`.
     void addRecordKeys(QWidget *menuOwner);
 
@@ -96,7 +88,6 @@ private:
     DbGrid *m_grid = nullptr;
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
-    QList<QPointer<QWidget>> m_enterFields;
 };
 
 } // namespace platform::ui

@@ -68,11 +68,8 @@ TPesquisaCFOP::TPesquisaCFOP(QWidget *parent, shell::EstadoPrincipal &estado, co
     // No máximo um dos dois campos tem texto: o que se digita num apaga o outro.
     connect(m_codigo, &QLineEdit::textEdited, this, [this] { m_descricao->clear(); });
     connect(m_descricao, &QLineEdit::textEdited, this, [this] { m_codigo->clear(); });
-    // Enter numa caixa de pesquisa pesquisa (e leva o foco ao "&Ok" quando acha linhas).
     connect(m_codigo, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
     connect(m_descricao, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
-    giveEnterTo(m_codigo);
-    giveEnterTo(m_descricao);
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { BttnPesquisarClick(); });
     chooseOnDoubleClick();
     // Menu de contexto da grade com as teclas de registro.

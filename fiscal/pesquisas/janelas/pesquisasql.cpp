@@ -45,9 +45,7 @@ TPesquisaSql::TPesquisaSql(QWidget *parent, TipoPesquisa tipo, pesquisas::LocalP
     m_pesquisar->setAutoDefault(false);
 
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { BttnPesquisarClick(); });
-    // Enter na caixa de pesquisa pesquisa (e leva o foco ao "&OK" quando acha linhas).
     connect(m_pesquisa, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
-    giveEnterTo(m_pesquisa);
 
     // Menu de contexto da janela com as teclas de registro e o fechar.
     addRecordKeys(this);

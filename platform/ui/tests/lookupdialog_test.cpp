@@ -1,8 +1,7 @@
 // The look-up window frame: the record keys keep inside the dataset, OK asks the
 // window before closing, Cancel, Esc and closing clear what it hands back, Enter
-// presses the focused Cancel and otherwise chooses the row shown (but only does its
-// own job in a field declared for it), and a double click chooses only where the
-// window asks for it.
+// presses the focused OK or Cancel (and nothing from a search field), and a double
+// click chooses only where the window asks for it.
 #include "platform/ui/lookupdialog.h"
 
 #include "platform/ui/dbgrid.h"
@@ -32,7 +31,6 @@ public:
         if (doubleClick)
             chooseOnDoubleClick();
     }
-    using LookupDialog::giveEnterTo;
     bool allow = true;
     int confirmations = 0;
     int cancellations = 0;
@@ -135,7 +133,7 @@ TEST_F(LookupDialogTest, CancelEscAndCloseClearTheChoice)
 
 struct EnterCaseLookupdialog {
     const char *name;
-    const char *focus;  ///< "ok", "cancel", "search", "grid" or "own" (a field whose Enter searches)
+    const char *focus;  ///< "ok", "cancel" or "search"
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     int confirmations, cancellations;
@@ -152,18 +150,11 @@ TEST_P(EnterKeyTest, EnterPressesTheFocusedButtonOnly)
     Lookup window(*table, false);
     auto *search = new QLineEdit(&window);
     window.layout()->addWidget(search);
-    auto *own = new QLineEdit(&window);
-    window.layout()->addWidget(own);
-    int searches = 0;
-    QObject::connect(own, &QLineEdit::returnPressed, [&searches] { ++searches; });
-    window.giveEnterTo(own);
     showActive(&window);
     ASSERT_TRUE(table->next().ok());
     const std::string focus = c.focus;
-    QWidget *target = focus == "ok"       ? static_cast<QWidget *>(window.okButton())
+    QWidget *target = focus == "ok" ? static_cast<QWidget *>(window.okButton())
                       : focus == "cancel" ? static_cast<QWidget *>(window.cancelButton())
-                      : focus == "grid"   ? static_cast<QWidget *>(window.grid())
-                      : focus == "own"    ? static_cast<QWidget *>(own)
                                           : search;
     target->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([target] { return target->hasFocus(); }));
@@ -171,7 +162,6 @@ TEST_P(EnterKeyTest, EnterPressesTheFocusedButtonOnly)
     EXPECT_EQ(window.confirmations, c.confirmations);
     EXPECT_EQ(window.cancellations, c.cancellations);
     EXPECT_EQ(window.isVisible(), c.visible);
-    EXPECT_EQ(searches, focus == "own" ? 1 : 0);
     if (!c.visible)
         EXPECT_EQ(window.result(), c.confirmations ? QDialog::Accepted : QDialog::Rejected);
     // The record chosen is the current one: the key did not move the dataset.
@@ -184,14 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EnterCaseLookupdialog{"KeypadEnterOnOkChooses", "ok", Qt::Key_Enter, Qt::KeypadModifier, 1, 0,
                                           false},
                     EnterCaseLookupdialog{"ReturnOnCancelCancels", "cancel", Qt::Key_Return, {}, 0, 1, false},
-                    EnterCaseLookupdialog{"ReturnInTheSearchFieldChoosesTheRowShown", "search", Qt::Key_Return, {},
-                                          1, 0, false},
-                    EnterCaseLookupdialog{"KeypadEnterInTheSearchFieldChoosesTheRowShown", "search", Qt::Key_Enter,
-                                          Qt::KeypadModifier, 1, 0, false},
-                    EnterCaseLookupdialog{"ReturnInTheGridChoosesTheRowShown", "grid", Qt::Key_Return, {}, 1, 0,
-                                          false},
-                    EnterCaseLookupdialog{"ReturnInAFieldWithItsOwnEnterOnlyDoesThat", "own", Qt::Key_Return, {}, 0,
-                                          0, true}),
+                    EnterCaseLookupdialog{"ReturnInTheSearchFieldChoosesNothing", "search", Qt::Key_Return, {}, 0, 0,
+                                          true}),
     [](const testing::TestParamInfo<EnterCaseLookupdialog> &info) { return std::string(info.param.name); });
 
 // Tab and Shift+Tab pass through the list to the buttons and back: they never walk
