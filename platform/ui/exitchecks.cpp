@@ -197,17 +197,6 @@ void ExitChecks::markPassed(QWidget *field)
     QTimer::singleShot(0, this, [this] { m_passed = nullptr; });
 }
 
-QWidget *ExitChecks::keyboardFocus(QWidget *window)
-{
-    if (QWidget *focus = QApplication::focusWidget())
-        return focus;
-    // No window is active for the application, yet the window system hands this one
-    // the keys (a window manager whose focus follows the pointer, after a message box
-    // closed): what the user types still lands in the window's focus widget, and a
-    // Tab that leaves it must be judged all the same.
-    return window ? window->focusWidget() : nullptr;
-}
-
 bool ExitChecks::clickWouldLeave(QWindow *window, QMouseEvent *event)
 {
     Entry *entry = entryFor(QApplication::focusWidget());
@@ -303,7 +292,7 @@ bool ExitChecks::eventFilter(QObject *watched, QEvent *event)
         if (!tab || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
             break;
         auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w == keyboardFocus(w->window())) {
+        if (w && w == QApplication::focusWidget()) {
             const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
             return !tabWouldLeave(w, forward);
         }

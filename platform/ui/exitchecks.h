@@ -22,11 +22,9 @@
 //
 // How the focus move is caught: a click or a Tab that would move the focus is seen
 // before it happens, and a refusal swallows it (the control clicked is neither
-// focused nor clicked). A Tab is judged also in a window that gets the keys while
-// the application has no active window (a window manager whose focus follows the
-// pointer may leave it so after a message box closes). Any other focus change (code
-// calling setFocus, a mnemonic) is judged right after it, from the event loop, and
-// a refusal brings the focus back. Changes of the active window (a message box opening, another program) are
+// focused nor clicked). Any other focus change (code calling setFocus, a mnemonic)
+// is judged right after it, from the event loop, and a refusal brings the focus
+// back. Changes of the active window (a message box opening, another program) are
 // not leaving the field.
 #pragma once
 
@@ -107,9 +105,6 @@ private:
     };
 
     Entry *entryFor(QWidget *widget);
-    /// Where the keys typed in `window` go: the application's focus widget, or the
-    /// window's own focus widget when no window of the application is active.
-    static QWidget *keyboardFocus(QWidget *window);
     bool isInside(const Entry &entry, const QWidget *widget) const;
     bool isSkipTarget(const Entry &entry, const QWidget *destination) const;
     /// `left`: the widget of the field that had the focus, where it goes back.

@@ -1,6 +1,5 @@
 // O teclado nas janelas de registro do programa montado, aberto pelos itens do menu:
-// a conferência de um campo ao sair roda a cada saída, mesmo depois de uma mensagem e
-// de uma tecla recusada; as teclas de registro da janela valem com o cursor num campo em edição;
+// as teclas de registro da janela valem com o cursor num campo em edição;
 // a gravação que esbarra numa tabela presa por outro programa avisa uma vez, pela
 // pasta como o escritório a conhece, e nada do que foi digitado se perde.
 #include "programafiscalteste.h"
@@ -142,111 +141,6 @@ protected:
 };
 
 bool focoEm(const QWidget *w) { return QApplication::focusWidget() == w; }
-
-// Postos da Paraíba: a conferência do tipo de declaração e do regime de pagamento ao
-// sair roda a cada Tab. As mensagens aparecem de verdade; fechada a caixa, o sistema
-// de janelas pode deixar o programa sem janela ativa e ainda entregar as teclas à
-// janela sob o ponteiro. A tecla a mais na caixa de um caractere cheia é recusada, e o
-// Tab seguinte volta a avisar e o foco fica; o "&Conferir" também recusa. Corrigido o
-// valor, a linha é gravada com ele.
-TEST_F(TecladoRegistrosTest, ConferenciaAoSairRodaDepoisDeUmaTeclaRecusada)
-{
-    const QString ano = estado.ExercicioAtual;
-    struct Caso {
-        const char *nome;
-        const char *mes;     // o período da linha, mês do exercício
-        const char *detalhe;
-        Qt::Key pagina;      // a tecla da página, com Alt
-        const char *campo;
-        const char *errado;
-        const char *aMais;   // digitado na caixa cheia antes do segundo Tab ("" nenhum)
-        const char *mensagem;
-        const char *certo;
-    };
-    const Caso casos[] = {
-        {"tipo 04, R a mais", "05", "04", Qt::Key_4, c::TipoDecl, "x", "R", "Tipo de Declaração incorreta.", "R"},
-        {"regime 04, 3 a mais", "06", "04", Qt::Key_4, c::RegimePagamento, "5", "3", "Regime de Pagamento incorreto.", "7"},
-        {"tipo 01 minúsculo, Tab de novo", "05", "01", Qt::Key_2, c::TipoDecl, "n", "", "Tipo de Declaração incorreta.", "N"},
-        {"tipo 01 minúsculo, N a mais", "06", "01", Qt::Key_2, c::TipoDecl, "n", "N", "Tipo de Declaração incorreta.", "N"},
-    };
-    std::map<std::string, int> linhas;  // linhas gravadas por detalhe
-    for (const Caso &k : casos) {
-        SCOPED_TRACE(k.nome);
-        const QString d = QString::fromLatin1(k.detalhe);
-        const QString mensagem = QString::fromUtf8(k.mensagem);
-        usuario.clearRequests();
-        mostradas.clear();
-        int avisosNoSegundoTab = -1;
-        bool ficouNoCampo = false;
-        bool viu = false;
-        naJanela([&](QWidget *w) {
-            auto *janela = dynamic_cast<combustiveis::janelas::TFrmPostosCombustiveisPB *>(w);
-            ASSERT_NE(janela, nullptr) << w->metaObject()->className();
-            viu = true;
-            const auto fecha = ativarEFecharAoSair(janela);
-            // As mensagens aparecem de verdade e o usuário as fecha com Enter.
-            const auto caixas = caixasDeVerdade();
-            pressLikeAPerson(k.pagina, Qt::AltModifier);
-            QWidget *periodo = janela->controle(d, c::Periodo);
-            QWidget *campo = janela->controle(d, QString::fromLatin1(k.campo));
-            ASSERT_TRUE(periodo && campo);
-            QWidget *pagina = janela->paginas()->currentWidget();
-            for (int t = 0; t < 30 && !pagina->isAncestorOf(QApplication::focusWidget()); ++t)
-                pressLikeAPerson(Qt::Key_Tab);
-            ASSERT_TRUE(pagina->isAncestorOf(QApplication::focusWidget())) << "o Tab não entra na página";
-            pressLikeAPerson(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
-            ASSERT_TRUE(windowtest::waitFor([&] { return focoEm(periodo); }, "o foco no período"));
-            typeLikeAPerson(QString::fromLatin1(k.mes) + u'/' + ano);
-            for (int t = 0; t < 30 && !focoEm(campo); ++t)
-                pressLikeAPerson(Qt::Key_Tab);
-            ASSERT_TRUE(focoEm(campo)) << "o Tab não chega ao campo";
-            pressLikeAPerson(Qt::Key_A, Qt::ControlModifier);
-            typeLikeAPerson(QString::fromUtf8(k.errado));
-            pressLikeAPerson(Qt::Key_Tab);
-            ASSERT_EQ(vezes(mensagem), 1) << usuario.texts().join(u'|').toStdString();
-            ASSERT_EQ(janela->focusWidget(), campo);
-            digitarNaJanela(janela, QString::fromUtf8(k.aMais));
-            teclaNaJanela(janela, Qt::Key_Tab);
-            avisosNoSegundoTab = vezes(mensagem);
-            ficouNoCampo = janela->focusWidget() == campo;
-            devolverAJanela(janela);
-            // O "&Conferir" com o valor errado no campo não grava.
-            pressLikeAPerson(Qt::Key_C, Qt::AltModifier);
-            QTest::qWait(300);
-            // Corrigido pelo usuário, o "&Conferir" grava e começa outra linha, desfeita.
-            devolverAJanela(janela);
-            if (janela->focusWidget() != campo)
-                campo->setFocus();  // só na árvore com a falha: o foco já saiu do campo
-            teclaNaJanela(janela, Qt::Key_A, Qt::ControlModifier);
-            digitarNaJanela(janela, QString::fromUtf8(k.certo));
-            devolverAJanela(janela);
-            pressLikeAPerson(Qt::Key_C, Qt::AltModifier);
-            platform::db::Dataset *tabela = janela->navegador(d)->dataSource()->dataset();
-            EXPECT_TRUE(windowtest::waitFor([&] { return tabela->isEditing() && janela->focusWidget() == periodo; },
-                                            "a linha gravada e a seguinte"));
-            devolverAJanela(janela);
-            pressLikeAPerson(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-            pressLikeAPerson(Qt::Key_Escape);
-            EXPECT_FALSE(janela->isVisible());
-        });
-        acao(u"PostosdeCombustveisDecreto285992007Anexo461Click")->trigger();
-        ASSERT_TRUE(viu) << semResposta().toStdString();
-        EXPECT_EQ(avisosNoSegundoTab, 2) << "o segundo Tab confere de novo: " << usuario.texts().join(u'|').toStdString();
-        EXPECT_TRUE(ficouNoCampo) << "o foco fica no campo recusado";
-        ++linhas[k.detalhe];
-        // As linhas gravadas, lidas do disco: só o valor corrigido.
-        const std::string catalogo = "PB" + std::string(k.detalhe) + ".DB";
-        const std::string arquivo = "PB" + std::string(k.detalhe) + "0001.DB";
-        auto t = tabelaDaEmpresa(catalogo.c_str(), arquivo.c_str());
-        const QStringList gravados = valores(*t, k.campo);
-        const QStringList periodos = valores(*t, c::Periodo);
-        EXPECT_EQ(gravados.size(), linhas[k.detalhe]) << gravados.join(u'|').toStdString();
-        EXPECT_FALSE(gravados.contains(QString::fromUtf8(k.errado))) << "o valor recusado não é gravado";
-        const qsizetype linha = periodos.indexOf(QString::fromLatin1(k.mes) + u'/' + ano);
-        ASSERT_GE(linha, 0) << periodos.join(u'|').toStdString();
-        EXPECT_EQ(gravados.value(linha), QString::fromUtf8(k.certo));
-    }
-}
 
 // Cadastro de itens: com o item em edição e o cursor na descrição, Ctrl+End e
 // Ctrl+Home são os do menu (último e primeiro registro), pelo navegador: perguntam
