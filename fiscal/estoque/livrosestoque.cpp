@@ -7,6 +7,8 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
+#include "platform/db/transaction.h"
+#include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
 
 #include <memory>
@@ -86,8 +88,43 @@ QString TextoPeriodoRcpe(int mes, int exercicio)
     return QStringLiteral("Período: ") + BrFormat::monthName(mes) + QStringLiteral(" de ") + QString::number(exercicio);
 }
 
-Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e, int mes, int exercicio,
-                                           int vezavInicial)
+namespace {
+
+// O saldo de abertura do mês impresso no cadastro de itens: todos os itens numa só
+// transação, por uma leitura própria do arquivo (o cursor do cadastro não se move).
+platform::Status GravarSaldosImpressao(Table &itens, const std::map<qint64, double> &abertura)
+{
+    auto leitura = leituraPropria(itens, QString());
+    if (!leitura)
+        return leitura.error();
+    Table &t = **leitura;
+    if (!t.findField(cp::SaldoImpressao))
+        return platform::makeError(QStringLiteral("Campo não encontrado: SaldoImpressao"));
+    platform::db::Transaction gravacao(t);
+    if (!gravacao.status())
+        return gravacao.status();
+    if (auto s = t.first(); !s)
+        return s;
+    while (!t.eof()) {
+        const auto it = abertura.find(t.field(cp::ID).asInteger());
+        const double saldo = it == abertura.end() ? 0.0 : it->second;
+        if (t.field(cp::SaldoImpressao).isNull() || t.field(cp::SaldoImpressao).asFloat() != saldo) {
+            if (auto s = t.edit(); !s)
+                return s;
+            t.field(cp::SaldoImpressao).setAsFloat(saldo);
+            if (auto s = t.post(); !s)
+                return s;
+        }
+        if (auto s = t.next(); !s)
+            return s;
+    }
+    return gravacao.commit();
+}
+
+} // namespace
+
+Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, Table &itens, const EmpresaEstoque &e, int mes,
+                                           int exercicio, int vezavInicial)
 {
     if (mes < 1 || mes > 12)
         return platform::makeError(QStringLiteral("Mês inválido."));
@@ -129,6 +166,10 @@ Result<LivroRcpeImpresso> ImprimirLivroRcpe(Table &rcpe, const EmpresaEstoque &e
     }
     for (auto &[item, tot] : saida.itens)
         tot.abertura = abertura[item];
+    if (auto s = GravarSaldosImpressao(itens, abertura); !s)
+        return s.error();
+    if (itens.isActive() && !itens.isEditing())
+        platform::logFailure(itens.refresh(), u"livro do RCPE: reler o cadastro de itens");
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Livro Reg. Controle Prod. Estoque");

@@ -46,9 +46,12 @@ struct LivroRcpeImpresso {
     std::map<qint64, TotaisItemRcpe> itens;  ///< só os itens com linhas no mês
 };
 /// O livro do mês `mes` de `exercicio` sobre as linhas de `rcpe` (lidas na ordem
-/// "ID DATA TIPONF INDEX"; o índice, o filtro e o mestre voltam como estavam).
-Result<LivroRcpeImpresso> ImprimirLivroRcpe(platform::db::Table &rcpe, const EmpresaEstoque &empresa, int mes,
-                                           int exercicio, int vezavInicial);
+/// "ID DATA TIPONF INDEX"; o índice, o filtro e o mestre voltam como estavam). Antes
+/// das páginas, o `SaldoImpressao` de cada item do cadastro `itens` fica com o saldo
+/// de abertura do mês (zero ao item sem linhas antes dele), numa só gravação; as
+/// linhas de itens fora do cadastro não contam.
+Result<LivroRcpeImpresso> ImprimirLivroRcpe(platform::db::Table &rcpe, platform::db::Table &itens,
+                                           const EmpresaEstoque &empresa, int mes, int exercicio, int vezavInicial);
 
 struct FichaEstoqueImpressa {
     platform::report::Document documento;

@@ -390,7 +390,8 @@ void RegistrarJanelasEstoque(janelas::TEFPrinc &principal, ModulosFiscais &dados
             [janela, &dados, exercicio](QWidget *dono, const QString &, int mes, int vezav) -> Status {
                 if (auto s = abrirRcpe(janela, dados, QStringLiteral("ID DATA TIPONF INDEX")); !s)
                     return s;
-                auto r = est::ImprimirLivroRcpe(dados.dm2().RCPE, empresaDoLivro(dados), mes, exercicio.toInt(), vezav);
+                auto r = est::ImprimirLivroRcpe(dados.dm2().RCPE, dados.dm2().Itens, empresaDoLivro(dados), mes,
+                                                exercicio.toInt(), vezav);
                 if (!r)
                     return r.error();
                 if (janela)

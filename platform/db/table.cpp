@@ -7,12 +7,17 @@
 // first) get their own level, so no query scans from the start of the table.
 #include "platform/db/table.h"
 
+#include "platform/db/blankkeyguard.h"
 #include "platform/db/filelocks.h"
 #include "platform/db/pendingrestore.h"
 #include "platform/db/session.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/logfailure.h"
 
 #include <QFileInfo>
+#include <QMutex>
+#include <QDateTime>
+#include <QHash>
 
 #include <sqlite3.h>
 
@@ -24,6 +29,27 @@ namespace {
 constexpr int kWindow = 128;
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// A file written before the primary key guarded its blank fields gets the guard when
+// a dataset opens it. One that cannot take it (rows already repeat a key with blanks,
+// a read-only file) stays as it was and opens as before; it is tried again once it
+// changed.
+void guardBlankKeys(Connection &conn, const TableDef &def, const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, QDateTime> unguarded;
+    {
+        const QMutexLocker lock(&mutex);
+        const auto it = unguarded.constFind(path);
+        if (it != unguarded.cend() && *it == QFileInfo(path).lastModified())
+            return;
+    }
+    logFailure(addBlankKeyGuard(conn, def), u"key guard of a table file written before it");
+    if (lacksBlankKeyGuard(conn, def)) {
+        const QMutexLocker lock(&mutex);
+        unguarded.insert(path, QFileInfo(path).lastModified());
+    }
+}
 
 } // namespace
 
@@ -148,6 +174,12 @@ Status Table::cursorOpen(std::vector<FieldDef> &defs)
     if (Status s = buildOrder(); !s) {
         release();
         return s;
+    }
+    if (!m_conn->inBatch() && lacksBlankKeyGuard(*m_conn, m_def)) {
+        // A write never joins a read group: the open's reads go on in a new one.
+        m_openRead.reset();
+        guardBlankKeys(*m_conn, m_def, m_path);
+        m_openRead.emplace(*m_conn);
     }
     QStringList cols{QStringLiteral("rowid")};
     for (const FieldDef &f : m_def.fields)

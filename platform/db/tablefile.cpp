@@ -1,5 +1,6 @@
 // Table file maintenance over SQLite: structure records in `_vorn_` tables, rows in `data`.
 #include "platform/db/tablefile.h"
+#include "platform/db/blankkeyguard.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/filelocks.h"
@@ -19,6 +20,7 @@ namespace platform::db {
 namespace {
 
 constexpr int kFormatVersion = 1;
+constexpr const char *kBlankKeyIndex = "_vorn_pk_blank";
 
 QString q(const QString &name) { return quoteIdentifier(name); }
 
@@ -85,8 +87,55 @@ Status writeIndexRecords(Connection &c, const TableDef &def)
     return {};
 }
 
+// The guard of the primary key over rows with blank key fields (blankkeyguard.h);
+// empty when the table has no key it applies to (none, or the row id itself).
+QString blankKeyIndexSql(const TableDef &def)
+{
+    const IndexDef *pk = def.primaryKey();
+    if (!pk || TableFile::primaryKeyIsRowId(def))
+        return {};
+    QStringList keys, blanks;
+    for (const QString &name : pk->fields) {
+        const FieldDef *f = def.field(name);
+        if (!f)
+            return {};
+        QString key = QStringLiteral("ifnull(") + q(f->name) + QStringLiteral(", '')");
+        if (isTextKind(f->kind) && pk->caseInsensitive)
+            key += QStringLiteral(" COLLATE PTBR");
+        keys << key;
+        blanks << q(f->name) + QStringLiteral(" IS NULL");
+    }
+    if (keys.isEmpty())
+        return {};
+    return QStringLiteral("CREATE UNIQUE INDEX ") + q(QString::fromLatin1(kBlankKeyIndex)) + QStringLiteral(" ON data(")
+           + keys.join(QStringLiteral(", ")) + QStringLiteral(") WHERE ") + blanks.join(QStringLiteral(" OR "));
+}
+
+// (Re)creates the blank-key guard of the primary key. Rows already stored that repeat
+// a key with blanks (written before the guard) are kept as they are: the file then
+// stays without the guard rather than refusing to be opened, restructured or rebuilt.
+Status createBlankKeyGuard(Connection &c, const TableDef &def)
+{
+    const QString sql = blankKeyIndexSql(def);
+    const QString drop = QStringLiteral("DROP INDEX IF EXISTS ") + q(QString::fromLatin1(kBlankKeyIndex));
+    if (sql.isEmpty())
+        return c.exec(drop);
+    if (Status s = c.exec(QStringLiteral("SAVEPOINT _vorn_blank_key")); !s)
+        return s;
+    Status made = c.exec(drop);
+    if (made)
+        made = c.exec(sql);
+    if (!made)
+        (void)c.exec(QStringLiteral("ROLLBACK TO _vorn_blank_key"));
+    if (Status s = c.exec(QStringLiteral("RELEASE _vorn_blank_key")); !s)
+        return s;
+    if (!made && isKeyViolation(made.error()))
+        return {};
+    return made;
+}
+
 // Creates the SQLite index of `index` (dropping one of the same name first).
-Status createSqlIndex(Connection &c, const TableDef &def, const IndexDef &index)
+Status createSqlIndex(Connection &c, const TableDef &def, const IndexDef &index, bool blankKeyGuard = true)
 {
     if (index.primary && TableFile::primaryKeyIsRowId(def))
         return {};
@@ -104,8 +153,12 @@ Status createSqlIndex(Connection &c, const TableDef &def, const IndexDef &index)
     if (Status s = c.exec(QStringLiteral("DROP INDEX IF EXISTS ") + sqlName); !s)
         return s;
     const bool unique = index.primary || index.unique;
-    return c.exec(QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-                  + sqlName + QStringLiteral(" ON data(") + keys.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    if (Status s = c.exec(QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString())
+                          + QStringLiteral("INDEX ") + sqlName + QStringLiteral(" ON data(")
+                          + keys.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        !s)
+        return s;
+    return index.primary && blankKeyGuard ? createBlankKeyGuard(c, def) : Status();
 }
 
 Status dropAllLayerTables(Connection &c)
@@ -146,7 +199,9 @@ QString createDataSql(const TableDef &def, const QString &schema = {})
            + QLatin1Char(')');
 }
 
-Status createStructure(Connection &c, const TableDef &def)
+// `blankKeyGuard` false leaves the primary key's blank-key guard to the caller (a
+// rebuild adds it after copying the rows).
+Status createStructure(Connection &c, const TableDef &def, bool blankKeyGuard = true)
 {
     const QString schema = QStringLiteral(
         "CREATE TABLE _vorn_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, kind TEXT NOT NULL, "
@@ -167,7 +222,7 @@ Status createStructure(Connection &c, const TableDef &def)
     if (Status s = writeIndexRecords(c, def); !s)
         return s;
     for (const IndexDef &ix : def.indexes)
-        if (Status s = createSqlIndex(c, def, ix); !s)
+        if (Status s = createSqlIndex(c, def, ix, blankKeyGuard); !s)
             return s;
     const int autoField = def.autoIncrementField();
     if (autoField >= 0)
@@ -281,6 +336,26 @@ bool TableFile::primaryKeyIsRowId(const TableDef &def)
         return false;
     const FieldDef *f = def.field(pk->fields.first());
     return f && f->kind == FieldKind::AutoIncrement;
+}
+
+bool lacksBlankKeyGuard(Connection &c, const TableDef &def)
+{
+    if (blankKeyIndexSql(def).isEmpty())
+        return false;
+    // The statement the datasets use to find their order's index.
+    auto stmt = c.cached(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND name = ?"));
+    if (!stmt)
+        return false;
+    (*stmt)->bind(1, QString::fromLatin1(kBlankKeyIndex));
+    auto r = (*stmt)->step();
+    const bool lacks = r && *r && (*stmt)->column(0).toInt() == 0;
+    (*stmt)->reset();
+    return lacks;
+}
+
+Status addBlankKeyGuard(Connection &c, const TableDef &def)
+{
+    return withContext(inTransaction(c, [&] { return createBlankKeyGuard(c, def); }), c.path());
 }
 
 QString TableFile::sqlIndexName(const IndexDef &index)
@@ -495,6 +570,11 @@ Status TableFile::dropField(const QString &name) const
                                          + q(sqlIndexName(ix)));
                     !s)
                     return s;
+                if (ix.primary)
+                    if (Status s = conn.exec(QStringLiteral("DROP INDEX IF EXISTS ")
+                                             + q(QString::fromLatin1(kBlankKeyIndex)));
+                        !s)
+                        return s;
             } else {
                 kept.push_back(ix);
             }
@@ -721,7 +801,7 @@ Status TableFile::rebuild(const RepairProgress &progress) const
             return target.error();
         Connection &t = **target;
         Status created = inTransaction(t, [&]() -> Status {
-            if (Status s = createStructure(t, *def); !s)
+            if (Status s = createStructure(t, *def, false); !s)
                 return s;
             report(RepairPhase::Indexes, 100);
             report(RepairPhase::Data, 0);
@@ -751,6 +831,8 @@ Status TableFile::rebuild(const RepairProgress &progress) const
                                        "src._vorn_counter WHERE field IN (SELECT field FROM main._vorn_counter)")))
                 (void)t.exec(QStringLiteral("ROLLBACK TO counter"));
             if (Status s = t.exec(QStringLiteral("RELEASE counter")); !s)
+                return s;
+            if (Status s = createBlankKeyGuard(t, *def); !s)
                 return s;
             const int autoField = def->autoIncrementField();
             if (autoField >= 0) {

@@ -29,7 +29,7 @@ QStringList linhasDaPagina(const platform::report::Page &p)
 class LivrosEstoqueTest : public ::testing::Test {
 protected:
     testes::ExercicioEstoque ex;
-    platform::db::Table rcpe{&ex.sessao};
+    platform::db::Table rcpe{&ex.sessao}, itens{&ex.sessao};
     EmpresaEstoque empresa{QStringLiteral("COMERCIO ESTOQUE LTDA"), QStringLiteral("110.042.490.114"),
                            QStringLiteral("11.222.333/0001-81"), QStringLiteral("ESCRITORIO MODELO")};
 
@@ -37,6 +37,29 @@ protected:
     {
         ASSERT_TRUE(ex.pasta.isValid());
         ex.abrir(rcpe, ex.pasta.path(), "RCPE.DB");
+        ex.abrir(itens, ex.pasta.path(), "ITEM.DB");
+    }
+    /// Um item do cadastro com o saldo da última impressão.
+    void item(double saldoImpressao)
+    {
+        testes::ExercicioEstoque::linha(itens, {{cpt::DscrItem, QStringLiteral("PRODUTO")},
+                                                {cpt::SaldoImpressao, saldoImpressao}});
+    }
+    /// O SaldoImpressao gravado de cada item, lido de novo do arquivo.
+    std::map<qint64, double> saldosGravados()
+    {
+        std::map<qint64, double> r;
+        platform::db::Table t{&ex.sessao};
+        t.setDatabaseName(itens.databaseName());
+        t.setTableName(itens.tableName());
+        EXPECT_TRUE(t.open().ok());
+        EXPECT_TRUE(t.first().ok());
+        while (!t.eof()) {
+            r[t.field(cpt::ID).asInteger()] = t.field(cpt::SaldoImpressao).asFloat();
+            if (!t.next().ok())
+                break;
+        }
+        return r;
     }
     void mov(qint64 item, const QDate &d, const char *tipo, double qtde, double custo = 0, const char *nota = "000010")
     {
@@ -65,7 +88,7 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     mov(1, QDate(2011, 2, 3), "1", 5, 50, "000011");
     mov(1, QDate(2011, 2, 9), "2", 3, 0, "000012");
     mov(2, QDate(2011, 1, 15), "1", 7, 70);            // sem linha em fevereiro: não sai
-    auto livro = ImprimirLivroRcpe(rcpe, empresa, 2, 2011, 2);
+    auto livro = ImprimirLivroRcpe(rcpe, itens, empresa, 2, 2011, 2);
     ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
     {
         const QStringList falhasDaFolha = platform::report::checks::documentFaults(livro->documento, QStringLiteral("livrorcpe"));
@@ -90,11 +113,39 @@ TEST_F(LivrosEstoqueTest, LivroDoMesComSaldoDeAberturaEFolhasNumeradas)
     EXPECT_TRUE(tudo.contains(u"Processado por: ESCRITORIO MODELO"));
 }
 
+// O livro grava no cadastro o saldo de abertura do mês impresso de cada item: o
+// saldo das linhas de antes do mês, inclusive de item sem linha no mês, e zero ao
+// item sem movimento (o saldo de uma impressão anterior não fica); linhas de item
+// fora do cadastro não gravam nada. Imprimir outro mês grava a abertura dele.
+TEST_F(LivrosEstoqueTest, LivroGravaOSaldoDeAberturaDoMesNoCadastroDeItens)
+{
+    for (const double anterior : {0.0, 99.0, 5.0})
+        item(anterior);  // os itens 1, 2 e 3
+    mov(1, QDate(2011, 1, 10), "1", 10, 100);
+    mov(1, QDate(2011, 1, 12), "1", 10, 140, "000011");
+    mov(1, QDate(2011, 1, 15), "2", 5, 0, "000012");
+    mov(1, QDate(2011, 2, 10), "1", 5, 80, "000013");
+    mov(1, QDate(2011, 2, 20), "2", 3, 0, "000014");
+    mov(2, QDate(2011, 1, 5), "2", 2, 0, "000015");
+    mov(2, QDate(2011, 1, 20), "1", 4, 40, "000016");  // abertura 2, sem linha em fevereiro
+    mov(9, QDate(2011, 1, 20), "1", 4, 40, "000017");  // item fora do cadastro
+    const struct {
+        int mes;
+        std::map<qint64, double> saldos;
+    } casos[] = {{2, {{1, 15.0}, {2, 2.0}, {3, 0.0}}}, {3, {{1, 17.0}, {2, 2.0}, {3, 0.0}}}, {1, {{1, 0.0}, {2, 0.0}, {3, 0.0}}}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.mes);
+        auto livro = ImprimirLivroRcpe(rcpe, itens, empresa, caso.mes, 2011, 2);
+        ASSERT_TRUE(livro.ok()) << livro.error().message.toStdString();
+        EXPECT_EQ(saldosGravados(), caso.saldos);
+    }
+}
+
 TEST_F(LivrosEstoqueTest, LivroDeMuitasLinhasNumeraAsFolhasSeguintes)
 {
     for (int i = 0; i < 120; ++i)
         mov(1, QDate(2011, 12, 1 + i % 31), "1", 1, 1);
-    auto livro = ImprimirLivroRcpe(rcpe, empresa, 12, 2011, 2);
+    auto livro = ImprimirLivroRcpe(rcpe, itens, empresa, 12, 2011, 2);
     ASSERT_TRUE(livro.ok());
     ASSERT_GE(livro->documento.pageCount(), 2);
     EXPECT_TRUE(linhasDaPagina(livro->documento.pages[1]).join(u'\n').contains(u"Folha nº 0003"));
@@ -229,7 +280,7 @@ TEST_F(LivrosEstoqueA4Test, OsTresLivrosEmA4ComMascarasEProcessadoPor)
     for (const QString &escritorio : {QStringLiteral("ESCRITORIO MODELO"), QString()}) {
         e.escritorio = escritorio;
         std::vector<std::pair<const char *, platform::report::Document>> livros;
-        auto rcpeLivro = ImprimirLivroRcpe(rcpe, e, 3, 2011, 2);
+        auto rcpeLivro = ImprimirLivroRcpe(rcpe, itens, e, 3, 2011, 2);
         ASSERT_TRUE(rcpeLivro.ok()) << rcpeLivro.error().message.toStdString();
         livros.emplace_back("rcpe", std::move(rcpeLivro->documento));
         auto ficha = ImprimirFichaEstoque(rcpe, e, QDate(2011, 3, 1), QDate(2011, 3, 31));

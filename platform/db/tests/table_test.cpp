@@ -1,6 +1,7 @@
 // Table dataset: index order, navigation across windows, keys, ranges, locate,
 // editing with post on move, autoincrement, key violations, transactions.
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/db/transaction.h"
 
 #include "dbfixture.h"
@@ -709,6 +710,117 @@ TEST_F(TableTest, DuplicateKeyGivesKeyViolationAndKeepsEditState)
     EXPECT_EQ(t->state(), DatasetState::Insert);
     ASSERT_TRUE(t->cancel().ok());
     EXPECT_EQ(t->recordCount(), 1);
+}
+
+// A detail keyed by its master line: number, date, species, invoice and its letter,
+// the letter and the species usually blank.
+TableDef complementDef()
+{
+    TableDef def;
+    def.fields = {kind("ID", FieldKind::Integer), kind("Data", FieldKind::Date), text("Espécie", 20),
+                  text("Nota", 20), text("NotaA", 20), text("Lote", 100)};
+    def.indexes = {primary("ID;Data;Espécie;Nota;NotaA")};
+    return def;
+}
+
+// Runs `sql` on the table file directly, as a program of an earlier version would.
+void rawSql(const QString &path, const char *sql)
+{
+    auto c = Connection::open(path, false);
+    ASSERT_TRUE(c.ok());
+    const Status s = (*c)->exec(QString::fromUtf8(sql));
+    EXPECT_TRUE(s.ok()) << s.error().text().toStdString();
+}
+
+// A blank key field is a value of the key (blanks are stored as NULL, which a unique
+// index lets repeat): a second row with the same key and the same blanks is a key
+// violation that keeps what was typed, a blank differs from any value (0 included),
+// and readers still see the blank as NULL.
+TEST_F(TableTest, BlankKeyFieldsAreValuesOfThePrimaryKey)
+{
+    create("OPMD0002.DB", complementDef());
+    auto t = openTable("OPMD0002.DB");
+    const QDate dia(2004, 2, 20);
+    add(*t, {{"ID", 7}, {"Data", dia}, {"Nota", "002002"}, {"Lote", "L1"}});
+    const struct {
+        const char *caso;
+        QVariant id, data, especie, notaA;
+        bool stored;
+    } cases[] = {
+        {"same key, same blanks", 7, dia, {}, {}, false},
+        {"letter typed as empty text", 7, dia, {}, QString(), false},
+        {"another letter", 7, dia, {}, QStringLiteral("A"), true},
+        {"species given", 7, dia, QStringLiteral("NF"), {}, true},
+        {"blank number", {}, dia, {}, {}, true},
+        {"blank number again", {}, dia, {}, {}, false},
+        {"zero is not blank", 0, dia, {}, {}, true},
+        {"blank date", 7, {}, {}, {}, true},
+        {"blank date again", 7, {}, {}, {}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(t->append().ok());
+        for (const auto &[name, value] : {std::pair{"ID", c.id}, std::pair{"Data", c.data},
+                                          std::pair{"Espécie", c.especie}, std::pair{"NotaA", c.notaA}})
+            ASSERT_TRUE(t->field(QString::fromUtf8(name)).setValue(value));
+        ASSERT_TRUE(t->field(QStringLiteral("Nota")).setValue(QStringLiteral("002002")));
+        ASSERT_TRUE(t->field(QStringLiteral("Lote")).setValue(QStringLiteral("L2")));
+        const Status s = t->post();
+        EXPECT_EQ(s.ok(), c.stored);
+        if (s.ok())
+            continue;
+        EXPECT_TRUE(isKeyViolation(s.error())) << s.error().text().toStdString();
+        EXPECT_EQ(t->state(), DatasetState::Insert);
+        EXPECT_EQ(t->field(QStringLiteral("Lote")).asString(), QStringLiteral("L2"));
+        ASSERT_TRUE(t->cancel().ok());
+    }
+    EXPECT_EQ(t->recordCount(), 6);
+    // The first row as stored: its blanks are NULL, as every reader expects.
+    ASSERT_TRUE(t->findKey({7, dia, QVariant(), QStringLiteral("002002"), QVariant()}).valueOr(false));
+    EXPECT_EQ(t->field(QStringLiteral("Lote")).asString(), QStringLiteral("L1"));
+    EXPECT_TRUE(t->field(QStringLiteral("NotaA")).isNull());
+    auto blanks = t->connection()->prepare(QStringLiteral("SELECT count(*) FROM data WHERE NotaA IS NULL"));
+    ASSERT_TRUE(blanks.ok());
+    ASSERT_TRUE(blanks->step().valueOr(false));
+    EXPECT_EQ(blanks->column(0).toInt(), 5);
+}
+
+// A file written before the layer guarded blank key fields gets the guard when a
+// dataset opens it; one whose rows already repeat a key with blanks opens, keeps
+// its rows and can be rebuilt as before.
+TEST_F(TableTest, FileWrittenBeforeTheBlankKeyGuardGetsItWhenOpened)
+{
+    const QDate dia(2004, 2, 20);
+    for (const bool repeated : {false, true}) {
+        SCOPED_TRACE(repeated ? "rows already repeat a key" : "sound rows");
+        const char *file = repeated ? "OPMD0001.DB" : "OPMD0002.DB";
+        create(file, complementDef());
+        const QString path = folder() + u'/' + QString::fromLatin1(file);
+        rawSql(path, "DROP INDEX IF EXISTS _vorn_pk_blank");
+        rawSql(path, "INSERT INTO data(ID, Data, Nota, Lote) VALUES (7, '2004-02-20', '002002', 'L1')");
+        if (repeated)
+            rawSql(path, "INSERT INTO data(ID, Data, Nota, Lote) VALUES (7, '2004-02-20', '002002', 'L2')");
+        {
+            auto t = openTable(file);
+            ASSERT_TRUE(t->isActive());
+            EXPECT_EQ(t->recordCount(), repeated ? 2 : 1);
+            ASSERT_TRUE(t->append().ok());
+            ASSERT_TRUE(t->field(QStringLiteral("ID")).setValue(7));
+            ASSERT_TRUE(t->field(QStringLiteral("Data")).setValue(dia));
+            ASSERT_TRUE(t->field(QStringLiteral("Nota")).setValue(QStringLiteral("002002")));
+            const Status s = t->post();
+            if (repeated) {
+                EXPECT_TRUE(s.ok());  // unguarded, as it was
+            } else {
+                ASSERT_FALSE(s.ok());
+                EXPECT_TRUE(isKeyViolation(s.error())) << s.error().text().toStdString();
+                ASSERT_TRUE(t->cancel().ok());
+            }
+        }
+        if (repeated)
+            EXPECT_TRUE(TableFile(path).rebuild().ok());
+        EXPECT_EQ(openTable(file)->recordCount(), repeated ? 3 : 1);
+    }
 }
 
 TEST_F(TableTest, CounterBehindRowsWrittenByOtherMeansStillGivesFreeNumbers)
