@@ -294,10 +294,8 @@ bool TLancaCaixa::SaiData()
     algarismos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     if (algarismos.size() == 8)
         digitado = algarismos.left(2) + u'/' + algarismos.mid(2, 2) + u'/' + algarismos.mid(4);
-    // Em branco, a data falta: não é de outro exercício.
-    const std::optional<QString> recusa = algarismos.isEmpty()
-        ? caixa::RecusaLancamentoCaixa(true, {}, false, false)
-        : caixa::RecusaDataCaixa(digitado.leftJustified(10, u' '), m_exercicio);
+    // Em branco, o ano também não é o do exercício: a mesma informação.
+    const std::optional<QString> recusa = caixa::RecusaDataCaixa(digitado.leftJustified(10, u' '), m_exercicio);
     if (recusa) {
         platform::ui::showInformation(this, *recusa);
         m_data->setFocus();
