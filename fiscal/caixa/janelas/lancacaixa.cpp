@@ -365,9 +365,12 @@ void TLancaCaixa::OkClick()
 
 void TLancaCaixa::reject()
 {
+    // "&Fechar" (Esc) abandona a linha: a data que perde o foco ao fechar não é conferida.
+    m_fechando = true;
     if (emEdicao())
         (void)m_caixa.cancel();
     QDialog::reject();
+    m_fechando = false;
 }
 
 bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
@@ -389,7 +392,7 @@ bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
         else if (objeto == m_conta) {
             SaiConta();
             RegraTipo(false);
-        } else if (objeto == m_data && !m_fechar->underMouse() && !SaiData())
+        } else if (objeto == m_data && !m_fechando && !m_fechar->underMouse() && !SaiData())
             // A data fica com o foco e com o que foi digitado: o campo não a confere
             // de novo (uma meia data daria uma segunda mensagem).
             return true;

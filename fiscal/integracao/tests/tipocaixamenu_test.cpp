@@ -132,7 +132,8 @@ TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
 }
 
 // Livro Caixa › Lançamento (Ctrl+Ins): o Tab que deixa a "Data" em branco diz que a data é
-// de outro exercício, e o foco fica nela a cada Tab; Esc abandona a linha sem gravar nada.
+// de outro exercício, e o foco fica nela a cada Tab; Esc abandona a linha sem mensagem e
+// sem gravar nada.
 TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
 {
     const QString mensagem = QStringLiteral("A data informada é de um exercício diferente do atual.");
@@ -140,6 +141,7 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
     QStringList mensagensPorTab;
     QStringList focoPorTab;
     bool fechou = false;
+    QStringList mensagensDoEsc;
     qint64 linhasGravadas = -1;
     naJanela([&](QWidget *w) {
         auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
@@ -166,8 +168,10 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
                 focoPorTab << (QApplication::focusWidget() == lancamento->EdtData() ? QStringLiteral("data")
                                                                                      : QStringLiteral("outro"));
             }
+            usuario.clearRequests();
             tecla(Qt::Key_Escape);
             fechou = QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
+            mensagensDoEsc = usuario.texts();
         });
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
         assentar();
@@ -182,6 +186,8 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
     EXPECT_EQ(mensagensPorTab, (QStringList{mensagem, mensagem}));
     EXPECT_EQ(focoPorTab, (QStringList{QStringLiteral("data"), QStringLiteral("data")}));
     EXPECT_TRUE(fechou) << "Esc fecha o lançamento";
+    EXPECT_TRUE(mensagensDoEsc.isEmpty()) << "Esc abandona a linha sem conferir a data: "
+                                          << mensagensDoEsc.join(u'|').toStdString();
     EXPECT_EQ(linhasGravadas, 0);
 }
 
