@@ -13,14 +13,32 @@ namespace comum {
 
 namespace rpt = platform::report;
 
+namespace {
+
+// O rótulo e o nome do escritório a partir de `esquerda`, na altura `topo` da faixa.
+void linhaProcessadoPor(rpt::Band &faixa, double esquerda, double topo, const QString &escritorio)
+{
+    faixa.addLabel(QRectF(esquerda, topo, rpt::mm(25), 10), QStringLiteral("Processado por:"));
+    faixa.addLabel(QRectF(esquerda + rpt::mm(25), topo, rpt::mm(150), 10), escritorio.trimmed());
+}
+
+} // namespace
+
 void MargemProcessadoPor(rpt::Report &relatorio, const QString &escritorio)
 {
     if (escritorio.trimmed().isEmpty())
         return;
-    rpt::Band &margem = relatorio.overlay();
-    const double topo = rpt::mm(4);
-    margem.addLabel(QRectF(rpt::mm(10), topo, rpt::mm(25), 10), QStringLiteral("Processado por:"));
-    margem.addLabel(QRectF(rpt::mm(35), topo, rpt::mm(150), 10), escritorio.trimmed());
+    linhaProcessadoPor(relatorio.overlay(), rpt::mm(10), rpt::mm(4), escritorio);
+}
+
+void FinalProcessadoPor(rpt::Band &ultima, const QString &escritorio)
+{
+    if (escritorio.trimmed().isEmpty())
+        return;
+    // Uma linha em branco separa a linha do que o relatório imprimiu por último.
+    rpt::Band &linha = ultima.addChild(rpt::mm(9));
+    linha.keepWithPrevious = true;
+    linhaProcessadoPor(linha, 0, rpt::mm(5), escritorio);
 }
 
 void PaginaRelatorio(rpt::Report &relatorio, const QString &titulo, const QString &escritorio, rpt::DataSource *dados)

@@ -15,6 +15,11 @@ namespace comum {
 /// escritório cadastrado, nada (a linha não sai vazia).
 void MargemProcessadoPor(platform::report::Report &relatorio, const QString &escritorio);
 
+/// "Processado por:" e o nome do escritório numa linha só, depois de `ultima` (a faixa
+/// que fecha o relatório): a linha sai uma vez, ao fim da última página. Sem escritório
+/// cadastrado, nada.
+void FinalProcessadoPor(platform::report::Band &ultima, const QString &escritorio);
+
 /// A margem de cima que guarda a linha "Processado por:", em mm.
 inline constexpr double kMargemTopoRelatorioMm = 14;
 

@@ -524,8 +524,6 @@ private:
     bool m_docEntrada = false;
     ConjuntoChaves m_chaves50;
     QSet<QString> m_codigos75, m_codigos74, m_semCadastro;
-    /// Os documentos que deram registro 50 (o 51 só vai com o seu 50).
-    std::unordered_set<const DocumentoLivro *> m_docs50;
 
 public:
     std::optional<platform::Error> erro() const { return m_erro; }
@@ -608,10 +606,10 @@ bool MontagemSintegra::registros50(bool entradas)
         if (d.serie.startsWith(u'D'))
             continue;
         if (entradas) {
-            // A nota de IPI (espécie do registro 51) é também uma nota do ICMS: o 51 não
-            // fica sem o seu 50.
+            // Só a espécie cadastrada nos modelos de nota para o registro 50 dá o 50 de uma
+            // entrada; a cadastrada só para o 51 dá apenas o seu 51.
             if (especieEm(d.especie, {u"PDV", u"ECF", u"CMR", u"CNH", u"NFST", u"CTRC", u"CTAC"}) || d.valorVazio
-                || !(registradoPara(d.especie, u"50") || registradoPara(d.especie, u"51")))
+                || !registradoPara(d.especie, u"50"))
                 continue;
         } else {
             // Uma nota de saída sem número fica fora; as demais seguem.
@@ -651,7 +649,6 @@ bool MontagemSintegra::registros50(bool entradas)
         };
         m_chaves50.inserir(resto(ChaveCurta().parteBruta(r.bruto(f(l, C::Modelo)))));
         m_chaves50.inserir(resto(ChaveCurta().parte(QStringView(d.serie).left(3), u'#')));
-        m_docs50.insert(&d);
         if (m_o.registros88 && m_d.empresa.uf != u"MS" && !combustiveis(r, d))
             return false;
         if (entradas && m_o.sapi && !sapiEntrada(r, d))
@@ -817,7 +814,7 @@ bool MontagemSintegra::registros51()
     const LayoutRegistro &l = m_l.l51;
     for (const bool entradas : {true, false}) {
         for (const DocumentoLivro &d : entradas ? m_d.entradas : m_d.saidas) {
-            if (!registradoPara(d.especie, u"51") || !m_docs50.contains(&d))
+            if (!registradoPara(d.especie, u"51"))
                 continue;
             noDocumento(QStringLiteral("51"), d, entradas);
             Registro &r = m_a.r51.novo();

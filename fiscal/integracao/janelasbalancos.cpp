@@ -465,7 +465,9 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     if (!saldos)
         return saldos.error();
     // Os saldos no último dia do mês ficam no plano inteiro, como todo fechamento numa data.
-    if (Status s = GravarSaldosNoPlano(dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), *arquivo, *saldos); !s)
+    if (Status s = GravarSaldosNoPlano(dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), *arquivo,
+                                       *saldos, dados.dm2().Ambiente());
+        !s)
         return s;
     dados::TDM2 &dm2 = dados.dm2();
     const auto apontar = [&](const char *conjunto, const char16_t *prefixo, const QString &indice) {

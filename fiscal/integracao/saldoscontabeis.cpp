@@ -5,6 +5,7 @@
 #include "fiscal/balancos/fechamentobalanco.h"
 #include "fiscal/integracao/janelascontabil.h"
 #include "fiscal/integracao/modulosfiscais.h"
+#include "fiscal/regras/regrascontabeis.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/db/transaction.h"
@@ -15,8 +16,11 @@ namespace fiscal::integracao {
 namespace cp = fiscal::campos;
 
 platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
-                                     const balancos::SaldosPlano &saldos)
+                                     const balancos::SaldosPlano &saldos, const regras::AmbienteRegras &ambiente)
 {
+    // Os avisos de saldo de até R$ 0,01 das contas gravadas, na ordem do plano: mostrados
+    // depois da gravação, para que nenhuma caixa espere o usuário com o plano preso.
+    QStringList avisos;
     platform::db::Table plano(&sessao);
     plano.setDatabaseName(pasta);
     plano.setTableName(arquivo);
@@ -46,8 +50,15 @@ platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QStrin
             platform::logFailure(plano.cancel(), u"Saldos do plano: desfazer a conta");
             return p;
         }
+        if (const auto aviso = regras::AvisoSaldoAteUmCentavo(plano.field(cp::CodCta).asString(),
+                                                              plano.field(cp::DescrCta).asString(), conta->SaldoAtual))
+            avisos << *aviso;
     }
-    return transacao.commit();
+    if (platform::Status s = transacao.commit(); !s)
+        return s;
+    for (const QString &aviso : avisos)
+        ambiente.informar(aviso);
+    return {};
 }
 
 void LigarSaldosContabeis(ModulosFiscais &)
@@ -66,7 +77,9 @@ void LigarSaldosContabeis(ModulosFiscais &)
         auto saldos = balancos::FechamentoBalanco(&sessao).Fechou(pedido, ate);
         if (!saldos)
             return saldos.error();
-        if (platform::Status s = GravarSaldosNoPlano(sessao, pedido.pastaExercicio, *arquivo, *saldos); !s)
+        if (platform::Status s =
+                GravarSaldosNoPlano(sessao, pedido.pastaExercicio, *arquivo, *saldos, dados.dm2().Ambiente());
+            !s)
             return s.error();
         if (plano.isActive())
             platform::logFailure(plano.refresh(), u"Saldos do plano: reler o plano");

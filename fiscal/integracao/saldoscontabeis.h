@@ -16,15 +16,20 @@ namespace fiscal::balancos {
 struct SaldosPlano;
 }
 
+namespace fiscal::regras {
+struct AmbienteRegras;
+}
+
 namespace fiscal::integracao {
 
 class ModulosFiscais;
 
 /// Grava os saldos apurados nas colunas de cada conta do plano `arquivo` da pasta
 /// `pasta` (totais, saldo atual, valor a baixar e o saldo inicial das sintéticas),
-/// numa transação.
+/// numa transação. Cada conta gravada com saldo atual acima de zero e até R$ 0,01 dá,
+/// depois da gravação, o aviso da camada de dados por `ambiente` (só informa).
 platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
-                                     const balancos::SaldosPlano &saldos);
+                                     const balancos::SaldosPlano &saldos, const regras::AmbienteRegras &ambiente);
 
 /// Liga o gancho de apuração dos saldos da contabilidade ao fechamento dos balanços.
 void LigarSaldosContabeis(ModulosFiscais &dados);

@@ -301,7 +301,8 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
         ipiTexto(b, 134, 28,
                  ipiValor(compensar ? saida.saldo.saldoATransportar : saida.saldo.impostoARecolher), Align::Right);
     }
-    comum::MargemProcessadoPor(rel, p.nomeEscritorio);
+    // "Processado por:" fecha o livro, depois da linha do resultado da apuração.
+    comum::FinalProcessadoPor(*atual, p.nomeEscritorio);
     saida.documento = rel.run();
     return saida;
 }

@@ -229,7 +229,8 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
     servTexto(total, 30, 1, 40, servValor(to.base), Align::Right);
     servTexto(total, 120, 1, 40, servValor(to.iss), Align::Right);
 
-    comum::MargemProcessadoPor(rel, p.nomeEscritorio);
+    // "Processado por:" fecha o livro, depois do total do resumo por alíquota.
+    comum::FinalProcessadoPor(*atual, p.nomeEscritorio);
     saida.documento = rel.run();
     return saida;
 }

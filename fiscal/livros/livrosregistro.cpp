@@ -578,7 +578,12 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
         linhaValores(novaLinha(atual, kLinhaMm), l.uf, l.valores);
     linhaValores(novaLinha(atual, kLinhaMm + 1), QStringLiteral("TOTAIS"), te);
 
-    comum::MargemProcessadoPor(r, p.nomeEscritorio);
+    // No livro de saídas "Processado por:" fecha o livro, depois do resumo por estado; no
+    // de entradas fica na margem de cima de cada folha.
+    if (saidas)
+        comum::FinalProcessadoPor(*atual, p.nomeEscritorio);
+    else
+        comum::MargemProcessadoPor(r, p.nomeEscritorio);
 
     saida.documento = r.run();
     return saida;

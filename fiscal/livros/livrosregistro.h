@@ -31,7 +31,7 @@ struct ParametrosLivro {
     int exercicio = 0;       ///< o ano do exercício: o do período e o do cabeçalho
     int vezavInicial = 2;    ///< número da primeira folha
     bool quebrarResumoCFOP = false;
-    QString nomeEscritorio;  ///< "Processado por:" na margem de cima; vazio, a linha não sai
+    QString nomeEscritorio;  ///< "Processado por:" (no alto das entradas, ao fim dos outros livros); vazio, a linha não sai
 };
 
 /// As tabelas da execução, apontadas pelo chamador para os arquivos da empresa no

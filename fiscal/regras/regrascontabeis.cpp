@@ -158,6 +158,15 @@ Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado)
     return {};
 }
 
+std::optional<QString> AvisoSaldoAteUmCentavo(const QString &codigo, const QString &descricao, Currency saldo)
+{
+    // Acima de zero: em décimos de milésimo, qualquer valor positivo.
+    if (saldo > Currency() && saldo <= Currency::fromRaw(100))
+        return QStringLiteral("A conta ") + codigo + QStringLiteral(" ") + descricao + QStringLiteral("\r")
+            + QStringLiteral("possui saldo atual menor/igual a R$ 0,01");
+    return std::nullopt;
+}
+
 Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente)
 {
     if (Texto(plano, fiscal::campos::DescrCta).isEmpty() && Texto(plano, fiscal::campos::CodCta).isEmpty()) {
@@ -170,12 +179,9 @@ Status PlanContAntesGravar(Conjunto &plano, const AmbienteRegras &ambiente)
     const auto apurado = SaldoAtualApurado(plano);
     if (!apurado)
         return apurado.error();
-    const Currency saldo = *apurado;
-    // Acima de um centésimo de milionésimo: em décimos de milésimo, qualquer valor positivo.
-    if (saldo > Currency() && saldo <= Currency::fromRaw(100))
-        ambiente.informar(QStringLiteral("A conta ") + Texto(plano, fiscal::campos::CodCta) + QStringLiteral(" ")
-                          + Texto(plano, fiscal::campos::DescrCta) + QStringLiteral("\r")
-                          + QStringLiteral("possui saldo atual menor/igual a R$ 0,01"));
+    if (const auto aviso =
+            AvisoSaldoAteUmCentavo(Texto(plano, fiscal::campos::CodCta), Texto(plano, fiscal::campos::DescrCta), *apurado))
+        ambiente.informar(*aviso);
     ZerarCampos(plano, ambiente.avisos);
     if (plano.field(fiscal::campos::GrauCta).asFloat() < 5)
         Gravar(plano, fiscal::campos::CodContaReduzido, QString());

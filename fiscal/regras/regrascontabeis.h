@@ -7,8 +7,11 @@
 
 #include "fiscal/regras/ambienteregras.h"
 #include "platform/errors/result.h"
+#include "platform/plain/currency.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace platform::db {
 class Dataset;
@@ -29,6 +32,12 @@ struct EstadoContabil {
 };
 
 Status PlanContAposInserir(Conjunto &plano, EstadoContabil &estado);
+/// O aviso da conta cujo saldo atual fica acima de zero e até R$ 0,01 ("A conta ...
+/// possui saldo atual menor/igual a R$ 0,01"); nada para os outros saldos. Só informa:
+/// a gravação segue.
+std::optional<QString> AvisoSaldoAteUmCentavo(const QString &codigo, const QString &descricao,
+                                              platform::text::Currency saldo);
+
 /// Descarta a conta nova sem código nem descrição (cancela a edição), acerta os
 /// padrões das contas sintéticas novas, avisa saldo atual de até R$ 0,01 (apurado do
 /// diário da empresa, como nos balanços), zera os

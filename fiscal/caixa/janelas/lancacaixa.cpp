@@ -294,10 +294,8 @@ bool TLancaCaixa::SaiData()
     algarismos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     if (algarismos.size() == 8)
         digitado = algarismos.left(2) + u'/' + algarismos.mid(2, 2) + u'/' + algarismos.mid(4);
-    // Em branco, a data falta: não é de outro exercício.
-    const std::optional<QString> recusa = algarismos.isEmpty()
-        ? caixa::RecusaLancamentoCaixa(true, {}, false, false)
-        : caixa::RecusaDataCaixa(digitado.leftJustified(10, u' '), m_exercicio);
+    // Em branco, o ano também não é o do exercício: a mesma informação.
+    const std::optional<QString> recusa = caixa::RecusaDataCaixa(digitado.leftJustified(10, u' '), m_exercicio);
     if (recusa) {
         platform::ui::showInformation(this, *recusa);
         m_data->setFocus();
@@ -367,9 +365,12 @@ void TLancaCaixa::OkClick()
 
 void TLancaCaixa::reject()
 {
+    // "&Fechar" (Esc) abandona a linha: a data que perde o foco ao fechar não é conferida.
+    m_fechando = true;
     if (emEdicao())
         (void)m_caixa.cancel();
     QDialog::reject();
+    m_fechando = false;
 }
 
 bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
@@ -391,7 +392,7 @@ bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
         else if (objeto == m_conta) {
             SaiConta();
             RegraTipo(false);
-        } else if (objeto == m_data && !m_fechar->underMouse() && !SaiData())
+        } else if (objeto == m_data && !m_fechando && !m_fechar->underMouse() && !SaiData())
             // A data fica com o foco e com o que foi digitado: o campo não a confere
             // de novo (uma meia data daria uma segunda mensagem).
             return true;

@@ -101,6 +101,7 @@ private:
     std::function<void()> m_pesquisarHistorico, m_pesquisarConta;
     QLabel *m_lblHistorico, *m_lblConta;
     QPushButton *m_lancamento, *m_ok, *m_fechar;
+    bool m_fechando = false;  ///< durante o "&Fechar": a linha é abandonada, nada é conferido
 };
 
 } // namespace fiscal::janelas

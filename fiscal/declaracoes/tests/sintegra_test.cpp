@@ -330,34 +330,28 @@ void conferirTotais90(const QByteArray &conteudo)
     }
 }
 
-// Cada item (54 e 88C) e cada 51 do arquivo tem o seu registro 50 no mesmo arquivo:
-// participante, modelo, série, número e CFOP nos itens; participante, série, número e
-// CFOP no 51. Devolve quantas linhas ligadas conferiu.
+// Cada item (54 e 88C) do arquivo tem o seu registro 50 no mesmo arquivo: participante,
+// modelo, série, número e CFOP. Devolve quantas linhas ligadas conferiu.
 int conferirLigacoesAo50(const QByteArray &conteudo)
 {
-    QSet<QByteArray> notas50, ipi50;
+    QSet<QByteArray> notas50;
     const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
     for (const QByteArray &l : linhas) {
         if (!l.startsWith("50"))
             continue;
         // CNPJ 2-15, modelo 40-41, série 42-44, número 45-50, CFOP 51-54
         notas50.insert(l.mid(2, 14) + l.mid(40, 2) + l.mid(42, 3) + l.mid(45, 6) + l.mid(51, 4));
-        ipi50.insert(l.mid(2, 14) + l.mid(42, 3) + l.mid(45, 6) + l.mid(51, 4));
     }
     int ligadas = 0;
     for (const QByteArray &l : linhas) {
         QByteArray chave;
-        bool ipi = false;
         if (l.startsWith("54"))
             chave = l.mid(2, 14) + l.mid(16, 2) + l.mid(18, 3) + l.mid(21, 6) + l.mid(27, 4);
         else if (l.startsWith("88C"))
             chave = l.mid(3, 14) + l.mid(17, 2) + l.mid(19, 3) + l.mid(22, 6) + l.mid(28, 4);
-        else if (l.startsWith("51")) {
-            chave = l.mid(2, 14) + l.mid(40, 3) + l.mid(43, 6) + l.mid(49, 4);
-            ipi = true;
-        } else
+        else
             continue;
-        EXPECT_TRUE((ipi ? ipi50 : notas50).contains(chave)) << "sem o seu 50: " << l.toStdString();
+        EXPECT_TRUE(notas50.contains(chave)) << "sem o seu 50: " << l.toStdString();
         ++ligadas;
     }
     return ligadas;
@@ -376,8 +370,8 @@ TEST_F(SintegraTest, MesDaEmpresaSaiComoOArquivoDeReferencia)
     }
     EXPECT_EQ(conteudo, referencia("sintegra_mes.txt"));
     conferirTotais90(conteudo);
-    // Os itens e a nota de IPI (só do registro 51 na tabela de modelos) vão com o seu 50.
-    EXPECT_EQ(conferirLigacoesAo50(conteudo), 7);
+    // Os itens vão com o seu 50.
+    EXPECT_EQ(conferirLigacoesAo50(conteudo), 6);
     // Cada tipo de registro aparece.
     const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
     for (const char *tipo : {"10", "11", "50", "51", "54", "60M", "60A", "61", "70", "71", "74", "75", "76", "88C",
@@ -541,6 +535,33 @@ TEST_F(SintegraTest, LeiauteAntigoCortaASerieDo51)
     EXPECT_EQ(r51.mid(52, 13), QByteArray("0000000020000"));
     // O 90 conta a linha do 51 como as demais.
     EXPECT_TRUE(c.contains("5100000001"));
+}
+
+// A espécie cadastrada nos modelos de nota só para o registro 51 (a "NFI"): a entrada dá
+// o seu 51 e nenhum 50, e o 90 conta só os 50 da espécie do 50; a saída da mesma espécie
+// dá o 50 (as saídas não consultam os modelos) e o 51.
+TEST_F(SintegraTest, EspecieSoDo51NaoDaO50DaEntrada)
+{
+    documento("ENTR.DB", QDate(2010, 3, 5), "NF", "1", "101", "1102", 100.0, {{C::Aliquota_do_ICMS, 18.0}});
+    documento("ENTR.DB", QDate(2010, 3, 22), "NFI", "1", "800", "2101", 550.0,
+              {{C::Base_de_Calculo_do_ICMS, 500.0}, {C::Aliquota_do_ICMS, 12.0}, {C::ICMS, 60.0},
+               {C::Base_de_Calculo_do_IPI, 500.0}, {C::IPI, 50.0}});
+    documento("SAID.DB", QDate(2010, 3, 25), "NFI", "1", "900", "5101", 330.0, {{C::IPI, 30.0}});
+    auto arquivo = ExportarSintegra(origem(), opcoesMarco());
+    ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
+    const QByteArray c = arquivo->conteudo();
+    QByteArrayList notas50, notas51;
+    for (const QByteArray &l : linhasDoArquivo(c)) {
+        if (l.startsWith("50"))
+            notas50 << l.mid(45, 6);  // número, 45-50
+        if (l.startsWith("51"))
+            notas51 << l.mid(43, 6);  // número, 43-48
+    }
+    EXPECT_EQ(notas50, (QByteArrayList{"000101", "000900"})) << c.toStdString();
+    EXPECT_EQ(notas51, (QByteArrayList{"000800", "000900"})) << c.toStdString();
+    EXPECT_TRUE(c.contains("5000000002")) << c.toStdString();
+    EXPECT_TRUE(c.contains("5100000002")) << c.toStdString();
+    conferirTotais90(c);
 }
 
 // As linhas de Mato Grosso do Sul: uma por caixa marcada, cada uma com 126

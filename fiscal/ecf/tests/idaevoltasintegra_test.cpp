@@ -40,9 +40,10 @@ protected:
         m_opcoes.exercicio = 2010;
     }
 
-    // Um mês da empresa: entradas com itens, uma nota de IPI (espécie só do registro
-    // 51 na tabela de modelos) com item, saídas para dentro e para fora do estado, e
-    // itens de um produto que vai aos registros 88.
+    // Um mês da empresa: entradas com itens, uma saída de IPI (espécie só do registro
+    // 51 na tabela de modelos: a saída dá o 50 e o 51; a entrada daria só o 51) com
+    // item, saídas para dentro e para fora do estado, e itens de um produto que vai aos
+    // registros 88.
     static decl::DadosSintegra mes(const QString &uf)
     {
         decl::DadosSintegra d;
@@ -99,8 +100,8 @@ protected:
         documento(true, "NF", "101", "98765432000110", "1102", uf, 100.0, 0);
         item("1", "NF", "101", "98765432000110", "1102", 1, 5);
         item("1", "NF", "101", "98765432000110", "1102", 2, 5);
-        documento(true, "NFI", "102", "11222333000181", "1101", uf, 220.0, 20.0);
-        item("1", "NFI", "102", "11222333000181", "1101", 1, 22);
+        documento(false, "NFI", "102", "11222333000181", "5101", uf, 220.0, 20.0);
+        item("2", "NFI", "102", "11222333000181", "5101", 1, 22);
         documento(false, "NF", "2001", "55666777000199", "5102", uf, 300.0, 0);
         item("2", "NF", "2001", "55666777000199", "5102", 2, 30);
         documento(false, "NF", "2002", "33444555000166", "6102", QStringLiteral("RJ"), 40.0, 0);
@@ -156,8 +157,8 @@ TEST_P(IdaEVoltaSintegraTest, ArquivoDoMesVoltaPelaImportacaoComTudoLigado)
     auto resumo = fiscal::ecf::ImportarSintegra(*lido, m_opcoes, m_destinos);
     ASSERT_TRUE(resumo.ok()) << resumo.error().message.toStdString();
     EXPECT_TRUE(resumo->avisos.isEmpty()) << resumo->avisos.join(u'\n').toStdString();
-    EXPECT_EQ(resumo->entradas, 2);
-    EXPECT_EQ(resumo->saidas, 2);
+    EXPECT_EQ(resumo->entradas, 1);
+    EXPECT_EQ(resumo->saidas, 3);
     EXPECT_EQ(resumo->ipis, 1);
 }
 

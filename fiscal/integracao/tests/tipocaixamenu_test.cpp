@@ -131,4 +131,64 @@ TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
     }
 }
 
+// Livro Caixa › Lançamento (Ctrl+Ins): o Tab que deixa a "Data" em branco diz que a data é
+// de outro exercício, e o foco fica nela a cada Tab; Esc abandona a linha sem mensagem e
+// sem gravar nada.
+TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
+{
+    const QString mensagem = QStringLiteral("A data informada é de um exercício diferente do atual.");
+    bool viu = false;
+    QStringList mensagensPorTab;
+    QStringList focoPorTab;
+    bool fechou = false;
+    QStringList mensagensDoEsc;
+    qint64 linhasGravadas = -1;
+    naJanela([&](QWidget *w) {
+        auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
+        ASSERT_NE(livro, nullptr) << w->metaObject()->className();
+        auto guarda = ativarEFecharAoSair(livro);
+        platform::db::Table &caixa = dados->dm2().Caixa;
+        whenModalShows([&](QWidget *l) {
+            auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
+            ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
+            viu = true;
+            auto guardaLancamento = ativarEFecharAoSair(lancamento);
+            ASSERT_TRUE(QTest::qWaitFor([lancamento] {
+                return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
+            }));
+            janelas::TLancaCaixa::DataGuardada().clear();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+            for (int i = 0; i < 2; ++i) {
+                usuario.clearRequests();
+                tecla(Qt::Key_Tab);
+                mensagensPorTab << usuario.texts().join(u'|');
+                focoPorTab << (QApplication::focusWidget() == lancamento->EdtData() ? QStringLiteral("data")
+                                                                                     : QStringLiteral("outro"));
+            }
+            usuario.clearRequests();
+            tecla(Qt::Key_Escape);
+            fechou = QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
+            mensagensDoEsc = usuario.texts();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+        assentar();
+        platform::db::Table lida(&sessao);
+        lida.setDatabaseName(caixa.databaseName());
+        lida.setTableName(caixa.tableName());
+        ASSERT_TRUE(lida.open().ok());
+        linhasGravadas = lida.recordCount();
+    });
+    acao(u"Lanamentos4Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_EQ(mensagensPorTab, (QStringList{mensagem, mensagem}));
+    EXPECT_EQ(focoPorTab, (QStringList{QStringLiteral("data"), QStringLiteral("data")}));
+    EXPECT_TRUE(fechou) << "Esc fecha o lançamento";
+    EXPECT_TRUE(mensagensDoEsc.isEmpty()) << "Esc abandona a linha sem conferir a data: "
+                                          << mensagensDoEsc.join(u'|').toStdString();
+    EXPECT_EQ(linhasGravadas, 0);
+}
+
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // A configuração de fontes guarda caches até o fim do processo; não são vazamentos.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -485,10 +487,36 @@ TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
                 EXPECT_TRUE(t.contains(QStringLiteral("81.234.56-7"))) << t.toStdString();
                 EXPECT_FALSE(t.contains(QStringLiteral("81234567"))) << t.toStdString();
             }
-            if (escritorio.isEmpty())
+            if (escritorio.isEmpty()) {
                 EXPECT_FALSE(t.contains(QStringLiteral("Processado por"))) << t.toStdString();
-            else
-                EXPECT_TRUE(t.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << t.toStdString();
+                continue;
+            }
+            // O lugar da linha na folha impressa: no livro de entradas a primeira linha de
+            // cada folha; nos outros uma vez só, a última linha do livro, logo depois da
+            // linha que fecha o livro.
+            const QString processado = QStringLiteral("Processado por: ESCRITORIO MODELO");
+            std::vector<QStringList> folhas;
+            for (const auto &pagina : doc.pages) {
+                QStringList linhas;
+                for (const QString &l : platform::report::pageTextLines(pagina))
+                    linhas << l.simplified();
+                folhas.push_back(linhas);
+            }
+            ASSERT_FALSE(folhas.empty());
+            const QString nomeLivro = QString::fromUtf8(nome);
+            if (nomeLivro == u"entradas") {
+                for (const QStringList &linhas : folhas)
+                    EXPECT_EQ(linhas.value(0), processado) << linhas.join(u'\n').toStdString();
+                continue;
+            }
+            const std::map<QString, QString> antes = {{QStringLiteral("saídas"), QStringLiteral("TOTAIS 15.000,00")},
+                                                      {QStringLiteral("serviços"), QStringLiteral("TOTAL 15.000,00")},
+                                                      {QStringLiteral("ipi"), QStringLiteral("Resultado da Apuração")}};
+            EXPECT_EQ(t.count(QStringLiteral("Processado por")), 1) << t.toStdString();
+            const QStringList &ultima = folhas.back();
+            ASSERT_GE(ultima.size(), 2);
+            EXPECT_EQ(ultima.last(), processado) << ultima.join(u'\n').toStdString();
+            EXPECT_TRUE(ultima.at(ultima.size() - 2).startsWith(antes.at(nomeLivro))) << ultima.join(u'\n').toStdString();
         }
     }
 }

@@ -93,9 +93,9 @@ TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
     EXPECT_EQ(dm2->Caixa.field(c::Entrada_Saida).asString(), QStringLiteral("S"));
 }
 
-// A data deixada em branco falta: a mensagem diz isso (não que é de outro exercício)
-// e o foco fica nela; a de outro ano, ou sem ano, é de outro exercício.
-TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
+// A data deixada em branco, a de outro ano e a sem ano são de outro exercício: uma
+// informação só, e o foco fica na data.
+TEST_F(JanelaLivroCaixaTest, DataEmBrancoOuDeOutroAnoEDeOutroExercicio)
 {
     ASSERT_TRUE(dm2->Caixa.append().ok());
     janelas::TLancaCaixa lancamento(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("2010"));
@@ -104,7 +104,7 @@ TEST_F(JanelaLivroCaixaTest, DataEmBrancoDizQueFalta)
     lancamento.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&lancamento));
     for (const auto &[digitado, mensagem] :
-         {std::pair{QString(), QStringLiteral("Data não preenchida.")},
+         {std::pair{QString(), QStringLiteral("A data informada é de um exercício diferente do atual.")},
           std::pair{QStringLiteral("10052009"), QStringLiteral("A data informada é de um exercício diferente do atual.")},
           // Meia data: o ano em branco não é o do exercício, e a mensagem é uma só.
           std::pair{QStringLiteral("1005"), QStringLiteral("A data informada é de um exercício diferente do atual.")}}) {
