@@ -1,6 +1,8 @@
 // As janelas de controle mensal dos tributos.
 #include "fiscal/apuracao/janelas/controlemensal.h"
 
+#include "platform/ui/servicehooks.h"
+
 #include "fiscal/apuracao/calculos.h"
 #include "fiscal/apuracao/mesescontrole.h"
 #include "fiscal/tabelas/campos.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/servicehooks.h"
 
 #include <QAction>
 
@@ -491,6 +494,20 @@ void TControleMensal::atualizarTotais()
         partes << titulo + QStringLiteral(": ") + TextoReais(soma);
     }
     m_totais->setText(QStringLiteral("Totais:   ") + partes.join(QStringLiteral("    ")));
+}
+
+// A impressão e, na receita, a planilha do Simples Nacional são ligadas pelo abridor
+// depois de construída a janela: declaram-se quando ela aparece.
+void TControleMensal::showEvent(QShowEvent *evento)
+{
+    if (!m_servicosDeclarados) {
+        m_servicosDeclarados = true;
+        const bool comPlanilha = m_grupoPlanilha != nullptr;
+        platform::ui::declareHooks(this, {{"imprimir", bool(m_imprimir)},
+                                          {"imprimirPlanilha", bool(m_imprimirPlanilha), !comPlanilha},
+                                          {"listagemCodigos", bool(m_listagemCodigos), !comPlanilha}});
+    }
+    TModelForm::showEvent(evento);
 }
 
 void TControleMensal::definirImpressao(Impressao imprimir)

@@ -124,6 +124,7 @@ public:
 
 protected:
     platform::Status DBNavigator1BeforeAction(Action acao) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void atualizarTotais();
@@ -143,6 +144,7 @@ private:
     std::function<platform::Status()> m_listagemCodigos;
     QWidget *m_grupoPlanilha = nullptr;
     QWidget *m_grupoCodigos = nullptr;
+    bool m_servicosDeclarados = false;
 };
 
 } // namespace fiscal::janelas

@@ -10,6 +10,7 @@
 #include "common/relatorios/fontedataset.h"
 
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/servicehooks.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
@@ -124,6 +125,27 @@ TEST_F(JanelasApuracaoTeste, ImprimirMontaORelatorioDosDozeMeses)
     ASSERT_TRUE(simples->Imprimir().ok());
     EXPECT_EQ(paginas, 1);
     EXPECT_EQ(titulo, QStringLiteral("CONTROLE DO SIMPLES FEDERAL"));
+}
+
+// A impressão e a planilha do Simples Nacional, ligadas depois da construção, entram
+// nos serviços declarados quando a janela aparece: a impressão sempre; a planilha e a
+// relação dos códigos só na receita, que tem a aba.
+TEST_F(JanelasApuracaoTeste, ServicosLigadosDepoisDaConstrucaoDeclaradosAoAparecer)
+{
+    const auto semLigar = [&](const char *classe, platform::db::Table &t) {
+        const auto *def = janelas::DefinicaoControleMensalDaClasse(QString::fromLatin1(classe));
+        janelas::TControleMensal j(nullptr, *def, t, amb.codigo, QStringLiteral("COMERCIO TESTE LTDA"), QString(),
+                                   dialogos);
+        j.setAttribute(Qt::WA_DeleteOnClose, false);
+        j.show();
+        QStringList vazios = platform::ui::emptyHooks(&j);
+        j.close();
+        return vazios;
+    };
+    EXPECT_EQ(semLigar("TSimplesAcumulado", dm2->Simples), QStringList{QStringLiteral("imprimir")});
+    EXPECT_EQ(semLigar("TReceitaAcumulada", dm2->Receitas),
+              (QStringList{QStringLiteral("imprimir"), QStringLiteral("imprimirPlanilha"),
+                           QStringLiteral("listagemCodigos")}));
 }
 
 // Os títulos impressos das colunas de cada relatório de controle (depois de "MÊS").
