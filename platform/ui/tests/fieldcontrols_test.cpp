@@ -288,6 +288,7 @@ TEST_F(FieldControlsTest, UntouchedCheckBoxStoresWhatItShows)
         return {};
     };
     ASSERT_TRUE(table->append().ok());
+    table->field(QStringLiteral("Codigo")).setAsString(QStringLiteral("0003"));  // a key of its own
     EXPECT_FALSE(active->isChecked());
     typeInto(name, QStringLiteral("Carla"));
     leave();
@@ -296,6 +297,7 @@ TEST_F(FieldControlsTest, UntouchedCheckBoxStoresWhatItShows)
     EXPECT_FALSE(active->isChecked());
 
     ASSERT_TRUE(table->append().ok());
+    table->field(QStringLiteral("Codigo")).setAsString(QStringLiteral("0004"));
     QTest::mouseClick(active, Qt::LeftButton, {}, QPoint(5, active->height() / 2));
     typeInto(name, QStringLiteral("Davi"));
     ASSERT_TRUE(table->post().ok());
