@@ -6,6 +6,7 @@
 #include "fiscal/ecf/gravacaoimportada.h"
 #include "fiscal/ecf/importacaoecf.h"
 #include "platform/errors/abort.h"
+#include "platform/text/brformat.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -21,15 +22,7 @@
 
 namespace fiscal::janelas {
 
-QString ValorSemMilhar(platform::text::Currency valor)
-{
-    const qint64 centavos = (valor.roundedHalfEven(2).raw()) / 100;
-    const qint64 a = centavos < 0 ? -centavos : centavos;
-    return QStringLiteral("%1%2,%3")
-        .arg(centavos < 0 ? QStringLiteral("-") : QString())
-        .arg(a / 100)
-        .arg(a % 100, 2, 10, QLatin1Char('0'));
-}
+QString ValorSemMilhar(platform::text::Currency valor) { return platform::text::BrFormat::format(valor, u"0.00"); }
 
 namespace {
 
