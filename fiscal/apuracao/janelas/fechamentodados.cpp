@@ -165,7 +165,8 @@ Status TFechamentoDados::BitBtn1Click()
         m_tabela->repaint();
     };
     r.continuarComProxima = [this](const QString &mensagem) {
-        m_interacao.mostrar(common::Interacao::Tipo::Erro, mensagem);
+        // O erro de acesso vem numa caixa simples, como o aviso da tabela que falta.
+        m_interacao.mostrar(common::Interacao::Tipo::Simples, mensagem);
         return m_interacao.simNao(QStringLiteral("Deseja continuar com a próxima empresa ?"));
     };
     r.avisos = [this](const common::Achados &achados) {

@@ -101,6 +101,7 @@ TEST_F(ApuracaoPeloMenuTest, TotalizacaoBarraAZeroEAsDuasCaixasDaTabelaQueFalta)
     EXPECT_EQ(pedidos[0].kind, platform::ui::MessageKind::Plain);
     EXPECT_EQ(pedidos[0].text,
               QStringLiteral("Tabela inexistente. Entre no Cadastro de\nEmpresas e clique no botão Criar Tabelas"));
+    EXPECT_EQ(pedidos[1].kind, platform::ui::MessageKind::Plain) << "o erro de acesso numa caixa simples";
     EXPECT_EQ(pedidos[1].text,
               QStringLiteral("  Erro ao acessar a Tabela: Caix0002.DB\n  da empresa ") + razao2 + QStringLiteral("  "));
     EXPECT_EQ(pedidos[2].text, QStringLiteral("Deseja continuar com a próxima empresa ?"));
