@@ -781,8 +781,9 @@ bool TLancaLivro::pesquisarCampo(const QString &nome)
 
 void TLancaLivro::SomaOutrasAliquotas()
 {
-    // As somas como valores em reais: milhar com ponto e duas casas ("12.000,00").
-    const auto emReais = [](esc::Moeda v) { return platform::text::BrFormat::number(v, 2); };
+    // As somas como número simples: vírgula decimal, sem milhar nem casas fixas
+    // ("1234,5"; "0" sem linhas). Antes da primeira soma os rótulos mostram "0,00".
+    const auto emReais = [](esc::Moeda v) { return platform::text::BrFormat::shortest(v); };
     const esc::SomasMesmaNota s = m_lancamento.SomarMesmaNota();
     m_somas[0]->setText(emReais(s.valorContabil));
     m_somas[1]->setText(emReais(s.base));

@@ -153,8 +153,8 @@ TEST_F(LancaLivroTest, SaidaDigitadaGravadaEAProximaComeca)
     EXPECT_EQ(usuario.texts(), QStringList{mensagens::DesejaGravar()});
     EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert);
     EXPECT_EQ(saidas().field(cp::Nota).asString(), QStringLiteral("000124"));
-    EXPECT_EQ(janela->Soma(0)->text(), QStringLiteral("1.000,00"));
-    EXPECT_EQ(janela->Soma(4)->text(), QStringLiteral("1.000,00"));
+    EXPECT_EQ(janela->Soma(0)->text(), QStringLiteral("1000")) << "número simples, sem milhar nem casas fixas";
+    EXPECT_EQ(janela->Soma(4)->text(), QStringLiteral("1000"));
     EXPECT_TRUE(janela->GrupoMesmaNota()->title().contains(QStringLiteral("N.F. Nº 000123 Data: 15/03/2010")))
         << janela->GrupoMesmaNota()->title().toStdString();
     QApplication::processEvents();
