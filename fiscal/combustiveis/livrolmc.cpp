@@ -27,7 +27,7 @@ double realLivroLmc(Conjunto &d, const char *campo) { return d.field(nomeLivroLm
 int inteiroLivroLmc(Conjunto &d, const char *campo) { return static_cast<int>(d.field(nomeLivroLmc(campo)).asInteger()); }
 
 QString litrosLmc(double v) { return platform::text::BrFormat::format(v, u"0.000"); }
-QString reaisLmc(double v) { return platform::text::BrFormat::format(v, u"#,##0.00"); }
+QString reaisLmc(double v) { return platform::text::BrFormat::format(v, u"0.00"); }
 QString dataLmc(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 /// A fatia `parte` (de `tamanho` linhas) de `linhas`.

@@ -97,9 +97,9 @@ TEST_F(LivroLmcTest, LinhasAlemDaFolhaVaoParaAContinuacao)
     EXPECT_TRUE(segunda.contains(u"Continuação da folha de 05/03/2010")) << segunda.toStdString();
 }
 
-// O valor das vendas em reais sai com milhar, como os valores de todos os relatórios,
+// O valor das vendas em reais sai com a máscara do livro, "0.00" (sem o ponto do milhar),
 // numa folha A4 sem nada cortado.
-TEST_F(LivroLmcTest, ValorDasVendasComMilharEmA4)
+TEST_F(LivroLmcTest, ValorDasVendasSemMilharEmA4)
 {
     novoDia(QDate(2010, 3, 5));
     abertura(1, 1000);
@@ -115,8 +115,10 @@ TEST_F(LivroLmcTest, ValorDasVendasComMilharEmA4)
     const QStringList falhas = comum::testes::FalhasDoRelatorio(r->documento, QStringLiteral("lmc"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
     const QString texto = comum::testes::TextoDoRelatorio(r->documento);
-    EXPECT_TRUE(texto.contains(QStringLiteral("15.000,00"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("1.234.567,89"))) << texto.toStdString();
+    // Os valores do quadro 10 com duas casas e sem o ponto do milhar.
+    EXPECT_TRUE(texto.contains(QStringLiteral("15000,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("1234567,89"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("15.000,00"))) << texto.toStdString();
 }
 
 TEST(PerdasGanhosTest, GanhosMenosPerdas)
