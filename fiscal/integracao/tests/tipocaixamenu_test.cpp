@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using namespace fiscal;
@@ -38,6 +39,37 @@ protected:
     {
         QTest::keyClick(QApplication::focusWidget(), k, m);
         assentar();
+    }
+    /// Livro Caixa › Lançamento (Ctrl+Ins) pelo menu: o histórico 0002 digitado e o foco na
+    /// "Data"; `passos` segue na janela do lançamento e `depois`, com ela fechada, no livro.
+    void lancamentoPeloMenu(bool &viu, const std::function<void(janelas::TLancaCaixa *)> &passos,
+                            const std::function<void(platform::db::Table &)> &depois)
+    {
+        naJanela([&](QWidget *w) {
+            auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
+            ASSERT_NE(livro, nullptr) << w->metaObject()->className();
+            auto guarda = ativarEFecharAoSair(livro);
+            whenModalShows([&](QWidget *l) {
+                auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
+                ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
+                viu = true;
+                auto guardaLancamento = ativarEFecharAoSair(lancamento);
+                ASSERT_TRUE(QTest::qWaitFor([lancamento] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
+                }));
+                janelas::TLancaCaixa::DataGuardada().clear();
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
+                tecla(Qt::Key_Tab);
+                tecla(Qt::Key_Tab);
+                ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+                passos(lancamento);
+            });
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+            assentar();
+            depois(dados->dm2().Caixa);
+        });
+        acao(u"Lanamentos4Click")->trigger();
+        ASSERT_TRUE(viu) << semResposta().toStdString();
     }
 };
 
@@ -64,24 +96,9 @@ TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
         bool focoNoValor = false;
         QString focoDepoisDoTab;
         QString gravado;
-        naJanela([&](QWidget *w) {
-            auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
-            ASSERT_NE(livro, nullptr) << w->metaObject()->className();
-            auto guarda = ativarEFecharAoSair(livro);
-            platform::db::Table &caixa = dados->dm2().Caixa;
-            whenModalShows([&](QWidget *l) {
-                auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
-                ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
-                viu = true;
-                auto guardaLancamento = ativarEFecharAoSair(lancamento);
-                ASSERT_TRUE(QTest::qWaitFor([lancamento] {
-                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
-                }));
-                janelas::TLancaCaixa::DataGuardada().clear();
-                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
-                tecla(Qt::Key_Tab);
-                tecla(Qt::Key_Tab);
-                ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+        lancamentoPeloMenu(
+            viu,
+            [&](janelas::TLancaCaixa *lancamento) {
                 tecla(Qt::Key_Home);
                 for (const QChar c : QStringLiteral("1005") + ano)
                     tecla(Qt::Key(c.toLatin1()));
@@ -107,25 +124,22 @@ TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
                 usuario.clearRequests();
                 tecla(Qt::Key_O, Qt::AltModifier);
                 QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
+            },
+            [&](platform::db::Table &caixa) {
+                // A linha gravada com o valor deste caso, lida de novo do disco.
+                platform::db::Table lida(&sessao);
+                lida.setDatabaseName(caixa.databaseName());
+                lida.setTableName(caixa.tableName());
+                ASSERT_TRUE(lida.open().ok());
+                const double valor = QByteArray(caso.valor).toDouble();
+                for (bool ok = lida.first().ok() && !lida.isEmpty(); ok && !lida.eof(); ok = lida.next().ok()) {
+                    const double entrada = lida.field(campos::Entrada).asCurrency().toDouble();
+                    const double saida = lida.field(campos::Saida).asCurrency().toDouble();
+                    if (entrada == valor || saida == valor)
+                        gravado = lida.field(campos::Entrada_Saida).asString() + u'|' + QString::number(entrada) + u'|'
+                            + QString::number(saida);
+                }
             });
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
-            assentar();
-            // A linha gravada com o valor deste caso, lida de novo do disco.
-            platform::db::Table lida(&sessao);
-            lida.setDatabaseName(caixa.databaseName());
-            lida.setTableName(caixa.tableName());
-            ASSERT_TRUE(lida.open().ok());
-            const double valor = QByteArray(caso.valor).toDouble();
-            for (bool ok = lida.first().ok() && !lida.isEmpty(); ok && !lida.eof(); ok = lida.next().ok()) {
-                const double entrada = lida.field(campos::Entrada).asCurrency().toDouble();
-                const double saida = lida.field(campos::Saida).asCurrency().toDouble();
-                if (entrada == valor || saida == valor)
-                    gravado = lida.field(campos::Entrada_Saida).asString() + u'|' + QString::number(entrada) + u'|'
-                        + QString::number(saida);
-            }
-        });
-        acao(u"Lanamentos4Click")->trigger();
-        ASSERT_TRUE(viu) << semResposta().toStdString();
         EXPECT_TRUE(focoNoValor) << "o Tab leva ao valor do tipo; foi para " << focoDepoisDoTab.toStdString();
         EXPECT_EQ(gravado, QString::fromLatin1(caso.esperado)) << usuario.texts().join(u'|').toStdString();
     }
@@ -143,24 +157,9 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
     bool fechou = false;
     QStringList mensagensDoEsc;
     qint64 linhasGravadas = -1;
-    naJanela([&](QWidget *w) {
-        auto *livro = dynamic_cast<janelas::TLivroCaixa *>(w);
-        ASSERT_NE(livro, nullptr) << w->metaObject()->className();
-        auto guarda = ativarEFecharAoSair(livro);
-        platform::db::Table &caixa = dados->dm2().Caixa;
-        whenModalShows([&](QWidget *l) {
-            auto *lancamento = dynamic_cast<janelas::TLancaCaixa *>(l);
-            ASSERT_NE(lancamento, nullptr) << l->metaObject()->className();
-            viu = true;
-            auto guardaLancamento = ativarEFecharAoSair(lancamento);
-            ASSERT_TRUE(QTest::qWaitFor([lancamento] {
-                return QApplication::focusWidget() && QApplication::focusWidget()->window() == lancamento;
-            }));
-            janelas::TLancaCaixa::DataGuardada().clear();
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0002"));
-            tecla(Qt::Key_Tab);
-            tecla(Qt::Key_Tab);
-            ASSERT_EQ(QApplication::focusWidget(), lancamento->EdtData());
+    lancamentoPeloMenu(
+        viu,
+        [&](janelas::TLancaCaixa *lancamento) {
             for (int i = 0; i < 2; ++i) {
                 usuario.clearRequests();
                 tecla(Qt::Key_Tab);
@@ -172,17 +171,8 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
             tecla(Qt::Key_Escape);
             fechou = QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
             mensagensDoEsc = usuario.texts();
-        });
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
-        assentar();
-        platform::db::Table lida(&sessao);
-        lida.setDatabaseName(caixa.databaseName());
-        lida.setTableName(caixa.tableName());
-        ASSERT_TRUE(lida.open().ok());
-        linhasGravadas = lida.recordCount();
-    });
-    acao(u"Lanamentos4Click")->trigger();
-    ASSERT_TRUE(viu) << semResposta().toStdString();
+        },
+        [&](platform::db::Table &caixa) { linhasGravadas = gravadas(caixa); });
     EXPECT_EQ(mensagensPorTab, (QStringList{mensagem, mensagem}));
     EXPECT_EQ(focoPorTab, (QStringList{QStringLiteral("data"), QStringLiteral("data")}));
     EXPECT_TRUE(fechou) << "Esc fecha o lançamento";
