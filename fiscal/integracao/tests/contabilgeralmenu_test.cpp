@@ -14,15 +14,62 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace fiscal;
 
-class ContabilGeralMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+// O plano geral pelo menu: Alt+R ("&Recalcular") e, no diálogo dos dados de impressão,
+// o mês `mes` (vazio: o que o diálogo traz) e Alt+O. `aoAbrir` olha o plano antes.
+class PlanoGeralPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    struct Recalculo {
+        bool viu = false;
+        bool dialogo = false;
+    };
+    Recalculo recalcularPeloMenu(const QString &mes, const std::function<void(janelas::TPlanoContas *)> &aoAbrir = {})
+    {
+        Recalculo r;
+        usuario.clearRequests();
+        naJanela([&](QWidget *w) {
+            auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
+            ASSERT_NE(plano, nullptr) << w->metaObject()->className();
+            r.viu = true;
+            const auto fecha = ativarEFecharAoSair(plano);
+            if (aoAbrir)
+                aoAbrir(plano);
+            whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
+                r.dialogo = true;
+                d->activateWindow();
+                EXPECT_TRUE(QTest::qWaitFor([d] {
+                    return QApplication::focusWidget() && QApplication::focusWidget()->window() == d;
+                }, windowtest::waitLimitMs()));
+                if (!mes.isEmpty()) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(QApplication::focusWidget(), mes);
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
+                QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+                if (d->isVisible())
+                    d->reject();
+            });
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R,
+                            Qt::AltModifier);
+            QTest::qWaitFor([&] { return r.dialogo; }, 2000);
+            QApplication::processEvents();
+            plano->reject();
+        });
+        acao(u"MenuPlanoContasClick")->trigger();
+        return r;
+    }
+};
+
+class ContabilGeralMenuTest : public PlanoGeralPeloMenuTest {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        PlanoGeralPeloMenuTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
@@ -52,42 +99,19 @@ TEST_F(ContabilGeralMenuTest, RecalcularNoPlanoGeralApuraAEmpresaAtual)
         plano.field(campos::SaldoInicial).setAsCurrency(platform::text::Currency::fromUnits(150));
         ASSERT_TRUE(plano.post().ok());
     }
-    bool viu = false, habilitado = false, geral = true, dialogo = false;
-    usuario.clearRequests();
-    naJanela([&](QWidget *w) {
-        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
-        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
-        viu = true;
-        const auto fecha = ativarEFecharAoSair(plano);
+    bool habilitado = false, geral = true;
+    const Recalculo r = recalcularPeloMenu(QStringLiteral("03"), [&](janelas::TPlanoContas *plano) {
         for (auto *b : plano->findChildren<QPushButton *>()) {
             if (b->text() == u"&Recalcular")
                 habilitado = b->isEnabled();
             if (b->text() == u"&Geral")
                 geral = b->isEnabled();
         }
-        whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
-            dialogo = true;
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([d] {
-                return QApplication::focusWidget() && QApplication::focusWidget()->window() == d;
-            }, windowtest::waitLimitMs()));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("03"));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
-            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
-            if (d->isVisible())
-                d->reject();
-        });
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
-        QTest::qWaitFor([&] { return dialogo; }, 2000);
-        QApplication::processEvents();
-        plano->reject();
     });
-    acao(u"MenuPlanoContasClick")->trigger();
-    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    ASSERT_TRUE(r.viu) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(habilitado) << "\"&Recalcular\" habilitado no plano geral";
     EXPECT_FALSE(geral) << "\"&Geral\" desabilitado no plano geral";
-    EXPECT_TRUE(dialogo) << "o diálogo dos dados de impressão";
+    EXPECT_TRUE(r.dialogo) << "o diálogo dos dados de impressão";
     EXPECT_EQ(estado.MesBalancete, QStringLiteral("03"));
     platform::db::Table plano(&sessao);
     ASSERT_NO_FATAL_FAILURE(naContaDoCaixa(plano));
@@ -97,37 +121,13 @@ TEST_F(ContabilGeralMenuTest, RecalcularNoPlanoGeralApuraAEmpresaAtual)
 
 // Sem empresa cadastrada o plano geral abre, e o "&Recalcular" diz que falta a empresa
 // depois do mês escolhido.
-class PlanoGeralSemEmpresaTest : public fiscal::testes::ProgramaFiscalTeste {};
+class PlanoGeralSemEmpresaTest : public PlanoGeralPeloMenuTest {};
 
 TEST_F(PlanoGeralSemEmpresaTest, RecalcularPedeAEmpresa)
 {
     partir();
-    bool viu = false;
-    usuario.clearRequests();
-    naJanela([&](QWidget *w) {
-        auto *plano = dynamic_cast<janelas::TPlanoContas *>(w);
-        ASSERT_NE(plano, nullptr) << w->metaObject()->className();
-        viu = true;
-        const auto fecha = ativarEFecharAoSair(plano);
-        bool dialogo = false;
-        whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *d) {
-            dialogo = true;
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitFor([d] {
-                return QApplication::focusWidget() && QApplication::focusWidget()->window() == d;
-            }, windowtest::waitLimitMs()));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // "&OK"
-            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
-            if (d->isVisible())
-                d->reject();
-        });
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
-        QTest::qWaitFor([&] { return dialogo; }, 2000);
-        QApplication::processEvents();
-        plano->reject();
-    });
-    acao(u"MenuPlanoContasClick")->trigger();
-    ASSERT_TRUE(viu) << usuario.texts().join(u'|').toStdString();
+    const Recalculo r = recalcularPeloMenu(QString());
+    ASSERT_TRUE(r.viu) << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Primeiramente, cadastre uma empresa.")))
         << usuario.texts().join(u'|').toStdString();
 }
