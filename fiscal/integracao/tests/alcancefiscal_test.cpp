@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 
 using namespace fiscal;
 
@@ -29,13 +28,7 @@ TEST_F(AlcanceFiscalTest, TodoControleDasJanelasDosMenusTemTeclaESemLetraRepetid
 {
     ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
     const shell::ArvoreMenu &arvore = principal->arvore();
-    std::set<QString> vistos;
-    std::vector<int> itens;
-    for (int no = 0; no < static_cast<int>(arvore.nos().size()); ++no) {
-        const QString &destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
-        if (destino.startsWith(u'T') && principal->destinoRegistrado(destino) && vistos.insert(destino).second)
-            itens.push_back(no);
-    }
+    const std::vector<int> itens = itensDeJanelasDoMenu();
     ASSERT_GT(itens.size(), 50u);
 
     QStringList vistas, semTecla, letras;

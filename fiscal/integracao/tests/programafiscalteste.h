@@ -35,6 +35,8 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace fiscal::testes {
 
@@ -109,6 +111,21 @@ protected:
     QAction *acao(const char16_t *comando)
     {
         return principal->acao(principal->arvore().porComando(QStringView(comando)));
+    }
+    /// Os nós da árvore do menu que abrem uma janela registrada (as classes "T..."), um
+    /// por janela: o que as varreduras das janelas dos menus percorrem. As ações da casca
+    /// (sair, outros programas, o prompt, a ajuda no navegador) ficam de fora.
+    std::vector<int> itensDeJanelasDoMenu() const
+    {
+        const auto &nos = principal->arvore().nos();
+        std::set<QString> vistos;
+        std::vector<int> itens;
+        for (int no = 0; no < static_cast<int>(nos.size()); ++no) {
+            const QString &destino = nos[static_cast<size_t>(no)].comando.destino;
+            if (destino.startsWith(u'T') && principal->destinoRegistrado(destino) && vistos.insert(destino).second)
+                itens.push_back(no);
+        }
+        return itens;
     }
     /// Os textos das perguntas que nenhum teste previu, separados por '|'.
     QString semResposta() const

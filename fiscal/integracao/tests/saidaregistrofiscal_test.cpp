@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 
 using namespace fiscal;
 using platform::ui::Button;
@@ -477,13 +476,7 @@ TEST_F(SaidaRegistroFiscalTest, ExclusaoNasEntradasSemprePerguntaEOEnterNaoApaga
 TEST_F(SaidaRegistroFiscalTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
     const shell::ArvoreMenu &arvore = principal->arvore();
-    std::set<QString> vistos;
-    std::vector<int> itens;
-    for (int no = 0; no < static_cast<int>(arvore.nos().size()); ++no) {
-        const QString &destino = arvore.nos()[static_cast<size_t>(no)].comando.destino;
-        if (destino.startsWith(u'T') && principal->destinoRegistrado(destino) && vistos.insert(destino).second)
-            itens.push_back(no);
-    }
+    const std::vector<int> itens = itensDeJanelasDoMenu();
     ASSERT_GT(itens.size(), 50u);
 
     QStringList varridas, faltas;
