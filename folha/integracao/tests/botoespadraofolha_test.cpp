@@ -156,14 +156,7 @@ TEST_F(BotoesPadraoFolhaTest, InformacoesAdicionaisSefipEnterNaoExcluiNemCancela
 TEST_F(BotoesPadraoFolhaTest, NenhumaJanelaDosMenusAbreComBotaoDestrutivoNoEnter)
 {
     ASSERT_NO_FATAL_FAILURE(gravarInformacoes({"02/24"}));
-    // Os destinos que são janelas (as classes "T..."); as ações da casca (sair, outros
-    // programas, o prompt, a ajuda no navegador) ficam de fora.
-    std::set<QString> destinos;
-    for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
-        const QString &destino = item.comando.destino;
-        if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
-            destinos.insert(destino);
-    }
+    const std::set<QString> destinos = destinosDeJanelasDoMenu();
     ASSERT_GT(destinos.size(), 50u);
 
     QStringList vistas, faltas, teclado;

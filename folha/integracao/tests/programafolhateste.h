@@ -12,6 +12,7 @@
 #include "folha/integracao/programafolha.h"
 #include "folha/shell/inicializacao.h"
 #include "folha/shell/janelas/dpprinc.h"
+#include "folha/shell/menufolha.h"
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/tests/raizmodelo.h"
@@ -33,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -120,6 +122,19 @@ protected:
         ASSERT_TRUE(func.post().ok()) << func.lastError().text().toStdString();
     }
 
+    /// Os destinos do menu que são janelas registradas (as classes "T..."), um por janela:
+    /// o que as varreduras das janelas dos menus percorrem. As ações da casca (sair,
+    /// outros programas, o prompt, a ajuda no navegador) ficam de fora.
+    std::set<QString> destinosDeJanelasDoMenu() const
+    {
+        std::set<QString> destinos;
+        for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
+            const QString &destino = item.comando.destino;
+            if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
+                destinos.insert(destino);
+        }
+        return destinos;
+    }
     /// Dispara o item e devolve o nome e o título da primeira janela modal que não é
     /// um seletor (de empresa ou de empregado, confirmados); ela passa por `aoAbrir`
     /// (quando dado) e é fechada.

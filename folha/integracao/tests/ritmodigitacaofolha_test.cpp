@@ -95,12 +95,7 @@ protected:
 // funcionários mandava o resto da digitação do nome para o código).
 TEST_F(RitmoDigitacaoFolhaTest, CadaJanelaDosMenusGuardaOQueSeDigitaNoCampoDoCursor)
 {
-    std::set<QString> destinos;
-    for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
-        const QString &destino = item.comando.destino;
-        if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
-            destinos.insert(destino);
-    }
+    const std::set<QString> destinos = destinosDeJanelasDoMenu();
     ASSERT_GT(destinos.size(), 50u);
     ASSERT_TRUE(destinos.count(QStringLiteral("TFuncionarios")));
 

@@ -308,12 +308,7 @@ TEST_F(SaidaRegistroFolhaTest, FolhaMensalPerguntaAoSairDaReferenciaDigitada)
 // gravado, ou fica na linha, ou a janela declara que aquela saída cancela.
 TEST_F(SaidaRegistroFolhaTest, NenhumaJanelaDosMenusPerdeOValorDigitadoEmSilencio)
 {
-    std::set<QString> destinos;
-    for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
-        const QString &destino = item.comando.destino;
-        if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
-            destinos.insert(destino);
-    }
+    const std::set<QString> destinos = destinosDeJanelasDoMenu();
     ASSERT_GT(destinos.size(), 50u);
 
     QStringList varridas, faltas;

@@ -34,12 +34,7 @@ protected:
 
 TEST_F(ServicosLigadosFolhaTest, JanelasDosMenusAbremComOsServicosLigados)
 {
-    std::set<QString> destinos;
-    for (const shell::ItemMenuFolha &item : shell::MenuFolha::padrao().itens()) {
-        const QString &destino = item.comando.destino;
-        if (destino.startsWith(u'T') && programa->principal().destinoRegistrado(destino))
-            destinos.insert(destino);
-    }
+    const std::set<QString> destinos = destinosDeJanelasDoMenu();
     ASSERT_GT(destinos.size(), 50u);
 
     QStringList vistas, soltos;
