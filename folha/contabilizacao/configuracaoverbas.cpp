@@ -285,7 +285,7 @@ void SugerirContas(Dataset &cfg, const QString &contaCaixa)
         cfg.field(cf::CodHistPgto).setAsString(s.histPgto);
 }
 
-std::optional<QString> ErroPreparacao(Dataset &e, bool temAutonomos)
+std::optional<QString> ErroPreparacao(Dataset &e)
 {
     const auto marcada = [&e](const QString &campo) { return TextoCampo(e, campo) == QLatin1String("S"); };
     const auto faltaConta = [&e](std::initializer_list<NomeCampo> campos) {
@@ -298,10 +298,10 @@ std::optional<QString> ErroPreparacao(Dataset &e, bool temAutonomos)
         && faltaConta({cf::CodCtaProLabDebt, cf::CodCtaProLabCred, cf::CodCtaInssProLabDebt, cf::CodCtaInssProLabCred,
                        cf::CodCtaIrrfProLabDebt, cf::CodCtaIrrfProLabCred}))
         return QStringLiteral("Contas para Pro-Labore não informadas.");
-    if (marcada(cf::ItgrPrvsFolhaAuton) && temAutonomos
+    if (marcada(cf::ItgrPrvsFolhaAuton)
         && faltaConta({cf::CodCtaAutonDebt, cf::CodCtaAutonCred, cf::CodCtaInssAutonDebt, cf::CodCtaInssAutonCred,
                        cf::CodCtaIrrfAutonDebt, cf::CodCtaIrrfAutonCred}))
-        return QStringLiteral("Contas para Folha de Autônomos não informadas.");
+        return QStringLiteral("Contas para Folha de Autonômos não informadas.");
     if (marcada(cf::ItgrPrvs13Sal)
         && faltaConta({cf::CodCta13Debt, cf::CodCta13Cred, cf::CodCtaInss13Debt, cf::CodCtaInss13Cred,
                        cf::CodCtaFgts13Debt, cf::CodCtaFgts13Cred}))
@@ -324,10 +324,7 @@ std::optional<QString> ErroPreparacao(Dataset &e, bool temAutonomos)
 
 Status PrepararVerbas(const ContextoPreparacao &c, common::Interacao &ui)
 {
-    const auto autonomos = TemServicosDeAutonomos(c);
-    if (!autonomos)
-        return autonomos.error();
-    if (const auto erro = ErroPreparacao(*c.empresa, *autonomos))
+    if (const auto erro = ErroPreparacao(*c.empresa))
         return Recusar(ui, *erro);
     if (!CompetenciaCompleta(c.competencia))
         return platform::Error{QStringLiteral("Competência inválida: ") + c.competencia};

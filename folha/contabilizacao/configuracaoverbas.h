@@ -56,10 +56,9 @@ void SugerirDatas(platform::db::Dataset &configuracao, const DatasEmpresa &datas
 /// campos vazios; `contaCaixa` é a conta de caixa ou banco dos pagamentos.
 void SugerirContas(platform::db::Dataset &configuracao, const QString &contaCaixa);
 
-/// A primeira conferência de "Preparar" que falha, ou nada. As contas dos autônomos só
-/// fazem falta quando a empresa tem serviços de autônomos na competência
-/// (`temAutonomos`).
-std::optional<QString> ErroPreparacao(platform::db::Dataset &empresa, bool temAutonomos);
+/// A primeira conferência de "Preparar" que falha, ou nada: cada opção marcada pede as
+/// suas contas, tenha a empresa ou não movimento daquele tipo na competência.
+std::optional<QString> ErroPreparacao(platform::db::Dataset &empresa);
 
 struct ContextoPreparacao : ContextoEmpresa {
     platform::db::Table *configuracao = nullptr;  ///< ItgrCtbl.DB, aberta

@@ -199,17 +199,6 @@ bool DaEmpresaNaCompetencia(Dataset &t, const QString &empresa, const QString &c
 
 } // namespace
 
-platform::Result<bool> TemServicosDeAutonomos(const ContextoEmpresa &c)
-{
-    const QString empresa = TextoCampo(*c.empresa, cf::Codigo);
-    bool tem = false;
-    if (Status s = PercorrerArquivo(c.sessao, c.pastaDados, QStringLiteral("FolhServ.DB"),
-                                    [&](Dataset &t) { tem = tem || DaEmpresaNaCompetencia(t, empresa, c.competencia); });
-        !s)
-        return s.error();
-    return tem;
-}
-
 QString HistoricoPersonalizado(const QString &linha, const QString &competencia)
 {
     QString r = linha;

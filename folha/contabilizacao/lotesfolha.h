@@ -101,9 +101,6 @@ struct ContextoLotes : ContextoEmpresa {
     std::function<platform::Result<Currency>(platform::db::Dataset &funcionario)> salarioBase;
 };
 
-/// A empresa tem serviços de autônomos (a folha de autônomos) na competência.
-platform::Result<bool> TemServicosDeAutonomos(const ContextoEmpresa &c);
-
 /// Lê as tabelas da folha e do fiscal para a montagem. Percentual da empresa que não
 /// é número: erro com a mensagem, antes de montar qualquer lote.
 platform::Result<DadosLotes> LerDadosLotes(const ContextoLotes &c);

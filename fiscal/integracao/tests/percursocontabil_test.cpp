@@ -453,7 +453,9 @@ protected:
         ASSERT_TRUE(empresa->edit().ok());
         for (const fc::OpcaoIntegracao &o : fc::kOpcoesIntegracao)
             empresa->field(o.campo).setAsString(
-                o.campo == cf::ItgrPrvs13Sal || o.campo == cf::ItgrPrvsFerias ? QStringLiteral("N") : QStringLiteral("S"));
+                o.campo == cf::ItgrPrvs13Sal || o.campo == cf::ItgrPrvsFerias || o.campo == cf::ItgrPrvsFolhaAuton
+                    ? QStringLiteral("N")
+                    : QStringLiteral("S"));
         ASSERT_TRUE(empresa->post().ok());
 
         fc::ContextoEmpresa e;

@@ -71,17 +71,18 @@ TEST_F(ConfiguracaoVerbasTest, PrepararDeNovoRefazOsValoresEMantemAsContasDoUsua
     EXPECT_EQ(configuracao->field(cf::VlrLancto).asCurrency(), Currency());
 }
 
-// Com as opções padrão (todas marcadas) e as contas do "Sugerir", que deixa o par da
-// remuneração dos autônomos vazio: a empresa sem autônomos na competência prepara; a
-// que tem autônomos para nas contas que faltam antes de mudar qualquer linha.
-TEST_F(ConfiguracaoVerbasTest, ContasDosAutonomosSoFaltamQuandoHaAutonomos)
+// Com a opção da provisão dos autônomos marcada (como vem) e o par da remuneração dos
+// autônomos vazio (o "Sugerir" não o preenche), "Preparar" para nas contas que faltam,
+// mesmo sem autônomos na competência, antes de mudar qualquer linha.
+TEST_F(ConfiguracaoVerbasTest, ContasDosAutonomosFaltamComAOpcaoMarcadaMesmoSemAutonomos)
 {
     ASSERT_TRUE(empresas->edit().ok());
     empresas->field(cf::ItgrPrvsFolhaAuton).setAsString(QStringLiteral("S"));
     empresas->field(cf::ItgrPgtoFolhaAuton).setAsString(QStringLiteral("S"));
     ASSERT_TRUE(empresas->post().ok());
-    ASSERT_TRUE(PrepararVerbas(contexto(), ui).ok()) << ui.mensagens().join(u'|').toStdString();
-    EXPECT_GT(configuracao->recordCount(), 0);
+    EXPECT_TRUE(platform::ui::isSilentAbort(PrepararVerbas(contexto(), ui)));
+    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Folha de Autonômos não informadas.")});
+    EXPECT_EQ(configuracao->recordCount(), 0);
 }
 
 TEST_F(ConfiguracaoVerbasTest, ContasQueFaltamParamAntesDeMudarQualquerLinha)
@@ -94,7 +95,7 @@ TEST_F(ConfiguracaoVerbasTest, ContasQueFaltamParamAntesDeMudarQualquerLinha)
                       {cf::Competencia_SemAcento, competencia},
                       {cf::Servicos, 800}});
     EXPECT_TRUE(platform::ui::isSilentAbort(PrepararVerbas(contexto(), ui)));
-    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Folha de Autônomos não informadas.")});
+    EXPECT_EQ(ui.mensagens(), QStringList{QStringLiteral("Contas para Folha de Autonômos não informadas.")});
     EXPECT_EQ(configuracao->recordCount(), 0);
 }
 
