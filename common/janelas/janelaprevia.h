@@ -82,6 +82,9 @@ public:
     void btnPrintClick();
     void BttnEnviarEmailClick();
 
+    /// O que a visualização leu fora do relatório (a empresa das imagens, o email).
+    const ContextoPrevia &contexto() const { return m_contexto; }
+
     /// Grava as imagens do portal com o prefixo de ArqRltrJpg, mostrando o andamento.
     void ExportarRltrEmJpg(const QString &prefixo);
 

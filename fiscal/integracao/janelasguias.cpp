@@ -79,17 +79,27 @@ platform::Result<std::optional<guias::Currency>> icmsDaEmpresa(ModulosFiscais &d
     return guias::IcmsDoMes(ricm, mes);
 }
 
+// A visualização das guias. Com `empresaDoLote` (o lote de uma empresa só), as cópias em
+// JPEG vão para a pasta dessa empresa no portal e o email proposto é o dela, não os da
+// empresa atual da janela principal, que continua a mesma.
 void previaGuia(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, platform::report::Document doc,
-                QWidget *dono)
+                QWidget *dono, const QString &empresaDoLote = {})
 {
     if (!janela || doc.pageCount() == 0)
         return;
-    comum::MostrarPrevia(std::move(doc), ContextoPreviaFiscal(janela->estado(), dados), true, dono);
+    Table &empresas = dados.dm1().Empresas();
+    const platform::db::Bookmark marca = empresas.bookmark();
+    const bool mudou = !empresaDoLote.isEmpty() && empresas.isActive()
+                       && empresas.locate(QString(fiscal::campos::Codigo), {empresaDoLote}).valueOr(false);
+    comum::ContextoPrevia contexto = ContextoPreviaFiscal(janela->estado(), dados);
+    if (mudou && marca.isValid())
+        platform::logFailure(empresas.gotoBookmark(marca), u"voltar à empresa atual depois da guia");
+    comum::MostrarPrevia(std::move(doc), std::move(contexto), true, dono);
 }
 
 // A revisão do lote e, quando pedida, a impressão.
 Status revisarDarf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool simples, const QString &titulo,
-                   QWidget *dono)
+                   QWidget *dono, const QString &empresaDoLote = {})
 {
     Table &darf = simples ? dados.dm1().DARFSimples() : dados.dm1().DARFNormal();
     TabelaAbertaGuia aberta(darf);
@@ -141,7 +151,7 @@ Status revisarDarf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     auto linhas = guias::LerLinhasDarf(darf, simples);
     if (!linhas)
         return linhas.error();
-    previaGuia(janela, dados, guias::ImpressaoDarf(*linhas, simples, revisao.preImpresso()), janela);
+    previaGuia(janela, dados, guias::ImpressaoDarf(*linhas, simples, revisao.preImpresso()), janela, empresaDoLote);
     return {};
 }
 
@@ -163,8 +173,11 @@ Status loteDarf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados
 
     janelas::ServicosImpostoDarf s;
     s.exercicio = janela->estado().ExercicioAtual.toInt();
-    s.gerar = [&dados, &darf, &empresas, simples](const guias::ParametrosDarf &p, QStringList &entradas,
-                                                   const std::function<void(int, int)> &andamento) {
+    // O lote de uma empresa só: a empresa das cópias em JPEG da visualização.
+    QString empresaDoLote;
+    s.gerar = [&dados, &darf, &empresas, simples, &empresaDoLote](const guias::ParametrosDarf &p, QStringList &entradas,
+                                                                   const std::function<void(int, int)> &andamento) {
+        empresaDoLote = entradas.size() == 1 ? guias::CodigoDaEntrada(entradas.front()) : QString();
         platform::db::Session &sessao = empresas.session();
         Table controle(&sessao), cofins(&sessao), receitas(&sessao);
         const platform::db::Bookmark marca = empresas.bookmark();
@@ -175,8 +188,8 @@ Status loteDarf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados
             platform::logFailure(empresas.gotoBookmark(marca), u"voltar à empresa atual depois do DARF");
         return r;
     };
-    s.revisar = [janela, &dados, simples](QWidget *dono, const QString &titulo) {
-        platform::ui::runCommand(dono, [&] { return revisarDarf(janela, dados, simples, titulo, dono); });
+    s.revisar = [janela, &dados, simples, &empresaDoLote](QWidget *dono, const QString &titulo) {
+        platform::ui::runCommand(dono, [&] { return revisarDarf(janela, dados, simples, titulo, dono, empresaDoLote); });
     };
     s.marcarJpg = [janela](const QString &tipoJpg, const QString &nome) {
         if (!janela)

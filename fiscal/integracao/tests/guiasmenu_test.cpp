@@ -44,28 +44,27 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
 using platform::ui::Button;
 
-class GuiasPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {};
-
-TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
-{
-    partir();
-    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
-    // A tabela de controle do IRPJ da empresa no exercício, com junho.
-    const auto *def = fiscal::tabelas::CarregarEstrutura("IRPJ.DB");
-    ASSERT_NE(def, nullptr);
-    const QString pasta = dados->pastas().exercicio;
-    platform::db::TableFile arquivo(pasta, QStringLiteral("IRPJ0007.DB"));
-    if (!QFile::exists(QDir(pasta).filePath(QStringLiteral("IRPJ0007.DB"))))
-        ASSERT_TRUE(arquivo.create(fiscal::tabelas::DefinicaoTabela(*def)).ok());
+class GuiasPeloMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+protected:
+    // A tabela de controle do IRPJ da empresa `codigo` no exercício: junho com 1.234,56.
+    void gravarControleIrpj(const char *codigo)
     {
+        const auto *def = fiscal::tabelas::CarregarEstrutura("IRPJ.DB");
+        ASSERT_NE(def, nullptr);
+        const QString pasta = dados->pastas().exercicio;
+        const QString nome = QStringLiteral("IRPJ") + QString::fromLatin1(codigo) + QStringLiteral(".DB");
+        platform::db::TableFile arquivo(pasta, nome);
+        if (!QFile::exists(QDir(pasta).filePath(nome)))
+            ASSERT_TRUE(arquivo.create(fiscal::tabelas::DefinicaoTabela(*def)).ok());
         platform::db::Table irpj(&sessao);
         irpj.setDatabaseName(pasta);
-        irpj.setTableName(QStringLiteral("IRPJ0007.DB"));
+        irpj.setTableName(nome);
         ASSERT_TRUE(irpj.open().ok());
         ASSERT_TRUE(irpj.emptyTable().ok());
         for (int m = 1; m <= 12; ++m) {
@@ -75,6 +74,13 @@ TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
             ASSERT_TRUE(irpj.post().ok());
         }
     }
+};
+
+TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
+{
+    partir();
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
+    ASSERT_NO_FATAL_FAILURE(gravarControleIrpj("0007"));
     usuario.clearRequests();
     usuario.press(Button::Ok);  // "Informe o mês a ser impresso no campo Comp."
 
@@ -125,6 +131,66 @@ TEST_F(GuiasPeloMenuTest, DarfDoIrpjDaListaARevisaoEAVisualizacao)
     lote.close();
     // A escolha do formulário inteiro fica lembrada.
     EXPECT_EQ(cfg.readString(u"Outros1", u"DARFNormalPreImpresso"), QStringLiteral("N"));
+}
+
+// O lote do DARF de uma empresa só, com outra empresa na janela principal: a
+// visualização guarda as cópias em JPEG na pasta do portal da empresa do lote e propõe
+// o email dela; a empresa atual continua a mesma.
+TEST_F(GuiasPeloMenuTest, DarfDeUmaEmpresaGuardaAsImagensNaPastaDela)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "Alfa Comercio Ltda"));
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaPeloMenu("0002", "Beta Servicos Me"));
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    for (const auto &[codigo, portal, email] : {std::tuple{"0001", 11, "alfa@exemplo.com.br"},
+                                                std::tuple{"0002", 22, "beta@exemplo.com.br"}}) {
+        ASSERT_TRUE(empresas.locate(QString(fiscal::campos::Codigo), {QString::fromLatin1(codigo)}).valueOr(false));
+        ASSERT_TRUE(empresas.edit().ok());
+        empresas.field(QString(fiscal::campos::CodgEmprRedoZazo)).setAsInteger(portal);
+        empresas.field(QString(fiscal::campos::ExptImgRedoZazo)).setAsString(QStringLiteral("S"));
+        empresas.field(QString(fiscal::campos::Correio_Eletronico)).setAsString(QString::fromLatin1(email));
+        ASSERT_TRUE(empresas.post().ok());
+    }
+    ASSERT_NO_FATAL_FAILURE(gravarControleIrpj("0001"));
+    // A empresa da janela principal é a 0002.
+    ASSERT_TRUE(empresas.locate(QString(fiscal::campos::Codigo), {QStringLiteral("0002")}).valueOr(false));
+
+    usuario.clearRequests();
+    usuario.press(Button::Ok);  // "Informe o mês a ser impresso no campo Comp."
+    bool viuPrevia = false;
+    QString portalDaPrevia, emailDaPrevia, empresaNaPrevia;
+    whenModalShows<fiscal::janelas::TSelecaoEmpresas>([&](fiscal::janelas::TSelecaoEmpresas *lista) {
+        const QStringList entradas = lista->selecao().naoSelecionadas();
+        int alfa = -1;
+        for (int i = 0; i < entradas.size(); ++i)
+            if (entradas[i].startsWith(u"0001"))
+                alfa = i;
+        ASSERT_GE(alfa, 0) << entradas.join(u'|').toStdString();
+        lista->selecao().selecionar({alfa});
+        ASSERT_EQ(lista->selecao().selecionadas().size(), 1);
+        whenModalShows<fiscal::janelas::TImpostoDarf>([&](fiscal::janelas::TImpostoDarf *janela) {
+            janela->Mensal()->click();
+            janela->Comp()->setValue(6);
+            janela->Vencimento()->setText(QStringLiteral("31/07/") + estado.ExercicioAtual);
+            whenModalShows<fiscal::janelas::TDARFAlteracao>([&](fiscal::janelas::TDARFAlteracao *revisao) {
+                whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *previa) {
+                    viuPrevia = true;
+                    portalDaPrevia = previa->contexto().empresa.CodgEmprRedoZazo;
+                    emailDaPrevia = previa->contexto().CorreioEletronico;
+                    empresaNaPrevia = empresas.field(QString(fiscal::campos::Codigo)).asString();
+                    previa->reject();
+                });
+                revisao->BtnImprimirClick();
+            });
+            EXPECT_TRUE(janela->BtnOkClick().ok());
+        });
+        lista->accept();
+    });
+    acao(u"IRPJ1Click")->trigger();
+    ASSERT_TRUE(viuPrevia) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(portalDaPrevia, QStringLiteral("11")) << "a pasta do portal da empresa do lote";
+    EXPECT_EQ(emailDaPrevia, QStringLiteral("alfa@exemplo.com.br"));
+    EXPECT_EQ(empresaNaPrevia, QStringLiteral("0002")) << "a empresa atual não muda";
+    EXPECT_EQ(empresas.field(QString(fiscal::campos::Codigo)).asString(), QStringLiteral("0002"));
 }
 
 TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
