@@ -525,11 +525,12 @@ void TFrmItgrCtbl::BttnCriarLancamentosClick()
     m_faltam = r.faltam;
     mostrarLotes();
     if (!r.avisos.isEmpty()) {
-        // Os erros aparecem na janela; a cópia na área de transferência fica para quem
-        // quer guardá-los.
+        // Os erros (os históricos que faltam) vão para a área de transferência, e a
+        // mensagem diz onde vê-los.
         m_c.ui->copiarParaAreaTransferencia(r.avisos.join(QStringLiteral("\r\n")));
-        m_c.ui->erro(QStringLiteral("Erros encontrados na criação dos lançamentos:\r\r") + r.avisos.join(QStringLiteral("\r"))
-                     + QStringLiteral("\r\rOs erros também foram copiados para a área de transferência."));
+        m_c.ui->mostrar(common::Interacao::Tipo::Informacao,
+                        QStringLiteral("Os erros encontrados foram copiados para a área\rde transferência. Para "
+                                       "visualizá-los, entre\rno Bloco de Notas do Windows e aperte Ctrl+V."));
     }
     if (!m_faltam.isEmpty())
         m_c.ui->mostrar(common::Interacao::Tipo::Aviso,

@@ -647,6 +647,12 @@ TEST_F(ContabilizacaoFolhaTest, MesSemGpsIntegraEDizOQueFicouDeFora)
         << dialogos.texts().join(u'|').toStdString();
     EXPECT_FALSE(dialogos.texts().contains(QStringLiteral("Integração realizada com sucesso!")));
     EXPECT_EQ(contar(*lotes), 13);
+    // Os históricos que o fiscal não tem (só 3001 e 3099 cadastrados) vão para a área de
+    // transferência, com a mensagem que diz onde vê-los.
+    EXPECT_TRUE(dialogos.texts().contains(
+        QStringLiteral("Os erros encontrados foram copiados para a área\rde transferência. Para visualizá-los, "
+                       "entre\rno Bloco de Notas do Windows e aperte Ctrl+V.")))
+        << dialogos.texts().join(u'|').toStdString();
 }
 
 TEST_F(ContabilizacaoFolhaTest, PagamentosNoLivroCaixa)
