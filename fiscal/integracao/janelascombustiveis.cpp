@@ -206,11 +206,7 @@ void RegistrarJanelasCombustiveis(janelas::TEFPrinc &principal, ModulosFiscais &
         if (!abrirTabelaPosto(*janela, dados, QStringLiteral("DM2.Itens"), QStringLiteral("Item"),
                               QStringLiteral("DSCRITEM INDEX")))
             return platform::ui::silentAbort();
-        const std::pair<const char16_t *, const char16_t *> registros[] = {
-            {u"DM2.PB8801", u"PB01"}, {u"DM2.PB8802", u"PB02"}, {u"DM2.PB8804", u"PB04"}, {u"DM2.PB8806", u"PB06"},
-            {u"DM2.PB8814", u"PB14"}, {u"DM2.PB8815", u"PB15"}, {u"DM2.PB8816", u"PB16"}, {u"DM2.PB8817", u"PB17"},
-            {u"DM2.PB8818", u"PB18"}, {u"DM2.PB8850", u"PB50"}, {u"DM2.PB8819", u"PB19"}, {u"DM2.PB8820", u"PB20"}};
-        for (const auto &[conjunto, prefixo] : registros)
+        for (const auto &[conjunto, prefixo] : kTabelasPostosPB)
             if (!abrirTabelaPosto(*janela, dados, QString::fromUtf16(conjunto), QString::fromUtf16(prefixo),
                                   QStringLiteral("CODIGO_INDEX")))
                 return platform::ui::silentAbort();

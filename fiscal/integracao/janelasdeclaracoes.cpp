@@ -4,6 +4,7 @@
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
+#include "fiscal/integracao/janelascombustiveis.h"
 #include "fiscal/declaracoes/janelas/janelagia.h"
 #include "fiscal/declaracoes/janelas/janelasintegra.h"
 #include "fiscal/tabelas/campos.h"
@@ -15,6 +16,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+
+#include <initializer_list>
+#include <span>
+#include <utility>
 
 namespace fiscal::integracao {
 
@@ -33,9 +38,10 @@ void lerEmpresaSintegra(ModulosFiscais &dados, D::janelas::ServicosSintegra &s)
 // As tabelas da empresa que o arquivo lê, abertas pela janela principal, que cria as
 // que faltam depois de perguntar; uma que não abre encerra a exportação sem outra
 // mensagem.
+using TabelaEmpresa = std::pair<const char16_t *, const char16_t *>;  // conjunto, prefixo
+
 platform::Status abrirTabelasDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
-                                       std::initializer_list<std::pair<const char16_t *, const char16_t *>> tabelas,
-                                       bool anoAnterior = false)
+                                       std::span<const TabelaEmpresa> tabelas, bool anoAnterior = false)
 {
     if (!janela)
         return platform::ui::silentAbort();
@@ -54,6 +60,13 @@ platform::Status abrirTabelasDaEmpresa(const QPointer<janelas::TEFPrinc> &janela
             return platform::ui::silentAbort();
     }
     return {};
+}
+
+platform::Status abrirTabelasDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
+                                       std::initializer_list<TabelaEmpresa> tabelas, bool anoAnterior = false)
+{
+    return abrirTabelasDaEmpresa(janela, dados, std::span<const TabelaEmpresa>(tabelas.begin(), tabelas.size()),
+                                 anoAnterior);
 }
 
 D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
@@ -86,6 +99,13 @@ D::janelas::ServicosSintegra servicosSintegra(const QPointer<janelas::TEFPrinc> 
         if (opcoes.registro74) {
             if (const auto inv = abrirTabelasDaEmpresa(janela, dados, {{u"DM2.Inventario", u"Inve"}}, anoAnterior); !inv)
                 return inv.error();
+        }
+        // Os registros 88 dos postos da Paraíba: uma tabela que falta é oferecida para
+        // criação, como na janela dos postos, antes de qualquer leitura.
+        if (opcoes.registros88
+            && dados.dm1().Empresas().field(fiscal::campos::UF).asString().trimmed() == u"PB") {
+            if (const auto postos = abrirTabelasDaEmpresa(janela, dados, kTabelasPostosPB); !postos)
+                return postos.error();
         }
         const tabelas::PastasFiscais &pastas = dados.pastas();
         D::OrigemSintegra origem;

@@ -85,8 +85,8 @@ protected:
     }
 
     // O Sintegra do período proposto (o exercício inteiro) exportado pelo menu; as
-    // linhas do arquivo gravado, sem o CR LF.
-    QList<QByteArray> sintegraPeloMenu(bool registros88)
+    // linhas do arquivo gravado, sem o CR LF (nenhuma, sem `gravado`).
+    QList<QByteArray> sintegraPeloMenu(bool registros88, bool gravado = true)
     {
         const QString caminho = saida.filePath(QStringLiteral("Sintegra.txt"));
         bool viu = false;
@@ -109,6 +109,10 @@ protected:
         acao(u"ExportaoSintegra1Click")->trigger();
         EXPECT_TRUE(viu);
         QFile f(caminho);
+        if (!gravado) {
+            EXPECT_FALSE(f.exists()) << usuario.texts().join(u'|').toStdString();
+            return {};
+        }
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << usuario.texts().join(u'|').toStdString();
         QList<QByteArray> linhas = f.readAll().split('\n');
         for (QByteArray &l : linhas)
@@ -291,6 +295,47 @@ TEST_F(DeclaracoesPeloMenuTest, SintegraDoPostoDaParaibaLevaOBlocoDoMes)
                             QByteArray(7 * 13, '0') + "  ");
     EXPECT_TRUE(bloco[1].startsWith("880511222333000181")) << bloco[1].constData();
     EXPECT_EQ(linhaQueComeca(linhas, "90").mid(30, 10), QByteArray("8800000002"));
+}
+
+// Posto da Paraíba sem uma das tabelas dos registros 88 no exercício: o Sintegra com os
+// registros 88 oferece criar as tabelas da empresa. Sim cria e exporta; Cancelar para
+// sem outra mensagem e sem arquivo.
+TEST_F(DeclaracoesPeloMenuTest, SintegraDoPostoSemATabelaOfereceCriaLa)
+{
+    prepararEmpresa();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    empresas.field(QString(C::UF)).setAsString(QStringLiteral("PB"));
+    empresas.field(QString(C::CGC_MF)).setAsString(QStringLiteral("12345678000190"));
+    ASSERT_TRUE(empresas.post().ok());
+    const QString pasta = dados->pastas().exercicio;
+    const QString pb02 = platform::db::tablePath(pasta, QStringLiteral("PB020007.DB"));
+    struct Caso {
+        const char *nome;
+        Button resposta;
+        bool gravado;
+    };
+    // Sim primeiro: o OK da mensagem do arquivo gravado, que o Cancelar não usa, fica
+    // por último na fila das respostas.
+    for (const Caso &caso : {Caso{"Sim", Button::Yes, true}, Caso{"Cancelar", Button::Cancel, false}}) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(dados->criacao().VerificarTabelas(QStringLiteral("0007")).ok());
+        sessao.closeFolder(pasta);
+        ASSERT_TRUE(QFile::remove(pb02));
+        QFile::remove(saida.filePath(QStringLiteral("Sintegra.txt")));
+        usuario.clearRequests();
+        usuario.press(caso.resposta);  // "O sistema precisa criar algumas tabelas..."
+        const QList<QByteArray> linhas = sintegraPeloMenu(true, caso.gravado);
+        const QStringList textos = usuario.texts();
+        ASSERT_FALSE(textos.isEmpty());
+        EXPECT_TRUE(textos.front().startsWith(QStringLiteral("O sistema precisa criar algumas tabelas")))
+            << textos.join(u'|').toStdString();
+        for (const QString &t : textos)
+            EXPECT_FALSE(t.startsWith(QStringLiteral("Erro na exportação"))) << t.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pb02), caso.gravado);
+        if (caso.gravado)
+            EXPECT_FALSE(linhaQueComeca(linhas, "90").isEmpty());
+    }
 }
 
 // A redução Z com os seus totalizadores e o conhecimento de transporte das saídas,
