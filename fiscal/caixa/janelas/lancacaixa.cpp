@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -373,6 +374,14 @@ void TLancaCaixa::reject()
     m_fechando = false;
 }
 
+bool TLancaCaixa::clicandoFechar() const
+{
+    // O clique em "&Fechar" tira o foco da data antes de fechar. Só o botão apertado
+    // agora dispensa a conferência: o cursor que ficou parado sobre ele, de uma abertura
+    // anterior no mesmo lugar da tela, não.
+    return m_fechar->underMouse() && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+}
+
 bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_grupoHistorico || objeto == m_grupoConta) {
@@ -392,7 +401,7 @@ bool TLancaCaixa::eventFilter(QObject *objeto, QEvent *evento)
         else if (objeto == m_conta) {
             SaiConta();
             RegraTipo(false);
-        } else if (objeto == m_data && !m_fechando && !m_fechar->underMouse() && !SaiData())
+        } else if (objeto == m_data && !m_fechando && !clicandoFechar() && !SaiData())
             // A data fica com o foco e com o que foi digitado: o campo não a confere
             // de novo (uma meia data daria uma segunda mensagem).
             return true;

@@ -53,6 +53,7 @@ public:
     QLabel *LblConta() const { return m_lblConta; }
     QPushButton *BttnLancamento() const { return m_lancamento; }
     QPushButton *BttnOk() const { return m_ok; }
+    QPushButton *BttnFechar() const { return m_fechar; }
 
     /// True quando a linha pode ser gravada; senão mostra a primeira falta.
     bool ValidacaoCampos();
@@ -79,6 +80,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    /// "&Fechar" apertado agora pelo mouse (a data que perde o foco não é conferida).
+    bool clicandoFechar() const;
     void showEvent(QShowEvent *evento) override;
 
 private:

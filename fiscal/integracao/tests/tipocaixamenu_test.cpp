@@ -40,6 +40,7 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), k, m);
         assentar();
     }
+    void dataEmBrancoNaoSaiEDizOExercicio(bool cursorSobreFechar);
     /// Livro Caixa › Lançamento (Ctrl+Ins) pelo menu: o histórico 0002 digitado e o foco na
     /// "Data"; `passos` segue na janela do lançamento e `depois`, com ela fechada, no livro.
     void lancamentoPeloMenu(bool &viu, const std::function<void(janelas::TLancaCaixa *)> &passos,
@@ -150,6 +151,16 @@ TEST_F(TipoCaixaMenuTest, TabQueDeixaOTipoLevaAoSeuValor)
 // sem gravar nada.
 TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
 {
+    // Também com o cursor parado sobre "&Fechar" (de uma abertura anterior fechada pelo
+    // clique nele, a janela nova abre no mesmo lugar): só o clique dispensa a conferência.
+    for (const bool cursorSobreFechar : {false, true}) {
+        SCOPED_TRACE(cursorSobreFechar ? "cursor sobre Fechar" : "cursor fora");
+        dataEmBrancoNaoSaiEDizOExercicio(cursorSobreFechar);
+    }
+}
+
+void TipoCaixaMenuTest::dataEmBrancoNaoSaiEDizOExercicio(bool cursorSobreFechar)
+{
     const QString mensagem = QStringLiteral("A data informada é de um exercício diferente do atual.");
     bool viu = false;
     QStringList mensagensPorTab;
@@ -160,6 +171,7 @@ TEST_F(TipoCaixaMenuTest, DataEmBrancoNaoSaiEDizOExercicio)
     lancamentoPeloMenu(
         viu,
         [&](janelas::TLancaCaixa *lancamento) {
+            lancamento->BttnFechar()->setAttribute(Qt::WA_UnderMouse, cursorSobreFechar);
             for (int i = 0; i < 2; ++i) {
                 usuario.clearRequests();
                 tecla(Qt::Key_Tab);
