@@ -338,7 +338,7 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
     if (!mensal)
         return mensal.error();
     if (!QDir(pastaDaEmpresa(origem)).exists() || !platform::db::TableFile(pastaDaEmpresa(origem), *mensal).exists())
-        return platform::makeError(fechamento::MensagemEmpresaSemTabelas(), QStringLiteral("Recibos de pagamento"));
+        return platform::makeError(fechamento::MensagemEmpresaSemTabelas());  // a mensagem inteira, sem prefixo
 
     platform::db::Query qf(&sessao);
     qf.setDatabaseName(origem.pastaDados);

@@ -7,13 +7,12 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
-#include "folha/cadastros/selecaoempresas.h"
+#include "folha/shell/janelas/empresaslote.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/shell/funcionariosfolha.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
-#include "platform/ui/duallistdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,33 +40,13 @@ void ProgramaFolha::registrarJanelasHolerites()
                 return m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString().trimmed();
             };
             c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
-                platform::ui::DualListRequest pedido;
-                pedido.title = QStringLiteral("Seleção de Empresas");
-                pedido.availableLabel = QStringLiteral("&Disponível");
-                pedido.selectedLabel = QStringLiteral("&Selecionado");
-                const QString arquivo = QDir(m_pastas.instalacao).filePath(QStringLiteral("EmprSel.log"));
-                pedido.selected = cadastros::LerEmprSel(arquivo);
-                if (m_dm1->Empresas.isActive()) {
-                    const auto marca = m_dm1->Empresas.bookmark();
-                    for (auto s = m_dm1->Empresas.first(); s && !m_dm1->Empresas.eof() && !m_dm1->Empresas.isEmpty();
-                         s = m_dm1->Empresas.next()) {
-                        const QString linha = cadastros::LinhaEmpresaSelecionada(
-                            m_dm1->Empresas.field(folha::campos::Codigo).asString(),
-                            m_dm1->Empresas.field(folha::campos::Razao_Social).asString());
-                        if (!pedido.selected.contains(linha))
-                            pedido.available << linha;
-                    }
-                    if (marca.isValid())
-                        platform::logFailure(m_dm1->Empresas.gotoBookmark(marca), u"Holerites: empresa atual");
-                }
-                auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
-                if (!escolhidas)
+                const auto escolhidas =
+                    janelas::SelecionarEmpresas(QApplication::activeModalWidget(), m_dm1->Empresas);
+                if (!escolhidas) {
+                    m_principal->interacao().erro(escolhidas.error().text());
                     return std::nullopt;
-                platform::logFailure(cadastros::GravarEmprSel(arquivo, *escolhidas), u"Holerites: EmprSel.log");
-                QStringList codigos;
-                for (const QString &l : *escolhidas)
-                    codigos << cadastros::CodigoDaLinha(l);
-                return codigos;
+                }
+                return *escolhidas;
             };
             c.competencia = m_estado.CompetenciaAtual;
             c.competencia13Parcela1 = m_estado.Competencia13Parcela1;

@@ -8,6 +8,7 @@
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
+#include "folha/shell/janelas/empresaslote.h"
 #include "common/janelas/janelaprevia.h"
 #include "folha/guias/janelas/janelasguias.h"
 #include "folha/lotes/gpsdomesticos.h"
@@ -17,7 +18,6 @@
 #include "folha/tabelas/abrirtabela.h"
 #include "platform/errors/logfailure.h"
 #include "platform/print/printdocument.h"
-#include "platform/ui/duallistdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,23 +103,10 @@ void ProgramaFolha::registrarJanelasLotes()
                                                      : QString()};
                 });
             movimento::ModulosCorrida modulos{*m_dm1, *m_dm2, *abertura, nullptr, m_pastas.dados};
-            platform::ui::DualListRequest pedido;
-            pedido.title = QStringLiteral("Selecione as empresas desejadas");
-            pedido.availableLabel = QStringLiteral("&Disponível");
-            pedido.selectedLabel = QStringLiteral("&Selecionado");
-            // Um cursor próprio: o cadastro da janela principal fica na empresa atual.
-            platform::db::Table empresas(&m_dm1->Empresas.session());
-            empresas.setDatabaseName(m_dm1->Empresas.databaseName());
-            empresas.setTableName(m_dm1->Empresas.tableName());
-            if (platform::Status s = empresas.open(); !s)
-                return s;
-            for (platform::Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty();
-                 s = empresas.next())
-                pedido.available << empresas.field(folha::campos::Codigo).asString().leftJustified(4, QLatin1Char(' '))
-                                        + QLatin1Char(' ') + empresas.field(folha::campos::Razao_Social).asString();
-            empresas.close();
-            const auto escolhidas = platform::ui::showDualList(m_principal.get(), pedido);
-            if (!escolhidas || escolhidas->isEmpty())
+            const auto escolhidas = janelas::SelecionarEmpresas(m_principal.get(), m_dm1->Empresas);
+            if (!escolhidas)
+                return escolhidas.error();
+            if (escolhidas->isEmpty())
                 return {};
             lotes::OpcoesImpressaoLote opcoes;
             opcoes.escritorio = m_dm1->Contador.isActive() && !m_dm1->Contador.isEmpty()

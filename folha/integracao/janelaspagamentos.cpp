@@ -10,10 +10,10 @@
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/verbas/janelas/janelasverbas.h"
+#include "folha/shell/janelas/empresaslote.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/print/printdocument.h"
-#include "platform/ui/duallistdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -100,27 +100,15 @@ void ProgramaFolha::registrarJanelasPagamentos()
                 QPrinter impressora;
                 platform::logFailure(platform::print::printDocument(doc, impressora), u"Relação bancária: impressão");
             };
-            // O lote: as empresas do cadastro numa lista dupla ("código - razão social").
+            // O lote: as empresas do cadastro na lista dupla comum.
             c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
-                platform::db::Table &empresas = m_dm1->Empresas;
-                platform::ui::DualListRequest pedido;
-                pedido.title = QStringLiteral("Seleção de empresas");
-                pedido.availableLabel = QStringLiteral("&Disponível");
-                pedido.selectedLabel = QStringLiteral("&Selecionado");
-                const auto marca = empresas.bookmark();
-                for (platform::Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty();
-                     s = empresas.next())
-                    pedido.available << empresas.field(folha::campos::Codigo).asString().trimmed() + QStringLiteral(" - ")
-                                            + empresas.field(folha::campos::Razao_Social).asString();
-                if (marca.isValid())
-                    platform::logFailure(empresas.gotoBookmark(marca), u"Pagamentos: volta à empresa atual");
-                const auto escolhidas = platform::ui::showDualList(QApplication::activeModalWidget(), pedido);
-                if (!escolhidas)
+                const auto escolhidas =
+                    janelas::SelecionarEmpresas(QApplication::activeModalWidget(), m_dm1->Empresas);
+                if (!escolhidas) {
+                    m_principal->interacao().erro(escolhidas.error().text());
                     return std::nullopt;
-                QStringList codigos;
-                for (const QString &e : *escolhidas)
-                    codigos << e.section(QStringLiteral(" - "), 0, 0);
-                return codigos;
+                }
+                return *escolhidas;
             };
             c.posicionarEmpresa = [this](const QString &codigo) {
                 const auto achou = m_dm1->Empresas.locate(folha::campos::Codigo, {codigo});

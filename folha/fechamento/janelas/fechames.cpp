@@ -5,10 +5,10 @@
 #include "common/tabelas/nomearquivo.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/campocompetencia.h"
+#include "folha/shell/janelas/empresaslote.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
-#include "platform/ui/duallistdialog.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QApplication>
@@ -354,30 +354,13 @@ void TFechaMes::BttnImprimirLoteClick()
 {
     if (!m_c.Empresas || !m_c.Empresas->isActive())
         return;
-    platform::ui::DualListRequest pedido;
-    pedido.title = QStringLiteral("Selecione as empresas desejadas");
-    pedido.availableLabel = QStringLiteral("&Disponível");
-    pedido.selectedLabel = QStringLiteral("&Selecionado");
-    // Um cursor próprio: o cadastro da janela principal fica na empresa atual.
-    platform::db::Table empresas(&m_c.Empresas->session());
-    empresas.setDatabaseName(m_c.Empresas->databaseName());
-    empresas.setTableName(m_c.Empresas->tableName());
-    // A lista na ordem dos códigos, não na ordem em que as empresas foram cadastradas.
-    platform::logFailure(empresas.setIndexName(QStringLiteral("CODIGO INDEX")), u"Fechamento: lote por código");
-    if (Status s = empresas.open(); !s) {
+    const auto escolhidas = SelecionarEmpresas(this, *m_c.Empresas);
+    if (!escolhidas) {
         m_c.ui->erro(MensagemErroAbrirTabela());
         return;
     }
-    for (Status s = empresas.first(); s && !empresas.eof() && !empresas.isEmpty(); s = empresas.next())
-        pedido.available << empresas.field(cf::Codigo).asString().leftJustified(4, QLatin1Char(' ')) + QLatin1Char(' ')
-                                + empresas.field(cf::Razao_Social).asString();
-    empresas.close();
     // Cancelar a escolha encerra o lote: nenhuma empresa é impressa.
-    const auto escolhidas = platform::ui::showDualList(this, pedido);
-    if (!escolhidas || escolhidas->isEmpty())
-        return;
-    for (const QString &linha : *escolhidas) {
-        const QString codigo = linha.left(4).trimmed();
+    for (const QString &codigo : *escolhidas) {
         if (!m_c.posicionarEmpresa || !m_c.posicionarEmpresa(codigo))
             break;
         mostrarEmpresa();

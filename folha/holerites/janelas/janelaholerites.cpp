@@ -85,10 +85,7 @@ TFechaHollerith::TFechaHollerith(ContextoHolerites contexto, QWidget *parent)
     // A barra entra sozinha depois do mês; a competência é conferida ao sair da caixa
     // (menos para "&Fechar") e, valendo, passa a ser a atual do programa.
     auto regras = RegrasCompetencia([this](const QString &m) { m_c.ui->mensagem(m); }, true);
-    regras.accepted = [this](platform::ui::FieldExit &) {
-        if (m_c.competenciaMudou)
-            m_c.competenciaMudou(m_competencia->text());
-    };
+    regras.accepted = [this](platform::ui::FieldExit &) { competenciaAceita(); };
     m_campoCompetencia = new platform::ui::CompetenceEdit(std::move(regras), this);
     m_competencia = m_campoCompetencia->edit();
     m_competencia->setObjectName(QStringLiteral("Edit1"));
@@ -281,9 +278,17 @@ Status TFechaHollerith::conferirCompetencia()
 {
     if (Status s = shell::VerComp(*m_c.ui, m_competencia->text(), QString::fromUtf16(shell::kExemploCompetencia)); !s)
         return s;
-    if (m_c.competenciaMudou)
-        m_c.competenciaMudou(m_competencia->text());
+    competenciaAceita();
     return {};
+}
+
+void TFechaHollerith::competenciaAceita()
+{
+    // A competência que vale passa a ser a atual do programa, e é ela que "Pagtº Salário
+    // Mensal" e "Adiantamento de Salários" trazem de volta.
+    m_c.competencia = m_competencia->text();
+    if (m_c.competenciaMudou)
+        m_c.competenciaMudou(m_c.competencia);
 }
 
 Status TFechaHollerith::imprimirEmpresa(const QString &empresa)

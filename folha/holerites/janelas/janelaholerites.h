@@ -98,6 +98,7 @@ protected:
 
 private:
     platform::Status imprimirEmpresa(const QString &empresa);
+    void competenciaAceita();
     platform::Status conferirCompetencia();
     void atualizarEmpresa();
 

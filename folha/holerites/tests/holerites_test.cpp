@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <set>
 
 // As caches das fontes vivem o processo inteiro; não são vazamentos.
@@ -624,6 +626,9 @@ TEST_P(RecusaLeitura, NadaELido)
     auto r = MontarHolerites(sessao, o, QString::fromLatin1(c.competencia), {}, OrdemHolerites::Nome);
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().text().contains(QString::fromUtf8(c.mensagem))) << r.error().text().toStdString();
+    // A empresa sem as tabelas: a mensagem como o usuário a lê, sem nome de rotina antes.
+    if (std::string_view(c.nome) == "EmpresaSemTabelas")
+        EXPECT_TRUE(r.error().text().startsWith(QStringLiteral("  Primeiramente, crie"))) << r.error().text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,43 @@ TEST_F(HoleritesRendimentosMenuTest, HoleritePeloMenuVaiParaAVisualizacao)
     EXPECT_TRUE(texto.contains(QStringLiteral("ANA SOUZA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00")));
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+// "Imprimir &Lote" dos recibos: a lista dupla comum dos lotes, com todas as
+// empresas disponíveis ("código razão social") e nenhuma escolhida. A empresa escolhida
+// sem as tabelas da folha recebe a mensagem inteira, sem nome de rotina na frente, e o
+// lote para nela.
+TEST_F(HoleritesRendimentosMenuTest, LoteDosRecibosPelaListaComumDasEmpresas)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0002"), QStringLiteral("OFICINA LUA ME"),
+                                             {{cf::CGC_MF, QStringLiteral("11222333000181")}}));
+    platform::ui::ScriptedDialogs dialogos;
+    // Só a 0002, que não tem as tabelas da folha.
+    dialogos.choose({QStringLiteral("0002 OFICINA LUA ME")});
+    bool abriu = false;
+    whenModalShows<janelas::TFechaHollerith>([&](janelas::TFechaHollerith *janela) {
+        abriu = true;
+        janela->Edit1()->setText(QStringLiteral("03/24"));
+        janela->VisualizacaoNaTela()->setChecked(true);
+        auto *lote = janela->findChild<QPushButton *>(QStringLiteral("BttnImprimirLote"));
+        ASSERT_NE(lote, nullptr);
+        lote->click();
+        janela->reject();
+    });
+    programa->principal().acaoDoComando(u"Hollerithdoms1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    const platform::ui::DialogRequest *lista = nullptr;
+    for (const auto &r : dialogos.requests())
+        if (r.type == platform::ui::DialogRequest::Type::DualList)
+            lista = &r;
+    ASSERT_NE(lista, nullptr) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(lista->caption, QStringLiteral("Selecione as empresas desejadas"));
+    EXPECT_EQ(lista->available,
+              (QStringList{QStringLiteral("0001 PADARIA SOL LTDA"), QStringLiteral("0002 OFICINA LUA ME")}));
+    EXPECT_TRUE(lista->selected.isEmpty());
+    EXPECT_TRUE(dialogos.texts().contains(
+        QStringLiteral("  Primeiramente, crie os bancos de dados desta empresa,  \r  através do Cadastro de Empregadores.")))
+        << dialogos.texts().join(u'|').toStdString();
 }
 
 TEST_F(HoleritesRendimentosMenuTest, ComprovantePeloMenuRecalculaEImprime)

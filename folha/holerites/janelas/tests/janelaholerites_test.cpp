@@ -114,8 +114,9 @@ TEST_F(JanelaHoleritesTest, FolhaEModeloPelasCaixas)
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0], QStringLiteral("Hollerith13a 12-2024:1"));
     EXPECT_EQ(copias, QStringLiteral("Hollerith13a/12-2024")) << "a pasta e o período das cópias em JPEG";
+    // A competência que valeu passou a ser a atual do programa: a folha mensal a traz.
     janela.RadioButton4()->click();
-    EXPECT_EQ(janela.Edit1()->text(), QStringLiteral("03/24"));
+    EXPECT_EQ(janela.Edit1()->text(), QStringLiteral("12/24"));
 }
 
 TEST_F(JanelaHoleritesTest, LoteParaNaPrimeiraEmpresaQueFalha)
