@@ -17,8 +17,9 @@ namespace platform::ui {
 
 namespace {
 
-// Enter (or Return) on a focused OK or Cancel clicks it, as Space does. The buttons
-// are not auto-default, so that Enter in a search field searches and chooses nothing.
+// Enter (or Return) on a focused OK or Cancel clicks it, as Space does. Neither is
+// auto-default: a focused Cancel does not become the default, so an Enter meant for
+// the window always means OK.
 class EnterClicks : public QObject {
 public:
     using QObject::QObject;
@@ -28,6 +29,31 @@ protected:
     {
         return enterPressesFocusedButton(watched, event);
     }
+};
+
+// Enter in a field with a job of its own: the job runs and the key stops there. The
+// filter sits on the field and its children, ahead of the field's own key handling;
+// a check made later, once the key has come back up to the dialog, would find the
+// focus already moved by the job (onto OK) and choose.
+class EnterRunsJob : public QObject {
+public:
+    EnterRunsJob(QWidget *field, std::function<void()> job) : QObject(field), m_job(std::move(job)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        m_job();
+        return true;
+    }
+
+private:
+    std::function<void()> m_job;
 };
 
 } // namespace
@@ -57,6 +83,7 @@ void LookupDialog::createButtons(const QString &okText, const QString &cancelTex
     m_cancel = new QPushButton(cancelText, this);
     m_ok->setAutoDefault(false);
     m_cancel->setAutoDefault(false);
+    m_ok->setDefault(true);
     auto *enter = new EnterClicks(this);
     m_ok->installEventFilter(enter);
     m_cancel->installEventFilter(enter);
@@ -109,6 +136,14 @@ void LookupDialog::chooseOnDoubleClick()
 {
     if (m_grid)
         connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { m_ok->click(); });
+}
+
+void LookupDialog::setEnterJob(QWidget *field, std::function<void()> job)
+{
+    auto *filter = new EnterRunsJob(field, std::move(job));
+    field->installEventFilter(filter);
+    for (QWidget *child : field->findChildren<QWidget *>())
+        child->installEventFilter(filter);
 }
 
 void LookupDialog::addRecordKeys(QWidget *menuOwner)

@@ -3,8 +3,11 @@
 // keys (Home, PgUp, PgDn, End) and the rule on leaving. OK (or a double click on
 // the grid, where the window wants it) asks the window to hand the current
 // record back (confirm()); Cancel, Esc and closing the window ask it to clear
-// what it hands back (cancelled()) and close rejected. Enter on the focused OK or
-// Cancel presses it.
+// what it hands back (cancelled()) and close rejected. OK is the window's default
+// button: Enter in a search field or in the grid chooses the row shown, as OK does,
+// and Enter on the focused OK or Cancel presses it. A field whose Enter has a job of
+// its own (a search box whose Enter runs the window's "&Pesquisar") is declared once
+// with setEnterJob(); there the key does that job and never reaches the dialog.
 #pragma once
 
 #include "platform/errors/result.h"
@@ -12,6 +15,8 @@
 
 #include <QDialog>
 #include <QList>
+
+#include <functional>
 
 class QHBoxLayout;
 class QPushButton;
@@ -55,9 +60,11 @@ public slots:
 protected:
     explicit LookupDialog(QWidget *parent);
 
-    /// Makes OK and Cancel (not auto-default: Enter in a search field does not choose;
-    /// Enter on the focused button clicks it, as Space does). Called where the buttons come in the
-    /// window's tab order; the window places them, or takes buttonRow().
+    /// Makes OK, the default button (Enter in a search field or in the grid chooses the
+    /// row shown), and Cancel (Enter on it, focused, clicks it, as Space does). Neither
+    /// is auto-default: a focused Cancel never becomes what Enter elsewhere presses.
+    /// Called where the buttons come in the window's tab order; the window places them,
+    /// or takes buttonRow().
     void createButtons(const QString &okText, const QString &cancelText);
     /// Shows `dataset` in a new grid with `columns`. The dataset must outlive the
     /// grid: a window that owns its dataset calls releaseGrid() in its destructor.
@@ -73,6 +80,11 @@ protected:
     QHBoxLayout *buttonRow();
     /// A double click on the grid is OK.
     void chooseOnDoubleClick();
+    /// Enter (or the keypad's Enter) in `field`, or in a control inside it, runs `job`
+    /// and chooses nothing. The key is taken before the field sees it, so it never
+    /// reaches the dialog's default button, wherever `job` moves the focus (a search
+    /// that finds rows hands the focus to OK).
+    void setEnterJob(QWidget *field, std::function<void()> job);
     /// The record keys as window shortcuts, also on the context menu of `menuOwner`.
     void addRecordKeys(QWidget *menuOwner);
 

@@ -52,9 +52,6 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
     okButton()->setToolTip(QStringLiteral("Confirma e fecha esta janela"));
     cancelButton()->setToolTip(QStringLiteral("Cancela e fecha esta janela"));
-    // Enter num campo de pesquisa confirma a empresa da linha atual.
-    okButton()->setAutoDefault(true);
-    cancelButton()->setAutoDefault(true);
     layout->addLayout(buttonRow());
 
     chooseOnDoubleClick();

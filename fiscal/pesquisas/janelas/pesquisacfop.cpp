@@ -68,8 +68,9 @@ TPesquisaCFOP::TPesquisaCFOP(QWidget *parent, shell::EstadoPrincipal &estado, co
     // No máximo um dos dois campos tem texto: o que se digita num apaga o outro.
     connect(m_codigo, &QLineEdit::textEdited, this, [this] { m_descricao->clear(); });
     connect(m_descricao, &QLineEdit::textEdited, this, [this] { m_codigo->clear(); });
-    connect(m_codigo, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
-    connect(m_descricao, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
+    // Enter numa das caixas pesquisa; escolhe-se depois, no "&Ok" que a pesquisa foca.
+    for (QLineEdit *caixa : {m_codigo, m_descricao})
+        setEnterJob(caixa, [this] { BttnPesquisarClick(); });
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { BttnPesquisarClick(); });
     chooseOnDoubleClick();
     // Menu de contexto da grade com as teclas de registro.

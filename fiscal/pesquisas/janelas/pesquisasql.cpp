@@ -45,7 +45,8 @@ TPesquisaSql::TPesquisaSql(QWidget *parent, TipoPesquisa tipo, pesquisas::LocalP
     m_pesquisar->setAutoDefault(false);
 
     connect(m_pesquisar, &QPushButton::clicked, this, [this] { BttnPesquisarClick(); });
-    connect(m_pesquisa, &QLineEdit::returnPressed, this, [this] { BttnPesquisarClick(); });
+    // Enter na caixa de pesquisa pesquisa; escolhe-se depois, no "&OK" que a pesquisa foca.
+    setEnterJob(m_pesquisa, [this] { BttnPesquisarClick(); });
 
     // Menu de contexto da janela com as teclas de registro e o fechar.
     addRecordKeys(this);

@@ -117,12 +117,6 @@ TPesquisaVerba::TPesquisaVerba(dados::TDM2 &dm2, QWidget *parent) : LookupDialog
     connect(m_descricao, &QLineEdit::textChanged, this, [this](const QString &t) { localizar(campos::Descricao, t); });
     connect(m_codigo, &QLineEdit::textChanged, this,
             [this](const QString &t) { localizar(campos::Codigo_SemAcento, t); });
-    // Enter numa caixa de busca escolhe a verba mostrada, como o OK.
-    for (QLineEdit *busca : {m_descricao, m_codigo})
-        connect(busca, &QLineEdit::returnPressed, this, [this] {
-            if (hasRecords())
-                okButton()->click();
-        });
     m_descricao->setFocus();
     resize(560, 480);
 }

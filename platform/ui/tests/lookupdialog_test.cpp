@@ -1,7 +1,8 @@
 // The look-up window frame: the record keys keep inside the dataset, OK asks the
 // window before closing, Cancel, Esc and closing clear what it hands back, Enter
-// presses the focused OK or Cancel (and nothing from a search field), and a double
-// click chooses only where the window asks for it.
+// presses the focused Cancel and otherwise chooses the row shown, as OK does, except
+// in a field the window gave an Enter job of its own (a search that hands the focus
+// to OK), and a double click chooses only where the window asks for it.
 #include "platform/ui/lookupdialog.h"
 
 #include "platform/ui/dbgrid.h"
@@ -31,6 +32,7 @@ public:
         if (doubleClick)
             chooseOnDoubleClick();
     }
+    using LookupDialog::setEnterJob;
     bool allow = true;
     int confirmations = 0;
     int cancellations = 0;
@@ -133,7 +135,9 @@ TEST_F(LookupDialogTest, CancelEscAndCloseClearTheChoice)
 
 struct EnterCaseLookupdialog {
     const char *name;
-    const char *focus;  ///< "ok", "cancel" or "search"
+    /// "ok", "cancel", "search", "grid", or "own": a field whose Enter job searches and,
+    /// as a search that finds rows does, hands the focus to OK.
+    const char *focus;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     int confirmations, cancellations;
@@ -150,15 +154,26 @@ TEST_P(EnterKeyTest, EnterPressesTheFocusedButtonOnly)
     Lookup window(*table, false);
     auto *search = new QLineEdit(&window);
     window.layout()->addWidget(search);
+    auto *own = new QLineEdit(&window);
+    window.layout()->addWidget(own);
+    int searches = 0;
+    window.setEnterJob(own, [&searches, &window] {
+        ++searches;
+        window.okButton()->setFocus();
+    });
     showActive(&window);
     ASSERT_TRUE(table->next().ok());
     const std::string focus = c.focus;
-    QWidget *target = focus == "ok" ? static_cast<QWidget *>(window.okButton())
+    QWidget *target = focus == "ok"       ? static_cast<QWidget *>(window.okButton())
                       : focus == "cancel" ? static_cast<QWidget *>(window.cancelButton())
+                      : focus == "grid"   ? static_cast<QWidget *>(window.grid())
+                      : focus == "own"    ? static_cast<QWidget *>(own)
                                           : search;
     target->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([target] { return target->hasFocus(); }));
     QTest::keyClick(target, c.key, c.modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(searches, focus == "own" ? 1 : 0);
     EXPECT_EQ(window.confirmations, c.confirmations);
     EXPECT_EQ(window.cancellations, c.cancellations);
     EXPECT_EQ(window.isVisible(), c.visible);
@@ -174,8 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                     EnterCaseLookupdialog{"KeypadEnterOnOkChooses", "ok", Qt::Key_Enter, Qt::KeypadModifier, 1, 0,
                                           false},
                     EnterCaseLookupdialog{"ReturnOnCancelCancels", "cancel", Qt::Key_Return, {}, 0, 1, false},
-                    EnterCaseLookupdialog{"ReturnInTheSearchFieldChoosesNothing", "search", Qt::Key_Return, {}, 0, 0,
-                                          true}),
+                    EnterCaseLookupdialog{"ReturnInTheSearchFieldChoosesTheRowShown", "search", Qt::Key_Return, {},
+                                          1, 0, false},
+                    EnterCaseLookupdialog{"KeypadEnterInTheSearchFieldChoosesTheRowShown", "search", Qt::Key_Enter,
+                                          Qt::KeypadModifier, 1, 0, false},
+                    EnterCaseLookupdialog{"ReturnInTheGridChoosesTheRowShown", "grid", Qt::Key_Return, {}, 1, 0,
+                                          false},
+                    EnterCaseLookupdialog{"ReturnInAFieldWithItsOwnEnterOnlyDoesThatJob", "own", Qt::Key_Return, {},
+                                          0, 0, true},
+                    EnterCaseLookupdialog{"KeypadEnterInAFieldWithItsOwnEnterOnlyDoesThatJob", "own", Qt::Key_Enter,
+                                          Qt::KeypadModifier, 0, 0, true}),
     [](const testing::TestParamInfo<EnterCaseLookupdialog> &info) { return std::string(info.param.name); });
 
 // Tab and Shift+Tab pass through the list to the buttons and back: they never walk
