@@ -1,6 +1,7 @@
 #include "fiscal/caixa/impressaocaixa.h"
 
 #include "common/relatorios/paginarelatorio.h"
+#include "fiscal/relatorios/tabelaimpressa.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/report/datasource.h"
@@ -48,7 +49,9 @@ Result<QHash<QString, Cadastro>> lerCadastro(Dataset *d, const QString &campoCod
     return mapa;
 }
 
-QString valor(Currency v) { return comum::ValorImpresso(v); }
+// Os valores do livro saem com a máscara "0.00": a vírgula decimal, sem o ponto dos
+// milhares ("1900,00").
+QString valor(Currency v) { return fiscal::relatorios::ValorSemMilhar(v); }
 
 bool sintetico(LeiauteCaixa l)
 {

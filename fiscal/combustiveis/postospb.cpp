@@ -38,8 +38,4 @@ QString MensagemProdutoNaoEncontrado()
 
 bool PeriodoDigitadoValido(const QString &periodo) { return periodo.size() == 7; }
 
-bool TipoDeclaracaoValido(const QString &tipo) { return tipo == u"N" || tipo == u"R"; }
-
-bool RegimePagamentoValido(const QString &regime) { return regime == u"1" || regime == u"7"; }
-
 } // namespace fiscal::combustiveis

@@ -1,6 +1,6 @@
 // Os registros 88 dos postos de combustível da Paraíba (doze tabelas por empresa):
-// as conferências do que se digita (período "MM/AAAA", tipo de declaração, regime de
-// pagamento) e o produto dos encerrantes (88-19) e do estoque de fechamento (88-20).
+// a conferência do período digitado ("MM/AAAA") e o produto dos encerrantes (88-19)
+// e do estoque de fechamento (88-20).
 //
 // O produto é gravado pelo código do item; ao voltar ao campo o texto é procurado
 // primeiro como código e só depois como número do item, para que um código já
@@ -33,11 +33,9 @@ platform::Result<std::optional<ProdutoPosto>> ProcurarProdutoPosto(platform::db:
 /// "Item não encontrado..." (o texto da recusa do produto).
 QString MensagemProdutoNaoEncontrado();
 
-/// Ao sair do campo, o período tem de ter os sete caracteres de "MM/AAAA".
+/// Ao sair do campo, o período tem de ter os sete caracteres de "MM/AAAA". (O tipo de
+/// declaração e o regime de pagamento são conferidos pelas regras da tabela, que a
+/// janela usa também ao sair do campo.)
 bool PeriodoDigitadoValido(const QString &periodo);
-/// "N" (normal) ou "R" (retificadora), em maiúsculas.
-bool TipoDeclaracaoValido(const QString &tipo);
-/// "1" ou "7".
-bool RegimePagamentoValido(const QString &regime);
 
 } // namespace fiscal::combustiveis

@@ -57,21 +57,23 @@ bool abrirTabelasLmc(janelas::TEFPrinc &janela, ModulosFiscais &dados)
 }
 
 /// Liga a janela dos postos às regras das tabelas enquanto ela existe: a regra sabe que
-/// ela está aberta e, ao recusar o período de 88-19 ou 88-20, leva o foco ao produto.
+/// ela está aberta e, ao recusar uma linha, leva o foco ao campo em falta (o produto de
+/// 88-19 ou 88-20 no período recusado, o tipo de declaração, o regime de pagamento).
 class PostosAbertos {
 public:
     PostosAbertos(ModulosFiscais &dados, combustiveis::janelas::TFrmPostosCombustiveisPB &postos) : m_dados(dados)
     {
         m_dados.janelasDasRegras().postosAberta = [] { return true; };
-        m_dados.janelasDasRegras().focarProdutoPosto = [janela = QPointer(&postos)](const QString &detalhe) {
+        m_dados.janelasDasRegras().focarCampoPosto = [janela = QPointer(&postos)](const QString &detalhe,
+                                                                                 const QString &campo) {
             if (janela)
-                janela->focarProduto(detalhe);
+                janela->focarCampo(detalhe, campo);
         };
     }
     ~PostosAbertos()
     {
         m_dados.janelasDasRegras().postosAberta = {};
-        m_dados.janelasDasRegras().focarProdutoPosto = {};
+        m_dados.janelasDasRegras().focarCampoPosto = {};
     }
     PostosAbertos(const PostosAbertos &) = delete;
     PostosAbertos &operator=(const PostosAbertos &) = delete;

@@ -160,9 +160,9 @@ regras::AmbienteRegras ModulosFiscais::ambienteRegras()
     a.janelaCupomAberta = [this] { return m_janelasRegras.cupomAberta && m_janelasRegras.cupomAberta(); };
     a.janelaSintegraAberta = [this] { return m_janelasRegras.sintegraAberta && m_janelasRegras.sintegraAberta(); };
     a.janelaPostosAberta = [this] { return m_janelasRegras.postosAberta && m_janelasRegras.postosAberta(); };
-    a.focarProdutoPosto = [this](const QString &detalhe) {
-        if (m_janelasRegras.focarProdutoPosto)
-            m_janelasRegras.focarProdutoPosto(detalhe);
+    a.focarCampoPosto = [this](const QString &detalhe, const QString &campo) {
+        if (m_janelasRegras.focarCampoPosto)
+            m_janelasRegras.focarCampoPosto(detalhe, campo);
     };
     a.cadastrarFornecedor = [this](const QString &cnpj) {
         if (m_janelasRegras.cadastrarFornecedor)

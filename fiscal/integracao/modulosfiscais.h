@@ -38,7 +38,7 @@ struct JanelasDasRegras {
     std::function<bool()> cupomAberta;
     std::function<bool()> sintegraAberta;
     std::function<bool()> postosAberta;
-    std::function<void(const QString &detalhe)> focarProdutoPosto;
+    std::function<void(const QString &detalhe, const QString &campo)> focarCampoPosto;
     std::function<void(const QString &cnpj)> cadastrarFornecedor;
 };
 

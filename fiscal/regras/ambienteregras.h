@@ -43,9 +43,9 @@ struct AmbienteRegras {
     std::function<bool()> janelaCupomAberta;     ///< lançamento das reduções do emissor de cupom
     std::function<bool()> janelaSintegraAberta;  ///< geração do arquivo do SINTEGRA
     std::function<bool()> janelaPostosAberta;    ///< tabelas dos postos de combustível
-    /// Põe o foco no campo do produto do registro `detalhe` ("19" ou "20") da janela
-    /// dos postos, quando ele pode recebê-lo.
-    std::function<void(const QString &detalhe)> focarProdutoPosto;
+    /// Põe o foco no campo `campo` do registro `detalhe` ("19", "04"...) da janela dos
+    /// postos, quando ele pode recebê-lo.
+    std::function<void(const QString &detalhe, const QString &campo)> focarCampoPosto;
     /// Abre o cadastro de fornecedores, modal, com `cnpj` no campo de busca.
     std::function<void(const QString &cnpj)> cadastrarFornecedor;
 

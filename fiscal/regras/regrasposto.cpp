@@ -38,9 +38,15 @@ Status PostoAposInserir(Conjunto &tabela, const QString &detalhe, const Ambiente
 Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const AmbienteRegras &ambiente)
 {
     const bool produto = detalhe == QStringLiteral("19") || detalhe == QStringLiteral("20");
+    // A recusa leva o foco da janela dos postos ao campo em falta.
+    const auto recusaNoCampo = [&](const QString &texto, const QString &campo) {
+        if (ambiente.postosAberta() && ambiente.focarCampoPosto)
+            ambiente.focarCampoPosto(detalhe, campo);
+        return RecusaInformacao(ambiente.avisos, texto);
+    };
     const auto recusa = [&](const QString &texto, bool focar) {
-        if (focar && produto && ambiente.postosAberta() && ambiente.focarProdutoPosto)
-            ambiente.focarProdutoPosto(detalhe);
+        if (focar && produto)
+            return recusaNoCampo(texto, QString(fiscal::campos::CodigoProduto));
         return RecusaInformacao(ambiente.avisos, texto);
     };
     const QString periodo = Texto(tabela, fiscal::campos::Periodo);
@@ -53,10 +59,24 @@ Status PostoAntesGravar(Conjunto &tabela, const QString &detalhe, const Ambiente
                       true);
     if (periodo.mid(3, 4) != ambiente.exercicio())
         return recusa(QStringLiteral("Período informado incorretamente. Exercício inválido."), false);
+    // O valor que a janela recusa ao sair do campo não se grava por outro caminho
+    // (o navegador, o Ctrl+G).
+    const bool temTipoDecl = detalhe == QStringLiteral("01") || detalhe == QStringLiteral("02")
+                             || detalhe == QStringLiteral("04") || detalhe == QStringLiteral("06")
+                             || detalhe == QStringLiteral("18");
+    if (temTipoDecl && !TipoDeclaracaoValido(Texto(tabela, fiscal::campos::TipoDecl)))
+        return recusaNoCampo(QStringLiteral("Tipo de Declaração incorreta."), QString(fiscal::campos::TipoDecl));
+    if (detalhe == QStringLiteral("04") && !RegimePagamentoValido(Texto(tabela, fiscal::campos::RegimePagamento)))
+        return recusaNoCampo(QStringLiteral("Regime de Pagamento incorreto."),
+                             QString(fiscal::campos::RegimePagamento));
     if (produto)
         GravarSeVazio(tabela, fiscal::campos::CodigoProduto, QStringLiteral("0"));
     ZerarCampos(tabela, ambiente.avisos);
     return {};
 }
+
+bool TipoDeclaracaoValido(const QString &tipo) { return tipo == u"N" || tipo == u"R"; }
+
+bool RegimePagamentoValido(const QString &regime) { return regime == u"1" || regime == u"7"; }
 
 } // namespace fiscal::regras

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 
@@ -134,7 +135,10 @@ Status DataSource::edit()
 
 Status DataSource::updateRecord()
 {
+    m_cellRefused = false;
     emit updateRecordRequested();
+    if (std::exchange(m_cellRefused, false))
+        return silentAbort();
     const auto controls = m_controls;
     for (FieldControl *c : controls) {
         if (Status s = c->commit(); !s)
@@ -228,6 +232,8 @@ Status DataSource::beforeAction(RecordAction action, QWidget *parent)
     if (!ds || !ds->isActive())
         return {};
     const bool drops = action == RecordAction::Cancel || action == RecordAction::Delete;
+    if (action == RecordAction::Cancel && ds->isEditing())
+        emit cellEditsDropped();
     if (ds->isEditing() && !drops && action != RecordAction::Edit) {
         if (Status s = updateRecord(); !s)
             return s;
@@ -258,6 +264,7 @@ Status DataSource::cancelRow(QWidget *parent)
     db::Dataset *ds = m_dataset;
     if (!ds || !ds->isActive() || !ds->isEditing())
         return {};
+    emit cellEditsDropped();
     // A new row nobody typed into (only its defaults, set when it was opened) goes
     // without a question; a row put in edit always asks (a field's own events may
     // leave its modified flag clear).

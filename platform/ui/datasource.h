@@ -75,8 +75,10 @@ public:
     Status edit();
     /// Writes into their fields the values typed in the bound controls and in an
     /// open grid cell, not committed yet. Stops at the first value refused, with the
-    /// control's error.
+    /// control's error (a grid's refused cell: the silent abort, the grid has told).
     Status updateRecord();
+    /// Called by a grid while updateRecord() runs: the text of its open cell was refused.
+    void refuseCellText() { m_cellRefused = true; }
 
     /// The window's declaration: what moving off an edited row does (`row`), what
     /// closing the window with an edited row does (`window`) and what its Esc does
@@ -154,11 +156,15 @@ signals:
     /// leave() left the row (stored or dropped): an open cell editor closes with
     /// nothing more to write.
     void rowLeft();
+    /// The user cancels the row's changes: an open cell editor closes without writing
+    /// its text (a refused text is neither stored nor refused again).
+    void cellEditsDropped();
 
 private:
     db::Dataset *m_dataset;
     int m_listener = 0;
     bool m_autoEdit = true;
+    bool m_cellRefused = false;
     std::vector<FieldControl *> m_controls;
     std::vector<QPointer<QWidget>> m_views;
     LeaveRule m_rowRule = LeaveRule::Ask;

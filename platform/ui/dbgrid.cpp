@@ -273,10 +273,19 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     fitColumns();
     connect(m_model, &DatasetModel::updateRecordRequested, this, &DbGrid::commitOpenEditor);
     if (source)
-        connect(source, &DataSource::updateRecordRequested, m_model, [this] { commitOpenEditor(); });
+        connect(source, &DataSource::updateRecordRequested, m_model, [this, source] {
+            commitOpenEditor();
+            // A refused cell stops the post or move that asked for the text.
+            if (m_editor && m_editor == m_refused)
+                source->refuseCellText();
+        });
     if (source) {
         source->addView(this);
         connect(source, &DataSource::rowLeft, this, [this] {
+            if (m_editor)
+                closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+        });
+        connect(source, &DataSource::cellEditsDropped, this, [this] {
             if (m_editor)
                 closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
         });
@@ -511,7 +520,8 @@ bool DbGrid::storeEditor(QWidget *editor, const QString &text, const QModelIndex
 
 void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (editor && editor == m_refused) {
+    // Esc (or a cancel of the row) drops a refused text as any other.
+    if (editor && editor == m_refused && hint != QAbstractItemDelegate::RevertModelCache) {
         // The field refused the text: the editor stays open on it, on its cell.
         QTimer::singleShot(0, this, [this] {
             m_refused = nullptr;

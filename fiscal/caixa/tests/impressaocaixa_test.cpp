@@ -2,13 +2,16 @@
 // sai com a descrição vazia; o saldo anterior e o saldo corrido de cada leiaute (o
 // por conta parte do saldo da própria conta); um cabeçalho por dia; as folhas
 // numeradas a partir da inicial; os totais do sintético; cada leiaute em A4, com os
-// valores com milhar, o CNPJ e a inscrição mascarados e os totais do período.
+// valores sem o ponto dos milhares, o CNPJ e a inscrição mascarados e os totais do
+// período.
 #include "fiscal/caixa/impressaocaixa.h"
 #include "common/relatorios/tests/conferenciarelatorio.h"
 #include "fiscal/caixa/livrocaixa.h"
 #include "fiscal/caixa/tests/caixa_fixture.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/tests/testapplication.h"
+
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -201,9 +204,9 @@ TEST_F(ImpressaoCaixaTest, SinteticoSomaPorContaEPorHistorico)
     EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
 }
 
-// Cada leiaute do livro de uma empresa pequena: A4 sem nada cortado, os valores com
-// milhar, o CNPJ e a inscrição com as máscaras, os totais do período e quem processou
-// (a linha não sai sem escritório).
+// Cada leiaute do livro de uma empresa pequena: A4 sem nada cortado, os valores com a
+// máscara "0.00" (sem o ponto dos milhares) nas linhas, no saldo anterior e nos totais,
+// o CNPJ e a inscrição com as máscaras e quem processou (a linha não sai sem escritório).
 TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
 {
     lancar(QDate(2010, 2, 10), 2000, 0, "0010", "0100");
@@ -217,14 +220,23 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
         LeiauteCaixa leiaute;
         const char *conta;
         const char16_t *totalEntradas, *totalSaidas, *saldoFinal;
+        std::vector<const char16_t *> linhas;  // impressas assim, inteiras
     };
     const Caso casos[] = {
-        {LeiauteCaixa::Simples, "", u"15.000,00", u"1.234,50", u"15.765,50"},
-        {LeiauteCaixa::Analitico, "", u"15.000,00", u"1.234,50", u"15.765,50"},
-        {LeiauteCaixa::AnaliticoPorConta, "0100", u"15.000,00", u"0,00", u"17.000,00"},
-        {LeiauteCaixa::SinteticoPorHistorico, "", u"15.000,00", u"1.234,50", nullptr},
-        {LeiauteCaixa::SinteticoPorConta, "", u"15.000,00", u"1.234,50", nullptr},
+        {LeiauteCaixa::Simples, "", u"15000,00", u"1234,50", u"15765,50",
+         {u"Saldo anterior: 2000,00", u"NF 1 15000,00 0,00 17000,00", u"NF 2 0,00 1234,50 15765,50"}},
+        {LeiauteCaixa::Analitico, "", u"15000,00", u"1234,50", u"15765,50",
+         {u"Saldo anterior: 2000,00", u"VENDA A VISTA 15000,00 0,00 17000,00",
+          u"COMPRA A VISTA 0,00 1234,50 15765,50"}},
+        {LeiauteCaixa::AnaliticoPorConta, "0100", u"15000,00", u"0,00", u"17000,00",
+         {u"Saldo anterior: 2000,00", u"VENDA A VISTA 15000,00 0,00 17000,00"}},
+        {LeiauteCaixa::SinteticoPorHistorico, "", u"15000,00", u"1234,50", nullptr,
+         {u"0010 VENDA A VISTA 15000,00 0,00", u"0020 COMPRA A VISTA 0,00 1234,50"}},
+        {LeiauteCaixa::SinteticoPorConta, "", u"15000,00", u"1234,50", nullptr,
+         {u"0100 VENDAS 15000,00 0,00", u"0200 COMPRAS 0,00 1234,50"}},
     };
+    // Um valor com o ponto dos milhares ("15.000,00"), em qualquer linha impressa.
+    const QRegularExpression comMilhar(QStringLiteral("\\d\\.\\d{3},\\d{2}"));
     for (const Caso &c : casos) {
         const QString nome = QStringLiteral("caixa %1").arg(int(c.leiaute));
         SCOPED_TRACE(nome.toStdString());
@@ -237,7 +249,10 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
         EXPECT_TRUE(texto.contains(QStringLiteral("11.222.333/0001-81"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("110.042.490.114"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << texto.toStdString();
-        EXPECT_FALSE(texto.contains(QStringLiteral("15000,00"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(comMilhar)) << texto.toStdString();
+        const QStringList impressas = texto.split(u'\n');
+        for (const char16_t *linha : c.linhas)
+            EXPECT_TRUE(impressas.contains(QString::fromUtf16(linha))) << QString::fromUtf16(linha).toStdString();
         // O livro simples: "CNPJ(MF):" e o período sem a legenda "RELATÓRIO:".
         const bool simples = c.leiaute == LeiauteCaixa::Simples;
         EXPECT_EQ(texto.contains(QStringLiteral("INSCR. CNPJ(MF):")), !simples) << texto.toStdString();

@@ -3,6 +3,7 @@
 #include "common/regras/facilitadigitacao.h"
 #include "platform/ui/servicehooks.h"
 #include "fiscal/combustiveis/postospb.h"
+#include "fiscal/regras/regrasposto.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
@@ -244,14 +245,14 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
             }
             if (QWidget *tipo = controle(detalhe, campoPB(c::TipoDecl)))
                 m_verificacoes->attach(tipo, [this, tipo](platform::ui::FieldExit &) -> Status {
-                    if (TipoDeclaracaoValido(static_cast<QLineEdit *>(tipo)->text()))
+                    if (regras::TipoDeclaracaoValido(static_cast<QLineEdit *>(tipo)->text()))
                         return {};
                     platform::ui::showInformation(this, QStringLiteral("Tipo de Declaração incorreta."));
                     return platform::ui::silentAbort();
                 });
             if (QWidget *regime = controle(detalhe, campoPB(c::RegimePagamento)))
                 m_verificacoes->attach(regime, [this, regime](platform::ui::FieldExit &) -> Status {
-                    if (RegimePagamentoValido(static_cast<QLineEdit *>(regime)->text()))
+                    if (regras::RegimePagamentoValido(static_cast<QLineEdit *>(regime)->text()))
                         return {};
                     platform::ui::showInformation(this, QStringLiteral("Regime de Pagamento incorreto."));
                     return platform::ui::silentAbort();
@@ -314,11 +315,11 @@ bool TFrmPostosCombustiveisPB::eventFilter(QObject *objeto, QEvent *evento)
     return QDialog::eventFilter(objeto, evento);
 }
 
-void TFrmPostosCombustiveisPB::focarProduto(const QString &detalhe)
+void TFrmPostosCombustiveisPB::focarCampo(const QString &detalhe, const QString &campo)
 {
-    QWidget *produto = controle(detalhe, campoPB(c::CodigoProduto));
-    if (produto && produto->isVisible() && produto->isEnabled() && produto->focusPolicy() != Qt::NoFocus)
-        produto->setFocus(Qt::OtherFocusReason);
+    QWidget *controle = this->controle(detalhe, campo);
+    if (controle && controle->isVisible() && controle->isEnabled() && controle->focusPolicy() != Qt::NoFocus)
+        controle->setFocus(Qt::OtherFocusReason);
 }
 
 void TFrmPostosCombustiveisPB::PesquisaProduto(const QString &detalhe)

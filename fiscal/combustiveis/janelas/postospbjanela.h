@@ -56,9 +56,10 @@ public:
 
     /// F2 no produto de 88-19 ou 88-20.
     void PesquisaProduto(const QString &detalhe);
-    /// O período recusado de 88-19 ou 88-20 leva o foco ao produto do registro, quando
-    /// ele pode recebê-lo (visível na página mostrada e habilitado).
-    void focarProduto(const QString &detalhe);
+    /// A linha recusada ao gravar leva o foco ao campo em falta (o produto de 88-19 ou
+    /// 88-20, o tipo de declaração...), quando ele pode recebê-lo (visível na página
+    /// mostrada e habilitado).
+    void focarCampo(const QString &detalhe, const QString &campo);
 
 public slots:
     void reject() override;

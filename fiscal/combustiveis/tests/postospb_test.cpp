@@ -37,17 +37,10 @@ TEST_F(ProdutoPostoTest, NumeroDaOCodigoECodigoGravadoContinuaOMesmoItem)
     }
 }
 
-TEST(ConferenciasPostoTest, PeriodoTipoERegime)
+TEST(ConferenciasPostoTest, PeriodoDigitado)
 {
     EXPECT_TRUE(PeriodoDigitadoValido(QStringLiteral("13/2010")));  // o mês é conferido ao gravar
     EXPECT_FALSE(PeriodoDigitadoValido(QStringLiteral("05/20")));
-    EXPECT_TRUE(TipoDeclaracaoValido(QStringLiteral("N")));
-    EXPECT_TRUE(TipoDeclaracaoValido(QStringLiteral("R")));
-    EXPECT_FALSE(TipoDeclaracaoValido(QStringLiteral("n")));
-    EXPECT_FALSE(TipoDeclaracaoValido(QString()));
-    EXPECT_TRUE(RegimePagamentoValido(QStringLiteral("7")));
-    EXPECT_FALSE(RegimePagamentoValido(QString()));
-    EXPECT_FALSE(RegimePagamentoValido(QStringLiteral("2")));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ struct Estacao {
         a.janelaCupomAberta = [] { return false; };
         a.janelaSintegraAberta = [] { return false; };
         a.janelaPostosAberta = [] { return false; };
-        a.focarProdutoPosto = [](const QString &) {};
+        a.focarCampoPosto = [](const QString &, const QString &) {};
         a.cadastrarFornecedor = [](const QString &) {};
         dm2 = std::make_unique<dados::TDM2>(a, &sessao);
         dm2->LigarPrimeiroModulo(&empresas, &fornecedores);

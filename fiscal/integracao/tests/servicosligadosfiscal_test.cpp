@@ -98,8 +98,8 @@ TEST_F(ServicosLigadosFiscalTest, JanelasDosMenusAbremComOsServicosLigados)
                           if (const QString f = unconnectedHooks(janela); !f.isEmpty())
                               soltos << nome + u": " + f;
                           if (qobject_cast<combustiveis::janelas::TFrmPostosCombustiveisPB *>(janela)
-                              && !(dados->janelasDasRegras().focarProdutoPosto && dados->janelasDasRegras().postosAberta))
-                              soltos << nome + u": focarProdutoPosto";
+                              && !(dados->janelasDasRegras().focarCampoPosto && dados->janelasDasRegras().postosAberta))
+                              soltos << nome + u": focarCampoPosto";
                       },
                       [](QDialog *janela) {
                           if (qobject_cast<janelas::TPesquisaEmpresa *>(janela))
@@ -110,7 +110,7 @@ TEST_F(ServicosLigadosFiscalTest, JanelasDosMenusAbremComOsServicosLigados)
     }
     EXPECT_TRUE(soltos.isEmpty()) << soltos.join(u'\n').toStdString();
     EXPECT_GT(vistas.size(), 50) << vistas.join(u'\n').toStdString();
-    EXPECT_FALSE(dados->janelasDasRegras().focarProdutoPosto) << "fechada a janela dos postos, o foco se desliga";
+    EXPECT_FALSE(dados->janelasDasRegras().focarCampoPosto) << "fechada a janela dos postos, o foco se desliga";
 }
 
 // Cadastro de itens pelo menu: o item gravado com um CNPJ de fornecedor que o cadastro

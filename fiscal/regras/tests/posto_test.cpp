@@ -73,8 +73,63 @@ TEST_F(RegrasPosto, PeriodoDoisTemMensagemPropriaEFocoNoProduto)
     gravar(dm2->PB8820, "Periodo", QStringLiteral("13/2010"));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->PB8820.post()));
     EXPECT_EQ(dialogos.textos(), QStringList{QStringLiteral("Período 2 informado incorretamente.")});
-    EXPECT_EQ(amb.focosProduto, 1);
+    EXPECT_EQ(amb.camposFocados, QStringList{QStringLiteral("CodigoProduto")});
 }
+
+// O tipo de declaração e o regime de pagamento que a janela recusa ao sair do campo
+// também são recusados ao gravar, com o foco de volta ao campo; nada se grava.
+struct CasoDeclaracao {
+    const char *nome;
+    const char *detalhe;
+    const char *campo;
+    const char *valor;
+    const char *mensagem;  // vazio: aceito
+};
+
+class DeclaracaoDoPosto : public ModuloTeste, public testing::WithParamInterface<CasoDeclaracao> {};
+
+TEST_P(DeclaracaoDoPosto, RecusadaAoGravar)
+{
+    const CasoDeclaracao &k = GetParam();
+    amb.postosAberta = true;
+    platform::db::Table *t = k.detalhe == std::string("04")   ? &dm2->PB8804
+                             : k.detalhe == std::string("18") ? &dm2->PB8818
+                                                              : &dm2->PB8801;
+    abrir({t});
+    ASSERT_TRUE(t->insert().ok());
+    gravar(*t, "Periodo", QStringLiteral("01/2010"));
+    if (k.detalhe == std::string("18"))
+        gravar(*t, "TipoDecl", QStringLiteral("N"));
+    gravar(*t, k.campo, QString::fromLatin1(k.valor));
+    const platform::Status s = t->post();
+    const QString mensagem = QString::fromUtf8(k.mensagem);
+    if (mensagem.isEmpty()) {
+        EXPECT_TRUE(s.ok());
+        EXPECT_EQ(t->recordCount(), 1);
+        EXPECT_TRUE(amb.camposFocados.isEmpty());
+        return;
+    }
+    EXPECT_TRUE(platform::ui::isSilentAbort(s));
+    EXPECT_EQ(dialogos.textos(), QStringList{mensagem});
+    EXPECT_EQ(amb.camposFocados, QStringList{QString::fromLatin1(k.campo)});
+    EXPECT_TRUE(t->isEditing());
+    ASSERT_TRUE(t->cancel().ok());
+    EXPECT_EQ(t->recordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DeclaracaoDoPosto,
+    testing::Values(CasoDeclaracao{"tipo_N", "01", "TipoDecl", "N", ""},
+                    CasoDeclaracao{"tipo_R", "01", "TipoDecl", "R", ""},
+                    CasoDeclaracao{"tipo_minusculo", "01", "TipoDecl", "n", "Tipo de Declaração incorreta."},
+                    CasoDeclaracao{"tipo_vazio_18", "18", "TipoDecl", "", "Tipo de Declaração incorreta."},
+                    CasoDeclaracao{"tipo_x_04", "04", "TipoDecl", "x", "Tipo de Declaração incorreta."},
+                    CasoDeclaracao{"regime_7", "04", "RegimePagamento", "7", ""},
+                    CasoDeclaracao{"regime_5", "04", "RegimePagamento", "5", "Regime de Pagamento incorreto."},
+                    CasoDeclaracao{"regime_vazio", "04", "RegimePagamento", "", "Regime de Pagamento incorreto."},
+                    // O regime de pagamento do 18 não tem conferência.
+                    CasoDeclaracao{"regime_18_livre", "18", "RegimePgto", "5", ""}),
+    [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(RegrasPosto, CancelarOProdutoEncerraSemMensagem)
 {

@@ -35,7 +35,7 @@ public:
     QMap<QString, QString> configuracao;
     bool cupomAberta = false, sintegraAberta = false, postosAberta = false;
     QStringList fornecedoresPedidos;
-    int focosProduto = 0;
+    QStringList camposFocados;  ///< os campos da janela dos postos que receberam o foco
     QString exercicio = QStringLiteral("2010");
     QString codigo = QStringLiteral("0001");
     /// Se a pasta já recebeu as tabelas vazias (a cópia do modelo): nada é criado.
@@ -115,7 +115,7 @@ public:
         a.janelaCupomAberta = [this] { return cupomAberta; };
         a.janelaSintegraAberta = [this] { return sintegraAberta; };
         a.janelaPostosAberta = [this] { return postosAberta; };
-        a.focarProdutoPosto = [this](const QString &) { ++focosProduto; };
+        a.focarCampoPosto = [this](const QString &, const QString &campo) { camposFocados << campo; };
         a.cadastrarFornecedor = [this](const QString &cnpj) { fornecedoresPedidos << cnpj; };
         return a;
     }
