@@ -274,7 +274,12 @@ Status DataSource::cancelRow(QWidget *parent)
         if (Status s = beforeAction(RecordAction::Cancel, parent); !s)
             return s;
     // The window's own step may have left the row already.
-    return ds->isEditing() ? ds->cancel() : Status{};
+    if (ds->isEditing())
+        if (Status s = ds->cancel(); !s)
+            return s;
+    // The row's changes are gone: an open cell closes without writing its text back.
+    emit rowLeft();
+    return {};
 }
 
 Status DataSource::leave(QWidget *parent, bool byEsc)

@@ -156,8 +156,8 @@ signals:
     /// leave() left the row (stored or dropped): an open cell editor closes with
     /// nothing more to write.
     void rowLeft();
-    /// The user cancels the row's changes: an open cell editor closes without writing
-    /// its text (a refused text is neither stored nor refused again).
+    /// The user cancels the row's changes: an open cell editor holding a refused text
+    /// closes without writing it (it is neither stored nor refused again).
     void cellEditsDropped();
 
 private:

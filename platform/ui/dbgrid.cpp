@@ -285,8 +285,11 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
             if (m_editor)
                 closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
         });
+        // The row's cancel: a cell whose text was refused closes without it before the
+        // question (it would be refused again when the question takes the focus); any
+        // other open cell stays as typed, so "Não" keeps it.
         connect(source, &DataSource::cellEditsDropped, this, [this] {
-            if (m_editor)
+            if (m_editor && m_editor == m_refused)
                 closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
         });
     }

@@ -570,6 +570,28 @@ TEST_F(EditableGridTest, RefusedTextKeepsTheEditorAndTheRow)
     EXPECT_EQ(grid->cellEditor(), nullptr);
 }
 
+// The row's cancel asks first: "Não" keeps the cell open with what was typed, "Sim"
+// drops it with the row's other changes.
+TEST_F(EditableGridTest, CancellingTheRowKeepsTheOpenCellUntilTheAnswer)
+{
+    QLineEdit *editor = openLineEditor(0, Nome);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Beatriz"));
+    settle();
+    ASSERT_TRUE(table->isEditing());
+    user.press(Button::No);
+    EXPECT_FALSE(source->cancelRow(grid.get()).ok());
+    settle();
+    ASSERT_EQ(grid->cellEditor(), editor) << "Não: the cell stays open";
+    EXPECT_EQ(editor->text(), QStringLiteral("Beatriz"));
+    user.press(Button::Yes);
+    EXPECT_TRUE(source->cancelRow(grid.get()).ok());
+    settle();
+    EXPECT_EQ(grid->cellEditor(), nullptr);
+    EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
+}
+
 TEST_F(EditableGridTest, APostFromOutsideTakesTheTextStillBeingTyped)
 {
     QLineEdit *editor = openLineEditor(0, Nome);
