@@ -157,7 +157,8 @@ std::function<platform::Result<QString>(QWidget *)> arquivoImportacaoItens(const
         auto nome = tabelas::NomeArquivoEmpresa(u"Item", codigo);
         if (!nome)
             return nome.error();
-        const platform::db::TableFile arquivo(QDir(estado.PastaDados).filePath(ano->trimmed()), *nome);
+        // A pasta de dados desta máquina (o estado guarda a forma do escritório, "C:\...").
+        const platform::db::TableFile arquivo(QDir(dados.pastas().dados).filePath(ano->trimmed()), *nome);
         if (!arquivo.exists()) {
             platform::ui::showPlain(dono, QStringLiteral("Tabela inexistente."));
             return platform::ui::silentAbort();

@@ -464,6 +464,53 @@ TEST_F(ProgramaFiscalTest, ItensDoMenuAbremNoSegundoModuloComAsRegrasDoPrograma)
     EXPECT_EQ(dm2.Itens.recordCount(), 2);
 }
 
+// "Importar Itens do Exercício Anterior" no cadastro de itens da empresa 0007: o
+// exercício anterior e a empresa escolhidos, os itens dela naquele exercício são
+// copiados para o cadastro aberto.
+TEST_F(ProgramaFiscalTest, ItensImportadosDoExercicioAnterior)
+{
+    partidaDoModelo = true;  // parte de uma raiz já partida
+    partir();
+    cadastrarEmpresaPeloMenu("0007", "Sete Comercio Ltda");
+    const QString anterior = QString::number(estado.ExercicioAtual.toInt() - 1);
+    const QString pasta = QDir(dados->pastas().dados).filePath(anterior);
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    {
+        const auto *def = fiscal::tabelas::CarregarEstrutura("ITEM.DB");
+        ASSERT_NE(def, nullptr);
+        ASSERT_TRUE(platform::db::TableFile(pasta, QStringLiteral("Item0007.DB"))
+                        .create(fiscal::tabelas::DefinicaoTabela(*def))
+                        .ok());
+        platform::db::Table origem(&sessao);
+        origem.setDatabaseName(pasta);
+        origem.setTableName(QStringLiteral("Item0007.DB"));
+        ASSERT_TRUE(origem.open().ok());
+        for (const char *descricao : {"PARAFUSO", "PORCA"}) {
+            ASSERT_TRUE(origem.append().ok());
+            origem.field(QStringLiteral("DscrItem")).setAsString(QString::fromLatin1(descricao));
+            origem.field(QStringLiteral("Undd")).setAsString(QStringLiteral("UN"));
+            for (const char *cvf : {campos::CVFIcmsCmpr, campos::CVFIpiCmpr, campos::CVFIcmsVnda, campos::CVFIpiVnda})
+                origem.field(QString::fromLatin1(cvf)).setAsString(QStringLiteral("1"));
+            ASSERT_TRUE(origem.post().ok());
+        }
+    }
+    usuario.clearRequests();
+    escolherNoSeletor(*dados, QStringLiteral("0007"));
+    usuario.press(Button::Yes);  // as tabelas do ano da empresa
+    int importados = -1;
+    whenModalShows<janelas::TFrmCadItens>([&](janelas::TFrmCadItens *cadastro) {
+        usuario.type(anterior);  // "Informe o exercício:"
+        escolherNoSeletor(*dados, QStringLiteral("0007"));
+        const platform::Status s = cadastro->ImportarClick(false);
+        EXPECT_TRUE(s.ok()) << (s.ok() ? std::string() : s.error().text().toStdString());
+        importados = static_cast<int>(dados->dm2().Itens.recordCount());
+        cadastro->BitBtn3()->click();
+    });
+    acao(u"CadastroDeItensClick")->trigger();
+    EXPECT_FALSE(usuario.texts().contains(QStringLiteral("Tabela inexistente."))) << semResposta().toStdString();
+    EXPECT_EQ(importados, 2) << usuario.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(ProgramaFiscalTest, MascaraDoCfopNosQuatroLivrosPeloExercicio)
 {
     partidaDoModelo = true;  // parte de uma raiz já partida
