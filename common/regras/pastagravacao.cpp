@@ -54,6 +54,12 @@ QString CaminhoDigitado(const QString &digitado)
     return Paths::nativePath(caminho).valueOr(caminho);
 }
 
+QString ArquivoDoDialogo(const QString &devolvido)
+{
+    const QString nome = QFileInfo(devolvido).fileName();
+    return FormaDoEscritorio(nome) ? CaminhoDigitado(nome) : devolvido;
+}
+
 QString PastaInicialAbertura(const QString &atual)
 {
     if (!atual.trimmed().isEmpty())

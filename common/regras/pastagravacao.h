@@ -19,6 +19,11 @@ QString PastaInicialGravacao(const QString &lembrada, const QString &padrao);
 /// escritório ("C:\\Ecf\\e14.txt") vai para a pasta da unidade; os outros ficam como estão.
 QString CaminhoDigitado(const QString &digitado);
 
+/// O arquivo que um diálogo de gravação ou de abertura devolve, como caminho desta
+/// máquina: um nome digitado na forma do escritório ("A:\\VornEscrita.001") chega
+/// juntado à pasta mostrada, e vale o caminho digitado; os outros ficam como estão.
+QString ArquivoDoDialogo(const QString &devolvido);
+
 /// A pasta em que começa o diálogo de abertura de um arquivo: a do caminho digitado
 /// (`atual`), quando há um; senão a raiz do disco C: do escritório.
 QString PastaInicialAbertura(const QString &atual);

@@ -1,6 +1,7 @@
 // As janelas dos arquivos de declaração ligadas à janela principal.
 #include "fiscal/integracao/janelasdeclaracoes.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/integracao/escolhaempresa.h"
@@ -155,8 +156,9 @@ D::janelas::ServicosGia servicosGia(const QPointer<janelas::TEFPrinc> &janela, M
         // A pasta do programa da GIA (C:\GIA40), quando a unidade C: existe.
         const auto c = platform::settings::Paths::driveFolder(u"C:");
         const QString inicial = c && !c->isEmpty() ? QDir(*c).filePath(QStringLiteral("GIA40/") + nome) : nome;
-        const QString escolhido = QFileDialog::getSaveFileName(dono, QStringLiteral("Exportação para GIA - Versão 4.0"),
-                                                               inicial, QStringLiteral("Arquivo de texto (*.TXT)"));
+        const QString escolhido = comum::ArquivoDoDialogo(
+            QFileDialog::getSaveFileName(dono, QStringLiteral("Exportação para GIA - Versão 4.0"),
+                inicial, QStringLiteral("Arquivo de texto (*.TXT)")));
         if (escolhido.isEmpty())
             return std::nullopt;
         return escolhido;

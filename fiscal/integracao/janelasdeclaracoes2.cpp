@@ -61,8 +61,9 @@ platform::Status exportarIpm(const QPointer<janelas::TEFPrinc> &janela, ModulosF
     const QString nome = declaracoes::SomenteNumero(empresa.inscricaoEstadual) + QStringLiteral(".TXT");
     // O diálogo começa no disquete do escritório ("A:\\").
     const QString inicio = QDir(comum::PastaInicialGravacao({}, QStringLiteral("A:\\"))).filePath(nome);
-    const QString caminho = QFileDialog::getSaveFileName(janela, QStringLiteral("Salvar"), inicio,
-                                                         QStringLiteral("Arquivos de texto (*.txt)"));
+    const QString caminho = comum::ArquivoDoDialogo(
+        QFileDialog::getSaveFileName(janela, QStringLiteral("Salvar"), inicio,
+            QStringLiteral("Arquivos de texto (*.txt)")));
     if (caminho.isEmpty())
         return {};
     if (const auto s = declaracoes::GravarArquivoDeclaracao(caminho, arquivo->conteudo); !s) {
@@ -91,8 +92,9 @@ std::function<std::optional<QString>(QWidget *, const QString &)> salvarNaPasta(
 {
     return [titulo, nome](QWidget *dono, const QString &pasta) -> std::optional<QString> {
         const QString escolhido =
-            QFileDialog::getSaveFileName(dono, titulo, pasta.isEmpty() ? nome : QDir(pasta).filePath(nome),
-                                         QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)"));
+            comum::ArquivoDoDialogo(
+                QFileDialog::getSaveFileName(dono, titulo, pasta.isEmpty() ? nome : QDir(pasta).filePath(nome),
+                    QStringLiteral("Arquivos de texto (*.txt);;Todos (*.*)")));
         if (escolhido.isEmpty())
             return std::nullopt;
         return escolhido;

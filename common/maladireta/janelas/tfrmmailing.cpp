@@ -1,5 +1,6 @@
 #include "common/maladireta/janelas/tfrmmailing.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/email/contaemail.h"
 #include "common/janelas/emaillog.h"
 #include "common/regras/facilitadigitacao.h"
@@ -263,7 +264,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
     abas->addTab(new QLabel(coringas), u"Coringas"_s);
 
     connect(adicionar, &QPushButton::clicked, this, [this] {
-        const QString arquivo = QFileDialog::getOpenFileName(this, u"Adicionar arquivo"_s);
+        const QString arquivo = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(this, u"Adicionar arquivo"_s));
         if (!arquivo.isEmpty())
             m_anexos->addItem(arquivo);
     });

@@ -59,4 +59,25 @@ TEST_F(PastaGravacaoTest, LembradaQuandoExisteSenaoAPadrao)
     EXPECT_FALSE(QFileInfo::exists(na("D")));
 }
 
+// O arquivo que o diálogo devolve: o nome digitado na forma do escritório chega juntado à
+// pasta mostrada ("…/C/A:\VornEscrita.001") e vale o caminho digitado; os outros ficam.
+TEST_F(PastaGravacaoTest, ArquivoDigitadoNaFormaDoEscritorioNoDialogo)
+{
+    struct Caso {
+        const char *nome;
+        QString devolvido;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"disquete digitado", na("C") + QStringLiteral("/A:\\VornEscrita.001"), na("A/VornEscrita.001")},
+        {"minúsculas", na("C/Sefip") + QStringLiteral("/c:\\Sefip\\SEFIP.RE"), na("C/Sefip/SEFIP.RE")},
+        {"escolhido na lista", na("C/Sefip/SEFIP.RE"), na("C/Sefip/SEFIP.RE")},
+        {"cancelado", QString(), QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(comum::ArquivoDoDialogo(c.devolvido), c.esperado);
+    }
+}
+
 } // namespace

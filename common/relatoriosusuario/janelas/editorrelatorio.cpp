@@ -1,5 +1,6 @@
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/relatoriosusuario/janelas/tfrmcriaprmt.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
@@ -300,8 +301,9 @@ bool EditorRelatorio::salvar()
     if (caminho.isEmpty()) {
         caminho = !m_nomeNovo.isEmpty()
                       ? m_nomeNovo
-                      : QFileDialog::getSaveFileName(this, u"Vorn Gerador de Relatórios"_s, m_pasta,
-                                                     u"Relatório Vorn (*.vrel)"_s);
+                      : comum::ArquivoDoDialogo(
+                          QFileDialog::getSaveFileName(this, u"Vorn Gerador de Relatórios"_s, m_pasta,
+                              u"Relatório Vorn (*.vrel)"_s));
         if (caminho.isEmpty())
             return false;
         if (!caminho.endsWith(u".vrel"_s, Qt::CaseInsensitive))

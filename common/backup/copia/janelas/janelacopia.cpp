@@ -2,6 +2,7 @@
 #include "common/backup/copia/janelas/janelacopia.h"
 
 #include "common/backup/caminhosbackup.h"
+#include "common/regras/pastagravacao.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 
@@ -160,7 +161,7 @@ JanelaCopia::JanelaCopia(const ContextoCopia &contexto, const TextosCopia &texto
         } else {
             const QString f = QFileDialog::getSaveFileName(this, titulo, PastaInicialCopia() + u'/' + nome, filtro);
             if (!f.isEmpty())
-                escolhido = f;
+                escolhido = comum::ArquivoDoDialogo(f);
         }
         if (escolhido) {
             m_memo->clear();
