@@ -3,10 +3,12 @@
 #include "common/relatoriosusuario/executorrelatorio.h"
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
+#include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/fieldcontrols.h"
@@ -172,9 +174,9 @@ platform::Status TFrmMeusRelatorios::garantirTipoDoRelatorio()
 
 void TFrmMeusRelatorios::SpeedButton1Click()
 {
-    const QString caminho = QFileDialog::getOpenFileName(
+    const QString caminho = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
         this, u"Vorn Gerador de Relatórios"_s, m_ctx.pastaRelatorios,
-        u"Relatório criado pelo usuário (*.vrel);;Relatório do gerador antigo (*.frf);;Todos os arquivos (*)"_s);
+        u"Relatório criado pelo usuário (*.vrel);;Relatório do gerador antigo (*.frf);;Todos os arquivos (*)"_s));
     if (!caminho.isEmpty())
         escolherArquivo(caminho);
 }
@@ -190,7 +192,10 @@ void TFrmMeusRelatorios::escolherArquivo(const QString &caminho)
                 return s;
         if (auto s = m_fonteRelatorios->updateRecord(); !s)
             return s;
-        m_menu2.field(kArqExec).setAsString(QFileInfo(caminho).absoluteFilePath());
+        // Guardado na forma do escritório ("C:\Jub\...\x.vrel"), que as outras estações e
+        // uma raiz de dados mudada de lugar também leem.
+        const QString nativo = QFileInfo(caminho).absoluteFilePath();
+        m_menu2.field(kArqExec).setAsString(platform::settings::Paths::windowsPath(nativo).value_or(nativo));
         if (auto s = garantirTipoDoRelatorio(); !s)
             return s;
         return m_menu2.post();
@@ -204,7 +209,7 @@ void TFrmMeusRelatorios::BttnConfigurarClick()
         return;
     }
     const bool temRelatorios = m_menu2.isActive() && !m_menu2.isEmpty();
-    const QString arquivo = (temRelatorios ? m_menu2 : m_menu1).field(kArqExec).asString().trimmed();
+    const QString arquivo = comum::CaminhoDigitado((temRelatorios ? m_menu2 : m_menu1).field(kArqExec).asString());
     DefinicaoRelatorio definicao;
     QString caminho;
     if (!arquivo.isEmpty() && QFileInfo::exists(arquivo)) {
@@ -236,7 +241,7 @@ void TFrmMeusRelatorios::BttnImprimirClick()
         platform::ui::showError(this, u"O arquivo MenuUsr1.db não foi encontrado.\n       Entre em contato com a Vorn       "_s);
         return;
     }
-    const QString arquivo = m_menu2.isActive() ? m_menu2.field(kArqExec).asString().trimmed() : QString();
+    const QString arquivo = m_menu2.isActive() ? comum::CaminhoDigitado(m_menu2.field(kArqExec).asString()) : QString();
     if (arquivo.isEmpty()) {
         platform::ui::showError(this, u"Arquivo de configuração do relatório não especificado pelo usuário."_s);
         m_arquivo->setFocus();

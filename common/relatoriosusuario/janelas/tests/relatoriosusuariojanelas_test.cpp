@@ -10,6 +10,7 @@
 
 #include "platform/db/tests/dbfixture.h"
 #include "platform/report/exports.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/navigator.h"
@@ -18,12 +19,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -210,8 +213,12 @@ TEST_F(MeusRelatoriosTest, CriaNoEditorGravaEImprimeComParametro)
     ASSERT_TRUE(janela.navegadorRelatorios()->run(Navigator::Action::Post).ok());
     EXPECT_EQ(m_menu2->field(u"IDMenuUsr1"_s).asInteger(), m_menu1->field(u"UsoVorn"_s).asInteger());
 
-    // "Configurar" abre o editor num relatório novo; o arquivo gravado vai para o relatório.
-    const QString arquivo = folder() + u"/recibo.vrel"_s;
+    // "Configurar" abre o editor num relatório novo; o arquivo gravado vai para o relatório,
+    // guardado na forma do escritório (a pasta C: do escritório fica na raiz dos dados).
+    platform::settings::Paths::setRoot(folder());
+    const auto semRaiz = qScopeGuard([] { platform::settings::Paths::setRoot(QString()); });
+    ASSERT_TRUE(QDir().mkpath(folder() + u"/C/Jub/RltrUser"_s));
+    const QString arquivo = folder() + u"/C/Jub/RltrUser/recibo.vrel"_s;
     janela.aoAbrirEditor = [&](comum::janelas::EditorRelatorio &editor) {
         editor.titulo()->setText(u"Recibo"_s);
         editor.novaBanda(comum::TipoBanda::Titulo, 40);
@@ -229,7 +236,7 @@ TEST_F(MeusRelatoriosTest, CriaNoEditorGravaEImprimeComParametro)
     };
     janela.BttnConfigurarClick();
     ASSERT_TRUE(QFile::exists(arquivo));
-    EXPECT_EQ(m_menu2->field(u"ArqExec"_s).asString(), arquivo);
+    EXPECT_EQ(m_menu2->field(u"ArqExec"_s).asString(), u"C:\\Jub\\RltrUser\\recibo.vrel"_s);
 
     // Imprime: pergunta a empresa, depois o parâmetro.
     responderParametros({u"150,5"_s});
