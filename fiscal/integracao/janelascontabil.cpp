@@ -12,6 +12,7 @@
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/nomearquivo.h"
 #include "platform/errors/abort.h"
+#include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 #include "platform/text/brdate.h"
@@ -76,6 +77,15 @@ void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
 {
     if (!janela)
         return;
+    // Sem a tabela dos códigos da empresa no exercício o atalho só avisa (ela é criada
+    // pela criação de tabelas do menu Ferramentas).
+    const auto dcca = tabelas::NomeArquivoEmpresa(u"DCCA", dados.empresaAtual().codigoEmpresaAtual());
+    if (!dcca || !platform::db::TableFile(dados.pastas().exercicio, *dcca).exists()) {
+        platform::ui::showPlain(dono, QStringLiteral("Não existe tabela para a empresa ") + dados.empresaAtual().razaoSocialAtual()
+                                          + QStringLiteral("\rno exercício de ") + janela->estado().ExercicioAtual
+                                          + QStringLiteral(". Acesse a opção Criação de Tabelas do\r       menu Ferramentas    "));
+        return;
+    }
     // Os códigos da empresa no exercício, mesmo quando a janela de origem tinha os gerais.
     for (const auto &[conjunto, prefixo] : {std::pair{u"DM2.HCCA", u"HCCA"}, std::pair{u"DM2.DCCA", u"DCCA"}})
         if (Status s = Abrir(*janela, dados, QString::fromUtf16(conjunto), QString::fromUtf16(prefixo), true,

@@ -13,6 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QAction>
 #include <QTest>
 #include <QToolButton>
 
@@ -96,6 +99,30 @@ protected:
             windowtest::waitFor([aberta] { return !aberta || !aberta->isVisible(); }, "a janela fechar");
     }
 };
+
+// O atalho do CCA na edição da conta, sem a tabela dos códigos da empresa no exercício:
+// a mensagem que manda criar as tabelas pelo menu Ferramentas, nada criado.
+TEST_F(PlanoContasMenuTest, AtalhoDoCcaSemATabelaDaEmpresaSoAvisa)
+{
+    const QString pasta = dados->pastas().exercicio;
+    sessao.closeFolder(pasta);
+    const QString dcca = platform::db::tablePath(pasta, QStringLiteral("DCCA0007.DB"));
+    ASSERT_TRUE(QFile::remove(dcca));
+    usuario.clearRequests();
+    alterar("111.001-5", [](janelas::TEditaConta *e) {
+        QAction *atalho = nullptr;
+        for (QAction *a : e->actions())
+            if (a->text() == u"Atalho p/ Cadastrar Cód. Contab. Autom. (CCA)")
+                atalho = a;
+        ASSERT_NE(atalho, nullptr);
+        atalho->trigger();
+    });
+    EXPECT_EQ(usuario.texts().value(0),
+              QStringLiteral("Não existe tabela para a empresa SETE COMERCIO LTDA\rno exercício de ")
+                  + estado.ExercicioAtual + QStringLiteral(". Acesse a opção Criação de Tabelas do\r       menu Ferramentas    "))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dcca)) << "o atalho não cria a tabela";
+}
 
 // Uma contra partida que não é conta do plano, ou que é sintética, é recusada com
 // "Conta inválida." ao sair do campo e no "&OK", o foco fica nela e nada é gravado;
