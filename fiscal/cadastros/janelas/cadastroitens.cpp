@@ -382,6 +382,13 @@ TAlteraCadItem::TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, pl
     setWindowTitle(QStringLiteral("SPED - Alterações no Cadastro de Item"));
     Panel4()->setText(QStringLiteral("SPED - Alterações no Cadastro de Item"));
     ScrollBox1()->hide();
+    // Só "&Fechar" (e Esc): fechar com a linha em digitação é recusado, nada é gravado
+    // nem cancelado por ele.
+    BitBtn2()->hide();
+    BitBtn3()->setText(QStringLiteral("&Fechar"));
+    BitBtn3()->setToolTip(QStringLiteral("Fechar Tela"));
+    disconnect(BitBtn3(), &QPushButton::clicked, nullptr, nullptr);
+    connect(BitBtn3(), &QPushButton::clicked, this, &TAlteraCadItem::reject);
     auto *fonte = new platform::ui::DataSource(&alteracoes, this);
     setDataSource(fonte);
     // Fechar com uma linha em digitação não sai: o usuário grava ou cancela antes.
@@ -410,6 +417,16 @@ TAlteraCadItem::TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, pl
                                    {nomeCampoItem(c::Dt_Ini), QStringLiteral("Data inicial")},
                                    {nomeCampoItem(c::Dt_Fin), QStringLiteral("Data final")}});
     corpo()->addWidget(m_grade, 1);
+}
+
+void TAlteraCadItem::reject()
+{
+    // "&Fechar" e Esc: só fecha; com a linha em digitação, o usuário grava ou cancela antes.
+    if (m_alteracoes.isEditing()) {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return;
+    }
+    QDialog::reject();
 }
 
 void TAlteraCadItem::closeEvent(QCloseEvent *evento)

@@ -70,6 +70,9 @@ public:
     TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, platform::db::Dataset &alteracoes);
     platform::ui::DbGrid *DBGrid1() const { return m_grade; }
 
+    /// Esc fecha como "&Fechar" (recusado com a linha em digitação).
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *evento) override;
 

@@ -217,4 +217,22 @@ TEST_F(CadastroItensTest, CodigoRepetidoAvisaNaInclusao)
     EXPECT_FALSE(edit(c::CodgItemForn)->hasFocus()) << "o aviso não prende o foco";
 }
 
+// "SPED - Alterações no Cadastro de Item": só "&Fechar" ("Fechar Tela"), e Esc fecha
+// como ele; o "OK" e o "Cancelar" do formulário-base não aparecem.
+TEST_F(CadastroItensTest, AlteracoesSpedSoComOFechar)
+{
+    QPointer<fiscal::janelas::TAlteraCadItem> log =
+        new fiscal::janelas::TAlteraCadItem(nullptr, dm2().Itens, dm2().TbItem_Alt);
+    log->show();
+    log->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    EXPECT_FALSE(log->BitBtn2()->isVisible()) << "sem o OK";
+    EXPECT_EQ(log->BitBtn3()->text(), QStringLiteral("&Fechar"));
+    EXPECT_EQ(log->BitBtn3()->toolTip(), QStringLiteral("Fechar Tela"));
+    QTest::keyClick(log, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!log || !log->isVisible()) << "Esc fecha";
+    delete log.data();
+}
+
 } // namespace
