@@ -315,6 +315,16 @@ bool TLancaCaixa::ValidacaoCampos()
                 platform::ui::showError(this, s.error());
             return false;
         }
+    // A data de outro exercício não se grava, seja qual for o caminho até aqui (o clique
+    // num botão depois da mensagem do campo não a confere de novo ao sair).
+    if (!m_caixa.field(c::Data).isNull()) {
+        const QString data = m_caixa.field(c::Data).asDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (const std::optional<QString> fora = caixa::RecusaDataCaixa(data, m_exercicio)) {
+            platform::ui::showInformation(this, *fora);
+            m_data->setFocus();
+            return false;
+        }
+    }
     const auto recusa = caixa::RecusaLancamentoCaixa(m_caixa.field(c::Data).isNull(), texto(c::Entrada_Saida),
                                                      m_caixa.field(c::Entrada).isNull(),
                                                      m_caixa.field(c::Saida).isNull());

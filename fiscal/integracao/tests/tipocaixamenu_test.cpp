@@ -193,4 +193,49 @@ void TipoCaixaMenuTest::dataEmBrancoNaoSaiEDizOExercicio(bool cursorSobreFechar)
     EXPECT_EQ(linhasGravadas, 0);
 }
 
+// A data de outro exercício, digitada por último e nunca deixada (o "&OK" pelo Alt+O
+// não tira o foco dela), com o valor já digitado: a mensagem do exercício, a janela
+// fica e nada é gravado.
+TEST_F(TipoCaixaMenuTest, DataDeOutroExercicioNaoSeGravaPeloOk)
+{
+    const QString mensagem = QStringLiteral("A data informada é de um exercício diferente do atual.");
+    const QString ano = principal->estado().ExercicioAtual;
+    const QString outroAno = QString::number(ano.toInt() + 1);
+    bool viu = false;
+    QStringList mensagensDoOk;
+    qint64 linhasGravadas = -1;
+    lancamentoPeloMenu(
+        viu,
+        [&](janelas::TLancaCaixa *lancamento) {
+            tecla(Qt::Key_Home);
+            for (const QChar c : QStringLiteral("1005") + ano)
+                tecla(Qt::Key(c.toLatin1()));
+            tecla(Qt::Key_Tab);
+            tecla(Qt::Key_E, Qt::AltModifier);  // "Entrada"
+            QTest::qWaitFor([lancamento] { return lancamento->RbEntrada()->isChecked(); }, 1000);
+            tecla(Qt::Key_Tab);
+            for (const char c : std::string("20"))
+                tecla(Qt::Key(c));
+            // De volta à data pelo mouse; o ano trocado pelo de outro exercício.
+            QTest::mouseClick(lancamento->EdtData(), Qt::LeftButton);
+            assentar();
+            tecla(Qt::Key_End);
+            for (int i = 0; i < 4; ++i)
+                tecla(Qt::Key_Backspace);
+            for (const QChar c : outroAno)
+                tecla(Qt::Key(c.toLatin1()));
+            usuario.clearRequests();
+            tecla(Qt::Key_O, Qt::AltModifier);
+            QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 500);
+            mensagensDoOk = usuario.texts();
+            if (lancamento->isVisible()) {
+                tecla(Qt::Key_Escape);
+                QTest::qWaitFor([lancamento] { return !lancamento->isVisible(); }, 2000);
+            }
+        },
+        [&](platform::db::Table &caixa) { linhasGravadas = gravadas(caixa); });
+    EXPECT_TRUE(mensagensDoOk.contains(mensagem)) << mensagensDoOk.join(u'|').toStdString();
+    EXPECT_EQ(linhasGravadas, 0);
+}
+
 } // namespace
