@@ -26,14 +26,13 @@ namespace {
 using namespace fiscal;
 using platform::ui::Button;
 
-class ContabilMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class ContabilMenuTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         gravarContas("0007", {{"100.000-7", "ATIVO", 1}, {"111.001-6", "CAIXA"}, {"411.001-6", "VENDAS"}});
     }
 };

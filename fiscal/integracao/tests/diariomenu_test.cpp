@@ -52,14 +52,13 @@ using janelas::testes::reativar;
 using janelas::testes::tab;
 using platform::ui::Button;
 
-class DiarioPeloMenu : public fiscal::testes::ProgramaFiscalTeste {
+class DiarioPeloMenu : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         ano = estado.ExercicioAtual.toInt();
         gravarContas("0007", {{"100.000-7", "ATIVO", 1},
                               {"111.001-6", "CAIXA"},

@@ -20,14 +20,13 @@ namespace {
 using namespace fiscal;
 using platform::ui::Button;
 
-class DuplicatasMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class DuplicatasMenuTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         platform::db::Table dupl(&sessao);
         ASSERT_NO_FATAL_FAILURE(abrirLivro(dupl));
         for (const char *fatura : {"F-1", "F-2", "F-3"}) {

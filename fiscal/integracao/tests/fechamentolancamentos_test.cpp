@@ -29,15 +29,8 @@ namespace {
 
 const QString kPerguntaGravarLancamento = QStringLiteral("Confirma a gravação destes dados ?");
 
-class FechamentoLancamentosTest : public testes::ProgramaFiscalTeste {
+class FechamentoLancamentosTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
-    void SetUp() override
-    {
-        ProgramaFiscalTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
-    }
 
     static void assentar()
     {

@@ -20,14 +20,13 @@ namespace {
 using namespace fiscal;
 using platform::ui::Button;
 
-class BensDoAtivoMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class BensDoAtivoMenuTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         gravarContas("0007", {{"111.001-6", "MOVEIS"}, {"111.002-4", "DEPR. ACUM."}, {"311.001-6", "DESPESA DEPRECIACAO"}});
     }
 

@@ -26,14 +26,13 @@ using janelas::testes::reativar;
 using janelas::testes::tab;
 using platform::ui::Button;
 
-class LinhaCCARecusada : public fiscal::testes::ProgramaFiscalTeste {
+class LinhaCCARecusada : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         auto cabecalhos = daEmpresa("HCCA");
         for (const auto &[codigo, descricao] : {std::pair{"0001", "VENDAS"}, std::pair{"0002", "COMPRAS"}}) {
             ASSERT_TRUE(cabecalhos->append().ok());

@@ -23,14 +23,13 @@ namespace {
 
 using namespace fiscal;
 
-class PlanoContasMenuTest : public fiscal::testes::ProgramaFiscalTeste {
+class PlanoContasMenuTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
     void SetUp() override
     {
-        ProgramaFiscalTeste::SetUp();
+        ProgramaFiscalNaEmpresaTeste::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
         gravarContas("0007", {{"100.000-7", "ATIVO", 1},
                               {"110.000-7", "ATIVO CIRCULANTE", 2},
                               {"111.001-5", "CAIXA"},

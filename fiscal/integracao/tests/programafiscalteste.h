@@ -246,6 +246,19 @@ protected:
     std::vector<int> andamentosVisiveis;
 };
 
+/// O programa partido com a empresa 0007 ("SETE COMERCIO LTDA") cadastrada pelo menu,
+/// com as tabelas do exercício, e atual: o ponto de partida das janelas de uma empresa.
+class ProgramaFiscalNaEmpresaTeste : public ProgramaFiscalTeste {
+protected:
+    void SetUp() override
+    {
+        ProgramaFiscalTeste::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
+    }
+};
+
 /// A primeira partida de verdade, numa raiz sua, que o modelo copia.
 class PrimeiraPartida : public ProgramaFiscalTeste {
 public:

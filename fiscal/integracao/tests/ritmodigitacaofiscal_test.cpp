@@ -19,15 +19,8 @@ using namespace fiscal;
 
 namespace {
 
-class RitmoDigitacaoFiscalTest : public testes::ProgramaFiscalTeste {
+class RitmoDigitacaoFiscalTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
-    void SetUp() override
-    {
-        ProgramaFiscalTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
-    }
 };
 
 // Cada janela dos menus: quatro algarismos digitados no ritmo de uma pessoa no campo

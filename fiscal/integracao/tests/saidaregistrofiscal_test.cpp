@@ -38,15 +38,8 @@ namespace {
 
 const QString kGravacao = QStringLiteral("Confirma a gravação destes dados ?");
 
-class SaidaRegistroFiscalTest : public testes::ProgramaFiscalTeste {
+class SaidaRegistroFiscalTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
-    void SetUp() override
-    {
-        ProgramaFiscalTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
-    }
 
     /// A descrição gravada do CCA `cca`, lida de novo do disco.
     QString descricaoGravada(const platform::db::Table &t, const QString &cca)

@@ -21,15 +21,8 @@ using namespace fiscal;
 
 namespace {
 
-class TipoCaixaMenuTest : public testes::ProgramaFiscalTeste {
+class TipoCaixaMenuTest : public fiscal::testes::ProgramaFiscalNaEmpresaTeste {
 protected:
-    void SetUp() override
-    {
-        ProgramaFiscalTeste::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0007", "SETE COMERCIO LTDA"));
-    }
     static void assentar()
     {
         for (int i = 0; i < 3; ++i)
