@@ -199,8 +199,12 @@ platform::Result<std::pair<QString, QString>> LivroCaixaFiscal(const QString &pa
 
 Status IntegrarNoCaixa(const ContextoCaixa &c, LinhasCaixa &linhas, const std::function<bool(const QString &)> &contaExiste,
                        const std::function<bool(const QString &)> &historicoExiste, common::Interacao &ui,
-                       std::optional<ErroCaixa> *foco)
+                       std::optional<ErroCaixa> *foco, const std::function<void(int)> &andamento)
 {
+    const auto avancar = [&andamento](int porcento) {
+        if (andamento)
+            andamento(porcento);
+    };
     const QString codigo = c.empresa->field(cf::CodgEmprVNEF).asString().trimmed();
     if (codigo.size() < 4)
         return recusarCaixa(ui, QStringLiteral("Informe o código da empresa no VornEscrita."));
@@ -255,11 +259,16 @@ Status IntegrarNoCaixa(const ContextoCaixa &c, LinhasCaixa &linhas, const std::f
     if (!lancados.isEmpty())
         return recusarCaixa(ui, QStringLiteral("Já estão no livro caixa do VornEscrita:\r") + lancados.join(QLatin1Char('\r'))
                                + QStringLiteral("\rNada foi lançado. Para lançar de novo, apague antes essas linhas do caixa."));
+    // A barra anda só quando nada mais recusa o lançamento.
+    avancar(8);
+    static constexpr std::array<int, kQtdeTiposCaixa> kAndamento{16, 24, 32, 40, 48, 56, 64, 72, 80, 88, 92, 98, 100};
     std::array<int, kQtdeTiposCaixa> pares{};
     for (int t = 0; t < kQtdeTiposCaixa; ++t) {
         LinhaCaixa &l = linhas[static_cast<size_t>(t)];
-        if (!l.marcada)
+        if (!l.marcada) {
+            avancar(kAndamento[static_cast<size_t>(t)]);
             continue;
+        }
         const std::vector<QDate> datas = *LerDatas(l.datas);
         const std::vector<Currency> valores = *LerValores(l.valores);
         const size_t n = std::min(datas.size(), valores.size());
@@ -283,6 +292,7 @@ Status IntegrarNoCaixa(const ContextoCaixa &c, LinhasCaixa &linhas, const std::f
             }
         }
         pares[static_cast<size_t>(t)] = static_cast<int>(n);
+        avancar(kAndamento[static_cast<size_t>(t)]);
     }
     if (Status s = transacao.commit(); !s)
         return s;

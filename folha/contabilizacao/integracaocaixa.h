@@ -85,10 +85,13 @@ platform::Result<std::pair<QString, QString>> LivroCaixaFiscal(const QString &pa
 /// "Integrar". As recusas mostram a mensagem e devolvem o cancelamento silencioso; a
 /// caixa a focar vai em `foco`. Com sucesso, os tipos lançados ficam desmarcados e as
 /// suas listas consumidas (o que sobra da lista mais longa fica na caixa).
+/// `andamento` recebe 8 só depois de todas as conferências, com o caixa aberto para
+/// lançar, e depois de cada tipo 16, 24, … 88, 92, 98 e 100; uma recusa não o chama.
 platform::Status IntegrarNoCaixa(const ContextoCaixa &c, LinhasCaixa &linhas,
                                  const std::function<bool(const QString &)> &contaExiste,
                                  const std::function<bool(const QString &)> &historicoExiste, common::Interacao &ui,
-                                 std::optional<ErroCaixa> *foco = nullptr);
+                                 std::optional<ErroCaixa> *foco = nullptr,
+                                 const std::function<void(int)> &andamento = {});
 
 /// "Informar Valores": os valores dos tipos e as datas de férias e rescisões pelas
 /// tabelas da folha; todas as marcas voltam; as datas vazias recebem o padrão.

@@ -247,7 +247,7 @@ void ProgramaFolha::registrarJanelasListas()
     m_principal->registrarJanela(
         QStringLiteral("QRComunicaSalFam"), [this](const shell::ComandoFolha &, const QString &) -> platform::Status {
             common::Interacao &ui = m_principal->interacao();
-            if (!ui.simCancelar(QStringLiteral("Esta opção recalcula as quotas de salário família do\r"
+            if (!ui.simNao(QStringLiteral("Esta opção recalcula as quotas de salário família do\r"
                                                "registro de cada funcionário cadastrado no sistema em\r"
                                                "função de seus dependentes que atingiram 14 anos\r"
                                                "                 Deseja continuar?")))

@@ -13,6 +13,7 @@
 #include "folha/movimento/impressaosemanal.h"
 #include "folha/movimento/janelas/janelasfolha.h"
 #include "folha/shell/competencia.h"
+#include "folha/shell/funcionariosfolha.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/tabelas/abrirtabela.h"
 #include "folha/verbas/janelas/janelasverbas.h"
@@ -191,6 +192,11 @@ void ProgramaFolha::registrarJanelasMovimento()
                                      if (!m_dm2->Func.isActive())
                                          if (platform::Status s = m_dm2->Func.open(); !s)
                                              return s;
+                                     // O comando abre sem filtro (para conferir se há funcionários); a
+                                     // janela mostra só os em atividade (situações 01, 05 e 07), e é a
+                                     // esse filtro que ela volta depois de uma geração.
+                                     if (platform::Status s = shell::CancelarFiltroFuncionarios(m_dm2->Func); !s)
+                                         return s;
                                      FiltroFuncionarios filtro(m_dm2->Func);
                                      janelas::ContextoAdiantamento c;
                                      c.ui = &m_principal->interacao();

@@ -1,6 +1,7 @@
 // A relação bancária: leitura das linhas, contas, totais, cópia e relatório.
 #include "folha/pagamentos/relacaobancaria.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/db/table.h"
@@ -271,13 +272,17 @@ platform::report::Document DocumentoRelacaoBancaria(const CabecalhoBanco &cab, c
     return rel.run();
 }
 
-QString ArquivoTextoBanco(const QString &pastaDados) { return QDir(pastaDados).filePath(QStringLiteral("RelBanc.txt")); }
+QString ArquivoTextoBanco() { return QStringLiteral("C:\\Jub\\Vezav\\RelBanc.txt"); }
 
-platform::Status ExportarTextoBanco(const platform::report::Document &doc, const QString &pastaDados)
+platform::Status ExportarTextoBanco(const platform::report::Document &doc)
 {
-    if (pastaDados.isEmpty() || !QDir(pastaDados).exists())
-        return platform::makeError(QStringLiteral("Pasta de dados inexistente."));
-    return platform::report::writeTextExport(doc, ArquivoTextoBanco(pastaDados));
+    const QString arquivo = comum::CaminhoDigitado(ArquivoTextoBanco());
+    if (!QDir().mkpath(QFileInfo(arquivo).absolutePath()))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta C:\\Jub\\Vezav."));
+    if (platform::Status s = platform::report::writeTextExport(doc, arquivo); !s)
+        return platform::makeError(QStringLiteral("Não foi possível gravar o arquivo ") + ArquivoTextoBanco() + u'.',
+                                   s.error().text());
+    return {};
 }
 
 } // namespace folha::pagamentos

@@ -85,9 +85,11 @@ struct CabecalhoBanco {
 platform::report::Document DocumentoRelacaoBancaria(const CabecalhoBanco &cabecalho, const ParametrosBanco &p,
                                                     const std::vector<LinhaBanco> &linhas);
 
-/// O arquivo do texto do relatório, na pasta de dados.
-QString ArquivoTextoBanco(const QString &pastaDados);
-/// Grava o texto do relatório (Windows-1252, CR LF) em ArquivoTextoBanco().
-platform::Status ExportarTextoBanco(const platform::report::Document &doc, const QString &pastaDados);
+/// O arquivo do texto do relatório, na forma do escritório: "C:\\Jub\\Vezav\\RelBanc.txt"
+/// (o que a mensagem mostra), qualquer que seja a pasta de dados.
+QString ArquivoTextoBanco();
+/// Grava o texto do relatório (Windows-1252, CR LF) em ArquivoTextoBanco(), reescrito
+/// a cada vez; a pasta é criada quando falta.
+platform::Status ExportarTextoBanco(const platform::report::Document &doc);
 
 } // namespace folha::pagamentos

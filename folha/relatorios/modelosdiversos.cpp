@@ -565,12 +565,14 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
         break;
     case ModeloDiverso::MapaValeTransporte: {
         cabecalhoLista(r, QStringLiteral("MAPA DE COMPRA DE VALE TRANSPORTE"), true, referencia);
-        colunas(r, {{u"FUNCIONÁRIO", u"codigo", 0, 14, false},
-                    {u"", u"nome", 14, 70, false},
+        // "FUNCIONÁRIO" encabeça o código e o nome juntos.
+        colunas(r, {{u"FUNCIONÁRIO", u"", 0, 84, false},
                     {u"BAIRRO", u"bairro", 84, 40, false},
                     {u"QUANT.", u"quantidade", 124, 18, true},
                     {u"VALOR UNIT.", u"unitario", 142, 24, true},
                     {u"TOTAL", u"total", 166, 24, true}});
+        det.addField(mmRect(0, 0, 13, 5), QStringLiteral("codigo"));
+        det.addField(mmRect(14, 0, 69, 5), QStringLiteral("nome"));
         Band &s = r.summary();
         s.height = mm(7);
         s.addLine(mmRect(124, 0.5, 66, 0));

@@ -203,11 +203,11 @@ void TFrmItgrCx::BttnIntegrarClick()
         return;
     LinhasCaixa linhas = lerCaixas();
     std::optional<ErroCaixa> foco;
-    ProgressBar1->setValue(8);
+    ProgressBar1->setValue(0);
     const Status s = IntegrarNoCaixa(
         m_c, linhas, [this](const QString &conta) { return existe(QStringLiteral("ContaCx.db"), cf::CodConta, conta); },
         [this](const QString &hist) { return existe(QStringLiteral("Historic.DB"), cf::CodHist, hist); }, *m_c.ui,
-        &foco);
+        &foco, [this](int porcento) { ProgressBar1->setValue(porcento); });
     if (foco) {
         const LinhaTipo &l = tipos[static_cast<size_t>(foco->tipo)];
         QLineEdit *caixas[] = {l.conta, l.historico, l.datas, l.valores};

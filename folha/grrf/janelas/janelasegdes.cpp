@@ -318,7 +318,9 @@ void TFrmSeguroDesemprego::BttnLocalizarClick()
         auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), FindDialog1);
         cancelar->setAutoDefault(false);
         auto *l = new QHBoxLayout(FindDialog1);
-        l->addWidget(new QLabel(QStringLiteral("Locali&zar:"), FindDialog1));
+        auto *rotulo = new QLabel(QStringLiteral("Locali&zar:"), FindDialog1);
+        rotulo->setBuddy(EdtLocalizar);  // Alt+Z leva ao texto procurado; o & não aparece
+        l->addWidget(rotulo);
         l->addWidget(EdtLocalizar, 1);
         auto *botoes = new QVBoxLayout;
         botoes->addWidget(BttnLocalizarProxima);

@@ -730,4 +730,56 @@ TEST_F(ContabilizacaoFolhaTest, DatasEValoresDigitadosNoCaixa)
     EXPECT_EQ(caixa->field(cf::Data).asDate(), QDate(2010, 12, 6));
 }
 
+// A barra de andamento do "&Integrar" só anda quando nada recusa o lançamento:
+// com uma conta que não existe ("Erro encontrado.") ou sem nenhum tipo a lançar
+// ("Selecione uma opção.") ela está vazia enquanto a mensagem aparece e depois dela;
+// o lançamento que vai até o fim a enche.
+TEST_F(ContabilizacaoFolhaTest, AndamentoDoCaixaSoDepoisDasConferencias)
+{
+    const struct {
+        const char *caso;
+        bool contaInexistente, desmarcarTodos;
+        QString mensagem;
+        int naMensagem, depois, linhas;
+    } casos[] = {
+        {"lançado", false, false, QStringLiteral("Operação concluída."), 100, 100, 2},
+        {"nada marcado", false, true, QStringLiteral("Selecione uma opção."), 0, 0, 2},
+        {"conta inexistente", true, false, QStringLiteral("Erro encontrado."), 0, 0, 2},
+    };
+    for (const auto &c : casos) {
+        QStringList mensagens;
+        QList<int> naMensagem;
+        int depois = -1;
+        abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+            platform::ui::ScriptedDialogs valores;
+            // Os valores do mês nas caixas, como "Informar Valores" os traz.
+            janela->BttnInformarValores->click();
+            auto &salarios = janela->tipos[contabilizacao::Salarios];
+            if (c.contaInexistente) {
+                QTest::keyClick(salarios.conta, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(salarios.conta, QStringLiteral("1234"));
+            }
+            if (c.desmarcarTodos)
+                for (const auto &t : janela->tipos)  // as marcas desligadas pela barra de espaço
+                    if (t.marca->isChecked())
+                        QTest::keyClick(t.marca, Qt::Key_Space);
+            const auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &r) {
+                mensagens << r.text;
+                naMensagem << janela->ProgressBar1->value();
+                return platform::ui::DialogAnswer{};
+            });
+            janela->BttnIntegrar->click();
+            platform::ui::setDialogAnswerer(anterior);
+            depois = janela->ProgressBar1->value();
+        });
+        ASSERT_EQ(mensagens.size(), 1) << c.caso << ": " << mensagens.join(u'|').toStdString();
+        EXPECT_EQ(mensagens.front(), c.mensagem) << c.caso;
+        EXPECT_EQ(naMensagem.front(), c.naMensagem) << c.caso;
+        EXPECT_EQ(depois, c.depois) << c.caso;
+        EXPECT_EQ(contar(*caixa), c.linhas) << c.caso;
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTest>
 #include <QTemporaryDir>
@@ -134,4 +137,40 @@ TEST_F(MenusDecimoFormulariosTest, SeguroDesempregoAbreOFormulario)
     EXPECT_TRUE(vista.endsWith(QStringLiteral("|Formulário Seguro Desemprego")))
         << vista.toStdString() << " | " << dialogos.texts().join(u'|').toStdString();
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+}
+
+// "&Localizar" (Alt+L) do Seguro Desemprego abre o diálogo de procura com o rótulo
+// "Localizar:" ligado à caixa do texto: o & não aparece e Alt+Z volta à caixa.
+TEST_F(MenusDecimoFormulariosTest, SeguroDesempregoLocalizarComRotuloDeAtalho)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    bool abriu = false, voltou = false;
+    QString rotulo;
+    janelaDoComando(u"SeguroDesemprego1Click", [&](QDialog *janela) {
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        QWidget *foco = QApplication::focusWidget();
+        windowtest::pressKey(foco && foco->window() == janela ? foco : janela, Qt::Key_L);
+        auto *procura = janela->findChild<QDialog *>(QStringLiteral("FindDialog1"));
+        if (!procura || !QTest::qWaitFor([procura] { return procura->isVisible(); }))
+            return;
+        abriu = true;
+        auto *caixa = procura->findChild<QLineEdit *>();
+        for (QLabel *l : procura->findChildren<QLabel *>())
+            if (l->text().remove(u'&') == QStringLiteral("Localizar:"))
+                rotulo = l->buddy() == caixa ? QStringLiteral("ligado") : QStringLiteral("solto");
+        procura->activateWindow();
+        QTest::qWaitForWindowActive(procura);
+        foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : procura, Qt::Key_Tab);  // para o botão
+        QApplication::processEvents();
+        foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : procura, Qt::Key_Z, Qt::AltModifier);
+        QApplication::processEvents();
+        voltou = caixa && QApplication::focusWidget() == caixa;
+        procura->reject();
+    });
+    EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(rotulo, QStringLiteral("ligado"));
+    EXPECT_TRUE(voltou);
 }

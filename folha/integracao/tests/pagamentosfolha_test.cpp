@@ -110,7 +110,7 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
 }
 
 // O cabeçalho das folhas de pró-labore e de autônomos: o período é a competência pedida
-// (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
+// por extenso (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
 TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
 {
     platform::db::Table &empresas = programa->dm1().Empresas;
@@ -146,13 +146,13 @@ TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
         const QString texto = cabecalho.join(u'|');
         EXPECT_TRUE(texto.contains(QStringLiteral("RUA DAS FLORES, 120 - CENTRO"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("CGC/CEI: 11.222.333/0001-81"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("Período: 06/10"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Período: Junho/2010"))) << texto.toStdString();
     }
 }
 
 // Os botões das perguntas dos comandos: a exclusão do adiantamento de todos (Alt+E na
 // janela do F3) pergunta com Sim e Abortar, e Abortar não exclui; o recálculo das quotas
-// de salário família, com Sim e Cancelar.
+// de salário família, com Sim e Não, e Não encerra o comando.
 TEST_F(PagamentosFolhaTest, BotoesDasPerguntasDeExclusaoERecalculo)
 {
     ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
@@ -193,12 +193,12 @@ TEST_F(PagamentosFolhaTest, BotoesDasPerguntasDeExclusaoERecalculo)
     EXPECT_EQ(pedidos[0].defaultButton, platform::ui::Button::Abort) << "o Enter não apaga a folha de todos";
 
     platform::ui::ScriptedDialogs quotas;
-    quotas.press(platform::ui::Button::Cancel);
+    quotas.press(platform::ui::Button::No);
     programa->principal().acaoDoComando(u"SalrioFamliaComunicaodeTrmino1Click")->trigger();
     ASSERT_FALSE(quotas.requests().empty());
     EXPECT_TRUE(quotas.requests()[0].text.startsWith(QStringLiteral("Esta opção recalcula as quotas")));
-    EXPECT_EQ(quotas.requests()[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::Cancel));
-    EXPECT_EQ(quotas.requests().size(), 1u) << "Cancelar encerra o comando";
+    EXPECT_EQ(quotas.requests()[0].buttons, platform::ui::Buttons(platform::ui::Button::Yes | platform::ui::Button::No));
+    EXPECT_EQ(quotas.requests().size(), 1u) << "Não encerra o comando";
 }
 
 // Uma empresa ainda sem tabelas: o cadastro de empregados e a alocação de
@@ -312,7 +312,7 @@ TEST_F(PagamentosFolhaTest, AdiantamentoPesquisaOFuncionarioECancelaALinha)
     programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(pesquisou);
-    // O adiantamento tira o filtro dos funcionários ao abrir e começa no primeiro.
+    // O adiantamento abre nos funcionários em atividade e começa no primeiro.
     EXPECT_TRUE(antes.startsWith(QStringLiteral("0001 - ANA"))) << antes.toStdString();
     EXPECT_TRUE(depois.startsWith(QStringLiteral("0002 - BIA"))) << depois.toStdString();
     platform::db::Table &adiantamento = programa->dm2().Adiantamento;
@@ -403,6 +403,123 @@ TEST_F(PagamentosFolhaTest, AdiantamentoDeUmSoEDoFuncionarioMostrado)
     // 4.500,00 / 30 × 30 dias = base 4.500,00; 40 % = 1.800,00, × 30 / 30.
     EXPECT_DOUBLE_EQ(pagn.field(cf::Base_de_Calculo).asFloat(), 4500.0);
     EXPECT_DOUBLE_EQ(pagn.field(cf::Valor).asFloat(), 1800.0);
+}
+
+// O adiantamento mostra só os funcionários em atividade: a demitida (situação 02)
+// não aparece pelo navegador. Quem está em atividade mas fora da lista da competência
+// (admitida depois dela) recebe a recusa, e a grade continua a mostrar as linhas dela
+// (nenhuma), não as de JOAO.
+TEST_F(PagamentosFolhaTest, AdiantamentoNaoChegaAoFuncionarioDemitido)
+{
+    ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0003")).ok());
+    ASSERT_TRUE(programa->dm2().ApontarEmpresa(QStringLiteral("0003")).ok());
+    const auto salario = [](double valor, QDate demissao = {}) {
+        return [valor, demissao](platform::db::Table &f) {
+            f.field(cf::Tipo_Salario).setAsString(QStringLiteral("1"));
+            f.field(cf::Salario_Base).setValue(valor);
+            if (demissao.isValid())
+                f.field(cf::Data_de_demissao).setValue(demissao);
+        };
+    };
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0001"), QStringLiteral("JOAO"),
+                                                 QStringLiteral("01"), QDate(2009, 1, 5), salario(3000)));
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0002"), QStringLiteral("MARIA"),
+                                                 QStringLiteral("02"), QDate(2009, 2, 2),
+                                                 salario(4500, QDate(2010, 5, 20))));
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0003"), QStringLiteral("0003"), QStringLiteral("CLARA"),
+                                                 QStringLiteral("01"), QDate(2010, 7, 12), salario(2000)));
+    {
+        // JOAO já teve um adiantamento em 05/10.
+        platform::db::Table pagn(&sessao);
+        pagn.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
+        pagn.setTableName(QStringLiteral("PagN0003.DB"));
+        ASSERT_TRUE(pagn.open().ok());
+        ASSERT_TRUE(pagn.append().ok());
+        pagn.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("05/10"));
+        pagn.field(cf::Codigo_do_funcionario_SemAcento).setAsString(QStringLiteral("0001"));
+        pagn.field(cf::Nome).setAsString(QStringLiteral("JOAO"));
+        pagn.field(cf::Valor).setValue(1000.0);
+        ASSERT_TRUE(pagn.post().ok());
+    }
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    // O funcionário no cabeçalho e as linhas da grade, a cada passo.
+    QStringList vistos;
+    QStringList perguntas;
+    bool abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (janela->objectName() != QStringLiteral("TFolhaAdiantamento"))
+            return false;
+        abriu = true;
+        auto *funcionario = janela->findChild<QLabel *>(QStringLiteral("LbelFuncionario"));
+        auto *grade = janela->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+        if (!funcionario || !grade) {
+            ADD_FAILURE() << "falta o funcionário mostrado ou a grade";
+            janela->reject();
+            return true;
+        }
+        const auto ver = [&] {
+            QApplication::processEvents();
+            QStringList valores;
+            for (int r = 0; r < grade->model()->rowCount(); ++r) {
+                const QString v = grade->model()->index(r, 2).data().toString().trimmed();
+                if (!v.isEmpty())
+                    valores << v;
+            }
+            vistos << funcionario->text().section(QStringLiteral("   "), 0, 0) + QStringLiteral(": ")
+                          + valores.join(u',');
+        };
+        janela->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+        const auto tecla = [janela](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            // Fechada uma pergunta, a janela volta a ser a ativa antes da tecla seguinte.
+            janela->activateWindow();
+            QTest::qWaitForWindowActive(janela);
+            QWidget *foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == janela ? foco : janela, k, m);
+            QApplication::processEvents();
+        };
+        ver();
+        tecla(Qt::Key_PageDown, Qt::ControlModifier);  // o navegador: o próximo
+        ver();
+        tecla(Qt::Key_End, Qt::ControlModifier);  // o último
+        ver();
+        const auto gerar = [&](bool todos) {
+            whenModalShows<janelas::TFrmInputQueryVorn>(
+                [](janelas::TFrmInputQueryVorn *p) { QTest::keyClick(p->EdtResposta(), Qt::Key_Return); });
+            platform::ui::ScriptedDialogs respostas;
+            respostas.type(QStringLiteral("040,00")).press(todos ? platform::ui::Button::Yes : platform::ui::Button::No);
+            janela->activateWindow();
+            QTest::qWaitForWindowActive(janela);
+            QWidget *foco = QApplication::focusWidget();
+            windowtest::pressKey(foco && foco->window() == janela ? foco : janela, Qt::Key_G);
+            QTest::qWaitFor([&respostas] { return respostas.pending() == 0; });
+            QTest::qWait(50);
+            perguntas << respostas.texts();
+            ver();
+        };
+        gerar(false);  // só CLARA, admitida depois da competência: recusada
+        tecla(Qt::Key_Escape);
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PagtoAdiantamentoSalrioE1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("0001 - JOAO: 1.000,00"), QStringLiteral("0003 - CLARA: "),
+                                   QStringLiteral("0003 - CLARA: "), QStringLiteral("0003 - CLARA: ")}))
+        << vistos.join(u'|').toStdString();
+    EXPECT_TRUE(perguntas.join(u'|').contains(QStringLiteral("não está na lista"))) << perguntas.join(u'|').toStdString();
+    platform::db::Table pagn(&sessao);
+    pagn.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0003")));
+    pagn.setTableName(QStringLiteral("PagN0003.DB"));
+    ASSERT_TRUE(pagn.open().ok());
+    EXPECT_EQ(pagn.recordCount(), 1) << "nada gravado para CLARA nem para outro";
+    // Fechada a janela, o cadastro volta ao filtro dos funcionários em atividade.
+    EXPECT_TRUE(programa->dm2().Func.isFiltered());
 }
 
 // A competência da relação bancária, pelo teclado: a barra entra enquanto se digita,

@@ -347,6 +347,23 @@ TEST_F(FolhaPessoasTest, AutonomosCarneAte2003EOnzePorCentoDepois)
     const QString texto = platform::report::exportText(
         DocumentoFolhaPessoas(FolhaPessoas::Autonomos, f, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("FOLHA DE AUTONÔMOS")));
+    // O período das duas folhas sai por extenso quando a competência tem cinco caracteres.
+    const struct {
+        FolhaPessoas tipo;
+        Table *folha;
+        QString competencia, periodo;
+    } casos[] = {{FolhaPessoas::Autonomos, &f, QStringLiteral("11/26"), QStringLiteral("Novembro/2026")},
+                 {FolhaPessoas::Autonomos, &f, {}, QStringLiteral("Maio/2010")},
+                 {FolhaPessoas::ProLabore, &e.dm2->ProLabore, QStringLiteral("05/10"), QStringLiteral("Maio/2010")},
+                 {FolhaPessoas::Autonomos, &f, QStringLiteral("2026"), QStringLiteral("2026")}};
+    for (const auto &c : casos) {
+        const QString cabecalho =
+            platform::report::exportText(DocumentoFolhaPessoas(c.tipo, *c.folha, e.dm1->Empresas,
+                                                               QStringLiteral("ESCRITORIO"), c.competencia))
+                .simplified();
+        EXPECT_TRUE(cabecalho.contains(QStringLiteral("Período: ") + c.periodo))
+            << c.competencia.toStdString() << " | " << cabecalho.left(400).toStdString();
+    }
 }
 
 } // namespace

@@ -429,12 +429,11 @@ void TFrmRelBanc::BttnRelBancTXTClick()
 {
     if (!m_ultimo)
         return;
-    if (platform::Status s = ExportarTextoBanco(*m_ultimo, m_c.pastaDados); !s) {
+    if (platform::Status s = ExportarTextoBanco(*m_ultimo); !s) {
         m_c.ui->erro(s.error().text());
         return;
     }
-    m_c.ui->informar(QStringLiteral("Arquivo ") + ArquivoTextoBanco(m_c.pastaDados)
-                     + QStringLiteral(" salvo com sucesso."));
+    m_c.ui->informar(QStringLiteral("Arquivo ") + ArquivoTextoBanco() + QStringLiteral(" salvo com sucesso."));
 }
 
 } // namespace folha::janelas

@@ -5,10 +5,13 @@
 
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
 #include "platform/report/exports.h"
+#include "platform/settings/paths.h"
 #include "platform/text/brformat.h"
 #include "platform/text/codepage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 
 using namespace folha::pagamentos;
@@ -257,25 +260,33 @@ TEST_F(RelacaoBancariaTest, SubtotaisPorPaginaETotais)
     EXPECT_FALSE(semFator.contains(QStringLiteral("SubTotal")));
 }
 
-TEST_F(RelacaoBancariaTest, TextoGravadoNaPastaDeDados)
+// O texto vai sempre para C:\Jub\Vezav\RelBanc.txt do escritório (não para a pasta de
+// dados) e é reescrito a cada exportação.
+TEST_F(RelacaoBancariaTest, TextoGravadoEmJubVezav)
 {
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    platform::settings::Paths::setRoot(raiz.path());
+    struct Volta {
+        ~Volta() { platform::settings::Paths::setRoot({}); }
+    } volta;
     ParametrosBanco p;
     p.competencia = QStringLiteral("06/10");
     const auto linhas = LerRelacaoBancaria(origem(), p);
     ASSERT_TRUE(linhas.ok());
     CabecalhoBanco cab{QStringLiteral("EMPRESA"), QStringLiteral("SANTOS"), ReferenciaBanco(FolhaBanco::Mensal),
                        QStringLiteral("06/10"), QStringLiteral("0,0000"), QStringLiteral("0,00")};
-    const auto doc = DocumentoRelacaoBancaria(cab, p, *linhas);
-    ASSERT_TRUE(ExportarTextoBanco(doc, pasta.path()).ok());
-    QFile f(ArquivoTextoBanco(pasta.path()));
-    ASSERT_EQ(QFileInfo(f).absolutePath(), QDir(pasta.path()).absolutePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ArquivoTextoBanco(), QStringLiteral("C:\\Jub\\Vezav\\RelBanc.txt"));
+    ASSERT_TRUE(ExportarTextoBanco(DocumentoRelacaoBancaria(cab, p, {linhas->front()})).ok());
+    ASSERT_TRUE(ExportarTextoBanco(DocumentoRelacaoBancaria(cab, p, *linhas)).ok());
+    QFile f(QDir(raiz.path()).filePath(QStringLiteral("C/Jub/Vezav/RelBanc.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     const QString bruto = platform::text::fromCp1252(f.readAll());
     const QString texto = bruto.simplified();
     EXPECT_TRUE(texto.contains(QStringLiteral("Relação Bancária: Folha de Pagamento Mensal")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais 3.345,67 0,00 0,00 3.345,67"))) << texto.toStdString();
     EXPECT_TRUE(bruto.contains(QStringLiteral("\r\n")));
-    EXPECT_FALSE(ExportarTextoBanco(doc, pasta.filePath(QStringLiteral("naoexiste"))).ok());
+    EXPECT_FALSE(QFileInfo::exists(QDir(pasta.path()).filePath(QStringLiteral("RelBanc.txt"))));
 }
 
 } // namespace

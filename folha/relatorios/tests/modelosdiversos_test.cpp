@@ -184,4 +184,28 @@ TEST_F(ModelosDiversos, ModelosImpressosComOsSeusTextos)
     EXPECT_EQ(EstadoCivilPorExtenso(QStringLiteral("7")), QString());
 }
 
+// Os títulos das colunas do mapa de vale-transporte saem inteiros, cada um dentro da
+// sua coluna.
+TEST_F(ModelosDiversos, TitulosDoMapaDeValeTransporteInteiros)
+{
+    auto linhas = ConsultarModeloDiverso(sessao, ModeloDiverso::MapaValeTransporte, p);
+    ASSERT_TRUE(linhas.ok());
+    const auto doc = ImprimirModeloDiverso(ModeloDiverso::MapaValeTransporte, **linhas, p,
+                                           QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_GT(doc.pageCount(), 0);
+    for (const char16_t *titulo : {u"FUNCIONÁRIO", u"BAIRRO", u"QUANT.", u"VALOR UNIT.", u"TOTAL"}) {
+        const QString t = QString::fromUtf16(titulo);
+        bool achou = false;
+        for (const auto &item : doc.pages.front().items) {
+            const auto *texto = std::get_if<platform::report::TextItem>(&item);
+            if (!texto || texto->text != t)
+                continue;
+            achou = true;
+            EXPECT_LE(platform::report::TextMetrics::width(texto->font, t), texto->box.width() + 0.01)
+                << t.toStdString();
+        }
+        EXPECT_TRUE(achou) << t.toStdString();
+    }
+}
+
 } // namespace

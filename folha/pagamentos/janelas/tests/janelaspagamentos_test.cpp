@@ -6,6 +6,7 @@
 #include "folha/movimento/tests/empresamovimento.h"
 
 #include "platform/report/exports.h"
+#include "platform/settings/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace folha::movimento;
@@ -114,6 +116,13 @@ TEST_F(JanelasPagamentosTest, PlanilhaGuardaAsVerbasEImprime)
 
 TEST_F(JanelasPagamentosTest, RelacaoBancariaMostraCopiaEExporta)
 {
+    // O texto exportado vai para o disco C: do escritório, numa raiz só deste teste.
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    platform::settings::Paths::setRoot(raiz.path());
+    struct Volta {
+        ~Volta() { platform::settings::Paths::setRoot({}); }
+    } volta;
     platform::db::Table paga(&e.sessao);
     paga.setDatabaseName(QDir(pastaDados()).filePath(QStringLiteral("0001")));
     paga.setTableName(QStringLiteral("PAGA0001.DB"));
@@ -163,15 +172,16 @@ TEST_F(JanelasPagamentosTest, RelacaoBancariaMostraCopiaEExporta)
     EXPECT_EQ(e.ui.areaTransferencia, QStringLiteral("0001\tJOSE DA SILVA\t1234-5\t1000,00\t3,80\t1006,30\n"));
     EXPECT_TRUE(janela.BttnRelBancTXT()->isVisible());
 
-    // Sem o filtro da conta, os dois; a exportação vai para a pasta de dados.
+    // Sem o filtro da conta, os dois; a exportação vai para C:\Jub\Vezav, e a mensagem
+    // mostra esse caminho.
     janela.CkBxCC()->setChecked(false);
     QTest::mouseClick(imprimir, Qt::LeftButton);
     ASSERT_EQ(impressos.size(), 2);
     EXPECT_TRUE(impressos[1].contains(QStringLiteral("MARIA SEM CONTA")));
     QTest::mouseClick(janela.BttnRelBancTXT(), Qt::LeftButton);
-    EXPECT_TRUE(QFileInfo::exists(ArquivoTextoBanco(pastaDados())));
-    EXPECT_TRUE(e.ui.textos().contains(QStringLiteral("Arquivo ") + ArquivoTextoBanco(pastaDados())
-                                       + QStringLiteral(" salvo com sucesso.")));
+    EXPECT_TRUE(QFileInfo::exists(platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\RelBanc.txt").valueOr(QString())));
+    EXPECT_TRUE(e.ui.textos().contains(QStringLiteral("Arquivo C:\\Jub\\Vezav\\RelBanc.txt salvo com sucesso.")))
+        << e.ui.textos().join(u'|').toStdString();
 
     // O lote: uma relação por empresa escolhida encontrada, com as opções da janela.
     QTest::mouseClick(janela.findChild<QPushButton *>(QStringLiteral("BttnImprimirLote")), Qt::LeftButton);
