@@ -4,6 +4,7 @@
 #include "folha/integracao/escolhaverba.h"
 #include "folha/integracao/previafolha.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/eventos/janelas/tdadospontoeletronico.h"
@@ -77,10 +78,13 @@ void ProgramaFolha::registrarJanelasEventos()
                 return m_principal->FazerPergunta(titulo, QStringLiteral("Digite o mês e o ano.  Exemplo: ")
                                                               + QString::fromUtf16(shell::kExemploCompetencia));
             };
+            // O diálogo começa em C:\Jub\Vezav do escritório; um nome digitado na forma do
+            // escritório ("C:\ponto.txt") é o caminho tomado.
             c.escolherArquivo = [](QWidget *dono) {
-                return QFileDialog::getOpenFileName(dono, QStringLiteral("Importação de dados do Ponto Eletrônico"),
-                                                    QDir::homePath(),
-                                                    QStringLiteral("Arquivos de Texto (*.txt);;Todos os arquivos (*)"));
+                return comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
+                    dono, QStringLiteral("Importação de dados do Ponto Eletrônico"),
+                    comum::PastaInicialGravacao(QString(), QStringLiteral("C:\\Jub\\Vezav")),
+                    QStringLiteral("Arquivos de Texto (*.txt);;Todos os arquivos (*)")));
             };
             c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
             c.confirmar = [this](const QString &texto) { return m_principal->interacao().simNao(texto); };

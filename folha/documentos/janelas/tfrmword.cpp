@@ -1,8 +1,10 @@
 // A janela dos documentos do escritório preenchidos com os dados da folha.
 #include "folha/documentos/janelas/tfrmword.h"
 
+#include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/settings/folders.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QDir>
@@ -148,11 +150,13 @@ TFrmWord::TFrmWord(ContextoDocumentos contexto, QWidget *parent) : QDialog(paren
         };
     };
     connect(selDoc, &QPushButton::clicked, this, comProgressoZerado([this]() {
-                const QString escolhido = QFileDialog::getOpenFileName(
-                    this, QStringLiteral("Selecione o Formulário/Documento"), QDir::homePath(),
-                    QStringLiteral("Documentos (*.docx *.odt);;Microsoft Word (*.doc);;Todos os arquivos (*)"));
+                // Começa no C:\ do escritório; o escolhido fica na forma do escritório.
+                const QString escolhido = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
+                    this, QStringLiteral("Selecione o Formulário/Documento"), comum::PastaInicialAbertura(QString()),
+                    QStringLiteral("Documentos (*.docx *.odt);;Microsoft Word (*.doc);;Todos os arquivos (*)")));
                 if (!escolhido.isEmpty())
-                    EdtDocumento->setText(QDir::toNativeSeparators(escolhido));
+                    EdtDocumento->setText(platform::settings::Paths::windowsPath(escolhido).value_or(
+                        QDir::toNativeSeparators(escolhido)));
             }));
     connect(selEmpresa, &QPushButton::clicked, this, comProgressoZerado([this]() {
                 if (m_contexto.escolherEmpresa)
@@ -199,7 +203,7 @@ void TFrmWord::atualizarFontes()
 void TFrmWord::BttnExecutarClick()
 {
     ProgressBar1->setValue(10);
-    const auto copia = PreencherEAbrir(m_contexto, EdtDocumento->text());
+    const auto copia = PreencherEAbrir(m_contexto, comum::CaminhoDigitado(EdtDocumento->text()));
     if (!copia) {
         if (m_contexto.mensagem)
             m_contexto.mensagem(copia.error().message);
