@@ -39,14 +39,17 @@ QString textoMesDarf(int mes)
     return QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'));
 }
 
-// Aponta a tabela de controle para o arquivo da empresa e a abre.
-Status abrirControle(Table &t, const QString &pasta, const char *prefixo, const QString &codigo)
+// Aponta a tabela de controle para o arquivo da empresa e a abre, pela abertura do
+// programa quando o lote a tem.
+Status abrirControle(const TabelasDarf &lote, Table &t, const char *prefixo, const QString &codigo)
 {
     t.close();
     auto nome = tabelas::NomeArquivoEmpresa(QString::fromLatin1(prefixo), codigo);
     if (!nome)
         return nome.error();
-    t.setDatabaseName(pasta);
+    if (lote.abrir)
+        return lote.abrir(t, lote.pastaExercicio, *nome);
+    t.setDatabaseName(lote.pastaExercicio);
     t.setTableName(*nome);
     return t.open();
 }
@@ -310,9 +313,9 @@ platform::Result<ResultadoLoteDarf> GerarLoteDarf(const TabelasDarf &t, const Pa
         QString observacoes, percentual;
         Currency acumulada;
         if (simples) {
-            if (Status s = abrirControle(*t.controle, t.pastaExercicio, "Simp", codigo); !s)
+            if (Status s = abrirControle(t, *t.controle, "Simp", codigo); !s)
                 return s.error();
-            if (Status s = abrirControle(*t.receitas, t.pastaExercicio, "Rece", codigo); !s)
+            if (Status s = abrirControle(t, *t.receitas, "Rece", codigo); !s)
                 return s.error();
             auto simp = valorDoMes(*t.controle, p.mes, fiscal::campos::Simples_a_recolher);
             if (!simp)
@@ -347,10 +350,10 @@ platform::Result<ResultadoLoteDarf> GerarLoteDarf(const TabelasDarf &t, const Pa
                                            empresas.field(C(fiscal::campos::Perc_de_acrescimo)).asString(),
                                            fator.value_or(false));
         } else {
-            if (Status s = abrirControle(*t.controle, t.pastaExercicio, def.prefixo, codigo); !s)
+            if (Status s = abrirControle(t, *t.controle, def.prefixo, codigo); !s)
                 return s.error();
             if (p.tipo == TipoDarf::CSSL && p.compensaCofins)
-                if (Status s = abrirControle(*t.cofins, t.pastaExercicio, "Cofi", codigo); !s)
+                if (Status s = abrirControle(t, *t.cofins, "Cofi", codigo); !s)
                     return s.error();
             auto v = PrincipalFederal(p, *t.controle, p.tipo == TipoDarf::CSSL && p.compensaCofins ? t.cofins : nullptr);
             if (!v) {

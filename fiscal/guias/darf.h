@@ -102,6 +102,10 @@ struct TabelasDarf {
     platform::db::Table *cofins = nullptr;     ///< CSLL com a compensação
     platform::db::Table *receitas = nullptr;   ///< Simples: RECE
     QString pastaExercicio;
+    /// Abre a tabela de controle `arquivo` da empresa atual do cadastro na pasta: a
+    /// abertura do programa, que oferece criar as tabelas da empresa que faltam. Sem
+    /// ela, a tabela é aberta como está.
+    std::function<platform::Status(platform::db::Table &tabela, const QString &pasta, const QString &arquivo)> abrir;
 };
 
 struct ResultadoLoteDarf {

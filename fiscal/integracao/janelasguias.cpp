@@ -181,9 +181,17 @@ Status loteDarf(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados
         platform::db::Session &sessao = empresas.session();
         Table controle(&sessao), cofins(&sessao), receitas(&sessao);
         const platform::db::Bookmark marca = empresas.bookmark();
-        auto r = guias::GerarLoteDarf({&empresas, &darf, &controle, &cofins, simples ? &receitas : nullptr,
-                                       dados.pastas().exercicio},
-                                      p, entradas, andamento);
+        guias::TabelasDarf lote{&empresas, &darf, &controle, &cofins, simples ? &receitas : nullptr,
+                                dados.pastas().exercicio};
+        // A tabela de controle que falta é oferecida para criação, para a empresa da vez.
+        lote.abrir = [&dados](Table &tabela, const QString &pasta, const QString &arquivo) {
+            tabelas::PedidoAbertura pedido;
+            pedido.tabela = &tabela;
+            pedido.pasta = pasta;
+            pedido.arquivo = arquivo;
+            return dados.abertura().AbrirTabela(pedido);
+        };
+        auto r = guias::GerarLoteDarf(lote, p, entradas, andamento);
         if (marca.isValid())
             platform::logFailure(empresas.gotoBookmark(marca), u"voltar à empresa atual depois do DARF");
         return r;

@@ -75,6 +75,8 @@ public:
     const QString &mascaraCfop() const { return m_mascaraCfop; }
     tabelas::ManutencaoSistema &manutencao() { return m_manutencao; }
     tabelas::CriacaoTabelas &criacao() { return m_criacao; }
+    /// A abertura das tabelas que oferece criar as da empresa que faltam.
+    tabelas::AberturaTabelas &abertura() { return m_abertura; }
     /// As pastas fiscais do estado atual, como caminhos desta máquina.
     const tabelas::PastasFiscais &pastas();
 

@@ -3,6 +3,7 @@
 // do Simples, e as empresas que o lote avisa e pula sem parar.
 #include "fiscal/guias/darf.h"
 #include "fiscal/guias/tests/guias_fixture.h"
+#include "platform/db/tablefile.h"
 
 namespace fiscal::guias::testes {
 namespace {
@@ -331,6 +332,32 @@ TEST(SelecaoEmpresas, CodigosCurtosVoltamDaEntrada)
     }
     EXPECT_EQ(CampoTerceiraColuna(QStringLiteral("DARF CSSL")), CampoGuiaTeste(c::UltmPeriodoCssl));
     EXPECT_EQ(CampoTerceiraColuna(QStringLiteral("OUTRO")), CampoGuiaTeste(c::Tipo_de_empresa));
+}
+
+// As tabelas de controle abertas pela abertura do programa: a empresa do lote sem a sua
+// tabela do Simples chega à abertura (que oferece criá-la); a recusa para o lote sem
+// mais nada, e a empresa anterior fica gravada.
+TEST_F(DarfSimplesTeste, TabelaQueFaltaVaiAAberturaDoPrograma)
+{
+    empresaSimples("0001", "0", "1000", "400");
+    empresa("0003", "GAMA SEM TABELAS", "12345678000190", {{c::Aliq_do_Simples, QStringLiteral("4")}});
+    QStringList pedidas;
+    TabelasDarf t = tabelas();
+    t.abrir = [&pedidas](platform::db::Table &tabela, const QString &pasta, const QString &arquivo) -> platform::Status {
+        pedidas << arquivo;
+        tabela.setDatabaseName(pasta);
+        tabela.setTableName(arquivo);
+        if (!platform::db::TableFile(pasta, arquivo).exists())
+            return platform::makeError(QStringLiteral("recusada"));  // o usuário não quis criar
+        return tabela.open();
+    };
+    QStringList entradas = entradasSimples({"0001", "0003"});
+    auto r = GerarLoteDarf(t, simples(5), entradas);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(pedidas, (QStringList{QStringLiteral("Simp0001.DB"), QStringLiteral("Rece0001.DB"),
+                                    QStringLiteral("Simp0003.DB")}));
+    EXPECT_EQ(entradas.size(), 1) << "a empresa recusada fica no lote";
+    EXPECT_EQ(linhas(true).size(), 1u) << "a anterior fica gravada";
 }
 
 } // namespace
