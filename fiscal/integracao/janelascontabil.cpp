@@ -11,8 +11,8 @@
 #include "fiscal/integracao/dialogosrelatorio.h"
 #include "fiscal/integracao/escolhaempresa.h"
 #include "fiscal/tabelas/nomearquivo.h"
-#include "platform/errors/abort.h"
 #include "platform/db/tablefile.h"
+#include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/settings/paths.h"
 #include "platform/text/brdate.h"
@@ -81,8 +81,9 @@ void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     // pela criação de tabelas do menu Ferramentas).
     const auto dcca = tabelas::NomeArquivoEmpresa(u"DCCA", dados.empresaAtual().codigoEmpresaAtual());
     if (!dcca || !platform::db::TableFile(dados.pastas().exercicio, *dcca).exists()) {
-        platform::ui::showPlain(dono, QStringLiteral("Não existe tabela para a empresa ") + dados.empresaAtual().razaoSocialAtual()
-                                          + QStringLiteral("\rno exercício de ") + janela->estado().ExercicioAtual
+        platform::ui::showPlain(dono, QStringLiteral("Não existe tabela para a empresa ")
+                                          + dados.empresaAtual().razaoSocialAtual() + QStringLiteral("\rno exercício de ")
+                                          + janela->estado().ExercicioAtual
                                           + QStringLiteral(". Acesse a opção Criação de Tabelas do\r       menu Ferramentas    "));
         return;
     }

@@ -7,7 +7,6 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
-#include "folha/shell/janelas/empresaslote.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/holerites/janelas/janelaholerites.h"
 #include "folha/shell/funcionariosfolha.h"
@@ -39,15 +38,7 @@ void ProgramaFolha::registrarJanelasHolerites()
                     return std::nullopt;
                 return m_dm2->Func.field(folha::campos::Codigo_do_funcionario).asString().trimmed();
             };
-            c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
-                const auto escolhidas =
-                    janelas::SelecionarEmpresas(QApplication::activeModalWidget(), m_dm1->Empresas);
-                if (!escolhidas) {
-                    m_principal->interacao().erro(escolhidas.error().text());
-                    return std::nullopt;
-                }
-                return *escolhidas;
-            };
+            c.selecionarEmpresas = [this] { return empresasDoLote(); };
             c.competencia = m_estado.CompetenciaAtual;
             c.competencia13Parcela1 = m_estado.Competencia13Parcela1;
             c.competencia13Parcela2 = m_estado.Competencia13Parcela2;

@@ -10,7 +10,6 @@
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "folha/verbas/janelas/janelasverbas.h"
-#include "folha/shell/janelas/empresaslote.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 #include "platform/print/printdocument.h"
@@ -101,15 +100,7 @@ void ProgramaFolha::registrarJanelasPagamentos()
                 platform::logFailure(platform::print::printDocument(doc, impressora), u"Relação bancária: impressão");
             };
             // O lote: as empresas do cadastro na lista dupla comum.
-            c.selecionarEmpresas = [this]() -> std::optional<QStringList> {
-                const auto escolhidas =
-                    janelas::SelecionarEmpresas(QApplication::activeModalWidget(), m_dm1->Empresas);
-                if (!escolhidas) {
-                    m_principal->interacao().erro(escolhidas.error().text());
-                    return std::nullopt;
-                }
-                return *escolhidas;
-            };
+            c.selecionarEmpresas = [this] { return empresasDoLote(); };
             c.posicionarEmpresa = [this](const QString &codigo) {
                 const auto achou = m_dm1->Empresas.locate(folha::campos::Codigo, {codigo});
                 return achou.ok() && *achou;

@@ -8,6 +8,7 @@
 #include "folha/backup/janelas/frmbkp.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
+#include "folha/shell/janelas/empresaslote.h"
 #include "folha/shell/janelas/setup.h"
 #include "folha/verbas/dadosinstalados.h"
 #include "platform/db/table.h"
@@ -306,6 +307,16 @@ void ProgramaFolha::registrarJanelas()
         janela.exec();
         return platform::Status{};
     });
+}
+
+std::optional<QStringList> ProgramaFolha::empresasDoLote()
+{
+    const auto escolhidas = janelas::SelecionarEmpresas(QApplication::activeModalWidget(), m_dm1->Empresas);
+    if (!escolhidas) {
+        m_principal->interacao().erro(escolhidas.error().text());
+        return std::nullopt;
+    }
+    return *escolhidas;
 }
 
 } // namespace folha::integracao

@@ -18,11 +18,13 @@
 #include "platform/settings/registry.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 class QApplication;
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 class Session;
@@ -62,6 +64,9 @@ public:
 private:
     ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha pastas, shell::EstadoFolha estado,
                   QString caminhoVornComp);
+    /// As empresas de um lote na lista dupla comum (os códigos escolhidos); nada quando o
+    /// usuário cancela ou o cadastro não abre (o erro é mostrado).
+    std::optional<QStringList> empresasDoLote();
     void registrarJanelas();
     void registrarJanelasRegistros();
     void registrarJanelasMovimento();
