@@ -60,6 +60,11 @@ QString ArquivoDoDialogo(const QString &devolvido)
     return FormaDoEscritorio(nome) ? CaminhoDigitado(nome) : devolvido;
 }
 
+QString CaminhoDoEscritorio(const QString &nativo)
+{
+    return Paths::windowsPath(nativo).value_or(QDir::toNativeSeparators(nativo));
+}
+
 QString PastaInicialAbertura(const QString &atual)
 {
     if (!atual.trimmed().isEmpty())

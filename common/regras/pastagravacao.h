@@ -24,6 +24,10 @@ QString CaminhoDigitado(const QString &digitado);
 /// juntado à pasta mostrada, e vale o caminho digitado; os outros ficam como estão.
 QString ArquivoDoDialogo(const QString &devolvido);
 
+/// Um caminho desta máquina como o usuário o conhece: na forma do escritório
+/// ("C:\\Docs\\carta.docx") quando fica sob a raiz dos dados, senão como está.
+QString CaminhoDoEscritorio(const QString &nativo);
+
 /// A pasta em que começa o diálogo de abertura de um arquivo: a do caminho digitado
 /// (`atual`), quando há um; senão a raiz do disco C: do escritório.
 QString PastaInicialAbertura(const QString &atual);

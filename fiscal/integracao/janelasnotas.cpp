@@ -1,6 +1,7 @@
 // As janelas das notas fiscais ligadas aos menus do programa fiscal.
 #include "fiscal/integracao/janelasnotas.h"
 
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/regras/pastagravacao.h"
 #include "fiscal/integracao/comandoscasca.h"
 #include "fiscal/notas/janelas/cartacorrecaojanela.h"
@@ -47,9 +48,8 @@ void RegistrarJanelasNotas(janelas::TEFPrinc &principal, ModulosFiscais &dados)
         o.exercicio = janela->estado().ExercicioAtual.toInt();
         const QString pasta = pastaHistoricosNF(dados);
         o.escolherAbrir = [pasta](QWidget *dono) -> std::optional<QString> {
-            const QString f = comum::ArquivoDoDialogo(
-                QFileDialog::getOpenFileName(dono, QStringLiteral("Abrir Histórico de Pesquisa"), pasta,
-                    QStringLiteral("Arquivos Texto (*.txt)")));
+            const QString f = comum::ArquivoParaAbrir(dono, QStringLiteral("Abrir Histórico de Pesquisa"), pasta,
+                                                   QStringLiteral("Arquivos Texto (*.txt)"));
             return f.isEmpty() ? std::nullopt : std::optional<QString>(f);
         };
         o.escolherSalvar = [pasta](QWidget *dono) -> std::optional<QString> {

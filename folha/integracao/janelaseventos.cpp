@@ -4,6 +4,7 @@
 #include "folha/integracao/escolhaverba.h"
 #include "folha/integracao/previafolha.h"
 
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/regras/pastagravacao.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/tabelas/camposfolha.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/inputbox.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace folha::integracao {
 
@@ -81,10 +81,10 @@ void ProgramaFolha::registrarJanelasEventos()
             // O diálogo começa em C:\Jub\Vezav do escritório; um nome digitado na forma do
             // escritório ("C:\ponto.txt") é o caminho tomado.
             c.escolherArquivo = [](QWidget *dono) {
-                return comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
+                return comum::ArquivoParaAbrir(
                     dono, QStringLiteral("Importação de dados do Ponto Eletrônico"),
                     comum::PastaInicialGravacao(QString(), QStringLiteral("C:\\Jub\\Vezav")),
-                    QStringLiteral("Arquivos de Texto (*.txt);;Todos os arquivos (*)")));
+                    QStringLiteral("Arquivos de Texto (*.txt);;Todos os arquivos (*)"));
             };
             c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
             c.confirmar = [this](const QString &texto) { return m_principal->interacao().simNao(texto); };

@@ -1,7 +1,7 @@
 // A conversa com o usuário pelas caixas da plataforma.
 #include "common/interacao/janelas/interacaojanelas.h"
 
-#include "common/regras/pastagravacao.h"
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/inputbox.h"
@@ -109,7 +109,7 @@ std::optional<QString> InteracaoJanelas::escolherArquivo(const QString &titulo, 
 {
     if (ui::hasDialogAnswerer())
         return escolhaRespondida(titulo, pasta);
-    const QString arquivo = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(m_janela, titulo, pasta, filtro));
+    const QString arquivo = comum::ArquivoParaAbrir(m_janela, titulo, pasta, filtro);
     if (arquivo.isEmpty())
         return std::nullopt;
     return arquivo;

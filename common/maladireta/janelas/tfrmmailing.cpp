@@ -1,5 +1,6 @@
 #include "common/maladireta/janelas/tfrmmailing.h"
 
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/regras/pastagravacao.h"
 #include "common/email/contaemail.h"
 #include "common/janelas/emaillog.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -264,7 +264,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
     abas->addTab(new QLabel(coringas), u"Coringas"_s);
 
     connect(adicionar, &QPushButton::clicked, this, [this] {
-        const QString arquivo = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(this, u"Adicionar arquivo"_s));
+        const QString arquivo = comum::ArquivoParaAbrir(this, u"Adicionar arquivo"_s, comum::PastaInicialAbertura(QString()));
         if (!arquivo.isEmpty())
             m_anexos->addItem(arquivo);
     });

@@ -3,6 +3,7 @@
 #include "common/relatoriosusuario/executorrelatorio.h"
 #include "common/relatoriosusuario/janelas/editorrelatorio.h"
 #include "common/relatoriosusuario/janelas/tfrmprmtgr.h"
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/field.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/servicehooks.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -174,9 +174,9 @@ platform::Status TFrmMeusRelatorios::garantirTipoDoRelatorio()
 
 void TFrmMeusRelatorios::SpeedButton1Click()
 {
-    const QString caminho = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
+    const QString caminho = comum::ArquivoParaAbrir(
         this, u"Vorn Gerador de Relatórios"_s, m_ctx.pastaRelatorios,
-        u"Relatório criado pelo usuário (*.vrel);;Relatório do gerador antigo (*.frf);;Todos os arquivos (*)"_s));
+        u"Relatório criado pelo usuário (*.vrel);;Relatório do gerador antigo (*.frf);;Todos os arquivos (*)"_s);
     if (!caminho.isEmpty())
         escolherArquivo(caminho);
 }
@@ -195,7 +195,7 @@ void TFrmMeusRelatorios::escolherArquivo(const QString &caminho)
         // Guardado na forma do escritório ("C:\Jub\...\x.vrel"), que as outras estações e
         // uma raiz de dados mudada de lugar também leem.
         const QString nativo = QFileInfo(caminho).absoluteFilePath();
-        m_menu2.field(kArqExec).setAsString(platform::settings::Paths::windowsPath(nativo).value_or(nativo));
+        m_menu2.field(kArqExec).setAsString(comum::CaminhoDoEscritorio(nativo));
         if (auto s = garantirTipoDoRelatorio(); !s)
             return s;
         return m_menu2.post();

@@ -1,6 +1,7 @@
 // A janela dos documentos do escritório preenchidos com os dados da folha.
 #include "folha/documentos/janelas/tfrmword.h"
 
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/settings/folders.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/servicehooks.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ platform::Result<QString> PreencherEAbrir(const ContextoDocumentos &contexto, co
     if (contexto.abrirDocumento && !contexto.abrirDocumento(destino))
         return platform::makeError(QStringLiteral("Erro ao abrir o editor de textos. O documento preenchido foi "
                                                   "gravado em ")
-                                   + QDir::toNativeSeparators(destino));
+                                   + comum::CaminhoDoEscritorio(destino));
     return destino;
 }
 
@@ -151,12 +151,11 @@ TFrmWord::TFrmWord(ContextoDocumentos contexto, QWidget *parent) : QDialog(paren
     };
     connect(selDoc, &QPushButton::clicked, this, comProgressoZerado([this]() {
                 // Começa no C:\ do escritório; o escolhido fica na forma do escritório.
-                const QString escolhido = comum::ArquivoDoDialogo(QFileDialog::getOpenFileName(
+                const QString escolhido = comum::ArquivoParaAbrir(
                     this, QStringLiteral("Selecione o Formulário/Documento"), comum::PastaInicialAbertura(QString()),
-                    QStringLiteral("Documentos (*.docx *.odt);;Microsoft Word (*.doc);;Todos os arquivos (*)")));
+                    QStringLiteral("Documentos (*.docx *.odt);;Microsoft Word (*.doc);;Todos os arquivos (*)"));
                 if (!escolhido.isEmpty())
-                    EdtDocumento->setText(platform::settings::Paths::windowsPath(escolhido).value_or(
-                        QDir::toNativeSeparators(escolhido)));
+                    EdtDocumento->setText(comum::CaminhoDoEscritorio(escolhido));
             }));
     connect(selEmpresa, &QPushButton::clicked, this, comProgressoZerado([this]() {
                 if (m_contexto.escolherEmpresa)

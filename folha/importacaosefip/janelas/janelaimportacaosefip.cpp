@@ -1,5 +1,6 @@
 #include "folha/importacaosefip/janelas/janelaimportacaosefip.h"
 
+#include "common/interacao/janelas/dialogoabertura.h"
 #include "common/tabelas/camposfolha.h"
 #include "platform/db/dataset.h"
 #include "platform/settings/paths.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -193,9 +193,9 @@ TImportaSefip::TImportaSefip(ContextoImportacaoSefip contexto, QWidget *parent)
         const QString escolhido =
             m_c.escolherArquivo
                 ? m_c.escolherArquivo(this, pasta)
-                : QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo Sefip gerado por sistema de folha de pagamento"),
-                                               QDir(pasta).filePath(QStringLiteral("Sefip.re")),
-                                               QStringLiteral("Arquivos Sefip (*.re *.txt)"));
+                : comum::ArquivoParaAbrir(this, QStringLiteral("Arquivo Sefip gerado por sistema de folha de pagamento"),
+                                          QDir(pasta).filePath(QStringLiteral("Sefip.re")),
+                                          QStringLiteral("Arquivos Sefip (*.re *.txt)"));
         if (!escolhido.isEmpty())
             EdtArquivo->setText(escolhido);
     });

@@ -15,10 +15,14 @@
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "common/tabelas/nomearquivo.h"
 #include "platform/report/exports.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,6 +136,46 @@ TEST_F(CartasDocumentosTest, DocumentosDoEscritorioMostramAsFontesAtuais)
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(rotulos.contains(QStringLiteral("PADARIA MODELO LTDA"))) << rotulos.join(u'|').toStdString();
     EXPECT_TRUE(rotulos.contains(QStringLiteral("MARIA SOUZA"))) << rotulos.join(u'|').toStdString();
+}
+
+// O documento escolhido no diálogo pelo caminho digitado na forma do escritório: o
+// diálogo não o procura dentro da pasta mostrada, e a caixa mostra o caminho digitado.
+TEST_F(CartasDocumentosTest, DocumentoDigitadoNaFormaDoEscritorioNoDialogo)
+{
+    const QString pasta = platform::settings::Paths::nativePath(u"C:\\Modelos").valueOr(QString());
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    QFile modelo(QDir(pasta).filePath(QStringLiteral("carta.docx")));
+    ASSERT_TRUE(modelo.open(QIODevice::WriteOnly));
+    modelo.close();
+    QString mostrado;
+    bool dialogoAberto = false;
+    whenModalShows<janelas::TFrmWord>([&](janelas::TFrmWord *janela) {
+        whenModalShows<QFileDialog>([&](QFileDialog *d) {
+            dialogoAberto = true;
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([d] {
+                return QApplication::focusWidget() && QApplication::focusWidget()->window() == d;
+            }));
+            for (const QChar c : QStringLiteral("C:\\Modelos\\carta.docx")) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (d->isVisible())
+                d->reject();  // o diálogo recusou o caminho
+        });
+        auto *botao = janela->findChild<QPushButton *>(QStringLiteral("BttnSelecionarDocumento"));
+        EXPECT_NE(botao, nullptr);
+        if (botao)
+            QTest::mouseClick(botao, Qt::LeftButton);
+        mostrado = janela->findChild<QLineEdit *>(QStringLiteral("EdtDocumento"))->text();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"AbrirFormulrioDocumentodoMicrosoftWord1Click")->trigger();
+    EXPECT_TRUE(dialogoAberto);
+    EXPECT_EQ(mostrado, QStringLiteral("C:\\Modelos\\carta.docx"));
 }
 
 TEST_F(CartasDocumentosTest, ComunicadoDoSalarioFamiliaPeloMenu)

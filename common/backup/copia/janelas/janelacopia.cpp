@@ -153,7 +153,8 @@ JanelaCopia::JanelaCopia(const ContextoCopia &contexto, const TextosCopia &texto
         m_lista->addItem(nome);
         arquivoRestaurado(nome);
     };
-    g.volumeGravado = [this](const QString &volume) { m_memo->appendPlainText(volume); };
+    // A lista do suporte mostra os arquivos como o usuário os conhece ("A:\\VornEscrita.001").
+    g.volumeGravado = [this](const QString &volume) { m_memo->appendPlainText(comum::CaminhoDoEscritorio(volume)); };
     g.escolherArquivoGravar = [this](const QString &titulo, const QString &nome, const QString &filtro) {
         std::optional<QString> escolhido;
         if (m_ctx.escolherGravar) {
@@ -165,7 +166,7 @@ JanelaCopia::JanelaCopia(const ContextoCopia &contexto, const TextosCopia &texto
         }
         if (escolhido) {
             m_memo->clear();
-            m_memo->appendPlainText(*escolhido);
+            m_memo->appendPlainText(comum::CaminhoDoEscritorio(*escolhido));
         }
         return escolhido;
     };
@@ -298,7 +299,7 @@ void JanelaCopia::BttnAdicionarClick()
     const auto r = m_ctx.ui->escolherArquivo(QStringLiteral("Envio de backup para o Suporte Vorn"), m_filtroSuporte,
                                              PastaInicialCopia());
     if (r)
-        m_memo->appendPlainText(*r);
+        m_memo->appendPlainText(comum::CaminhoDoEscritorio(*r));
 }
 
 void JanelaCopia::BttnEnviarClick()
@@ -310,10 +311,13 @@ void JanelaCopia::BttnEnviarClick()
         return;
     }
     const QString razao = m_ctx.razaoContador ? m_ctx.razaoContador() : QString();
+    QStringList anexos;
+    for (const QString &linha : m_memo->toPlainText().split(u'\n'))
+        anexos << comum::CaminhoDigitado(linha);
     const QStringList respostas = common::backup::PerguntasSuporte(*m_ctx.ui, razao + QStringLiteral(" - ") + conta.remetente);
     auto mensagem = common::backup::MensagemSuporte(conta, m_ctx.enderecos,
                                                     m_ctx.estadoContador ? m_ctx.estadoContador() : QString(),
-                                                    respostas, m_memo->toPlainText().split(u'\n'));
+                                                    respostas, anexos);
     if (!mensagem) {
         m_ctx.ui->erro(mensagem.error().text());
         return;

@@ -89,7 +89,8 @@ TEST_F(FrmBkpTest, BackupERestauracaoPelaJanela)
     m_ui.sim();
     janela.BttnBckp()->click();
     ASSERT_TRUE(QFile::exists(m_arquivo));
-    EXPECT_EQ(janela.MemoArquivos()->toPlainText(), m_arquivo);
+    // A lista do suporte mostra o arquivo como o usuário o conhece.
+    EXPECT_EQ(janela.MemoArquivos()->toPlainText(), QStringLiteral("C:\\VornEscrita.001"));
     EXPECT_EQ(m_eventos, (QStringList{QStringLiteral("fechar"), QStringLiteral("reabrir")}));
     EXPECT_EQ(janela.ProgressBar1()->value(), 100);
     // O backup completo termina dizendo onde ficou, na forma do escritório (C:\...),
@@ -199,7 +200,8 @@ TEST_F(FrmBkpTest, EnvioAoSuportePelaContaDoEscritorio)
     m_ctx.enderecos = {QStringLiteral("suporte@exemplo.com.br"), QStringLiteral("mg@exemplo.com.br")};
     gravar(QStringLiteral("VornEscrita.001"), "x");
     TFrmBkp janela(m_ctx);
-    janela.MemoArquivos()->setPlainText(m_dados + QStringLiteral("/VornEscrita.001"));
+    // O arquivo da lista na forma do escritório é o anexo.
+    janela.MemoArquivos()->setPlainText(QStringLiteral("C:\\Jub\\DuroDazu\\Dados\\VornEscrita.001"));
     m_ui.cancelar().digitar(QStringLiteral("Empresa X")).digitar(QStringLiteral("Erro ao abrir"));
     janela.BttnEnviar()->click();
     // Cada pedido abre com o seu texto proposto, que Enter confirma.
