@@ -78,6 +78,43 @@ platform::Status GarantirLinhaImpressao(platform::db::Session &sessao, const QSt
     return tabela.post();
 }
 
+/// A lista dos prefixos das tabelas de cada empresa (ARQUIVOS.DB), que a exclusão
+/// de uma empresa percorre para apagar as tabelas dela: ganha os prefixos do
+/// catálogo que não tem; os que já estão lá ficam como estão.
+platform::Status GarantirPrefixosEmpresa(platform::db::Session &sessao, const QString &caminho)
+{
+    const QFileInfo arquivo(caminho);
+    platform::db::Table tabela(&sessao);
+    tabela.setDatabaseName(arquivo.absolutePath());
+    tabela.setTableName(arquivo.fileName());
+    if (platform::Status s = tabela.open(); !s)
+        return s;
+    QStringList presentes;
+    platform::Status lida;
+    for (lida = tabela.first(); lida && !tabela.eof(); lida = tabela.next())
+        presentes << tabela.field(fiscal::campos::Arquivo).asString().trimmed().toUpper();
+    if (!lida)
+        return lida;
+    for (const DefTabela &t : Catalogo()) {
+        if (t.escopo != EscopoTabela::Empresa)
+            continue;
+        const QString prefixo = PrefixoTabela(t);
+        if (presentes.contains(prefixo.toUpper()))
+            continue;
+        presentes << prefixo.toUpper();
+        if (platform::Status s = tabela.append(); !s)
+            return s;
+        if (!tabela.field(fiscal::campos::Arquivo).setAsString(prefixo)) {
+            platform::Error erro = tabela.lastError();
+            platform::logFailure(tabela.cancel(), QString(QStringLiteral("Linhas iniciais ") + tabela.name() + QStringLiteral(": cancelamento")));
+            return erro;
+        }
+        if (platform::Status s = tabela.post(); !s)
+            return s;
+    }
+    return {};
+}
+
 /// Uma tabela aberta sobre o arquivo `caminho`.
 platform::Status AbrirArquivo(platform::db::Table &tabela, const QString &caminho)
 {
@@ -122,7 +159,8 @@ platform::Result<bool> TemContasAbaixo(platform::db::Table &plano, const QString
 
 bool TemLinhasIniciais(const QString &nomeCatalogo)
 {
-    return SemExtensao(nomeCatalogo) == QStringLiteral("IMPR") || ReferenciaDe(nomeCatalogo);
+    const QString base = SemExtensao(nomeCatalogo);
+    return base == QStringLiteral("IMPR") || base == QStringLiteral("ARQUIVOS") || ReferenciaDe(nomeCatalogo);
 }
 
 platform::Result<common::tabelas::LinhasReferencia> LinhasDeReferencia(const QString &nomeCatalogo)
@@ -166,6 +204,8 @@ platform::Status GarantirLinhasIniciais(platform::db::Session &sessao, const QSt
 {
     if (SemExtensao(nomeCatalogo) == QStringLiteral("IMPR"))
         return GarantirLinhaImpressao(sessao, caminho);
+    if (SemExtensao(nomeCatalogo) == QStringLiteral("ARQUIVOS"))
+        return GarantirPrefixosEmpresa(sessao, caminho);
     const Referencia *r = ReferenciaDe(nomeCatalogo);
     if (!r)
         return {};

@@ -1,6 +1,8 @@
 // As linhas com que algumas tabelas do programa são entregues. A tabela de
 // impressão IMPR.DB tem uma única linha, com ParaImpressao verdadeiro: os livros a
-// usam como conjunto mestre filtrado nesse campo, e sem ela não imprimem nada. As
+// usam como conjunto mestre filtrado nesse campo, e sem ela não imprimem nada. A
+// lista ARQUIVOS.DB tem os prefixos das tabelas de cada empresa do catálogo ("Entr",
+// "Said"...), que a exclusão de uma empresa percorre. As
 // tabelas de referência (CFOP, espécies de documento, situações do documento,
 // unidades, UF, municípios, países e os históricos padrão da contabilidade) vêm dos
 // arquivos de referência do programa.
@@ -35,7 +37,8 @@ QStringList CamposChaveReferencia(const QString &nomeCatalogo);
 QStringList TabelasDoSistemaComLinhasIniciais();
 
 /// Grava no arquivo `caminho` da tabela `nomeCatalogo` as linhas de entrega que
-/// faltam: a linha de IMPR.DB quando ele está vazio; as linhas de referência pela
+/// faltam: a linha de IMPR.DB quando ele está vazio; os prefixos de ARQUIVOS.DB que
+/// ele não tem; as linhas de referência pela
 /// regra da carga (todas numa tabela vazia; numa tabela com linhas, só as de uma
 /// versão dos dados ainda não carregada e de chave que ela não tem). Nada a fazer
 /// para as demais tabelas. Erro quando o arquivo não abre ou a gravação falha.

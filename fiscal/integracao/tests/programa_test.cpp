@@ -336,6 +336,39 @@ TEST_F(ProgramaFiscalTest, SegundaPartidaReabreEPosicionaAUltimaEmpresa)
     EXPECT_EQ(dados->empresaAtual().razaoSocialAtual(), QStringLiteral("Segunda Ltda"));
 }
 
+// Num escritório novo, a exclusão de uma empresa pelo cadastro apaga as tabelas dela
+// do exercício: a lista dos prefixos que ela percorre vem com o programa.
+TEST_F(ProgramaFiscalTest, EmpresaExcluidaPeloCadastroLevaAsTabelasDoExercicio)
+{
+    partir();
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0001", "EMPRESA UM LTDA"));
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas("0002", "EMPRESA DOIS LTDA"));
+    const QString pasta = dados->pastas().exercicio;
+    const auto tabelasDe = [&pasta](const QString &codigo) {
+        return QDir(pasta).entryList({QStringLiteral("*") + codigo + QStringLiteral(".DB")}, QDir::Files).size();
+    };
+    ASSERT_EQ(tabelasDe(QStringLiteral("0001")), 72);
+    ASSERT_TRUE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0001")}).valueOr(false));
+    bool viu = false;
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+        viu = true;
+        auto fechar = ativarEFecharAoSair(janela);
+        usuario.clearRequests();
+        usuario.press(Button::Yes).press(Button::Yes);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Delete,
+                        Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    });
+    acao(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_TRUE(usuario.texts().contains(
+        QStringLiteral("Tem certeza que deseja apagar todas as tabelas\rda empresa EMPRESA UM LTDA ?")))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(dados->dm1().Empresas().locate(campos::Codigo, {QStringLiteral("0001")}).valueOr(true));
+    EXPECT_EQ(tabelasDe(QStringLiteral("0001")), 0);
+    EXPECT_EQ(tabelasDe(QStringLiteral("0002")), 72) << "as da outra empresa ficam";
+}
+
 TEST_F(ProgramaFiscalTest, EmpresaCadastradaTrocaDeExercicioETabelasDoAnoNaPrimeiraAbertura)
 {
     partir();
