@@ -562,8 +562,10 @@ Status FolhaFerias::RatearVerbas(Table &linhas, int competencia, double proporca
                 if (!b.isNull())
                     b.setAsCurrency(um ? m_ctx.BaseINSSCompetencia1 : m_ctx.BaseINSSCompetencia2);
             } else if (NaListaFerias(rotina, {"01", "0A", "05", "A6", "07", "10", "12", "1A", "13", "14", "18", "19",
-                                              "20", "21", "22", "23", "24", "26", "30", "35", "36", "60", "61", "62",
-                                              "63", "73"})) {
+                                              "20", "2A", "21", "22", "23", "24", "26", "30", "35", "36", "60", "61",
+                                              "62", "63", "73"})) {
+                // O terço do abono (2A) se divide como o abono (20): copiado inteiro,
+                // seria pago nas duas competências.
                 vezes(linhas.field(cf::Valor));
                 vezes(linhas.field(cf::Base_de_Calculo));
             }

@@ -242,6 +242,36 @@ TEST_F(FolhaFeriasTest, GozoEmDoisMesesRateadoPelosDiasComOINSSDeCadaCompetencia
     EXPECT_EQ(folha->LinhasRateio(2).size(), 4u);
 }
 
+// Gozo em dois meses com abono: o terço do abono se divide entre as competências como
+// o abono, e a soma das duas é o valor da folha de férias.
+TEST_F(FolhaFeriasTest, TercoDoAbonoRateadoComoOAbono)
+{
+    e.verba({QStringLiteral("0153"), QStringLiteral("1/3 ABONO PECUNIARIO"), Pv, QStringLiteral("2A")});
+    ferias(QDate(2010, 7, 20), QDate(2010, 8, 10));
+    ASSERT_TRUE(feito(folha->LancarVerbas()));
+    ASSERT_TRUE(feito(folha->RecalcularVerbas()));
+    // O terço digitado pelo usuário na grade, como verba nova.
+    auto &linhas = e.dm2->PgF2;
+    ASSERT_TRUE(linhas.append().ok());
+    linhas.field(cf::Competencia_SemAcento).setAsString(folha->paineis().PanelCompetencia);
+    linhas.field(cf::Codigo_do_funcionario_SemAcento).setAsString(QStringLiteral("0001"));
+    linhas.field(cf::Codigo_da_verba_SemAcento).setAsString(QStringLiteral("0153"));
+    linhas.field(cf::Provento_Desconto).setAsString(Pv);
+    linhas.field(cf::Codigo_rotina_mensal).setAsString(QStringLiteral("2A"));
+    linhas.field(cf::Valor).setValue(300.0);
+    ASSERT_TRUE(linhas.post().ok()) << linhas.lastError().text().toStdString();
+    ASSERT_TRUE(feito(folha->RatearTodasVerbas()));
+    const auto valorDoTerco = [](const std::vector<LinhaItem> &rateio) {
+        for (const LinhaItem &l : rateio)
+            if (l.verba == QStringLiteral("0153"))
+                return l.valor.toDouble();
+        return -1.0;
+    };
+    const double primeira = valorDoTerco(folha->LinhasRateio(1)), segunda = valorDoTerco(folha->LinhasRateio(2));
+    EXPECT_DOUBLE_EQ(primeira, std::round(300 * ctx.ProporcaoCompetencia1() * 100) / 100);
+    EXPECT_DOUBLE_EQ(primeira + segunda, 300);
+}
+
 TEST_F(FolhaFeriasTest, ExcluirLancamentosTiraAsLinhasDasTresTabelasDoFuncionario)
 {
     ferias(QDate(2010, 7, 20), QDate(2010, 8, 10));
