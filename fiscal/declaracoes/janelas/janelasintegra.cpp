@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -225,13 +224,13 @@ void TSintegra::EditDataInicialEnter()
     }
 }
 
-void TSintegra::closeEvent(QCloseEvent *evento)
+void TSintegra::done(int resultado)
 {
     if (m_s.gravarConfiguracao) {
         m_s.gravarConfiguracao(QStringLiteral("DataInicialSintegra"), EditDataInicial->text());
         m_s.gravarConfiguracao(QStringLiteral("DataFinalSintegra"), EditDataFinal->text());
     }
-    QDialog::closeEvent(evento);
+    QDialog::done(resultado);
 }
 
 bool TSintegra::ExportarClick()

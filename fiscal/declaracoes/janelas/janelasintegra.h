@@ -62,7 +62,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *evento) override;
-    void closeEvent(QCloseEvent *evento) override;
+    /// Por qualquer saída (Fechar, Esc, a caixa da janela) as datas digitadas ficam gravadas.
+    void done(int resultado) override;
 
 private:
     bool exportarNFP(const OpcoesSintegra &opcoes);

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QApplication>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -220,6 +221,47 @@ TEST_F(DeclaracoesPeloMenuTest, ArquivoDoIpmDaEmpresaEscolhida)
 
 // Um item da nota que não cabe no registro 54: o Sintegra aberto pelo menu diz a nota,
 // o CFOP e que o arquivo não foi gravado, e não pergunta onde gravar.
+// As datas digitadas no Sintegra ficam para a próxima vez por qualquer saída: "&Fechar",
+// Esc ou a caixa da janela.
+TEST_F(DeclaracoesPeloMenuTest, SintegraGuardaAsDatasDigitadasAoSairPeloEsc)
+{
+    prepararEmpresa();
+    ASSERT_TRUE(dados->configuracao().writeString(u"Tabelas", u"DataInicialSintegra", QStringLiteral("01/03/2004")).ok());
+    ASSERT_TRUE(dados->configuracao().writeString(u"Tabelas", u"DataFinalSintegra", QStringLiteral("31/03/2004")).ok());
+    QString inicial, final;
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *j = dynamic_cast<fiscal::declaracoes::janelas::TSintegra *>(w);
+        ASSERT_NE(j, nullptr);
+        viu = true;
+        usuario.press(Button::Yes);  // as tabelas que faltam
+        j->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([j] {
+            return QApplication::focusWidget() && QApplication::focusWidget()->window() == j;
+        }));
+        // A data inicial digitada por cima da proposta; Tab leva à final.
+        for (QLineEdit *campo : {j->EditDataInicial, j->EditDataFinal}) {
+            while (QApplication::focusWidget() != campo && QApplication::focusWidget()->window() == j) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(campo, Qt::Key_Home);
+            typeAtPace(campo, campo == j->EditDataInicial ? QStringLiteral("01022004") : QStringLiteral("29022004"));
+        }
+        inicial = j->EditDataInicial->text();
+        final = j->EditDataFinal->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (j->isVisible())
+            j->reject();
+    });
+    acao(u"ExportaoSintegra1Click")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(inicial, QStringLiteral("01/02/2004"));
+    EXPECT_EQ(dados->configuracao().readString(u"Tabelas", u"DataInicialSintegra"), inicial);
+    EXPECT_EQ(dados->configuracao().readString(u"Tabelas", u"DataFinalSintegra"), final);
+}
+
 TEST_F(DeclaracoesPeloMenuTest, SintegraComItemQueNaoCabeDizANotaENaoGrava)
 {
     prepararEmpresa();
