@@ -341,16 +341,14 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         }
     }
     r.data = &dados;
-    // Os totais do período sob as colunas e, nos analíticos, o saldo final.
+    // Os livros terminam com os totais do período sob as colunas e o saldo final; o
+    // sintético, que já é a soma por código, só com o traço.
     Band &soma = r.summary();
     soma.height = mm(kLinha + 2);
     soma.addLine(mmRect(0, 0.5, kLargura, 0));
-    const TotaisLivroCaixa t = TotalizarLivroCaixa(livro);
-    texto(soma, 0, 1.2, 60, QStringLiteral("Totais:"), Align::Left, true);
-    if (sintetico(pedido.leiaute)) {
-        texto(soma, kCredito, 1.2, kValor, valor(t.entradas), Align::Right, true);
-        texto(soma, kSaldo, 1.2, kValor, valor(t.saidas), Align::Right, true);
-    } else {
+    if (!sintetico(pedido.leiaute)) {
+        const TotaisLivroCaixa t = TotalizarLivroCaixa(livro);
+        texto(soma, 0, 1.2, 60, QStringLiteral("Totais:"), Align::Left, true);
         texto(soma, kDebito, 1.2, kValor, valor(t.entradas), Align::Right, true);
         texto(soma, kCredito, 1.2, kValor, valor(t.saidas), Align::Right, true);
         texto(soma, kSaldo, 1.2, kValor, valor(t.saldoFinal), Align::Right, true);

@@ -230,9 +230,9 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
           u"COMPRA A VISTA 0,00 1234,50 15765,50"}},
         {LeiauteCaixa::AnaliticoPorConta, "0100", u"15000,00", u"0,00", u"17000,00",
          {u"Saldo anterior: 2000,00", u"VENDA A VISTA 15000,00 0,00 17000,00"}},
-        {LeiauteCaixa::SinteticoPorHistorico, "", u"15000,00", u"1234,50", nullptr,
+        {LeiauteCaixa::SinteticoPorHistorico, "", nullptr, nullptr, nullptr,
          {u"0010 VENDA A VISTA 15000,00 0,00", u"0020 COMPRA A VISTA 0,00 1234,50"}},
-        {LeiauteCaixa::SinteticoPorConta, "", u"15000,00", u"1234,50", nullptr,
+        {LeiauteCaixa::SinteticoPorConta, "", nullptr, nullptr, nullptr,
          {u"0100 VENDAS 15000,00 0,00", u"0200 COMPRAS 0,00 1234,50"}},
     };
     // Um valor com o ponto dos milhares ("15.000,00"), em qualquer linha impressa.
@@ -258,10 +258,13 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
         EXPECT_EQ(texto.contains(QStringLiteral("INSCR. CNPJ(MF):")), !simples) << texto.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("RELATÓRIO:")), !simples) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ(MF):"))) << texto.toStdString();
-        QString totais = QStringLiteral("Totais: ") + QString::fromUtf16(c.totalEntradas) + u' '
-                         + QString::fromUtf16(c.totalSaidas);
-        if (c.saldoFinal)
-            totais += u' ' + QString::fromUtf16(c.saldoFinal);
+        // O sintético já é a soma por código: sem totais nem saldo.
+        if (!c.saldoFinal) {
+            EXPECT_FALSE(texto.contains(QStringLiteral("Totais:"))) << texto.toStdString();
+            continue;
+        }
+        const QString totais = QStringLiteral("Totais: ") + QString::fromUtf16(c.totalEntradas) + u' '
+                               + QString::fromUtf16(c.totalSaidas) + u' ' + QString::fromUtf16(c.saldoFinal);
         EXPECT_TRUE(texto.split(u'\n').contains(totais)) << totais.toStdString() << "\n" << texto.toStdString();
     }
     empresa.processadoPor.clear();
