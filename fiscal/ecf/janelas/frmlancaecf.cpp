@@ -88,6 +88,12 @@ TFrmLancaTotalizadoresParciais::TFrmLancaTotalizadoresParciais(
         }
         return {};
     });
+    // Fechar com uma linha em digitação não sai, por nenhum caminho (Fechar, Esc, a
+    // caixa da janela): o usuário grava ou cancela antes.
+    m_fonte->setWindowLeave([this]() -> Status {
+        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        return platform::ui::silentAbort();
+    });
     layout->addWidget(m_navegador);
     auto *grade = new QGridLayout;
     const std::tuple<const char *, const char *, const char *> campos[] = {

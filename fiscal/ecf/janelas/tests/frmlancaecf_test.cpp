@@ -133,6 +133,12 @@ TEST_F(LancaEcfTest, IcmsConferenciaEExclusaoDoMes)
         ASSERT_TRUE(p.navegador()->run(Acao::Insert).ok());
         QApplication::processEvents();
         typeOver(p.controle(ne(c::Cod_Tot_Par)), QStringLiteral("T1800"));
+        // Esc com a linha em digitação não fecha nem pergunta: pede que se grave antes.
+        usuario.clearRequests();
+        QTest::keyClick(p.controle(ne(c::Cod_Tot_Par)), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, salve as alterações realizadas.")});
+        EXPECT_TRUE(dm2->TbECFT.isEditing());
         ASSERT_TRUE(p.navegador()->run(Acao::Post).ok());
     });
     EXPECT_EQ(dm2->TbECFT.recordCount(), 1);
