@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -370,6 +371,21 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_data && evento->type() == QEvent::FocusIn)
         selecionarDia();
+    // Um lote novo propõe, ao entrar no CCA e no histórico vazios, os do último lote
+    // aceito; o texto fica selecionado, e o que se digita o substitui.
+    if ((objeto == m_cca || objeto == m_codHist) && evento->type() == QEvent::FocusIn
+        && m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert) {
+        const bool cca = objeto == m_cca;
+        const QString proposta = cca ? UltimoCCA : UltimoCodHist;
+        if (!proposta.isEmpty()) {
+            regras::GravarSeVazio(m_amb.dm2.LotD, cca ? QString(cp::CCA) : QString(cp::CodHist), proposta);
+            auto *campo = static_cast<QLineEdit *>(objeto);
+            QTimer::singleShot(0, campo, [campo] {
+                if (campo->hasFocus())
+                    campo->selectAll();
+            });
+        }
+    }
     if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {
         m_conferindo = true;
         bool serve = true;
@@ -805,6 +821,10 @@ void TLancaContasDiario::ProximaContaCCA()
         platform::ui::showInformation(this, QStringLiteral("CCA não preenchido na tela anterior."));
         return;
     }
+    // A linha volta a débito antes da proposta: passada a última linha do código, nada
+    // se propõe e ela fica a débito.
+    m_restantes->hide();
+    ajustarLado(true);
     m_posicaoCCA = std::min(m_posicaoCCA + 1, static_cast<int>(m_cca.size()) - 1);
     proporCCA(true);
 }
@@ -817,6 +837,8 @@ void TLancaContasDiario::ContaAnteriorCCA()
         platform::ui::showInformation(this, QStringLiteral("CCA não preenchido na tela anterior."));
         return;
     }
+    m_restantes->hide();
+    ajustarLado(true);
     m_posicaoCCA = std::max(m_posicaoCCA - 1, 0);
     proporCCA(false);
 }

@@ -387,6 +387,35 @@ TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
     EXPECT_TRUE(linhas.contains(QStringLiteral("111.001-6 D 300 21/03")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 100 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 100 21/03")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("411.001-6 C 200 21/03")) || linhas.contains(QStringLiteral("111.002-4 C 200 21/03")));
+
+    // O lote seguinte, por "&Incluir (1)": o CCA proposto é o do lote aceito, selecionado.
+    // Nas linhas, F6 anda pelo código; passada a última linha (um crédito), nada se
+    // propõe e a linha volta a débito.
+    QString ccaProposto, selecionado;
+    QStringList lados;
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        digitar(l.Data(), data(22, 3));
+        tecla(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), l.CCA());
+        QApplication::processEvents();
+        ccaProposto = l.CCA()->text();
+        selecionado = l.CCA()->selectedText();
+        QuandoAbrir<janelas::TLancaContasDiario>([&](janelas::TLancaContasDiario &c) {
+            for (int vez = 0; vez < 3; ++vez) {
+                tecla(Qt::Key_F6);
+                lados << c.Conta()->text() + (c.Debito()->isChecked() ? u" D" : u" C")
+                             + (c.Restantes()->isVisible() ? u" +" : u"");
+            }
+            alt(&c, Qt::Key_C);
+        });
+        tecla(Qt::Key_Tab);
+        reativar(&l);
+        alt(&l, Qt::Key_C);
+    });
+    EXPECT_EQ(ccaProposto, QStringLiteral("0001"));
+    EXPECT_EQ(selecionado, QStringLiteral("0001"));
+    EXPECT_EQ(lados, (QStringList{QStringLiteral("411.001-6 C +"), QStringLiteral("111.002-4 C +"),
+                                  QStringLiteral("111.002-4 D")}));
 }
 
 // "A&lterar": o "..." da conta na grade das linhas (o botão da célula aberta, ou
