@@ -1,5 +1,6 @@
 // Conferências, correções e pesquisas do diário.
 #include "fiscal/contabil/ferramentasdiario.h"
+#include "common/regras/pastagravacao.h"
 #include "fiscal/tabelas/campos.h"
 
 #include "fiscal/contabil/codigoconta.h"
@@ -354,7 +355,8 @@ Status RelacionarDespesasCreditadas(ContextoDiario &c)
          << QStringLiteral("CLÁUSULAS SQL (EXIGE CONHECIMENTO EM PROGRAMAÇÃO):") << QString();
     // Só texto para o suporte: o programa não roda estas cláusulas (a inversão tem a sua ferramenta).
     auto arquivo = ArquivoDaEmpresa(c, u"DIAR");
-    const QString caminho = QDir::toNativeSeparators(QDir(c.pastaExercicio).filePath(arquivo ? *arquivo : QString()));
+    // A tabela como o escritório a conhece ("C:\\Jub\\...\\DIAR0001.DB").
+    const QString caminho = comum::CaminhoDoEscritorio(QDir(c.pastaExercicio).filePath(arquivo ? *arquivo : QString()));
     for (const auto &[de, para] : {std::pair{u"'C'", u"'Z'"}, std::pair{u"'D'", u"'C'"}, std::pair{u"'Z'", u"'D'"}})
         memo << QStringLiteral("UPDATE \"") + caminho + QStringLiteral("\" ") + QStringLiteral("SET DEBCRED = ")
                     + QString::fromUtf16(para) + QStringLiteral(" WHERE (LOTE IN (") + lista + QStringLiteral(")) AND ")

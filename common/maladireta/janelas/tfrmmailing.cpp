@@ -50,7 +50,12 @@ QWidget *paginaDeGrade(platform::db::Table &tabela, QObject *dono)
     auto *l = new QVBoxLayout(pagina);
     auto *fonte = new platform::ui::DataSource(&tabela, dono);
     auto *grade = new platform::ui::DbGrid(pagina);
-    grade->setDataSource(fonte);
+    // O nome do grupo se digita na grade, a partir da sua primeira coluna; o código é
+    // o contador da tabela.
+    grade->setReadOnly(false);
+    platform::ui::DatasetModel::Column codigo{QString(cf::ID), QString()};
+    codigo.readOnly = true;
+    grade->setDataSource(fonte, {platform::ui::DatasetModel::Column(QString(cf::Grupo), QString()), codigo});
     auto *nav = new platform::ui::Navigator(pagina);
     nav->setDataSource(fonte);
     l->addWidget(grade, 1);

@@ -1,8 +1,12 @@
 // As conferências, correções e pesquisas do diário.
 #include "fiscal/contabil/ferramentasdiario.h"
 #include "fiscal/contabil/tests/diarioteste.h"
+#include "platform/settings/paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace fiscal::contabil {
 namespace {
@@ -112,12 +116,21 @@ TEST_F(FerramentasDiario, ListaDespesasCreditadasComAsClausulasSoComoTexto)
     linha("111.001-6", "D", 500);
     linha("311.001-6", "C", 500);
     auto c = contexto();
+    // A pasta do exercício sob a raiz dos dados, como no escritório.
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    const auto semRaiz = qScopeGuard([] { platform::settings::Paths::setRoot(QString()); });
+    c.pastaExercicio = raiz.filePath(QStringLiteral("C/Jub/DuroDazu/Dados/2010"));
+    ASSERT_TRUE(QDir().mkpath(c.pastaExercicio));
     dialogos.sim();
     ASSERT_TRUE(RelacionarDespesasCreditadas(c).ok());
     const auto copias = dialogos.de(common::testes::InteracaoGravada::Pedido::AreaTransferencia);
     ASSERT_EQ(copias.size(), 1u);
     EXPECT_TRUE(copias[0].texto.contains(QStringLiteral("Conta de Despesa foi creditada")));
     EXPECT_TRUE(copias[0].texto.contains(QStringLiteral("SET DEBCRED = 'Z' WHERE (LOTE IN (1)) AND (DEBCRED = 'C')")));
+    // A tabela das cláusulas como o escritório a conhece.
+    EXPECT_TRUE(copias[0].texto.contains(QStringLiteral("UPDATE \"C:\\Jub\\DuroDazu\\Dados\\2010\\DIAR0001.DB\" SET")))
+        << copias[0].texto.toStdString();
     // Nada foi trocado.
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 01/03 500/500 CORRETO 2")});
 }

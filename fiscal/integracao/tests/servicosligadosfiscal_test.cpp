@@ -19,6 +19,7 @@
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/dialogsurvey.h"
 #include "platform/ui/tests/modaldriver.h"
@@ -392,6 +393,37 @@ TEST_F(ServicosDoEstoqueEMalaTest, MalaDiretaAbrePreferenciasEConfereEmpresaEmEd
         << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(preferencias) << "o Sim abre as preferências";
     EXPECT_TRUE(contem(usuario.texts(), QStringLiteral("Opção indisponível."))) << usuario.texts().join(u'|').toStdString();
+}
+
+// Mala direta pelo menu, página "&Grupos": o nome digitado no grupo novo fica gravado.
+TEST_F(ServicosDoEstoqueEMalaTest, GrupoNovoDaMalaDiretaGravaONomeDigitado)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "COMERCIO MODELO LTDA"));
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<comum::janelas::TFrmMailing *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        pressLikeAPerson(Qt::Key_G, Qt::AltModifier);
+        auto *abas = janela->findChild<QTabWidget *>();
+        ASSERT_NE(abas, nullptr);
+        auto *grade = abas->currentWidget()->findChild<platform::ui::DbGrid *>();
+        ASSERT_NE(grade, nullptr);
+        ASSERT_TRUE(tabAte(janela, grade));
+        pressLikeAPerson(Qt::Key_Insert);
+        ASSERT_TRUE(typeLikeAPerson(QStringLiteral("CLIENTES")));
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+    });
+    acao(u"CadastroEnviodeMalaDiretaviainternetmailing1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    platform::db::Table grupos(&sessao);
+    grupos.setDatabaseName(dados->pastas().dados);
+    grupos.setTableName(QStringLiteral("GRPMAIL.DB"));
+    ASSERT_TRUE(grupos.open().ok());
+    ASSERT_EQ(grupos.recordCount(), 1) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(grupos.field(QStringLiteral("Grupo")).asString(), QStringLiteral("CLIENTES"));
 }
 
 } // namespace
