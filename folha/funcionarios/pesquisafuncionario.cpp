@@ -12,7 +12,7 @@ using platform::Status;
 using platform::db::Dataset;
 using platform::db::Table;
 
-Status AbrirPesquisaFuncionario(Table &func, const QString &empresa)
+Status AbrirPesquisaFuncionario(Table &func, const QString &empresa, const QStringList &situacoes)
 {
     if (!func.isActive())
         if (Status s = func.open(); !s)
@@ -23,8 +23,9 @@ Status AbrirPesquisaFuncionario(Table &func, const QString &empresa)
     const QString codigo = empresa.trimmed();
     if (Status s = func.setFilter(QString()); !s)
         return s;
-    if (Status s = func.setFilterCallback([codigo](Dataset &d) {
-            return d.field(campos::Codigo_da_empresa).asString().trimmed() == codigo;
+    if (Status s = func.setFilterCallback([codigo, situacoes](Dataset &d) {
+            return d.field(campos::Codigo_da_empresa).asString().trimmed() == codigo
+                && (situacoes.isEmpty() || situacoes.contains(d.field(campos::Situacao).asString().trimmed()));
         });
         !s)
         return s;

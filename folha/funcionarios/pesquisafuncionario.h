@@ -9,6 +9,7 @@
 #include "platform/errors/result.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace platform::db {
 class Table;
@@ -16,8 +17,10 @@ class Table;
 
 namespace folha::funcionarios {
 
-/// Ao mostrar: só os funcionários da empresa `empresa`, no primeiro sem demissão.
-platform::Status AbrirPesquisaFuncionario(platform::db::Table &func, const QString &empresa);
+/// Ao mostrar: só os funcionários da empresa `empresa` (e, quando `situacoes` não é
+/// vazia, só os que estão numa delas: "01", "05"...), no primeiro sem demissão.
+platform::Status AbrirPesquisaFuncionario(platform::db::Table &func, const QString &empresa,
+                                          const QStringList &situacoes = {});
 /// Posiciona no primeiro cujo `campo` começa com `texto` (maiúsculas ou não); false
 /// quando nenhum começa.
 platform::Result<bool> LocalizarFuncionario(platform::db::Table &func, const QString &campo, const QString &texto);

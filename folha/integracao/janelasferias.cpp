@@ -80,7 +80,9 @@ void ProgramaFolha::registrarJanelasFerias()
                 return {};
             }
             {
-                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get());
+                // A pesquisa mostra só os funcionários que o filtro das férias deixa.
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get(),
+                                                       {QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("07")});
                 if (pesquisa.exec() != QDialog::Accepted)
                     return {};
             }

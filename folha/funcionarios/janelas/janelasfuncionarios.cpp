@@ -382,7 +382,8 @@ QString textoFunc(platform::db::Dataset &ds, const QString &campo)
 
 // ---------------------------------------------------------------- pesquisa
 
-TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, QWidget *parent)
+TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, QWidget *parent,
+                                           const QStringList &situacoes)
     : LookupDialog(parent), m_dm1(dm1), m_dm2(dm2)
 {
     setWindowTitle(QStringLiteral("Vorn"));
@@ -401,7 +402,7 @@ TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, Q
     m_andamento->setRange(0, 100);
     m_andamento->setValue(0);
     layout->addWidget(m_andamento);
-    MostrarFalha(this, funcionarios::AbrirPesquisaFuncionario(dm2.Func, dm1.CodigoEmpresa()));
+    MostrarFalha(this, funcionarios::AbrirPesquisaFuncionario(dm2.Func, dm1.CodigoEmpresa(), situacoes));
     layout->addWidget(new QLabel(QStringLiteral("Selecione um funcionário dando um clique duplo sobre seu nome"), this));
     setDataset(dm2.Func, {{campos::Codigo_do_funcionario, QStringLiteral("Cód.")}, {campos::Nome, {}},
                           {campos::Cargo, {}}, {campos::Situacao, {}}, {campos::Data_de_admissao, QStringLiteral("Admissão")},

@@ -57,7 +57,9 @@ struct ContextoFuncionarios {
 class TPesquisaFuncionario : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
-    TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, QWidget *parent = nullptr);
+    /// `situacoes`: quando não vazia, só os funcionários nessas situações ("01"...).
+    TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, QWidget *parent = nullptr,
+                         const QStringList &situacoes = {});
     ~TPesquisaFuncionario() override;
     QLineEdit *nome() const { return m_nome; }
     QLineEdit *codigo() const { return m_codigo; }

@@ -13,6 +13,7 @@
 #include "platform/db/session.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/typeover.h"
@@ -69,6 +70,28 @@ protected:
         programa->principal().acaoDoComando(u"Frias1Click")->trigger();
     }
 };
+
+// "&Férias" pelo menu: a pesquisa de funcionários mostra só os em atividade, em férias
+// ou afastados; o demitido não se escolhe.
+TEST_F(FeriasFolhaTest, PesquisaDasFeriasNaoMostraODemitido)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    QStringList listados;
+    whenModalShows<common::janelas::TPesquisaEmpresa>([&](common::janelas::TPesquisaEmpresa *seletor) {
+        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+            const QAbstractItemModel *m = pesquisa->grid()->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                listados << m->index(r, 0).data().toString();
+            pesquisa->reject();
+        });
+        seletor->accept();
+    });
+    programa->principal().acaoDoComando(u"Frias1Click")->trigger();
+    EXPECT_EQ(listados, QStringList{QStringLiteral("0001")}) << dialogos.texts().join(u'|').toStdString();
+}
 
 TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
 {
