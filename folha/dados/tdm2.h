@@ -126,4 +126,9 @@ private:
     QString m_codigoEmpresa;
 };
 
+/// As regras do controle da GPS acumulada (PSAC) em qualquer tabela aberta sobre ele:
+/// ao abrir, as datas no primeiro dia de um mês vão para o último dia dele; uma linha
+/// nova toma a competência da sua data.
+void LigarRegrasPsac(platform::db::Dataset &psac);
+
 } // namespace folha::dados

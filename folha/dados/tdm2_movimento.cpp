@@ -250,9 +250,9 @@ Status TDM2::apagarItensDoRegistro(Table &itens, Dataset &registro, const QStrin
     return s;
 }
 
-void TDM2::ligarDocumentos()
+void LigarRegrasPsac(Dataset &psac)
 {
-    PSAC.events().afterOpen = [](Dataset &ds) {
+    psac.events().afterOpen = [](Dataset &ds) {
         // Datas guardadas no primeiro dia de um mês vão para o último dia dele.
         for (Status s = ds.first(); s && !ds.eof(); s = ds.next()) {
             auto *f = campoMov(ds, campos::Data);
@@ -267,11 +267,16 @@ void TDM2::ligarDocumentos()
         }
         return ds.first();
     };
-    PSAC.events().afterInsert = [](Dataset &ds) {
+    psac.events().afterInsert = [](Dataset &ds) {
         auto *f = campoMov(ds, campos::Data);
         definirMov(ds, campos::Competencia_SemAcento, competenciaDaData(f ? f->asDate() : QDate()));
         return Status();
     };
+}
+
+void TDM2::ligarDocumentos()
+{
+    LigarRegrasPsac(PSAC);
     PontoEletronico.events().afterInsert = [this](Dataset &ds) {
         definirMov(ds, campos::CodigoEmpresa, textoMov(Func, campos::Codigo_da_empresa));
         definirMov(ds, campos::CodigoFuncionario, textoMov(Func, campos::Codigo_do_funcionario));

@@ -104,6 +104,7 @@ void ProgramaFolha::registrarJanelasGuias()
         platform::db::Table psac(&m_sessao);
         psac.setDatabaseName(QDir(m_pastas.dados).filePath(codigo));
         psac.setTableName(*arquivo);
+        dados::LigarRegrasPsac(psac);
         if (platform::Status s = psac.setIndexName(QStringLiteral("DATA INDEX")); !s)
             return s;
         if (platform::Status s = psac.open(); !s) {

@@ -159,6 +159,43 @@ TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
     EXPECT_TRUE(programa->estado().TipoRltrJpg.isEmpty());
 }
 
+// O controle mensal aberto pelo menu leva ao último dia do mês a linha gravada no
+// primeiro dia dele.
+TEST_F(GuiasFolhaTest, ControleMensalAbertoLevaAoFimDoMesALinhaDoDiaPrimeiro)
+{
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastaEmpresa);
+        t.setTableName(psac);
+        ASSERT_TRUE(t.open().ok());
+        ASSERT_TRUE(t.append().ok());
+        t.field(cf::Data).setAsDate(QDate(2009, 2, 1));
+        t.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("02/09"));
+        t.field(cf::Segurados).setAsFloat(20);
+        ASSERT_TRUE(t.post().ok());
+    }
+    bool abriu = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        seletor->Button1()->click();
+        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
+            abriu = true;
+            janela->accept();
+        });
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaEmpresa);
+    t.setTableName(psac);
+    ASSERT_TRUE(t.open().ok());
+    QStringList datas;
+    for (auto s = t.first(); s && !t.eof(); s = t.next())
+        datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
+    datas.sort();
+    EXPECT_EQ(datas, (QStringList{QStringLiteral("28/02/2009"), QStringLiteral("28/02/2010"), QStringLiteral("31/01/2010")}));
+}
+
 // A senha do menu é pedida antes do controle mensal: errada ou cancelada, a janela
 // não abre; certa, abre.
 TEST_F(GuiasFolhaTest, ControleMensalPedeASenhaDoMenu)
