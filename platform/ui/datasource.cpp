@@ -245,7 +245,7 @@ Status DataSource::beforeAction(RecordAction action, QWidget *parent)
     if (m_before)
         return m_before(action);
     if (action == RecordAction::Delete) {
-        if (!askYesNo(parent, QStringLiteral("Confirma a exclusão destes dados ?")))
+        if (m_asksBeforeDelete && !askYesNo(parent, QStringLiteral("Confirma a exclusão destes dados ?")))
             return silentAbort();
         return {};
     }

@@ -89,6 +89,10 @@ public:
     LeaveRule windowRule() const { return m_windowRule; }
     LeaveRule escRule() const { return m_escRule; }
 
+    /// False when the dataset's own rule asks before a delete (its beforeDelete): the
+    /// gate then asks nothing of its own, so the user meets one question.
+    void setAsksBeforeDelete(bool asks) { m_asksBeforeDelete = asks; }
+
     /// The window's own step run before the record actions of the user's, in place of
     /// the declared questions (a failure stops the action; the silent abort stops it
     /// without a message). The blank new row is still dropped before a move.
@@ -170,6 +174,7 @@ private:
     LeaveRule m_rowRule = LeaveRule::Ask;
     LeaveRule m_windowRule = LeaveRule::Ask;
     LeaveRule m_escRule = LeaveRule::Ask;
+    bool m_asksBeforeDelete = true;
     BeforeAction m_before;
     std::function<Status()> m_windowLeave;
     std::function<Status()> m_store;

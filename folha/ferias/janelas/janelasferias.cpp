@@ -92,6 +92,8 @@ TDadosFerias::TDadosFerias(ContextoFerias contexto, QWidget *parent) : QDialog(p
     setWindowTitle(QStringLiteral("Férias"));
     auto *raiz = new QVBoxLayout(this);
     m_fonte = new platform::ui::DataSource(m_c.CFerias, this);
+    // A exclusão de um registro de férias pergunta uma vez: a pergunta é a da tabela.
+    m_fonte->setAsksBeforeDelete(false);
     m_checks = new platform::ui::ExitChecks(this);
 
     auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);

@@ -93,6 +93,42 @@ TEST_F(FeriasFolhaTest, PesquisaDasFeriasNaoMostraODemitido)
     EXPECT_EQ(listados, QStringList{QStringLiteral("0001")}) << dialogos.texts().join(u'|').toStdString();
 }
 
+// O registro de férias excluído pelo navegador: uma pergunta só, a da tabela; Cancelar
+// o mantém, Sim o exclui.
+TEST_F(FeriasFolhaTest, ExclusaoDoRegistroDeFeriasPerguntaUmaVez)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    platform::ui::ScriptedDialogs dialogos;
+    QList<QStringList> perguntas;
+    QList<int> registros;
+    bool viuDados = false;
+    abrirDadosDeFerias([&](janelas::TDadosFerias *dados) {
+        viuDados = true;
+        platform::db::Table &ferias = programa->dm2().CFerias;
+        EXPECT_TRUE(ferias.append().ok());
+        ferias.field(cf::PADE).setAsDate(QDate(2025, 3, 15));
+        ferias.field(cf::PAA).setAsDate(QDate(2026, 3, 14));
+        ferias.field(cf::PGDE).setAsDate(QDate(2026, 7, 20));
+        ferias.field(cf::PGA).setAsDate(QDate(2026, 8, 18));
+        EXPECT_TRUE(ferias.post().ok());
+        dados->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dados));
+        ASSERT_EQ(dialogos.pending(), 0);
+        for (const auto resposta : {platform::ui::Button::Cancel, platform::ui::Button::Yes}) {
+            dialogos.clearRequests();
+            dialogos.press(resposta);
+            pressLikeAPerson(Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);  // "Exclui um registro"
+            perguntas << dialogos.texts();
+            registros << ferias.recordCount();
+        }
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    });
+    ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
+    const QStringList uma{QStringLiteral("Tem certeza de que deseja apagar estes dados ?")};
+    EXPECT_EQ(perguntas, (QList<QStringList>{uma, uma}));
+    EXPECT_EQ(registros, (QList<int>{1, 0}));
+}
+
 TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
