@@ -371,6 +371,19 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == m_data && evento->type() == QEvent::FocusIn)
         selecionarDia();
+    // As linhas de um lote novo apontam para ele: entrar na grade das linhas (por um
+    // clique, sem passar pelo CCA) grava o lote antes, como a saída do CCA.
+    if (objeto == m_linhas && evento->type() == QEvent::FocusIn
+        && m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert && !m_conferindo) {
+        Dataset &lote = m_amb.dm2.LotD;
+        MostrarFalha(this, m_fonteLote->updateRecord());
+        if (Status s = lote.post(); !s) {
+            MostrarFalha(this, s);
+            QTimer::singleShot(0, m_data, [this] { m_data->setFocus(); });
+        } else {
+            MostrarFalha(this, lote.edit());
+        }
+    }
     // Um lote novo propõe, ao entrar no CCA e no histórico vazios, os do último lote
     // aceito; o texto fica selecionado, e o que se digita o substitui.
     if ((objeto == m_cca || objeto == m_codHist) && evento->type() == QEvent::FocusIn

@@ -309,6 +309,41 @@ TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// Um lote novo em que o usuário clica direto na grade das linhas, sem passar pelo CCA:
+// o lote é gravado antes, e a linha digitada fica nele (nunca numa linha sem lote).
+TEST_F(DiarioPeloMenu, LinhaDigitadaNoLoteNovoPeloCliqueFicaNoLote)
+{
+    double loteDaJanela = -1;
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        digitar(l.Data(), data(15, 3));
+        QTest::mouseClick(l.Linhas()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        QApplication::processEvents();
+        loteDaJanela = dados->dm2().LotD.field(campos::Lote).asFloat();
+        QTest::keyClick(l.Linhas(), Qt::Key_Insert);
+        QApplication::processEvents();
+        QTest::keyClicks(l.Linhas(), QStringLiteral("1"));
+        QWidget *celula = l.Linhas()->cellEditor();
+        ASSERT_NE(celula, nullptr);
+        QTest::keyClicks(celula, QStringLiteral("110016"));
+        QTest::keyClick(celula, Qt::Key_Tab);
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        usuario.pressEnter();
+        alt(&l, Qt::Key_C);
+    });
+    EXPECT_GT(loteDaJanela, 0) << "o lote gravado ao entrar nas linhas";
+    auto diario = daEmpresa("Diar");
+    auto lotes = daEmpresa("LotD");
+    QList<double> existentes;
+    for (auto s = lotes->first(); s && !lotes->eof(); s = lotes->next())
+        existentes << lotes->field(campos::Lote).asFloat();
+    for (auto s = diario->first(); s && !diario->eof(); s = diario->next())
+        EXPECT_TRUE(existentes.contains(diario->field(campos::Lote).asFloat()))
+            << "linha sem lote: " << diario->field(campos::CodCta).asString().toStdString() << " lote "
+            << diario->field(campos::Lote).asFloat() << " " << usuario.texts().join(u'|').toStdString();
+}
+
 // O código de contabilização de três linhas (D caixa, C vendas, C bancos), só pelo
 // teclado a partir do CCA: o Tab do CCA abre as linhas com o foco na conta; com 300,00
 // na primeira, a segunda propõe 300,00 e, depois de 100,00 nela, a terceira 200,00.
