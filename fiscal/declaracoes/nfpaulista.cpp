@@ -190,7 +190,7 @@ platform::Result<QByteArray> MontarNFPaulista(const DadosSintegra &d, const Opco
                                                QStringLiteral("070"), QStringLiteral("110"), QStringLiteral("130"),
                                                QStringLiteral("160"), QStringLiteral("170"), QStringLiteral("210"),
                                                QStringLiteral("230"), QStringLiteral("260"), QStringLiteral("270")};
-                if (st.contains(it->situacao))
+                if (st.contains(it->situacao.trimmed()))  // o cadastro guarda "060   "
                     tipoReceita = QStringLiteral("3");
             }
             if (tipoReceita.isEmpty())

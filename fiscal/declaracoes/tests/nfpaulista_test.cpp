@@ -48,8 +48,9 @@ DadosSintegra mesNFP()
     d.modelos.insert(QStringLiteral("NFC"), ModeloNota{QStringLiteral("02"), QStringLiteral("61")});
     d.itens.insert(1, ItemCadastro{QStringLiteral("P001"), {}, QStringLiteral("PARAFUSO"), QStringLiteral("UN"),
                                    QStringLiteral("000"), {}});
+    // A situação como o cadastro de itens a guarda, completada com brancos.
     d.itens.insert(2, ItemCadastro{QStringLiteral("GAS01"), {}, QStringLiteral("GASOLINA"), QStringLiteral("LT"),
-                                   QStringLiteral("060"), {}});
+                                   QStringLiteral("060   "), {}});
     // Uma nota de dois CFOP: um só registro 20, com o total das duas linhas.
     d.saidas.push_back(vendaNFP(QDate(2010, 3, 2), "NF", "1", "150", "5102", 10.0));
     d.saidas.push_back(vendaNFP(QDate(2010, 3, 2), "NF", "1", "150", "5405", 30.0));
