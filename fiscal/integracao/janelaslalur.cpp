@@ -11,6 +11,7 @@
 #include "fiscal/lalur/janelas/corrigeparteb.h"
 #include "fiscal/lalur/janelas/lancalalurpartea.h"
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
+#include "fiscal/preferencias/preferencias.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
@@ -49,9 +50,8 @@ Status apontar(ModulosFiscais &dados, const QString &pasta, const char *conjunto
 Status gravarPreferencias(ModulosFiscais &dados, const std::vector<std::pair<QString, QVariant>> &campos)
 {
     platform::db::Table &pref = dados.Preferencia();
-    if (!pref.isActive())
-        if (Status s = pref.open(); !s)
-            return s;
+    if (Status s = cadastros::ReleLinhaPreferencias(pref); !s)
+        return s;
     if (pref.isEmpty()) {
         if (Status s = pref.append(); !s)
             return s;

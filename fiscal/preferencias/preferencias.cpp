@@ -220,6 +220,17 @@ std::optional<QString> PastaWindowsDe(const QString &pastaNativa)
 
 // --- A linha de preferências ----------------------------------------------------------------
 
+Status ReleLinhaPreferencias(platform::db::Table &setup)
+{
+    if (!setup.isActive())
+        return setup.open();
+    if (setup.isEditing())
+        return {};
+    if (Status s = setup.refresh(); !s)
+        return s;
+    return setup.first();
+}
+
 Status GravarCodigoHistorico(Dataset &setup, const QString &campo, const QString &codigo)
 {
     if (setup.state() == DatasetState::Browse) {

@@ -128,6 +128,12 @@ std::optional<QString> PastaWindowsDe(const QString &pastaNativa);
 
 // --- A linha de preferências e as listas de CFOP -------------------------------------------
 
+/// A linha única das preferências (SETUP.DB) como o arquivo a tem agora: a tabela
+/// aberta e, quando não está em edição, relida e na primeira linha. Outras janelas
+/// gravam a mesma linha por outra tabela: sem reler, uma tabela aberta antes delas a
+/// acharia vazia e incluiria uma segunda linha, que ninguém lê.
+platform::Status ReleLinhaPreferencias(platform::db::Table &setup);
+
 /// Põe `codigo` no campo `campo` de `setup` e grava na hora (a escolha de um
 /// histórico pela pesquisa): em edição quando navegando (inclusão com a tabela vazia).
 platform::Status GravarCodigoHistorico(platform::db::Dataset &setup, const QString &campo, const QString &codigo);

@@ -41,6 +41,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -874,6 +875,56 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
     EXPECT_TRUE(viuReparo) << semResposta().toStdString();
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_TRUE(dados->Preferencia().isActive());
+}
+
+// A linha das preferências gravada por outra janela depois que as preferências foram
+// abertas uma vez: a preferência marcada na janela vai para essa linha, não para uma
+// segunda que ninguém lê.
+TEST_F(ProgramaFiscalTest, PreferenciaGravadaNaLinhaQueOutraJanelaCriou)
+{
+    partidaDoModelo = true;
+    partir();
+    whenModalShows<janelas::TSETUP>([](janelas::TSETUP *janela) { janela->reject(); });
+    acao(u"ConfiguraodoSistema2Click")->trigger();
+    const QString pasta = dados->pastas().dados;
+    {
+        // A correção monetária do imobilizado grava a linha pela tabela dela.
+        platform::db::Table outra(&sessao);
+        outra.setDatabaseName(pasta);
+        outra.setTableName(QStringLiteral("SETUP.DB"));
+        ASSERT_TRUE(outra.open().ok());
+        ASSERT_EQ(outra.recordCount(), 0);
+        ASSERT_TRUE(outra.append().ok());
+        outra.field(campos::UfirAtual).setAsFloat(4);
+        ASSERT_TRUE(outra.post().ok());
+    }
+    bool viu = false;
+    whenModalShows<janelas::TSETUP>([&](janelas::TSETUP *janela) {
+        viu = true;
+        auto fechar = ativarEFecharAoSair(janela);
+        QCheckBox *varios = nullptr;
+        for (QCheckBox *c : janela->findChildren<QCheckBox *>())
+            if (c->text() == QStringLiteral("Usar vários históricos por lote no livro diário"))
+                varios = c;
+        ASSERT_NE(varios, nullptr);
+        ASSERT_TRUE(varios->isVisible()) << "na primeira página";
+        QTest::mouseClick(varios, Qt::LeftButton, {}, QPoint(6, varios->height() / 2));
+        QApplication::processEvents();
+        for (QPushButton *b : janela->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("&OK"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(janela->isVisible()) << usuario.texts().join(u'|').toStdString();
+    });
+    acao(u"ConfiguraodoSistema2Click")->trigger();
+    ASSERT_TRUE(viu);
+    platform::db::Table lida(&sessao);
+    lida.setDatabaseName(pasta);
+    lida.setTableName(QStringLiteral("SETUP.DB"));
+    ASSERT_TRUE(lida.open().ok());
+    EXPECT_EQ(lida.recordCount(), 1) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(lida.field(campos::VariosHistoricosPorLote).asString(), QStringLiteral("S"));
+    EXPECT_EQ(lida.field(campos::UfirAtual).asFloat(), 4.0);
 }
 
 TEST_F(ProgramaFiscalTest, CadastrosDoContabilistaEDosCfopPeloMenu)

@@ -578,7 +578,7 @@ void TSETUP::done(int resultado)
 
 Status MostrarPreferencias(TSETUP &janela)
 {
-    if (Status s = janela.Table1().isActive() ? Status{} : janela.Table1().open(); !s)
+    if (Status s = cadastros::ReleLinhaPreferencias(janela.Table1()); !s)
         return s;
     janela.exec();
     return {};
