@@ -415,6 +415,8 @@ TDadosResc::TDadosResc(ContextoRescisao contexto, QWidget *parent) : QDialog(par
     auto *consulta = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
     auto *vc = new QVBoxLayout(consulta);
     m_fonte = new platform::ui::DataSource(&dm2.Rescisao, this);
+    // A exclusão de uma rescisão pergunta uma vez: a pergunta é a da tabela.
+    m_fonte->setAsksBeforeDelete(false);
     m_nav = new Navigator(consulta);
     m_nav->setObjectName(QStringLiteral("DBNavigator1"));
     m_nav->setDataSource(m_fonte);
