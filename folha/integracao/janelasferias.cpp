@@ -2,6 +2,7 @@
 // funcionário escolhido na pesquisa, o diálogo dos dados de férias e, dele, a folha
 // de férias com o motor das férias e a visualização do aviso e recibo.
 #include "folha/integracao/programafolha.h"
+#include "folha/shell/competencia.h"
 #include "folha/integracao/previafolha.h"
 #include "folha/integracao/escolhaverba.h"
 
@@ -70,7 +71,7 @@ void ProgramaFolha::registrarJanelasFerias()
                 }
             } volta{m_dm2->Func, filtroAntes, filtradoAntes};
             if (platform::Status s =
-                    m_dm2->Func.setFilter(QStringLiteral("[Situação]='01' or [Situação]='05' or [Situação]='07'"));
+                    m_dm2->Func.setFilter(shell::FiltroSituacoesFixas());
                 !s)
                 return s;
             if (platform::Status s = m_dm2->Func.setFiltered(true); !s)
@@ -81,8 +82,7 @@ void ProgramaFolha::registrarJanelasFerias()
             }
             {
                 // A pesquisa mostra só os funcionários que o filtro das férias deixa.
-                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get(),
-                                                       {QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("07")});
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, m_principal.get(), shell::SituacoesFixas());
                 if (pesquisa.exec() != QDialog::Accepted)
                     return {};
             }

@@ -2,6 +2,7 @@
 // empresa (com o recálculo e o demonstrativo), a guia GPS da empresa, a dos sócios e
 // os DARF da folha, todos impressos pela visualização.
 #include "folha/integracao/programafolha.h"
+#include "folha/dados/exibicaocampos.h"
 #include "folha/integracao/previafolha.h"
 
 #include "common/guias/impressaodarf.h"
@@ -104,7 +105,10 @@ void ProgramaFolha::registrarJanelasGuias()
         platform::db::Table psac(&m_sessao);
         psac.setDatabaseName(QDir(m_pastas.dados).filePath(codigo));
         psac.setTableName(*arquivo);
+        // As regras e a exibição do controle (a máscara da data) são as do conjunto PSAC.
+        psac.setName(QStringLiteral("PSAC"));
         dados::LigarRegrasPsac(psac);
+        dados::AplicarExibicoesCampos({&psac});
         if (platform::Status s = psac.setIndexName(QStringLiteral("DATA INDEX")); !s)
             return s;
         if (platform::Status s = psac.open(); !s) {

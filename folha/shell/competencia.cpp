@@ -244,10 +244,9 @@ QString FiltroFuncionariosCompetencia(const QString &competencia)
            + QStringLiteral(" = null)) and (") + situacoes(SituacoesAdmitidas()) + QLatin1Char(')');
 }
 
-QString FiltroSituacoesFixas()
-{
-    return situacoes({QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("07")});
-}
+QStringList SituacoesFixas() { return {QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("07")}; }
+
+QString FiltroSituacoesFixas() { return situacoes(SituacoesFixas()); }
 
 QString FiltroCompetencia(const QString &competencia)
 {

@@ -77,6 +77,8 @@ QStringList SituacoesAdmitidas();
 /// O filtro dos funcionários ativos na competência: admitidos até o último dia, não
 /// demitidos antes do primeiro, numa das situações admitidas.
 QString FiltroFuncionariosCompetencia(const QString &competencia);
+/// As situações do filtro fixo: em atividade, em férias, afastado (01, 05 e 07).
+QStringList SituacoesFixas();
 /// O filtro fixo das situações 01, 05 e 07.
 QString FiltroSituacoesFixas();
 /// O filtro "Competencia = 'MM/AA'" dos itens de uma folha.

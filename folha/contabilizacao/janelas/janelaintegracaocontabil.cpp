@@ -630,7 +630,7 @@ std::optional<QString> TFrmItgrCtbl::escolherConta()
                               {cf::DescrCta, QStringLiteral("Descrição da Conta Contábil"), true},
                               {cf::NatCta, QStringLiteral("D/C")},
                               {cf::GrauCta, QStringLiteral("Grau")}},
-                             this);
+                             this, QStringLiteral("Selecione uma Conta dando um clique duplo sobre sua descrição"));
     if (pesquisa.exec() != QDialog::Accepted || pesquisa.codigoEscolhido().isEmpty())
         return std::nullopt;
     return pesquisa.codigoEscolhido();

@@ -3,6 +3,7 @@
 
 #include "platform/errors/logfailure.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,10 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace folha::contabilizacao::janelas {
 
 TPesquisaCodigo::TPesquisaCodigo(const QString &legenda, platform::db::Table &tabela,
-                                 std::vector<ColunaPesquisa> colunas, QWidget *parent)
+                                 std::vector<ColunaPesquisa> colunas, QWidget *parent, const QString &dica)
     : QDialog(parent)
 {
     setWindowTitle(legenda);
@@ -42,7 +45,7 @@ TPesquisaCodigo::TPesquisaCodigo(const QString &legenda, platform::db::Table &ta
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    DBGrid1->setToolTip(QStringLiteral("Selecione uma linha dando um clique duplo sobre sua descrição"));
+    DBGrid1->setToolTip(dica);
     platform::Status s = tabela.first();
     while (s && !tabela.eof()) {
         const int r = DBGrid1->rowCount();
@@ -62,8 +65,29 @@ TPesquisaCodigo::TPesquisaCodigo(const QString &legenda, platform::db::Table &ta
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
+    // O menu da grade e as suas teclas, valendo em toda a janela.
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const struct {
+        const char16_t *texto;
+        Qt::Key tecla;
+    } movimentos[] = {{u"Primeiro registro", Qt::Key_Home},
+                      {u"Registro anterior", Qt::Key_PageUp},
+                      {u"Próximo registro", Qt::Key_PageDown},
+                      {u"Último registro", Qt::Key_End}};
+    for (const auto &m : movimentos) {
+        auto *acao = new QAction(QString::fromUtf16(m.texto), this);
+        acao->setShortcut(QKeySequence(m.tecla));
+        acao->setShortcutContext(Qt::WindowShortcut);
+        addAction(acao);
+        DBGrid1->addAction(acao);
+        const Qt::Key tecla = m.tecla;
+        connect(acao, &QAction::triggered, this, [this, tecla] { mover(tecla); });
+    }
     layout->addLayout(topo);
     layout->addWidget(DBGrid1);
+    layout->addWidget(new QLabel(QStringLiteral("Home= primeiro registro      PgUp= registro anterior      PgDn= "
+                                                "próximo registro      End= último registro"),
+                                 this));
     layout->addWidget(botoes);
     if (!buscas.empty())
         buscas.front()->setFocus();
@@ -77,6 +101,24 @@ void TPesquisaCodigo::buscar(int coluna, const QString &texto)
             DBGrid1->scrollToItem(DBGrid1->item(r, coluna));
             return;
         }
+}
+
+void TPesquisaCodigo::mover(int tecla)
+{
+    const int linhas = DBGrid1->rowCount();
+    if (linhas == 0)
+        return;
+    const int atual = std::max(0, DBGrid1->currentRow());
+    int destino = atual;
+    switch (tecla) {
+    case Qt::Key_Home: destino = 0; break;
+    case Qt::Key_PageUp: destino = std::max(0, atual - 1); break;
+    case Qt::Key_PageDown: destino = std::min(linhas - 1, atual + 1); break;
+    case Qt::Key_End: destino = linhas - 1; break;
+    default: break;
+    }
+    DBGrid1->selectRow(destino);
+    DBGrid1->scrollToItem(DBGrid1->item(destino, 0));
 }
 
 QString TPesquisaCodigo::codigoEscolhido() const

@@ -24,7 +24,9 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -258,6 +260,23 @@ TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
                 if (!caso.busca) {
                     p->reject();
                     return;
+                }
+                if (caso.campo == cf::Prvs_CodCtaDebt) {
+                    // As teclas do menu da grade andam pelas linhas, de qualquer caixa.
+                    QStringList menu;
+                    for (QAction *a : p->DBGrid1->actions())
+                        menu << a->text() + u'=' + a->shortcut().toString();
+                    EXPECT_EQ(menu, (QStringList{QStringLiteral("Primeiro registro=Home"),
+                                                 QStringLiteral("Registro anterior=PgUp"),
+                                                 QStringLiteral("Próximo registro=PgDown"),
+                                                 QStringLiteral("Último registro=End")}));
+                    // A legenda repete as quatro teclas.
+                    bool legenda = false;
+                    for (QLabel *l : p->findChildren<QLabel *>())
+                        legenda = legenda || l->text().startsWith(QStringLiteral("Home= primeiro registro"));
+                    EXPECT_TRUE(legenda);
+                    EXPECT_EQ(p->DBGrid1->toolTip(),
+                              QStringLiteral("Selecione uma Conta dando um clique duplo sobre sua descrição"));
                 }
                 p->buscas.front()->setText(QString::fromLatin1(caso.busca));
                 p->accept();
