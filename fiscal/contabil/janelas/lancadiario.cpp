@@ -124,6 +124,7 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
             m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
     });
     m_loteEmInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
+    m_loteNovo = m_loteEmInclusao;
     connect(m_fonteLote, &platform::ui::DataSource::rowLeft, this, [this] { m_loteNovoDeixado = m_loteEmInclusao; });
     auto *layout = new QVBoxLayout(this);
     auto *gerais = new QGridLayout;
@@ -386,8 +387,9 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
     }
     // Um lote novo propõe, ao entrar no CCA e no histórico vazios, os do último lote
     // aceito; o texto fica selecionado, e o que se digita o substitui.
+    const bool emInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
     if ((objeto == m_cca || objeto == m_codHist) && evento->type() == QEvent::FocusIn
-        && m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert) {
+        && (emInclusao || (objeto == m_codHist && m_loteNovo && m_amb.dm2.LotD.isEditing()))) {
         const bool cca = objeto == m_cca;
         const QString proposta = cca ? UltimoCCA : UltimoCodHist;
         if (!proposta.isEmpty()) {
@@ -553,6 +555,7 @@ Status TLancaDiario::OkClick(bool novoLote)
     }
     if (Status s = lote.append(); !s)
         return s;
+    m_loteNovo = true;
     lote.field(cp::Data).setAsDate(UltimaDataLote);
     regras::Gravar(lote, cp::CCA, UltimoCCA);
     regras::Gravar(lote, cp::CodHist, UltimoCodHist);

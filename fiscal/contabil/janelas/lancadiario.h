@@ -85,6 +85,9 @@ private:
     bool m_conferindo = false;
     /// O lote em edição é um lote novo (ainda não gravado).
     bool m_loteEmInclusao = false;
+    /// O lote foi incluído nesta janela (aberta para incluir, ou "&Novo Lote"): o
+    /// histórico vazio dele propõe o do último lote aceito, mesmo já gravado.
+    bool m_loteNovo = false;
     /// O fechamento (Esc, Alt+F4, a barra de título) deixou um lote novo, gravado ou
     /// desfeito pela resposta do usuário: o lote atual depois dele é outro.
     bool m_loteNovoDeixado = false;

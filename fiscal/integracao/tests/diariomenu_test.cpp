@@ -309,6 +309,28 @@ TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// Um lote novo sem CCA: passadas as linhas (o lote já gravado), o código do histórico
+// vazio propõe o do último lote aceito, selecionado.
+TEST_F(DiarioPeloMenu, LoteNovoSemCcaPropoeOUltimoHistorico)
+{
+    janelas::TLancaDiario::UltimoCodHist = QStringLiteral("0100");
+    QString proposto, selecionado;
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        digitar(l.Data(), data(16, 3));
+        tab(l.Data());
+        QuandoAbrir<janelas::TLancaContasDiario>([](janelas::TLancaContasDiario &c) { alt(&c, Qt::Key_C); });
+        tab(l.CCA());
+        reativar(&l);
+        QTest::qWaitFor([&l] { return l.CodHist()->hasFocus(); }, 2000);
+        QApplication::processEvents();
+        proposto = l.CodHist()->text();
+        selecionado = l.CodHist()->selectedText();
+        alt(&l, Qt::Key_C);
+    });
+    EXPECT_EQ(proposto, QStringLiteral("0100"));
+    EXPECT_EQ(selecionado, QStringLiteral("0100"));
+}
+
 // Um lote novo em que o usuário clica direto na grade das linhas, sem passar pelo CCA:
 // o lote é gravado antes, e a linha digitada fica nele (nunca numa linha sem lote).
 TEST_F(DiarioPeloMenu, LinhaDigitadaNoLoteNovoPeloCliqueFicaNoLote)

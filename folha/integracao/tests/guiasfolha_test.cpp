@@ -21,6 +21,8 @@
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,42 @@ TEST_F(GuiasFolhaTest, ControleMensalAbertoLevaAoFimDoMesALinhaDoDiaPrimeiro)
         datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
     datas.sort();
     EXPECT_EQ(datas, (QStringList{QStringLiteral("28/02/2009"), QStringLiteral("28/02/2010"), QStringLiteral("31/01/2010")}));
+}
+
+// Na grade do controle mensal, a data digitada com os seus oito algarismos ("01032009")
+// passa pela máscara da data e a linha é gravada.
+TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
+{
+    bool abriu = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        seletor->Button1()->click();
+        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
+            abriu = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            auto *grade = janela->grade();
+            const QRect celula = grade->visualRect(grade->model()->index(0, 0));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            pressLikeAPerson(Qt::Key_Insert);
+            typeLikeAPerson(QStringLiteral("15032009"));
+            pressLikeAPerson(Qt::Key_Tab);
+            pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+            janela->accept();
+        });
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.pressEnter();
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaEmpresa);
+    t.setTableName(psac);
+    ASSERT_TRUE(t.open().ok());
+    QStringList datas;
+    for (auto s = t.first(); s && !t.eof(); s = t.next())
+        datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
+    EXPECT_TRUE(datas.contains(QStringLiteral("15/03/2009"))) << datas.join(u',').toStdString() << " | "
+                                                              << dialogos.texts().join(u'|').toStdString();
 }
 
 // A senha do menu é pedida antes do controle mensal: errada ou cancelada, a janela
