@@ -133,7 +133,11 @@ Result<int> PrepararContabilizacao(platform::db::Dataset &plano, const SaldosPla
             return e.error();
         plano.field(QString(cmp::SaldoAtual)).setAsCurrency(atual);
         plano.field(QString(cmp::BaixarValor)).setAsCurrency(atual);
-        plano.field(QString(cmp::DataBaixa)).setAsDate(DataBaixaNoMes(plano.field(QString(cmp::DataBaixa)).asDate(), mes, exercicio));
+        // Só as contas com valor a baixar vão para o mês escolhido; as outras ficam
+        // com a data que tinham.
+        if (atual.raw() > 0)
+            plano.field(QString(cmp::DataBaixa))
+                .setAsDate(DataBaixaNoMes(plano.field(QString(cmp::DataBaixa)).asDate(), mes, exercicio));
         if (auto p = plano.post(); !p)
             return p.error();
         if (atual.raw() > 0)

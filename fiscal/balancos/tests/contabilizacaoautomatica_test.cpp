@@ -131,6 +131,26 @@ TEST_F(ContabilizacaoTest, FornecedorCredorPagoEmParteViraUmLoteDeDuasLinhas)
     EXPECT_EQ(saldos->conta(QStringLiteral("211.101-0"))->SaldoAtual, reais(600));
 }
 
+// Uma conta marcada sem saldo a baixar no mês não entra na contabilização e fica com
+// a data de pagamento que tinha.
+TEST_F(ContabilizacaoTest, ContaMarcadaSemSaldoNaoMudaADataDePagamento)
+{
+    conta("211.301-0", "FORNECEDOR QUITADO", "C", 0, "S", "111.102-0");
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("211.301-0")}).value());
+    ASSERT_TRUE(dm2->PlanCont.edit().ok());
+    dm2->PlanCont.field(QStringLiteral("DataBaixa")).setAsDate(QDate(2010, 1, 15));
+    ASSERT_TRUE(dm2->PlanCont.post().ok());
+    auto saldos = FechamentoBalanco(&amb.sessao).Fechou(pedido(), QDate(2010, 3, 31));
+    ASSERT_TRUE(saldos.ok());
+    auto n = PrepararContabilizacao(dm2->PlanCont, *saldos, 3, 2010);
+    ASSERT_TRUE(n.ok());
+    EXPECT_EQ(*n, 2);
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("211.301-0")}).value());
+    EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("DataBaixa")).asDate(), QDate(2010, 1, 15));
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("211.101-0")}).value());
+    EXPECT_EQ(dm2->PlanCont.field(QStringLiteral("DataBaixa")).asDate().month(), 3);
+}
+
 TEST_F(ContabilizacaoTest, ContaDevedoraECreditadaEAContrapartidaDebitada)
 {
     preparar("211.101-0", 0, QDate(2010, 3, 10));
