@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace fiscal::integracao {
 
 namespace {
@@ -173,10 +175,6 @@ Status AbrirDiario(janelas::TEFPrinc &janela, ModulosFiscais &dados)
 {
     using F = shell::FiltroTabela;
     dados::TDM2 &dm2 = dados.dm2();
-    if (Status s = Abrir(janela, dados, QStringLiteral("DM2.HistCont"), QStringLiteral("HistCont"), false,
-                         QStringLiteral("CODHIST INDEX"));
-        !s)
-        return s;
     for (Table *t : {&dm2.LotD, &dm2.Diario, &dm2.DiarioSemEventos, &dm2.CentCust, &dm2.PesqPlanCont, &dm2.PlanCont,
                      &dm2.HCCA, &dm2.DCCA})
         t->close();
@@ -193,12 +191,27 @@ Status AbrirDiario(janelas::TEFPrinc &janela, ModulosFiscais &dados)
                    {u"DM2.DCCA", u"DCCA", u"CCA INDEX", F::Definir, u"[CodCta] <> ''"},
                    {u"DM2.PlanCont", u"Cont", kIndicePlano, F::Definir, kGrau5Contabil},
                    {u"DM2.PesqPlanCont", u"Cont", kIndicePlano, F::Definir, kGrau5Contabil}};
-    for (const auto &t : tabelas)
-        if (Status s = Abrir(janela, dados, QString::fromUtf16(t.conjunto), QString::fromUtf16(t.prefixo), true,
-                             QString::fromUtf16(t.indice), t.filtro, QString::fromUtf16(t.texto));
+    const auto abrirTodas = [&]() -> Status {
+        if (Status s = Abrir(janela, dados, QStringLiteral("DM2.HistCont"), QStringLiteral("HistCont"), false,
+                             QStringLiteral("CODHIST INDEX"));
             !s)
             return s;
-    return Abrir(janela, dados, QStringLiteral("DM2.CentCust"), QStringLiteral("CentCust"), false, {});
+        for (const auto &t : tabelas)
+            if (Status s = Abrir(janela, dados, QString::fromUtf16(t.conjunto), QString::fromUtf16(t.prefixo), true,
+                                 QString::fromUtf16(t.indice), t.filtro, QString::fromUtf16(t.texto));
+                !s)
+                return s;
+        return Abrir(janela, dados, QStringLiteral("DM2.CentCust"), QStringLiteral("CentCust"), false, {});
+    };
+    if (Status s = abrirTodas(); !s)
+        return s;
+    // Criar as tabelas que faltavam à empresa (os códigos de contabilização dela, por
+    // exemplo) fecha as que já estavam abertas: elas se abrem de novo.
+    const Table *abertas[] = {&dm2.LotD, &dm2.Diario, &dm2.DiarioSemEventos, &dm2.HCCA, &dm2.DCCA,
+                              &dm2.PlanCont, &dm2.PesqPlanCont, &dm2.CentCust, &dm2.HistCont};
+    if (std::any_of(std::begin(abertas), std::end(abertas), [](const Table *t) { return !t->isActive(); }))
+        return abrirTodas();
+    return {};
 }
 
 Status AbrirPlano(janelas::TEFPrinc &janela, ModulosFiscais &dados, bool daEmpresa)

@@ -4,6 +4,7 @@
 // linhas, o histórico do lote chega às linhas, uma linha só fica numa conta analítica
 // do plano e o código de contabilização propõe os créditos que equilibram o lote.
 #include "programafiscalteste.h"
+#include "platform/db/tablefile.h"
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -306,6 +308,33 @@ TEST_F(DiarioPeloMenu, LinhaDaGradeSoEmContaAnaliticaDoPlano)
         EXPECT_TRUE(viu);
     });
     EXPECT_EQ(linhasGravadas(), (QStringList{QStringLiteral("111.001-6 D 300 01/03"), QStringLiteral("411.001-6 C 300 01/03")}))
+        << usuario.texts().join(u'|').toStdString();
+}
+
+// Uma empresa sem os seus códigos de contabilização no exercício: o diário oferece
+// criá-los, e depois do "Sim" o lote novo abre (as tabelas que a criação fechou se
+// abrem de novo).
+TEST_F(DiarioPeloMenu, DiarioQueCriaOsCodigosDaEmpresaIncluiLote)
+{
+    for (const char *prefixo : {"HCCA", "DCCA"}) {
+        dados->dm2().HCCA.close();
+        dados->dm2().DCCA.close();
+        platform::db::TableFile arquivo(dados->pastas().exercicio, QString::fromLatin1(prefixo) + QStringLiteral("0007.DB"));
+        ASSERT_TRUE(arquivo.exists());
+        ASSERT_TRUE(QFile::remove(arquivo.path()));
+    }
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // criar as tabelas que faltam
+    bool abriuLote = false;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            abriuLote = true;
+            alt(&l, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_I);
+    });
+    EXPECT_TRUE(abriuLote) << usuario.texts().join(u'|').toStdString();
+    EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("tabela fechada")))
         << usuario.texts().join(u'|').toStdString();
 }
 
