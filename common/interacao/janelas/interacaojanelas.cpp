@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QLocale>
@@ -141,8 +143,15 @@ void InteracaoJanelas::ampulheta(bool ligada)
 
 void InteracaoJanelas::barraDeEstado(const QString &texto)
 {
-    if (aoBarraDeEstado)
+    if (aoBarraDeEstado) {
         aoBarraDeEstado(texto);
+        return;
+    }
+    // Uma conversa aberta por um comando sobre a janela principal escreve na barra dela.
+    if (auto *principal = qobject_cast<QMainWindow *>(m_janela)) {
+        principal->statusBar()->showMessage(texto);
+        principal->statusBar()->repaint();
+    }
 }
 
 void InteracaoJanelas::copiarParaAreaTransferencia(const QString &texto)

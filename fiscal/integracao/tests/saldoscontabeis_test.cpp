@@ -6,6 +6,7 @@
 #include "fiscal/integracao/janelascontabil.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -169,6 +170,29 @@ TEST_F(SaldosContabeisTest, RecalcularAvisaAsContasComSaldoDeUmCentavo)
         ASSERT_TRUE(plano.locate(campos::CodCta, {QString::fromLatin1(codigo)}).valueOr(false)) << codigo;
         EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromRaw(saldo * 100)) << codigo;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A contabilização automática pelo menu escreve o seu nome na barra de estado da janela
+// principal enquanto pede o mês.
+TEST_F(SaldosContabeisTest, ContabilizacaoAutomaticaMostraONomeNaBarraDeEstado)
+{
+    gravarContas("0007", {{"211.101-0", "FORNECEDOR"}});
+    QStringList naPergunta;
+    const auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &) {
+        naPergunta << principal->statusBar()->currentMessage();
+        platform::ui::DialogAnswer resposta;
+        resposta.button = platform::ui::Button::Cancel;
+        return resposta;
+    });
+    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
+    acao(u"ContabilizacaoAutomaticaClick")->trigger();
+    platform::ui::setDialogAnswerer(anterior);
+    ASSERT_FALSE(naPergunta.isEmpty());
+    EXPECT_EQ(naPergunta.first(), QStringLiteral("Contabilização Automática de Pagamentos"));
 }
 
 } // namespace
