@@ -41,9 +41,10 @@ void ProgramaFolha::registrarJanelasPagamentos()
                 const auto r = m_principal->FazerPergunta(QStringLiteral("Competência"),
                                                           QStringLiteral("Informe a competência (Ex.: ")
                                                               + m_estado.ExemploCompetencia + u':');
-                if (!r)
+                // Cancelar fica com a competência proposta, a atual.
+                comp = r ? *r : m_estado.CompetenciaAtual;
+                if (comp.isEmpty())
                     return {};
-                comp = *r;
             } else if (platform::Status s = shell::VerComp(m_principal->interacao(), comp, m_estado.ExemploCompetencia);
                        !s) {
                 return s;

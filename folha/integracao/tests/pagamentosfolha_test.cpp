@@ -585,6 +585,38 @@ TEST_F(PagamentosFolhaTest, CompetenciaDaRelacaoBancariaConferidaAoSair)
     EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("10/26"));
 }
 
+// A planilha de pagamento sem a competência fixa: Cancelar na pergunta fica com a
+// competência proposta (a atual) e abre a planilha.
+TEST_F(PagamentosFolhaTest, PlanilhaCanceladaNaPerguntaFicaComACompetenciaAtual)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    const QString atual = programa->estado().CompetenciaAtual;
+    bool perguntou = false, abriu = false;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            janela->accept();
+            return false;
+        }
+        if (qobject_cast<janelas::TFrmInputQueryVorn *>(janela)) {
+            perguntou = true;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Escape);
+            return false;
+        }
+        if (!qobject_cast<janelas::TFrmPlanilhaDePagamento *>(janela))
+            return false;
+        abriu = true;
+        janela->reject();
+        return true;
+    });
+    programa->principal().CkBxFixarCompetencia()->setChecked(false);
+    programa->principal().acaoDoComando(u"PlanilhadePagamento1Click")->trigger();
+    EXPECT_TRUE(perguntou) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(programa->estado().CompetenciaAtual, atual);
+}
+
 // A planilha de pagamento pelo teclado: "Adicionar Verba" abre a seleção de verba com o
 // cursor na descrição; "INSS", três Tab até o OK e Espaço escolhem a verba digitada,
 // que entra nos descontos (o Tab atravessa a grade sem trocar de verba).
