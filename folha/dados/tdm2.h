@@ -127,8 +127,8 @@ private:
 };
 
 /// As regras do controle da GPS acumulada (PSAC) em qualquer tabela aberta sobre ele:
-/// ao abrir, as datas no primeiro dia de um mês vão para o último dia dele; uma linha
-/// nova toma a competência da sua data.
+/// ao abrir, as datas no primeiro dia de um mês vão para o último dia dele e a data de
+/// dois algarismos fica entre 1950 e 2050; uma linha nova toma a competência da sua data.
 void LigarRegrasPsac(platform::db::Dataset &psac);
 
 } // namespace folha::dados

@@ -253,6 +253,9 @@ Status TDM2::apagarItensDoRegistro(Table &itens, Dataset &registro, const QStrin
 void LigarRegrasPsac(Dataset &psac)
 {
     psac.events().afterOpen = [](Dataset &ds) {
+        // A data de dois algarismos fica entre 1950 e 2050, como nas outras tabelas.
+        if (auto *f = ds.findField(campos::Data))
+            f->setOnChange(&VerData);
         // Datas guardadas no primeiro dia de um mês vão para o último dia dele.
         for (Status s = ds.first(); s && !ds.eof(); s = ds.next()) {
             auto *f = campoMov(ds, campos::Data);
@@ -456,7 +459,6 @@ void TDM2::ligarIntegracao()
         {&ClasseINSS, {campos::Data}},
         {&CFerias, {campos::PADE, campos::PAA, campos::PGDE, campos::PGA}},
         {&Rescisao, {campos::Data_do_Aviso_Previo, campos::Data_do_Afastamento}},
-        {&PSAC, {campos::Data}},
         {&Retencao11, {campos::DataEmissaoNF}},
         {&SefipAdic, {campos::DataCompetencia}},
         {&Diario, {campos::Data}},

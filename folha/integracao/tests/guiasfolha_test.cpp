@@ -199,8 +199,8 @@ TEST_F(GuiasFolhaTest, ControleMensalAbertoLevaAoFimDoMesALinhaDoDiaPrimeiro)
     EXPECT_EQ(datas, (QStringList{QStringLiteral("28/02/2009"), QStringLiteral("28/02/2010"), QStringLiteral("31/01/2010")}));
 }
 
-// Na grade do controle mensal, a data digitada com os seus oito algarismos ("01032009")
-// passa pela máscara da data e a linha é gravada.
+// Na grade do controle mensal, a data digitada com os seus oito algarismos passa pela
+// máscara da data, o ano antes de 1950 vai para o século seguinte, e a linha é gravada.
 TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
 {
     bool abriu = false;
@@ -214,7 +214,7 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
             const QRect celula = grade->visualRect(grade->model()->index(0, 0));
             QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
             pressLikeAPerson(Qt::Key_Insert);
-            typeLikeAPerson(QStringLiteral("15032009"));
+            typeLikeAPerson(QStringLiteral("15031920"));
             pressLikeAPerson(Qt::Key_Tab);
             pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
             janela->accept();
@@ -231,7 +231,7 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
     QStringList datas;
     for (auto s = t.first(); s && !t.eof(); s = t.next())
         datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
-    EXPECT_TRUE(datas.contains(QStringLiteral("15/03/2009"))) << datas.join(u',').toStdString() << " | "
+    EXPECT_TRUE(datas.contains(QStringLiteral("15/03/2020"))) << datas.join(u',').toStdString() << " | "
                                                               << dialogos.texts().join(u'|').toStdString();
 }
 
