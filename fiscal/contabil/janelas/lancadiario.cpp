@@ -387,6 +387,11 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
     }
     // Um lote novo propõe, ao entrar no CCA e no histórico vazios, os do último lote
     // aceito; o texto fica selecionado, e o que se digita o substitui.
+    // Entrar no código do histórico põe em edição o lote que está só sendo visto (as
+    // linhas gravadas deixam o lote assim).
+    if (objeto == m_codHist && evento->type() == QEvent::FocusIn && m_amb.dm2.LotD.isActive()
+        && !m_amb.dm2.LotD.isEditing() && !m_amb.dm2.LotD.isEmpty())
+        MostrarFalha(this, m_amb.dm2.LotD.edit());
     const bool emInclusao = m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert;
     if ((objeto == m_cca || objeto == m_codHist) && evento->type() == QEvent::FocusIn
         && (emInclusao || (objeto == m_codHist && m_loteNovo && m_amb.dm2.LotD.isEditing()))) {

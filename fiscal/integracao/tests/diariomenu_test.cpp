@@ -347,7 +347,14 @@ TEST_F(DiarioPeloMenu, LoteNovoSemCcaPropoeOUltimoHistorico)
     noLoteNovo([&](janelas::TLancaDiario &l) {
         digitar(l.Data(), data(16, 3));
         tab(l.Data());
-        QuandoAbrir<janelas::TLancaContasDiario>([](janelas::TLancaContasDiario &c) { alt(&c, Qt::Key_C); });
+        // Uma linha lançada: o lote fica gravado e só sendo visto.
+        QuandoAbrir<janelas::TLancaContasDiario>([](janelas::TLancaContasDiario &c) {
+            digitar(c.Conta(), QStringLiteral("1110016"));
+            tab(c.Conta());
+            tab(QApplication::focusWidget());
+            digitar(c.ValorDeb(), QStringLiteral("50"));
+            alt(&c, Qt::Key_O);
+        });
         tab(l.CCA());
         reativar(&l);
         QTest::qWaitFor([&l] { return l.CodHist()->hasFocus(); }, 2000);
