@@ -58,13 +58,19 @@ const Referencia *ReferenciaDe(const QString &nomeCatalogo)
     return nullptr;
 }
 
-platform::Status GarantirLinhaImpressao(platform::db::Session &sessao, const QString &caminho)
+/// Uma tabela aberta sobre o arquivo `caminho`.
+platform::Status AbrirArquivo(platform::db::Table &tabela, const QString &caminho)
 {
     const QFileInfo arquivo(caminho);
-    platform::db::Table tabela(&sessao);
     tabela.setDatabaseName(arquivo.absolutePath());
     tabela.setTableName(arquivo.fileName());
-    if (platform::Status s = tabela.open(); !s)
+    return tabela.open();
+}
+
+platform::Status GarantirLinhaImpressao(platform::db::Session &sessao, const QString &caminho)
+{
+    platform::db::Table tabela(&sessao);
+    if (platform::Status s = AbrirArquivo(tabela, caminho); !s)
         return s;
     if (tabela.recordCount() > 0)
         return {};
@@ -83,11 +89,8 @@ platform::Status GarantirLinhaImpressao(platform::db::Session &sessao, const QSt
 /// catálogo que não tem; os que já estão lá ficam como estão.
 platform::Status GarantirPrefixosEmpresa(platform::db::Session &sessao, const QString &caminho)
 {
-    const QFileInfo arquivo(caminho);
     platform::db::Table tabela(&sessao);
-    tabela.setDatabaseName(arquivo.absolutePath());
-    tabela.setTableName(arquivo.fileName());
-    if (platform::Status s = tabela.open(); !s)
+    if (platform::Status s = AbrirArquivo(tabela, caminho); !s)
         return s;
     QStringList presentes;
     platform::Status lida;
@@ -113,15 +116,6 @@ platform::Status GarantirPrefixosEmpresa(platform::db::Session &sessao, const QS
             return s;
     }
     return {};
-}
-
-/// Uma tabela aberta sobre o arquivo `caminho`.
-platform::Status AbrirArquivo(platform::db::Table &tabela, const QString &caminho)
-{
-    const QFileInfo arquivo(caminho);
-    tabela.setDatabaseName(arquivo.absolutePath());
-    tabela.setTableName(arquivo.fileName());
-    return tabela.open();
 }
 
 /// O diário da empresa do plano `caminho` ("Cont0007.DB" → "Diar0007.DB" da mesma

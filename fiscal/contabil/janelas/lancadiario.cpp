@@ -376,14 +376,9 @@ bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
     // clique, sem passar pelo CCA) grava o lote antes, como a saída do CCA.
     if (objeto == m_linhas && evento->type() == QEvent::FocusIn
         && m_amb.dm2.LotD.state() == platform::db::DatasetState::Insert && !m_conferindo) {
-        Dataset &lote = m_amb.dm2.LotD;
         MostrarFalha(this, m_fonteLote->updateRecord());
-        if (Status s = lote.post(); !s) {
-            MostrarFalha(this, s);
+        if (!GravarLoteNovo())
             QTimer::singleShot(0, m_data, [this] { m_data->setFocus(); });
-        } else {
-            MostrarFalha(this, lote.edit());
-        }
     }
     // Um lote novo propõe, ao entrar no CCA e no histórico vazios, os do último lote
     // aceito; o texto fica selecionado, e o que se digita o substitui.
@@ -469,16 +464,24 @@ bool TLancaDiario::SairCCA()
         m_linhas->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    if (!GravarLoteNovo())
+        return false;
+    TLancaContasDiario contas(this, m_amb, std::move(linhasCCA));
+    contas.exec();
+    atualizarFormula();
+    m_codHist->setFocus();
+    return true;
+}
+
+bool TLancaDiario::GravarLoteNovo()
+{
     // O lote novo passa a existir: as linhas apontam para ele.
+    Dataset &lote = m_amb.dm2.LotD;
     if (Status s = lote.post(); !s) {
         MostrarFalha(this, s);
         return false;
     }
     MostrarFalha(this, lote.edit());
-    TLancaContasDiario contas(this, m_amb, std::move(linhasCCA));
-    contas.exec();
-    atualizarFormula();
-    m_codHist->setFocus();
     return true;
 }
 

@@ -56,6 +56,9 @@ public:
     /// Sair da data, do CCA e do código do histórico: false mantém o foco.
     bool SairData();
     bool SairCCA();
+    /// Grava o lote novo (as linhas passam a apontar para ele) e o deixa em edição;
+    /// false, com a falha mostrada, quando a gravação é recusada.
+    bool GravarLoteNovo();
     bool SairCodHist();
     bool SairLinhas();
 
