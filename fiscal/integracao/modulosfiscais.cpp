@@ -7,6 +7,7 @@
 #include "fiscal/tabelas/definicaotabela.h"
 #include "fiscal/tabelas/linhasiniciais.h"
 #include "common/tabelas/catalogofolha.h"
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/veznapasta.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/folders.h"
@@ -91,7 +92,7 @@ ModulosFiscais::ModulosFiscais(platform::db::Session &sessao, shell::EstadoPrinc
                 .statusBar =
                     [this](const QString &texto) {
                         if (auto *principal = qobject_cast<QMainWindow *>(m_janela.data()))
-                            principal->statusBar()->showMessage(texto);
+                            common::EscreverPainelDeEstado(principal, texto);
                     },
                 .tabelasDoSistemaDM2 =
                     [this] {

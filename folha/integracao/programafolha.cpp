@@ -186,8 +186,7 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     interacao.definirJanela(m_principal.get());
     // A espera pela vez de criar as tabelas (outro programa criando) aparece já.
     interacao.aoBarraDeEstado = [this](const QString &texto) {
-        m_principal->statusBar()->showMessage(texto.isEmpty() ? QStringLiteral("Pronto") : texto);
-        m_principal->statusBar()->repaint();
+        common::EscreverPainelDeEstado(m_principal.get(), texto.isEmpty() ? QStringLiteral("Pronto") : texto);
     };
     m_principal->ligarEmpresas(&m_dm1->Empresas);
     registrarJanelas();

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QProcess>
@@ -148,10 +149,34 @@ void InteracaoJanelas::barraDeEstado(const QString &texto)
         return;
     }
     // Uma conversa aberta por um comando sobre a janela principal escreve na barra dela.
-    if (auto *principal = qobject_cast<QMainWindow *>(m_janela)) {
-        principal->statusBar()->showMessage(texto);
-        principal->statusBar()->repaint();
+    if (auto *principal = qobject_cast<QMainWindow *>(m_janela))
+        EscreverPainelDeEstado(principal, texto);
+}
+
+namespace {
+const QString kPainelDeEstado = QStringLiteral("PainelEstado");
+}
+
+void EscreverPainelDeEstado(QMainWindow *janela, const QString &texto)
+{
+    QStatusBar *barra = janela->statusBar();
+    auto *painel = barra->findChild<QLabel *>(kPainelDeEstado, Qt::FindDirectChildrenOnly);
+    if (!painel) {
+        painel = new QLabel(barra);
+        painel->setObjectName(kPainelDeEstado);
+        barra->addWidget(painel, 1);
     }
+    // Uma dica que ainda cobre o painel sai; o texto do comando aparece já, também
+    // quando ele segue sem voltar ao laço de eventos.
+    barra->clearMessage();
+    painel->setText(texto);
+    barra->repaint();
+}
+
+QString TextoPainelDeEstado(const QMainWindow *janela)
+{
+    const auto *painel = janela->statusBar()->findChild<QLabel *>(kPainelDeEstado, Qt::FindDirectChildrenOnly);
+    return painel ? painel->text() : QString();
 }
 
 void InteracaoJanelas::copiarParaAreaTransferencia(const QString &texto)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QMainWindow;
 class QMenu;
 class QWidget;
 
@@ -55,6 +56,13 @@ private:
     QWidget *m_janela;
     int m_ampulhetas = 0;
 };
+
+/// O painel da barra de estado da janela principal, o primeiro, à esquerda: o texto de
+/// um comando fica nele até o próximo. A dica de um menu ou de um controle só o cobre
+/// enquanto aparece, e apagá-la (o menu que fecha, a caixa que toma o foco) não o apaga.
+void EscreverPainelDeEstado(QMainWindow *janela, const QString &texto);
+/// O texto do painel (vazio enquanto ninguém escreveu nele).
+QString TextoPainelDeEstado(const QMainWindow *janela);
 
 /// A calculadora dos programas: o valor confirmado, ou "0" quando cancelada, vai para
 /// a área de transferência.

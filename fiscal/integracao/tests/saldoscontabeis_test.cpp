@@ -6,7 +6,9 @@
 #include "fiscal/integracao/janelascontabil.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QLabel>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <memory>
@@ -176,14 +178,28 @@ TEST_F(SaldosContabeisTest, RecalcularAvisaAsContasComSaldoDeUmCentavo)
 
 namespace {
 
+// O que a barra de estado mostra: a dica que a cobre, ou o texto do painel.
+QString textoVisivel(QStatusBar *barra)
+{
+    if (!barra->currentMessage().isEmpty())
+        return barra->currentMessage();
+    for (const QLabel *rotulo : barra->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (rotulo->isVisibleTo(barra) && !rotulo->text().isEmpty())
+            return rotulo->text();
+    return {};
+}
+
 // A contabilização automática pelo menu escreve o seu nome na barra de estado da janela
-// principal enquanto pede o mês.
+// principal enquanto pede o mês; a barra de menus que larga o foco para a caixa do mês
+// apaga a dica do menu, não o nome.
 TEST_F(SaldosContabeisTest, ContabilizacaoAutomaticaMostraONomeNaBarraDeEstado)
 {
     gravarContas("0007", {{"211.101-0", "FORNECEDOR"}});
     QStringList naPergunta;
     const auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &) {
-        naPergunta << principal->statusBar()->currentMessage();
+        QStatusTipEvent dicaApagada{QString()};
+        QCoreApplication::sendEvent(principal.get(), &dicaApagada);
+        naPergunta << textoVisivel(principal->statusBar());
         platform::ui::DialogAnswer resposta;
         resposta.button = platform::ui::Button::Cancel;
         return resposta;

@@ -126,10 +126,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     shell::DestinosComando &destinos = *this;
     // Mostrado já, também quando o programa espera sem voltar ao laço de eventos (a
     // vez de criar as tabelas com outro programa).
-    m_interacao.aoBarraDeEstado = [this](const QString &texto) {
-        statusBar()->showMessage(texto);
-        statusBar()->repaint();
-    };
+    m_interacao.aoBarraDeEstado = [this](const QString &texto) { common::EscreverPainelDeEstado(this, texto); };
     m_comandos = std::make_unique<shell::PadraoComando>(m_arvore, m_estado, m_senha, m_dados, destinos, m_interacao);
 
     m_estado.MenuClicado.clear();
@@ -146,7 +143,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     montarMenus();
     montarBarra();
     montarCentro();
-    statusBar()->showMessage(QStringLiteral("Pronto"));
+    common::EscreverPainelDeEstado(this, QStringLiteral("Pronto"));
     // O andamento da criação das tabelas, escondido fora dela.
     m_lbelTabela = new QLabel(statusBar());
     m_lbelTabela->setObjectName(QStringLiteral("LbelTabela"));

@@ -96,7 +96,7 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     montarBarra();
     montarCentro();
     registrarAcoesDaCasca();
-    statusBar()->showMessage(QStringLiteral("Preparando arquivos ..."));
+    common::EscreverPainelDeEstado(this, QStringLiteral("Preparando arquivos ..."));
     m_rede = new shell::AtualizacaoRede(
         [this] {
             return m_ganchos.tabelasCompartilhadas ? m_ganchos.tabelasCompartilhadas()
@@ -478,7 +478,7 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
     platform::logFailure(atualizador.writeString(u"DP", u"VG_Dt_Atual", shell::kDataVersaoFolha), u"Valores do atualizador");
     platform::logFailure(atualizador.writeString(u"Geral", u"Nome", m_estado.NomeEscritorio),
                          u"Valores do atualizador");
-    statusBar()->showMessage(QStringLiteral("Pronto"));
+    common::EscreverPainelDeEstado(this, QStringLiteral("Pronto"));
     if (parametroInicial == QStringView(shell::kParametroIntegracao))
         executarComando(QStringLiteral("IntegraocomoVornContbil1Click"), false);
     if (m_cfg.readString(u"Msg", u"Orientador", QStringLiteral("N")) != u"S" && !m_interacao.simNao(kLembreteOrientador))
@@ -488,7 +488,7 @@ void TDPPrinc::FormShow(const QString &parametroInicial)
             rodar(m_ganchos.primeiroAcesso);
         platform::logFailure(m_cfg.writeString(u"Outros1", u"PrimeiroAcesso", u"N"), u"Primeiro acesso");
     }
-    statusBar()->showMessage(QStringLiteral("Pronto"));
+    common::EscreverPainelDeEstado(this, QStringLiteral("Pronto"));
     if (m_telefone->text() == u"- - -")
         m_telefone->setText(textoSuporte());
 }
