@@ -11,6 +11,10 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/text/brformat.h"
+#include "platform/ui/datasource.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QApplication>
@@ -30,6 +34,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -66,34 +71,64 @@ QTableWidgetItem *celula(const QString &texto, bool editavel = false)
 
 QString textoData(const QDate &d) { return d.isValid() ? d.toString(kFormatoData) : QString(); }
 
-// O que F2 pesquisa numa coluna da grade das verbas.
-enum class PesquisaColuna { Nenhuma, Conta, Historico };
-
-// As colunas da grade das verbas do funcionário: o campo, se o usuário o altera e a
-// pesquisa de F2.
+// As colunas da grade das verbas do funcionário, só de leitura.
 struct ColunaVerba {
     NomeCampo campo;
     const char16_t *titulo;
-    bool editavel;
-    PesquisaColuna pesquisa = PesquisaColuna::Nenhuma;
 };
 const ColunaVerba kColunasVerbas[] = {
-    {cf::OrgmVerb, u"Origem", false},
-    {cf::CodgVerb, u"Cód.", false},
-    {cf::DscrVerb, u"Descrição da verba", false},
-    {cf::VlrLancto, u"Vlr do Lançto", true},
-    {cf::DtLanctoPrvs, u"Data provisão", true},
-    {cf::DtLanctoPgto, u"Data pgto.", true},
-    {cf::Prvs_CodCtaDebt, u"Provisão - Débito", true, PesquisaColuna::Conta},
-    {cf::Prvs_DscrCtaDebt, u"Provisão - Conta Débito", false},
-    {cf::Prvs_CodCtaCred, u"Provisão - Crédito", true, PesquisaColuna::Conta},
-    {cf::Prvs_DscrCtaCred, u"Provisão - Conta Crédito", false},
-    {cf::Pgto_CodCtaDebt, u"Pgto. - Débito", true, PesquisaColuna::Conta},
-    {cf::Pgto_DscrCtaDebt, u"Pgto. - Conta Débito", false},
-    {cf::Pgto_CodCtaCred, u"Pgto. - Crédito", true, PesquisaColuna::Conta},
-    {cf::Pgto_DscrCtaCred, u"Pgto. - Conta Crédito", false},
-    {cf::CodHistPrvs, u"Cód. Hist. Provisão (F2)", true, PesquisaColuna::Historico},
-    {cf::CodHistPgto, u"Cód. Hist. Pgto. (F2)", true, PesquisaColuna::Historico},
+    {cf::OrgmVerb, u"Origem"},
+    {cf::CodgVerb, u"Cód."},
+    {cf::DscrVerb, u"Descrição da verba"},
+    {cf::VlrLancto, u"Vlr do Lançto"},
+    {cf::DtLanctoPrvs, u"Data provisão"},
+    {cf::DtLanctoPgto, u"Data pgto."},
+    {cf::Prvs_CodCtaDebt, u"Provisão - Débito"},
+    {cf::Prvs_DscrCtaDebt, u"Provisão - Conta Débito"},
+    {cf::Prvs_CodCtaCred, u"Provisão - Crédito"},
+    {cf::Prvs_DscrCtaCred, u"Provisão - Conta Crédito"},
+    {cf::Pgto_CodCtaDebt, u"Pgto. - Débito"},
+    {cf::Pgto_DscrCtaDebt, u"Pgto. - Conta Débito"},
+    {cf::Pgto_CodCtaCred, u"Pgto. - Crédito"},
+    {cf::Pgto_DscrCtaCred, u"Pgto. - Conta Crédito"},
+};
+
+using Acao = platform::ui::Navigator::Action;
+
+// Um navegador com as dicas desta janela ("Próxima verba") no lugar das dicas gerais
+// dos registros; a tecla de cada botão continua dita na dica. Só os botões com dica
+// aparecem.
+class NavegadorComDicas : public platform::ui::Navigator {
+public:
+    NavegadorComDicas(std::vector<std::pair<Acao, QString>> dicas, QWidget *pai)
+        : Navigator(pai), m_dicas(std::move(dicas))
+    {
+        QList<Acao> visiveis;
+        for (const auto &d : m_dicas)
+            visiveis << d.first;
+        setVisibleActions(visiveis);
+        aplicarDicas();
+    }
+
+protected:
+    bool event(QEvent *evento) override
+    {
+        const bool tratado = Navigator::event(evento);
+        // Ao aparecer, o navegador liga as teclas e reescreve as dicas.
+        if (evento->type() == QEvent::Show)
+            aplicarDicas();
+        return tratado;
+    }
+
+private:
+    void aplicarDicas()
+    {
+        for (const auto &[acao, dica] : m_dicas) {
+            QToolButton *b = button(acao);
+            b->setToolTip(b->toolTip().replace(Navigator::hint(acao), dica));
+        }
+    }
+    std::vector<std::pair<Acao, QString>> m_dicas;
 };
 
 } // namespace
@@ -113,7 +148,24 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     m_configuracao->setDatabaseName(m_c.pastaDados);
     m_configuracao->setTableName(QStringLiteral("ItgrCtbl.DB"));
     relatar(m_configuracao->setIndexName(QStringLiteral("EMPR FUNC ORGM VERB INDEX")));
-    relatar(m_configuracao->open());
+    const bool configuracaoAberta = relatar(m_configuracao->open());
+    // A aba de configuração anda com o funcionário atual: as suas linhas, na ordem da
+    // origem e da verba.
+    m_verbas = std::make_unique<platform::db::Table>(m_c.sessao);
+    m_verbas->setDatabaseName(m_c.pastaDados);
+    m_verbas->setTableName(QStringLiteral("ItgrCtbl.DB"));
+    if (configuracaoAberta && m_c.funcionarios) {
+        relatar(m_verbas->setIndexName(QStringLiteral("EMPR FUNC ORGM VERB INDEX")));
+        relatar(m_verbas->setMasterSource(m_c.funcionarios,
+                                          QString(cf::Codigo_da_empresa) + QLatin1Char(';') + cf::Codigo_do_funcionario,
+                                          QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc));
+        relatar(m_verbas->open());
+    }
+    m_fonteFuncionarios = new platform::ui::DataSource(m_c.funcionarios, this);
+    m_fonteVerbas = new platform::ui::DataSource(m_verbas.get(), this);
+    // Sair da verba alterada (outra linha, outro funcionário, outra aba, fechar) a
+    // grava sem perguntar: o navegador das verbas não tem botão de gravar.
+    m_fonteVerbas->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Post);
 
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
@@ -135,10 +187,9 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
     PageControl1->addTab(abaIntegracao(), QStringLiteral("6- Integração"));
     PageControl1->addTab(abaMetodologia(), QStringLiteral("7- Metodologia"));
     layout->addWidget(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int aba) {
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        relatar(gravarVerbaAtual());
         gravarEmpresa();
-        if (aba == 3)
-            mostrarVerbas();
     });
     carregarEmpresa();
     if (m_c.funcionarios)
@@ -151,7 +202,13 @@ TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
         b->setAutoDefault(false);
 }
 
-TFrmItgrCtbl::~TFrmItgrCtbl() = default;
+TFrmItgrCtbl::~TFrmItgrCtbl()
+{
+    // Os controles saem antes das fontes, e as fontes antes da tabela das verbas.
+    delete PageControl1;
+    delete m_fonteVerbas;
+    delete m_fonteFuncionarios;
+}
 
 QWidget *TFrmItgrCtbl::abaContas()
 {
@@ -265,62 +322,127 @@ QWidget *TFrmItgrCtbl::abaPreparacao()
 
 QWidget *TFrmItgrCtbl::abaConfiguracao()
 {
+    using platform::ui::DbLineEdit;
     auto *aba = new QWidget;
     auto *v = new QVBoxLayout(aba);
+
+    // O funcionário atual, só mostrado; o navegador e a pesquisa o trocam.
     auto *identificacao = new QGroupBox(QStringLiteral(" Identificação "), aba);
     auto *h = new QHBoxLayout(identificacao);
-    LblFuncionario = new QLabel(identificacao);
-    h->addWidget(LblFuncionario);
-    h->addStretch();
+    EdtCodigoFuncionario = new DbLineEdit(identificacao);
+    EdtNomeFuncionario = new DbLineEdit(identificacao);
+    EdtAdmissao = new platform::ui::DbDateEdit(identificacao);
+    const std::tuple<const char16_t *, DbLineEdit *, NomeCampo> mostrados[] = {
+        {u"Código", EdtCodigoFuncionario, cf::Codigo_do_funcionario},
+        {u"Nome do empregado", EdtNomeFuncionario, cf::Nome},
+        {u"Admissão:", EdtAdmissao, cf::Data_de_admissao}};
+    for (const auto &[rotulo, editor, campo] : mostrados) {
+        auto *r = new QLabel(QString::fromUtf16(rotulo), identificacao);
+        r->setBuddy(editor);
+        editor->setReadOnly(true);
+        editor->bind(m_fonteFuncionarios, campo);
+        h->addWidget(r);
+        h->addWidget(editor, editor == EdtNomeFuncionario ? 1 : 0);
+    }
+    NavegadorFuncionarios = new NavegadorComDicas({{Acao::First, QStringLiteral("Move para o primeiro funcionário")},
+                                                  {Acao::Prior, QStringLiteral("Move para o funcionário anterior")},
+                                                  {Acao::Next, QStringLiteral("Move para o próximo funcionário")},
+                                                  {Acao::Last, QStringLiteral("Move para o último funcionário")}},
+                                                 identificacao);
+    NavegadorFuncionarios->setDataSource(m_fonteFuncionarios);
+    // A verba alterada é gravada antes de o funcionário mudar.
+    NavegadorFuncionarios->setBeforeAction([this](Acao acao) -> Status {
+        if (Status s = gravarVerbaAtual(); !s)
+            return s;
+        return m_fonteFuncionarios->beforeAction(acao, this);
+    });
+    h->addWidget(NavegadorFuncionarios);
     SpeedButton2 = new QPushButton(QStringLiteral("..."), identificacao);
     SpeedButton2->setToolTip(QStringLiteral("Razão Social"));
     connect(SpeedButton2, &QPushButton::clicked, this, &TFrmItgrCtbl::SpeedButton2Click);
     h->addWidget(SpeedButton2);
-    const std::pair<const char16_t *, int> passos[] = {
-        {u"Move para o primeiro funcionário", -2}, {u"Move para o funcionário anterior", -1},
-        {u"Move para o próximo funcionário", 1},   {u"Move para o último funcionário", 2}};
-    const char16_t *rotulos[] = {u"|<", u"<", u">", u">|"};
-    for (size_t i = 0; i < std::size(passos); ++i) {
-        auto *b = new QPushButton(QString::fromUtf16(rotulos[i]), identificacao);
-        b->setToolTip(QString::fromUtf16(passos[i].first));
-        const int passo = passos[i].second;
-        connect(b, &QPushButton::clicked, this, [this, passo] { mostrarFuncionario(passo); });
-        h->addWidget(b);
-    }
     v->addWidget(identificacao);
-    QStringList titulos;
-    for (const ColunaVerba &c : kColunasVerbas)
-        titulos << QString::fromUtf16(c.titulo);
-    GradeVerbas = grade(aba, titulos);
-    GradeVerbas->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // F2 nas colunas de conta e de histórico pesquisa em vez de editar.
-    GradeVerbas->installEventFilter(this);
-    v->addWidget(GradeVerbas);
-    connect(GradeVerbas, &QTableWidget::cellChanged, this, &TFrmItgrCtbl::gravarVerba);
-    auto *rodape = new QHBoxLayout;
-    const std::pair<const char16_t *, int> verbas[] = {
-        {u"Primeira verba", -2}, {u"Verba anterior", -1}, {u"Próxima verba", 1}, {u"Última verba", 2}};
-    for (size_t i = 0; i < std::size(verbas); ++i) {
-        auto *b = new QPushButton(QString::fromUtf16(rotulos[i]), aba);
-        b->setToolTip(QString::fromUtf16(verbas[i].first));
-        const int passo = verbas[i].second;
-        connect(b, &QPushButton::clicked, this, [this, passo] {
-            const int total = GradeVerbas->rowCount(), atual = std::max(GradeVerbas->currentRow(), 0);
-            if (total == 0)
-                return;
-            const int linha = passo == -2 ? 0 : passo == 2 ? total - 1 : std::clamp(atual + passo, 0, total - 1);
-            GradeVerbas->setCurrentCell(linha, std::max(GradeVerbas->currentColumn(), 0));
-        });
-        rodape->addWidget(b);
+
+    // As verbas do funcionário: a grade, os editores da linha atual e o navegador das
+    // linhas, num painel só, onde valem as teclas do navegador.
+    auto *painel = new QWidget(aba);
+    auto *pv = new QVBoxLayout(painel);
+    pv->setContentsMargins(0, 0, 0, 0);
+    GradeVerbas = new platform::ui::DbGrid(painel);
+    QList<platform::ui::DatasetModel::Column> colunas;
+    for (const ColunaVerba &c : kColunasVerbas) {
+        platform::ui::DatasetModel::Column coluna(c.campo, QString::fromUtf16(c.titulo));
+        coluna.readOnly = true;
+        if (c.campo == cf::OrgmVerb)
+            coluna.format = [](const QString &origem) { return TextoOrigem(origem); };
+        colunas << coluna;
     }
-    auto *apagar = new QPushButton(QStringLiteral("-"), aba);
-    apagar->setToolTip(QStringLiteral("Apagar verba"));
-    connect(apagar, &QPushButton::clicked, this, &TFrmItgrCtbl::apagarVerba);
-    rodape->addWidget(apagar);
+    GradeVerbas->setDataSource(m_fonteVerbas, colunas);
+    GradeVerbas->setReadOnly(true);
+    // A grade só mostra: Tab passa dela aos editores.
+    GradeVerbas->setTabKeyNavigation(false);
+    pv->addWidget(GradeVerbas, 1);
+
+    const auto editorConta = [this](QWidget *pai, NomeCampo campo) {
+        auto *e = new DbLineEdit(pai);
+        e->setObjectName(QString(campo));
+        e->setToolTip(QStringLiteral("F2: Pesquisar Contas"));
+        e->bind(m_fonteVerbas, campo);
+        m_contasVerba.push_back(e);
+        return e;
+    };
+    auto *editores = new QHBoxLayout;
+    const std::tuple<const char16_t *, NomeCampo, NomeCampo> grupos[] = {
+        {u" Pela provisão ", cf::Prvs_CodCtaDebt, cf::Prvs_CodCtaCred},
+        {u" Pelo pagamento ", cf::Pgto_CodCtaDebt, cf::Pgto_CodCtaCred}};
+    for (const auto &[titulo, debito, credito] : grupos) {
+        auto *grupo = new QGroupBox(QString::fromUtf16(titulo), painel);
+        auto *f = new QFormLayout(grupo);
+        f->addRow(QStringLiteral("Débito (F2)"), editorConta(grupo, debito));
+        f->addRow(QStringLiteral("Crédito (F2)"), editorConta(grupo, credito));
+        editores->addWidget(grupo);
+    }
+    auto *historicos = new QFormLayout;
+    for (const auto &[rotulo, campo] : {std::pair{u"Cód. Hist. Provisão (F2)", cf::CodHistPrvs},
+                                        std::pair{u"Cód. Hist. Pgto. (F2)", cf::CodHistPgto}}) {
+        auto *e = new DbLineEdit(painel);
+        e->setObjectName(QString(campo));
+        e->setToolTip(QStringLiteral("F2: Pesquisar Históricos"));
+        e->bind(m_fonteVerbas, campo);
+        m_historicosVerba.push_back(e);
+        historicos->addRow(QString::fromUtf16(rotulo), e);
+    }
+    editores->addLayout(historicos);
+    auto *valores = new QFormLayout;
+    auto *valor = new platform::ui::DbCurrencyEdit(painel);
+    valor->setObjectName(QString(cf::VlrLancto));
+    valor->bind(m_fonteVerbas, cf::VlrLancto);
+    valores->addRow(QStringLiteral("Valor do lançamento"), valor);
+    for (const auto &[rotulo, campo] :
+         {std::pair{u"Data provisão", cf::DtLanctoPrvs}, std::pair{u"Data pagamento", cf::DtLanctoPgto}}) {
+        auto *e = new platform::ui::DbDateEdit(painel);
+        e->setObjectName(QString(campo));
+        e->bind(m_fonteVerbas, campo);
+        valores->addRow(QString::fromUtf16(rotulo), e);
+    }
+    editores->addLayout(valores);
+    editores->addStretch();
+    pv->addLayout(editores);
+
+    auto *rodape = new QHBoxLayout;
+    NavegadorVerbas = new NavegadorComDicas({{Acao::First, QStringLiteral("Primeira verba")},
+                                            {Acao::Prior, QStringLiteral("Verba anterior")},
+                                            {Acao::Next, QStringLiteral("Próxima verba")},
+                                            {Acao::Last, QStringLiteral("Última verba")},
+                                            {Acao::Delete, QStringLiteral("Apagar verba")}},
+                                           painel);
+    NavegadorVerbas->setDataSource(m_fonteVerbas);
+    rodape->addWidget(NavegadorVerbas);
     rodape->addStretch();
-    BttnCopiarConfiguracao = new QPushButton(QStringLiteral("Copiar Configuração"), aba);
+    BttnCopiarConfiguracao = new QPushButton(QStringLiteral("Copiar Configuração"), painel);
     rodape->addWidget(BttnCopiarConfiguracao);
-    v->addLayout(rodape);
+    pv->addLayout(rodape);
+    v->addWidget(painel, 1);
     connect(BttnCopiarConfiguracao, &QPushButton::clicked, this, &TFrmItgrCtbl::BttnCopiarConfiguracaoClick);
     return aba;
 }
@@ -486,7 +608,8 @@ void TFrmItgrCtbl::BttnSugerirContasClick()
 
 void TFrmItgrCtbl::BttnPrepararClick()
 {
-    if (!m_c.ui->simCancelar(QStringLiteral("Confirma a preparação das verbas?")) || !gravarEmpresa())
+    if (!relatar(gravarVerbaAtual()) || !m_c.ui->simCancelar(QStringLiteral("Confirma a preparação das verbas?"))
+        || !gravarEmpresa())
         return;
     ContextoPreparacao p;
     static_cast<ContextoEmpresa &>(p) = m_c;
@@ -498,14 +621,18 @@ void TFrmItgrCtbl::BttnPrepararClick()
         ProgressBar1->setValue(feitos);
     };
     ProgressBar1->setValue(0);
+    // A grade das verbas não acompanha cada funcionário percorrido: é lida no fim.
+    m_verbas->disableControls();
     if (relatar(PrepararVerbas(p, *m_c.ui)))
         m_c.ui->informar(QStringLiteral("Preparação concluída."));
     relatar(m_c.funcionarios->first());
+    m_verbas->enableControls();
+    relerVerbas();
 }
 
 void TFrmItgrCtbl::BttnCriarLancamentosClick()
 {
-    if (!gravarEmpresa())
+    if (!relatar(gravarVerbaAtual()) || !gravarEmpresa())
         return;
     common::Ampulheta ampulheta(*m_c.ui);
     ContextoLotes c;
@@ -556,7 +683,8 @@ void TFrmItgrCtbl::BttnIntegrarClick()
 
 void TFrmItgrCtbl::BttnCopiarConfiguracaoClick()
 {
-    if (!m_c.funcionarios || m_c.funcionarios->isEmpty() || !m_c.escolherFuncionario)
+    if (!m_c.funcionarios || m_c.funcionarios->isEmpty() || !m_c.escolherFuncionario
+        || !relatar(gravarVerbaAtual()))
         return;
     const QString destino = funcionarioAtual();
     const auto origem = m_c.escolherFuncionario(this);
@@ -566,13 +694,13 @@ void TFrmItgrCtbl::BttnCopiarConfiguracaoClick()
         common::Ampulheta ampulheta(*m_c.ui);
         relatar(CopiarConfiguracao(*m_configuracao, m_c.empresa->field(cf::Codigo).asString().trimmed(), *origem,
                                    destino));
+        relerVerbas();
     }
-    mostrarVerbas();
 }
 
 void TFrmItgrCtbl::SpeedButton2Click()
 {
-    if (!m_c.funcionarios || !m_c.escolherFuncionario)
+    if (!m_c.funcionarios || !m_c.escolherFuncionario || !relatar(gravarVerbaAtual()))
         return;
     const QString atual = funcionarioAtual();
     const auto escolhido = m_c.escolherFuncionario(this);
@@ -583,7 +711,6 @@ void TFrmItgrCtbl::SpeedButton2Click()
                              + QStringLiteral(" não está ativo na competência ") + m_c.competencia
                              + QStringLiteral("."));
     }
-    mostrarVerbas();
 }
 
 QString TFrmItgrCtbl::funcionarioAtual()
@@ -660,62 +787,52 @@ std::optional<QString> TFrmItgrCtbl::escolherHistorico()
 
 void TFrmItgrCtbl::PesquisarContasClick()
 {
-    QWidget *foco = QApplication::focusWidget();
-    if (foco && (foco == GradeVerbas || GradeVerbas->isAncestorOf(foco))) {
-        pesquisarNaGrade(false);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!editor)
         return;
-    }
-    auto *editor = qobject_cast<QLineEdit *>(foco);
-    const bool deConta = std::any_of(contas.begin(), contas.end(),
-                                     [editor](const auto &par) { return par.first == editor || par.second == editor; });
-    if (!deConta)
+    const bool daEmpresa = std::any_of(contas.begin(), contas.end(),
+                                       [editor](const auto &par) { return par.first == editor || par.second == editor; });
+    const auto daVerba = std::find(m_contasVerba.begin(), m_contasVerba.end(), editor);
+    if (!daEmpresa && daVerba == m_contasVerba.end())
         return;
-    if (const auto codigo = escolherConta())
+    const auto codigo = escolherConta();
+    if (!codigo)
+        return;
+    if (daEmpresa)
         editor->setText(*codigo);
+    else
+        escreverNaVerba(*daVerba, *codigo);
 }
 
-void TFrmItgrCtbl::PesquisarHistoricosClick() { pesquisarNaGrade(true); }
-
-void TFrmItgrCtbl::pesquisarNaGrade(bool historico)
+void TFrmItgrCtbl::PesquisarHistoricosClick()
 {
-    const int linha = GradeVerbas->currentRow(), coluna = GradeVerbas->currentColumn();
-    if (linha < 0 || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas))
-        || !GradeVerbas->item(linha, coluna))
+    const auto editor = std::find(m_historicosVerba.begin(), m_historicosVerba.end(), QApplication::focusWidget());
+    if (editor == m_historicosVerba.end())
         return;
-    const PesquisaColuna tipo = kColunasVerbas[coluna].pesquisa;
-    if (tipo != (historico ? PesquisaColuna::Historico : PesquisaColuna::Conta))
-        return;
-    // Um editor aberto na célula grava o que tem antes da pesquisa.
-    if (QWidget *foco = QApplication::focusWidget(); foco && foco != GradeVerbas && GradeVerbas->isAncestorOf(foco))
-        GradeVerbas->setFocus();
-    const auto codigo = historico ? escolherHistorico() : escolherConta();
-    if (!codigo || !GradeVerbas->item(linha, coluna))
-        return;
-    // A célula alterada grava a verba e a grade é mostrada de novo.
-    GradeVerbas->item(linha, coluna)->setText(*codigo);
-    GradeVerbas->setCurrentCell(linha, coluna);
+    if (const auto codigo = escolherHistorico())
+        escreverNaVerba(*editor, *codigo);
 }
 
-bool TFrmItgrCtbl::eventFilter(QObject *objeto, QEvent *evento)
+void TFrmItgrCtbl::escreverNaVerba(platform::ui::DbLineEdit *editor, const QString &codigo)
 {
-    if (objeto == GradeVerbas && evento->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2) {
-        const int coluna = GradeVerbas->currentColumn();
-        const PesquisaColuna tipo = coluna >= 0 && coluna < static_cast<int>(std::size(kColunasVerbas))
-                                        ? kColunasVerbas[coluna].pesquisa
-                                        : PesquisaColuna::Nenhuma;
-        if (tipo != PesquisaColuna::Nenhuma) {
-            pesquisarNaGrade(tipo == PesquisaColuna::Historico);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
+    // Sem verbas do funcionário, nada é escrito.
+    if (!m_verbas->isActive() || m_verbas->isEmpty())
+        return;
+    if (!m_verbas->isEditing() && !relatar(m_fonteVerbas->edit()))
+        return;
+    // Só o código: a descrição da conta fica como está.
+    editor->field()->setAsString(codigo);
+    editor->reload();
 }
 
 void TFrmItgrCtbl::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F2) {
-        PesquisarContasClick();
+        if (std::find(m_historicosVerba.begin(), m_historicosVerba.end(), QApplication::focusWidget())
+            != m_historicosVerba.end())
+            PesquisarHistoricosClick();
+        else
+            PesquisarContasClick();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -727,120 +844,12 @@ void TFrmItgrCtbl::done(int resultado)
     QDialog::done(resultado);
 }
 
-void TFrmItgrCtbl::mostrarFuncionario(int passo)
-{
-    platform::db::Dataset &f = *m_c.funcionarios;
-    Status s;
-    switch (passo) {
-    case -2: s = f.first(); break;
-    case -1: s = f.prior(); break;
-    case 1: s = f.next(); break;
-    default: s = f.last(); break;
-    }
-    if (f.eof() && !f.isEmpty())
-        s = f.last();
-    relatar(s);
-    mostrarVerbas();
-}
+Status TFrmItgrCtbl::gravarVerbaAtual() { return m_fonteVerbas->leave(this); }
 
-void TFrmItgrCtbl::mostrarVerbas()
+void TFrmItgrCtbl::relerVerbas()
 {
-    m_carregando = true;
-    GradeVerbas->setRowCount(0);
-    const QString empresa = m_c.empresa->field(cf::Codigo).asString().trimmed();
-    const bool temFuncionario = m_c.funcionarios && !m_c.funcionarios->isEmpty();
-    const QString funcionario =
-        temFuncionario ? m_c.funcionarios->field(cf::Codigo_do_funcionario).asString().trimmed() : QString();
-    LblFuncionario->setText(temFuncionario ? QStringLiteral("Código: ") + funcionario
-                                                 + QStringLiteral("   Nome do empregado: ")
-                                                 + m_c.funcionarios->field(cf::Nome).asString()
-                                                 + QStringLiteral("   Admissão: ")
-                                                 + textoData(m_c.funcionarios->field(cf::Data_de_admissao).asDate())
-                                           : QString());
-    platform::db::Table &cfg = *m_configuracao;
-    Status s = cfg.first();
-    while (s && !cfg.eof() && temFuncionario) {
-        if (cfg.field(cf::CodgEmpr).asString().trimmed() == empresa
-            && cfg.field(cf::CodgFunc).asString().trimmed() == funcionario) {
-            const int r = GradeVerbas->rowCount();
-            GradeVerbas->insertRow(r);
-            for (size_t c = 0; c < std::size(kColunasVerbas); ++c) {
-                const ColunaVerba &col = kColunasVerbas[c];
-                platform::db::Field &campo = cfg.field(col.campo);
-                QString t = campo.asString();
-                if (col.campo == cf::OrgmVerb)
-                    t = TextoOrigem(t);
-                else if (col.campo == cf::VlrLancto)
-                    t = BrFormat::number(campo.asCurrency());
-                else if (col.campo == cf::DtLanctoPrvs || col.campo == cf::DtLanctoPgto)
-                    t = textoData(campo.asDate());
-                GradeVerbas->setItem(r, static_cast<int>(c), celula(t, col.editavel));
-            }
-            // A origem como gravada, para achar a linha: a célula mostra o texto do usuário.
-            GradeVerbas->item(r, 0)->setData(Qt::UserRole, cfg.field(cf::OrgmVerb).asString());
-        }
-        s = cfg.next();
-    }
-    relatar(s);
-    m_carregando = false;
-}
-
-bool TFrmItgrCtbl::localizarVerba(int linha)
-{
-    if (linha < 0 || linha >= GradeVerbas->rowCount())
-        return false;
-    const auto achou = m_configuracao->locate(
-        QString(cf::CodgEmpr) + QLatin1Char(';') + cf::CodgFunc + QLatin1Char(';') + cf::OrgmVerb + QLatin1Char(';')
-            + cf::CodgVerb,
-        {m_c.empresa->field(cf::Codigo).asString().trimmed(), funcionarioAtual(), GradeVerbas->item(linha, 0)->data(Qt::UserRole).toString(),
-         GradeVerbas->item(linha, 1)->text()});
-    if (!achou)
-        relatar(Status(achou.error()));
-    return achou && *achou;
-}
-
-void TFrmItgrCtbl::apagarVerba()
-{
-    const int linha = GradeVerbas->currentRow();
-    if (linha < 0 || !m_c.ui->simNao(QStringLiteral("Confirma a exclusão destes dados ?")) || !localizarVerba(linha))
-        return;
-    relatar(m_configuracao->deleteRecord());
-    mostrarVerbas();
-    if (GradeVerbas->rowCount() > 0)
-        GradeVerbas->setCurrentCell(std::min(linha, GradeVerbas->rowCount() - 1), 0);
-}
-
-void TFrmItgrCtbl::gravarVerba(int linha, int coluna)
-{
-    if (m_carregando || coluna < 0 || coluna >= static_cast<int>(std::size(kColunasVerbas)) || !localizarVerba(linha))
-        return;
-    platform::db::Table &cfg = *m_configuracao;
-    const ColunaVerba &col = kColunasVerbas[coluna];
-    const QString texto = GradeVerbas->item(linha, coluna)->text().trimmed();
-    if (!relatar(cfg.edit()))
-        return;
-    bool ok = true;
-    if (col.campo == cf::VlrLancto) {
-        const auto valor = BrFormat::parseCurrency(texto);
-        ok = valor.has_value();
-        if (ok)
-            cfg.field(col.campo).setAsCurrency(*valor);
-    } else if (col.campo == cf::DtLanctoPrvs || col.campo == cf::DtLanctoPgto) {
-        const QDate d = QDate::fromString(texto, kFormatoData);
-        ok = texto.isEmpty() || d.isValid();
-        if (ok)
-            cfg.field(col.campo).setAsDate(d);
-    } else {
-        cfg.field(col.campo).setAsString(texto);
-    }
-    if (!ok) {
-        platform::logFailure(cfg.cancel(), u"Configuração das verbas: cancela a edição");
-        m_c.ui->erro(QStringLiteral("\"") + texto + QStringLiteral("\" não é um valor válido para ")
-                     + QString::fromUtf16(col.titulo) + QStringLiteral("."));
-    } else if (!relatar(cfg.post())) {
-        platform::logFailure(cfg.cancel(), u"Configuração das verbas: cancela a edição");
-    }
-    mostrarVerbas();
+    if (m_verbas->isActive())
+        relatar(m_verbas->refresh());
 }
 
 void TFrmItgrCtbl::mostrarLotes()

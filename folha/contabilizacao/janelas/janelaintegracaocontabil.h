@@ -4,6 +4,10 @@
 // ("Criar lançamentos"), revistos na memória da janela, e a integração no diário do
 // fiscal ("Integrar"), com a metodologia. Os campos da empresa são gravados ao usar
 // cada botão e ao fechar.
+//
+// A configuração das verbas (aba 4) mostra as linhas do funcionário atual numa grade
+// só de leitura; a linha atual é alterada nos editores abaixo dela e gravada ao mudar
+// de linha, de funcionário ou de aba, antes de cada botão e ao fechar.
 #pragma once
 
 #include "common/interacao/interacao.h"
@@ -22,6 +26,13 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTabWidget;
+
+namespace platform::ui {
+class DataSource;
+class DbGrid;
+class DbLineEdit;
+class Navigator;
+} // namespace platform::ui
 
 namespace folha::contabilizacao::janelas {
 
@@ -48,8 +59,12 @@ public:
     QLabel *LblUltmComp = nullptr;
     QCheckBox *CkBxSugerirDatas = nullptr, *CkBxSugerirContas = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QLabel *LblFuncionario = nullptr;
-    QTableWidget *GradeVerbas = nullptr, *GradeLotes = nullptr, *GradeLinhas = nullptr, *GradeDiario = nullptr;
+    /// O funcionário atual na aba de configuração, só mostrado.
+    platform::ui::DbLineEdit *EdtCodigoFuncionario = nullptr, *EdtNomeFuncionario = nullptr, *EdtAdmissao = nullptr;
+    /// As verbas do funcionário atual, só mostradas; a linha atual é a dos editores.
+    platform::ui::DbGrid *GradeVerbas = nullptr;
+    platform::ui::Navigator *NavegadorFuncionarios = nullptr, *NavegadorVerbas = nullptr;
+    QTableWidget *GradeLotes = nullptr, *GradeLinhas = nullptr, *GradeDiario = nullptr;
     /// As linhas, no diário do fiscal, do lote escolhido em `GradeDiario`.
     QTableWidget *GradeLinhasDiario = nullptr;
     QPushButton *BttnSugerirContas = nullptr, *BttnPreparar = nullptr, *BttnCriarLancamentos = nullptr,
@@ -60,11 +75,12 @@ public:
     void BttnCriarLancamentosClick();
     void BttnIntegrarClick();
     void BttnCopiarConfiguracaoClick();
-    /// F2 num editor de conta (aba de contas) ou numa coluna de conta da grade das
-    /// verbas: a pesquisa no plano de contas do fiscal; o código escolhido vai para lá.
+    /// F2 num editor de conta (da empresa ou da verba atual): a pesquisa no plano de
+    /// contas do fiscal; o código escolhido vai para o editor (na verba, para o campo,
+    /// sem tocar a descrição; sem verbas, nada é escrito).
     void PesquisarContasClick();
-    /// F2 numa coluna de histórico da grade das verbas: a pesquisa nos históricos
-    /// padrões do fiscal; o código escolhido vai para a célula.
+    /// F2 num editor de histórico da verba atual: a pesquisa nos históricos padrões do
+    /// fiscal; o código escolhido vai para o campo.
     void PesquisarHistoricosClick();
     /// O botão de pesquisa da aba de configuração: troca o funcionário atual.
     void SpeedButton2Click();
@@ -76,7 +92,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QWidget *abaContas();
@@ -88,13 +103,13 @@ private:
     QWidget *abaMetodologia();
     void carregarEmpresa();
     bool gravarEmpresa();
-    void mostrarFuncionario(int passo);
-    void mostrarVerbas();
-    void gravarVerba(int linha, int coluna);
-    /// Posiciona a configuração na verba da linha da grade; false se não está lá.
-    bool localizarVerba(int linha);
-    /// "Apagar verba": a linha atual da grade sai da configuração, confirmada.
-    void apagarVerba();
+    /// Grava o que foi digitado na verba atual; falha deixa a linha em edição.
+    platform::Status gravarVerbaAtual();
+    /// Depois das gravações feitas fora da aba (preparação, cópia): as verbas do
+    /// funcionário atual lidas de novo.
+    void relerVerbas();
+    /// O código escolhido numa pesquisa vai para o campo do editor na verba atual.
+    void escreverNaVerba(platform::ui::DbLineEdit *editor, const QString &codigo);
     void mostrarLotes();
     void mostrarLinhas();
     void mostrarDiario();
@@ -102,15 +117,17 @@ private:
     bool relatar(const platform::Status &s);
     std::optional<QString> escolherConta();
     std::optional<QString> escolherHistorico();
-    /// A pesquisa da célula atual da grade das verbas (de conta ou de histórico) e o
-    /// código escolhido gravado na verba.
-    void pesquisarNaGrade(bool historico);
     QString funcionarioAtual();
     /// Leva os funcionários da competência ao de código `codigo`; false se não está lá.
     bool irParaFuncionario(const QString &codigo);
 
     ContextoIntegracaoContabil m_c;
     std::unique_ptr<platform::db::Table> m_configuracao;
+    /// A mesma tabela, nas linhas do funcionário atual (detalhe dos funcionários): o
+    /// que a aba de configuração mostra e altera.
+    std::unique_ptr<platform::db::Table> m_verbas;
+    platform::ui::DataSource *m_fonteFuncionarios = nullptr, *m_fonteVerbas = nullptr;
+    std::vector<platform::ui::DbLineEdit *> m_contasVerba, m_historicosVerba;
     std::vector<LoteFolha> m_lotes;
     QStringList m_faltam;  ///< os lotes que a montagem deixou de fora, e por quê
     bool m_carregando = false;

@@ -21,19 +21,26 @@
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QCheckBox>
 #include <QDir>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -202,145 +209,303 @@ QStringList ContabilizacaoFolhaTest::configurar(const std::function<void(TFrmItg
     return dialogos.texts();
 }
 
-int coluna(QTableWidget *grade, const QString &titulo)
+// O texto de uma célula da grade das verbas.
+QString celula(platform::ui::DbGrid *grade, int linha, int coluna)
 {
-    for (int c = 0; c < grade->columnCount(); ++c)
-        if (grade->horizontalHeaderItem(c)->text() == titulo)
-            return c;
-    ADD_FAILURE() << "sem a coluna " << titulo.toStdString();
-    return 0;
+    return grade->model()->index(linha, coluna).data().toString();
 }
 
-int linhaDaVerba(QTableWidget *grade, const QString &verba)
+int linhaDaVerba(platform::ui::DbGrid *grade, const QString &verba)
 {
-    for (int r = 0; r < grade->rowCount(); ++r)
-        if (grade->item(r, 0)->text() == QStringLiteral("Folha mensal") && grade->item(r, 1)->text() == verba)
+    for (int r = 0; r < grade->model()->rowCount(); ++r)
+        if (celula(grade, r, 0) == QStringLiteral("Folha mensal") && celula(grade, r, 1) == verba)
             return r;
     ADD_FAILURE() << "sem a verba " << verba.toStdString();
     return 0;
 }
 
-QPushButton *botaoComDica(QWidget *janela, const QString &dica)
+/// O botão cuja dica é `dica` (a dica de um navegador termina com a sua tecla).
+QAbstractButton *botaoComDica(QWidget *janela, const QString &dica)
 {
-    for (QPushButton *b : janela->findChildren<QPushButton *>())
-        if (b->toolTip() == dica)
+    for (QAbstractButton *b : janela->findChildren<QAbstractButton *>())
+        if (b->toolTip() == dica || b->toolTip().startsWith(dica + QStringLiteral(" (")))
             return b;
     ADD_FAILURE() << "sem o botão " << dica.toStdString();
     return nullptr;
 }
 
-// F2 nas colunas de conta e de histórico da grade das verbas pesquisa no fiscal (em
-// vez de abrir a edição da célula) e grava o código escolhido na verba; a pesquisa
-// cancelada não muda nada.
-TEST_F(ContabilizacaoFolhaTest, F2NaGradeDasVerbasPesquisaContasEHistoricos)
+/// O editor de rótulo `rotulo` da aba de configuração, dentro do quadro `grupo` (vazio:
+/// fora dos quadros de contas).
+QLineEdit *editorDaVerba(TFrmItgrCtbl *janela, const QString &grupo, const QString &rotulo)
+{
+    QWidget *aba = janela->PageControl1->widget(3);
+    for (QLabel *l : aba->findChildren<QLabel *>()) {
+        auto *quadro = qobject_cast<QGroupBox *>(l->parentWidget());
+        const QString titulo = quadro ? quadro->title() : QString();
+        if (l->text() != rotulo || (grupo.isEmpty() ? titulo.contains(QStringLiteral("Pel")) : titulo != grupo))
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(l->buddy()))
+            return e;
+    }
+    ADD_FAILURE() << "sem o editor " << grupo.toStdString() << rotulo.toStdString();
+    return nullptr;
+}
+
+/// Tab, como o usuário aperta, até o foco chegar a `alvo`.
+bool tabAte(QWidget *alvo)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() != alvo; ++i)
+        pressLikeAPerson(Qt::Key_Tab);
+    return QApplication::focusWidget() == alvo;
+}
+
+/// A janela ativa, a aba de configuração alcançada por Ctrl+Tab.
+void irParaConfiguracao(TFrmItgrCtbl *janela)
+{
+    janela->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+    for (int i = 0; i < 7 && janela->PageControl1->currentIndex() != 3; ++i)
+        pressLikeAPerson(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(janela->PageControl1->currentIndex(), 3);
+}
+
+// A aba de configuração, como o usuário a vê: os quadros, os rótulos dos editores, as
+// colunas da grade (só de leitura), as dicas dos dois navegadores e os botões.
+TEST_F(ContabilizacaoFolhaTest, AbaDeConfiguracaoComSeusTitulos)
+{
+    enum class Tipo { Quadro, Rotulo, Coluna, Dica, Botao };
+    struct Caso {
+        Tipo tipo;
+        const char16_t *texto;
+        const char16_t *quadro = u"";  ///< onde o rótulo está (vazio: fora dos quadros de contas)
+    };
+    const Caso casos[] = {
+        {Tipo::Quadro, u" Identificação "},
+        {Tipo::Quadro, u" Pela provisão "},
+        {Tipo::Quadro, u" Pelo pagamento "},
+        {Tipo::Rotulo, u"Código", u" Identificação "},
+        {Tipo::Rotulo, u"Nome do empregado", u" Identificação "},
+        {Tipo::Rotulo, u"Admissão:", u" Identificação "},
+        {Tipo::Rotulo, u"Débito (F2)", u" Pela provisão "},
+        {Tipo::Rotulo, u"Crédito (F2)", u" Pela provisão "},
+        {Tipo::Rotulo, u"Débito (F2)", u" Pelo pagamento "},
+        {Tipo::Rotulo, u"Crédito (F2)", u" Pelo pagamento "},
+        {Tipo::Rotulo, u"Cód. Hist. Provisão (F2)"},
+        {Tipo::Rotulo, u"Cód. Hist. Pgto. (F2)"},
+        {Tipo::Rotulo, u"Valor do lançamento"},
+        {Tipo::Rotulo, u"Data provisão"},
+        {Tipo::Rotulo, u"Data pagamento"},
+        {Tipo::Coluna, u"Origem"},
+        {Tipo::Coluna, u"Cód."},
+        {Tipo::Coluna, u"Descrição da verba"},
+        {Tipo::Coluna, u"Vlr do Lançto"},
+        {Tipo::Coluna, u"Data provisão"},
+        {Tipo::Coluna, u"Data pgto."},
+        {Tipo::Coluna, u"Provisão - Débito"},
+        {Tipo::Coluna, u"Provisão - Conta Débito"},
+        {Tipo::Coluna, u"Provisão - Crédito"},
+        {Tipo::Coluna, u"Provisão - Conta Crédito"},
+        {Tipo::Coluna, u"Pgto. - Débito"},
+        {Tipo::Coluna, u"Pgto. - Conta Débito"},
+        {Tipo::Coluna, u"Pgto. - Crédito"},
+        {Tipo::Coluna, u"Pgto. - Conta Crédito"},
+        {Tipo::Dica, u"Move para o primeiro funcionário"},
+        {Tipo::Dica, u"Move para o funcionário anterior"},
+        {Tipo::Dica, u"Move para o próximo funcionário"},
+        {Tipo::Dica, u"Move para o último funcionário"},
+        {Tipo::Dica, u"Razão Social"},
+        {Tipo::Dica, u"Primeira verba"},
+        {Tipo::Dica, u"Verba anterior"},
+        {Tipo::Dica, u"Próxima verba"},
+        {Tipo::Dica, u"Última verba"},
+        {Tipo::Dica, u"Apagar verba"},
+        {Tipo::Botao, u"Copiar Configuração"},
+    };
+    configurar([&](TFrmItgrCtbl *janela) {
+        QWidget *aba = janela->PageControl1->widget(3);
+        EXPECT_EQ(janela->PageControl1->tabText(3), QStringLiteral("4- Configuração"));
+        QStringList colunas;
+        for (int c = 0; c < janela->GradeVerbas->model()->columnCount(); ++c)
+            colunas << janela->GradeVerbas->model()->headerData(c, Qt::Horizontal).toString();
+        QStringList esperadas;
+        for (const Caso &caso : casos) {
+            const QString texto = QString::fromUtf16(caso.texto), quadro = QString::fromUtf16(caso.quadro);
+            SCOPED_TRACE(texto.toStdString());
+            switch (caso.tipo) {
+            case Tipo::Quadro: {
+                bool achou = false;
+                for (QGroupBox *g : aba->findChildren<QGroupBox *>())
+                    achou = achou || g->title() == texto;
+                EXPECT_TRUE(achou);
+                break;
+            }
+            case Tipo::Rotulo: {
+                bool achou = false;
+                for (QLabel *l : aba->findChildren<QLabel *>()) {
+                    auto *g = qobject_cast<QGroupBox *>(l->parentWidget());
+                    const QString onde = g && g->title() != QStringLiteral(" Identificação ")
+                                                 && !g->title().startsWith(QStringLiteral(" Pel"))
+                                             ? QString()
+                                             : (g ? g->title() : QString());
+                    achou = achou || (l->text() == texto && onde == quadro && l->buddy());
+                }
+                EXPECT_TRUE(achou) << "no quadro " << quadro.toStdString();
+                break;
+            }
+            case Tipo::Coluna: esperadas << texto; break;
+            case Tipo::Dica: {
+                QAbstractButton *b = botaoComDica(aba, texto);
+                EXPECT_TRUE(b && b->isVisibleTo(aba));
+                break;
+            }
+            case Tipo::Botao: {
+                bool achou = false;
+                for (QAbstractButton *b : aba->findChildren<QAbstractButton *>())
+                    achou = achou || b->text() == texto;
+                EXPECT_TRUE(achou);
+                break;
+            }
+            }
+        }
+        // As colunas na ordem, nenhuma a mais; a grade só mostra.
+        EXPECT_EQ(colunas, esperadas);
+        EXPECT_TRUE(janela->GradeVerbas->isReadOnly());
+        // O navegador das verbas tem só os cinco botões.
+        int visiveis = 0;
+        for (QToolButton *b : janela->NavegadorVerbas->findChildren<QToolButton *>())
+            visiveis += b->isVisibleTo(janela->NavegadorVerbas) ? 1 : 0;
+        EXPECT_EQ(visiveis, 5);
+    });
+}
+
+// A segunda verba da funcionária, alcançada pela tecla do navegador das verbas, recebe
+// o débito da provisão digitado no seu editor; o navegador, de volta à primeira verba,
+// grava a segunda, e a primeira fica como estava.
+TEST_F(ContabilizacaoFolhaTest, DebitoDaProvisaoDigitadoVaiParaAVerbaAtual)
+{
+    // O escritório já tem as verbas da competência preparadas.
+    configurar([](TFrmItgrCtbl *) {});
+    const QString primeira = configuracao("0001", "0001", cf::Prvs_CodCtaDebt);
+    const QString descricao = configuracao("0001", "0093", cf::Prvs_DscrCtaDebt);
+    ASSERT_EQ(primeira, QStringLiteral("364.001-5"));
+    ASSERT_EQ(configuracao("0001", "0093", cf::Prvs_CodCtaDebt), QString());
+    QString mostradaNaSegunda, mostradaNaVolta, gravadaNaVolta, primeiraNaVolta;
+    abrir<TFrmItgrCtbl>(u"IntegraocomoVornContbil1Click", [&](TFrmItgrCtbl *janela) {
+        ASSERT_NO_FATAL_FAILURE(irParaConfiguracao(janela));
+        auto *grade = janela->PageControl1->widget(3)->findChild<platform::ui::DbGrid *>();
+        ASSERT_NE(grade, nullptr);
+        QLineEdit *debito = editorDaVerba(janela, QStringLiteral(" Pela provisão "), QStringLiteral("Débito (F2)"));
+        ASSERT_NE(debito, nullptr);
+        ASSERT_TRUE(tabAte(debito));
+        ASSERT_EQ(grade->currentIndex().row(), 0);
+        EXPECT_EQ(debito->text(), primeira);
+        // Ctrl+PgDown: a próxima verba, a 0093.
+        pressLikeAPerson(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(grade->currentIndex().row(), 1);
+        ASSERT_EQ(celula(grade, 1, 1), QStringLiteral("0093"));
+        ASSERT_EQ(QApplication::focusWidget(), debito);
+        typeAtPace(debito, QStringLiteral("364.099-9"));
+        pressLikeAPerson(Qt::Key_Tab);
+        mostradaNaSegunda = celula(grade, 1, 6);
+        // Ctrl+Shift+PgUp: a primeira verba; a segunda é gravada ao sair dela.
+        pressLikeAPerson(Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(grade->currentIndex().row(), 0);
+        mostradaNaVolta = debito->text();
+        gravadaNaVolta = configuracao("0001", "0093", cf::Prvs_CodCtaDebt);
+        primeiraNaVolta = configuracao("0001", "0001", cf::Prvs_CodCtaDebt);
+    });
+    EXPECT_EQ(mostradaNaSegunda, QStringLiteral("364.099-9"));
+    EXPECT_EQ(mostradaNaVolta, primeira);
+    EXPECT_EQ(gravadaNaVolta, QStringLiteral("364.099-9"));
+    EXPECT_EQ(primeiraNaVolta, primeira);
+    // Fechada a janela, nada mais muda; a descrição da conta fica como estava.
+    EXPECT_EQ(configuracao("0001", "0093", cf::Prvs_CodCtaDebt), QStringLiteral("364.099-9"));
+    EXPECT_EQ(configuracao("0001", "0093", cf::Prvs_DscrCtaDebt), descricao);
+    EXPECT_EQ(configuracao("0001", "0001", cf::Prvs_CodCtaDebt), primeira);
+    EXPECT_EQ(configuracao("0002", "0093", cf::Prvs_CodCtaDebt), QString());
+}
+
+// F2 nos editores de conta e de histórico da verba atual pesquisa no fiscal e põe o
+// código escolhido na verba, sem tocar a descrição; a pesquisa cancelada não muda nada.
+TEST_F(ContabilizacaoFolhaTest, F2NosEditoresDaVerbaPesquisaContasEHistoricos)
 {
     auto plano = criar(QDir(fiscal).filePath(QStringLiteral("2010")), "CONT.DB", "Cont0001.DB");
     for (const auto &[conta, descricao] : {std::pair{"214.101-5", "SALARIOS A PAGAR"}, std::pair{"364.099-9", "OUTRAS DESPESAS"}})
         linha(*plano, {{cf::CodCta, QString::fromLatin1(conta)}, {cf::DescrCta, QString::fromLatin1(descricao)}});
+    const QString planoContas = QStringLiteral("Vorn - Pesquisa no Plano de Contas Contábil");
+    const QString historicos = QStringLiteral("Pesquisa de Históricos Padrões p/ Livro Diário");
     struct Caso {
-        const char *titulo;
+        const char16_t *quadro, *rotulo;
         common::tabelas::NomeCampo campo;
         const char *busca;  ///< nulo: a pesquisa é cancelada
-        const char *esperado;
+        const char *esperado;  ///< nulo: o que estava
+        const QString &legenda;
+        common::tabelas::NomeCampo descricao = cf::QlqrUso;  ///< a descrição que não muda
     };
     const Caso casos[] = {
-        {"Cód. Hist. Provisão (F2)", cf::CodHistPrvs, "3099", "3099"},
-        {"Cód. Hist. Pgto. (F2)", cf::CodHistPgto, nullptr, ""},
-        {"Provisão - Débito", cf::Prvs_CodCtaDebt, "364.0", "364.099-9"},
-        {"Provisão - Crédito", cf::Prvs_CodCtaCred, nullptr, "214.101-5"},
+        {u" Pela provisão ", u"Débito (F2)", cf::Prvs_CodCtaDebt, "364.0", "364.099-9", planoContas, cf::Prvs_DscrCtaDebt},
+        {u" Pela provisão ", u"Crédito (F2)", cf::Prvs_CodCtaCred, nullptr, nullptr, planoContas},
+        {u" Pelo pagamento ", u"Débito (F2)", cf::Pgto_CodCtaDebt, "214", "214.101-5", planoContas, cf::Pgto_DscrCtaDebt},
+        {u" Pelo pagamento ", u"Crédito (F2)", cf::Pgto_CodCtaCred, "364.0", "364.099-9", planoContas, cf::Pgto_DscrCtaCred},
+        {u"", u"Cód. Hist. Provisão (F2)", cf::CodHistPrvs, "3099", "3099", historicos},
+        {u"", u"Cód. Hist. Pgto. (F2)", cf::CodHistPgto, nullptr, nullptr, historicos},
     };
     for (const Caso &caso : casos) {
-        SCOPED_TRACE(caso.titulo);
-        QString legenda;
+        SCOPED_TRACE((QString::fromUtf16(caso.quadro) + QString::fromUtf16(caso.rotulo)).toStdString());
+        QString legenda, antes, descricaoAntes;
         configurar([&](TFrmItgrCtbl *janela) {
-            QTableWidget *grade = janela->GradeVerbas;
-            grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QString::fromUtf8(caso.titulo)));
+            antes = configuracao("0001", "0001", caso.campo);
+            descricaoAntes = configuracao("0001", "0001", caso.descricao);
+            ASSERT_NO_FATAL_FAILURE(irParaConfiguracao(janela));
+            QLineEdit *editor = editorDaVerba(janela, QString::fromUtf16(caso.quadro), QString::fromUtf16(caso.rotulo));
+            ASSERT_NE(editor, nullptr);
+            ASSERT_TRUE(tabAte(editor));
+            ASSERT_EQ(celula(janela->GradeVerbas, janela->GradeVerbas->currentIndex().row(), 1), QStringLiteral("0001"));
             whenModalShows<contabilizacao::janelas::TPesquisaCodigo>([&](contabilizacao::janelas::TPesquisaCodigo *p) {
                 legenda = p->windowTitle();
                 if (!caso.busca) {
                     p->reject();
                     return;
                 }
-                if (caso.campo == cf::Prvs_CodCtaDebt) {
-                    // As teclas do menu da grade andam pelas linhas, de qualquer caixa.
-                    QStringList menu;
-                    for (QAction *a : p->DBGrid1->actions())
-                        menu << a->text() + u'=' + a->shortcut().toString();
-                    EXPECT_EQ(menu, (QStringList{QStringLiteral("Primeiro registro=Home"),
-                                                 QStringLiteral("Registro anterior=PgUp"),
-                                                 QStringLiteral("Próximo registro=PgDown"),
-                                                 QStringLiteral("Último registro=End")}));
-                    // A legenda repete as quatro teclas.
-                    bool legenda = false;
-                    for (QLabel *l : p->findChildren<QLabel *>())
-                        legenda = legenda || l->text().startsWith(QStringLiteral("Home= primeiro registro"));
-                    EXPECT_TRUE(legenda);
-                    EXPECT_EQ(p->DBGrid1->toolTip(),
-                              QStringLiteral("Selecione uma Conta dando um clique duplo sobre sua descrição"));
-                }
                 p->buscas.front()->setText(QString::fromLatin1(caso.busca));
                 p->accept();
             });
-            QTest::keyClick(grade, Qt::Key_F2);
-            EXPECT_FALSE(grade->isPersistentEditorOpen(grade->currentIndex()));
-            EXPECT_EQ(grade->item(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QString::fromUtf8(caso.titulo)))
-                          ->text(),
-                      QString::fromLatin1(caso.esperado));
+            pressLikeAPerson(Qt::Key_F2);
+            EXPECT_EQ(editor->text(), caso.esperado ? QString::fromLatin1(caso.esperado) : antes);
         });
-        EXPECT_FALSE(legenda.isEmpty()) << "a pesquisa não abriu";
-        EXPECT_EQ(configuracao("0001", "0001", caso.campo), QString::fromLatin1(caso.esperado));
+        EXPECT_EQ(legenda, caso.legenda);
+        EXPECT_EQ(configuracao("0001", "0001", caso.campo), caso.esperado ? QString::fromLatin1(caso.esperado) : antes);
+        EXPECT_EQ(configuracao("0001", "0001", caso.descricao), descricaoAntes);
         // A outra funcionária não é tocada.
         EXPECT_EQ(configuracao("0002", "0001", cf::CodHistPrvs), QStringLiteral("3001"));
     }
 }
 
 // A origem da folha mensal aparece na grade como "Folha mensal", e a tabela guarda o
-// valor de sempre, que outros programas leem: o valor digitado na linha vai para ela.
+// valor de sempre, que outros programas leem: o valor digitado na verba vai para ela.
 TEST_F(ContabilizacaoFolhaTest, OrigemMensalMostradaComoFolhaMensal)
 {
+    QString mostrado;
     configurar([&](TFrmItgrCtbl *janela) {
-        QTableWidget *grade = janela->GradeVerbas;
+        platform::ui::DbGrid *grade = janela->GradeVerbas;
         QStringList origens;
-        for (int r = 0; r < grade->rowCount(); ++r)
-            origens << grade->item(r, 0)->text();
+        for (int r = 0; r < grade->model()->rowCount(); ++r)
+            origens << celula(grade, r, 0);
         EXPECT_TRUE(origens.contains(QStringLiteral("Folha mensal"))) << origens.join(u',').toStdString();
         EXPECT_FALSE(origens.join(u',').contains(QStringLiteral("Vezav"))) << origens.join(u',').toStdString();
-        grade->setFocus();
-        grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QStringLiteral("Vlr do Lançto")));
-        QTest::keyClick(grade, Qt::Key_F2);
-        auto *editor = grade->findChild<QLineEdit *>();
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("1234,56"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();  // a célula é confirmada na volta do laço
-        EXPECT_EQ(grade->item(linhaDaVerba(grade, QStringLiteral("0001")), coluna(grade, QStringLiteral("Vlr do Lançto")))
-                      ->text(),
-                  QStringLiteral("1.234,56"));
+        ASSERT_NO_FATAL_FAILURE(irParaConfiguracao(janela));
+        QLineEdit *valor = editorDaVerba(janela, QString(), QStringLiteral("Valor do lançamento"));
+        ASSERT_NE(valor, nullptr);
+        ASSERT_TRUE(tabAte(valor));
+        ASSERT_EQ(celula(grade, grade->currentIndex().row(), 1), QStringLiteral("0001"));
+        pressLikeAPerson(Qt::Key_A, Qt::ControlModifier);
+        typeAtPace(valor, QStringLiteral("1234,56"));
+        pressLikeAPerson(Qt::Key_Tab);
+        mostrado = celula(grade, linhaDaVerba(grade, QStringLiteral("0001")), 3);
     });
+    EXPECT_EQ(mostrado, QStringLiteral("1.234,56"));
     // configuracao() lê a linha pela origem gravada, "Vezav mensal".
     EXPECT_EQ(configuracao("0001", "0001", cf::VlrLancto), QStringLiteral("1234,56"));
-}
-
-// F2 numa coluna sem pesquisa continua a abrir a edição da célula.
-TEST_F(ContabilizacaoFolhaTest, F2NoValorDaVerbaEdita)
-{
-    bool pesquisou = false;
-    configurar([&](TFrmItgrCtbl *janela) {
-        QTableWidget *grade = janela->GradeVerbas;
-        grade->setCurrentCell(0, coluna(grade, QStringLiteral("Vlr do Lançto")));
-        // Uma pesquisa aberta seria fechada aqui, dentro do seu laço.
-        QTimer::singleShot(0, [&] {
-            if (auto *p = qobject_cast<contabilizacao::janelas::TPesquisaCodigo *>(QApplication::activeModalWidget())) {
-                pesquisou = true;
-                p->reject();
-            }
-        });
-        QTest::keyClick(grade, Qt::Key_F2);
-        QCoreApplication::processEvents();
-        EXPECT_NE(grade->findChild<QLineEdit *>(), nullptr) << "a célula não abriu para edição";
-    });
-    EXPECT_FALSE(pesquisou);
 }
 
 // "Copiar Configuração" escolhe a origem na pesquisa de funcionários; cancelada,
@@ -364,9 +529,9 @@ TEST_F(ContabilizacaoFolhaTest, CopiarConfiguracaoPelaPesquisaDeFuncionarios)
                 escolhe ? p->accept() : p->reject();
             });
             janela->BttnCopiarConfiguracao->click();
-            depois = janela->LblFuncionario->text();
+            depois = janela->EdtNomeFuncionario->text();
             botaoComDica(janela, QStringLiteral("Move para o último funcionário"))->click();
-            ultimo = janela->LblFuncionario->text();
+            ultimo = janela->EdtNomeFuncionario->text();
         });
         EXPECT_TRUE(depois.contains(QStringLiteral("BRUNO"))) << depois.toStdString();
         EXPECT_TRUE(ultimo.contains(QStringLiteral("BRUNO"))) << ultimo.toStdString();
@@ -397,7 +562,7 @@ TEST_F(ContabilizacaoFolhaTest, PesquisaTrocaOFuncionarioDaConfiguracao)
                 p->accept();
             });
             janela->SpeedButton2->click();
-            mostrado = janela->LblFuncionario->text();
+            mostrado = janela->EdtNomeFuncionario->text();
         });
         EXPECT_TRUE(mostrado.contains(QString::fromLatin1(esperado))) << mostrado.toStdString();
         EXPECT_EQ(avisos.filter(QStringLiteral("não está ativo na competência")).size(),
@@ -415,11 +580,11 @@ TEST_F(ContabilizacaoFolhaTest, ApagarVerbaConfirmada)
         int antes = 0, depois = 0;
         const QStringList perguntas = configurar(
             [&](TFrmItgrCtbl *janela) {
-                QTableWidget *grade = janela->GradeVerbas;
-                antes = grade->rowCount();
-                grade->setCurrentCell(linhaDaVerba(grade, QStringLiteral("0100")), 0);
+                platform::ui::DbGrid *grade = janela->GradeVerbas;
+                antes = grade->model()->rowCount();
+                grade->setCurrentIndex(grade->model()->index(linhaDaVerba(grade, QStringLiteral("0100")), 0));
                 botaoComDica(janela, QStringLiteral("Apagar verba"))->click();
-                depois = grade->rowCount();
+                depois = grade->model()->rowCount();
             },
             confirma);
         EXPECT_TRUE(perguntas.contains(QStringLiteral("Confirma a exclusão destes dados ?"))) << perguntas.join(u'|').toStdString();
