@@ -34,13 +34,14 @@ void LinhaDeCorte(Band &b, double y, double largura)
         b.addLine(mmRect(x, y, 2, 0), 0.5);
 }
 
-platform::report::PageSetup FolhaA4Guia(double larguraMm, double topoMm, double baixoMm)
+platform::report::PageSetup FolhaGuia(platform::report::Paper papel, double larguraMm, double topoMm, double baixoMm)
 {
     platform::report::PageSetup pagina;
-    pagina.paper = platform::report::Paper::A4;
+    pagina.paper = papel;
     pagina.orientation = platform::report::Orientation::Portrait;
+    const double largura = papel == platform::report::Paper::Letter ? 215.9 : 210.0;
     // Um décimo de milímetro de folga: o desenho cabe inteiro na área impressa.
-    pagina.leftMm = pagina.rightMm = std::max(0.0, (210.0 - larguraMm - 0.1) / 2);
+    pagina.leftMm = pagina.rightMm = std::max(0.0, (largura - larguraMm - 0.1) / 2);
     pagina.topMm = topoMm;
     pagina.bottomMm = baixoMm;
     return pagina;

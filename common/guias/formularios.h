@@ -25,9 +25,9 @@ void QuadroGuia(platform::report::Band &b, double x, double y, double w, double 
 /// A linha tracejada de corte, de lado a lado, na altura `y`.
 void LinhaDeCorte(platform::report::Band &b, double y, double largura);
 
-/// A folha A4 retrato de uma guia de desenho fixo com `larguraMm` de largura: o
-/// desenho fica como é, centrado, as margens dos lados repartem o que sobra.
-platform::report::PageSetup FolhaA4Guia(double larguraMm, double topoMm, double baixoMm);
+/// A folha retrato (A4 ou Carta) de uma guia de desenho fixo com `larguraMm` de
+/// largura: o desenho fica como é, centrado, as margens dos lados repartem o que sobra.
+platform::report::PageSetup FolhaGuia(platform::report::Paper papel, double larguraMm, double topoMm, double baixoMm);
 
 /// Um documento com uma folha por guia: `desenhar` recebe a faixa de cada folha e
 /// o índice da guia.

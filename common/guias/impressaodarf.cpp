@@ -142,8 +142,8 @@ platform::report::Document ImpressaoDarf(const std::vector<LinhaDarf> &linhas, b
         pagina.rightMm = 5;
         titulo = simples ? QStringLiteral("Darf Simples - Pré Impresso") : QStringLiteral("Darf Normal - Pré-Impresso");
     } else {
-        // O formulário inteiro, duas vias de 195,9 mm, numa folha A4.
-        pagina = FolhaA4Guia(kLarguraDarf, 5, 10);
+        // O formulário inteiro, duas vias de 195,9 mm, numa folha Carta: 10 mm de cada lado.
+        pagina = FolhaGuia(platform::report::Paper::Letter, kLarguraDarf, 5, 10);
         titulo = simples ? QStringLiteral("Impressão de Darf Simples") : QStringLiteral("Impressão de Darf Normal");
     }
     return FolhasDeGuias(titulo, pagina, int(linhas.size()), [&](Band &b, int i) {

@@ -203,7 +203,7 @@ platform::report::Document ImpressaoGuiaEstadual(GuiaEstadual guia, const std::v
         titulo = QStringLiteral("DAE");
     } else {
         // O DARJ tem 205,9 mm de largura: na folha A4 fica inteiro, centrado.
-        pagina = common::guias::FolhaA4Guia(kLarguraDarj, 5, 5);
+        pagina = common::guias::FolhaGuia(platform::report::Paper::A4, kLarguraDarj, 5, 5);
         titulo = QStringLiteral("DARJ");
     }
     return FolhasDeGuias(titulo, pagina, 1, [&](Band &b, int) {

@@ -70,6 +70,12 @@ TEST(ImpressaoGuias, DarfNormalInteiroDuasViasPorFolha)
     }
     EXPECT_EQ(doc.title, QStringLiteral("Impressão de Darf Normal"));
     const auto &p = doc.pages[0];
+    // As duas vias numa folha Carta (215,9 x 279,4 mm), como a do Simples.
+    for (bool simples : {false, true}) {
+        const auto folha = ImpressaoDarf(lote, simples, false).pages[0].size;
+        EXPECT_NEAR(folha.width(), platform::report::mm(215.9), 0.5) << simples;
+        EXPECT_NEAR(folha.height(), platform::report::mm(279.4), 0.5) << simples;
+    }
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("MINISTÉRIO DA FAZENDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("ALFA COMERCIO LTDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("12.345.678/0001-90")), 2);
