@@ -74,7 +74,7 @@ platform::Status preencher(Dataset &empresa, Dataset &fiscal, const QString &cod
     valores.emplace_back(cf::Vlr_Honorario_Contador, 0.0);
     valores.emplace_back(cf::Debito_honorario_anterior, 0.0);
     valores.emplace_back(cf::Optante_Simples_Estadual, true);
-    valores.emplace_back(cf::Situacao_do_registro, true);
+    valores.emplace_back(cf::Situacao_do_registro_SemAcento, true);
     valores.emplace_back(cf::NovoCNAE, empresa.field(cf::CNAE7).asString());
     for (const auto &[campo, valor] : valores)
         if (platform::Status s = escrever(fiscal, campo, valor); !s)

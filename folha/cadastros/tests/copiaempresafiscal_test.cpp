@@ -78,6 +78,16 @@ TEST_P(CopiaIndustria, AliquotasETipoDaEmpresa)
     EXPECT_EQ(noFiscal(cf::Razao_Social), QString::fromUtf8(c.razao));
     EXPECT_EQ(noFiscal(cf::NovoCNAE), QStringLiteral("4711302"));
     EXPECT_DOUBLE_EQ(fiscal->field(cf::Capital_Nominal).asFloat(), 1250.5);
+    // Os valores fixos do registro do fiscal chegam todos à linha gravada.
+    for (const auto &[campo, valor] : {std::pair{cf::Situacao_do_registro_SemAcento, true},
+                                       std::pair{cf::Optante_Simples_Estadual, true},
+                                       std::pair{cf::Contribuinte_do_ISS, false},
+                                       std::pair{cf::Reducao_de_BC_no_ICMS, false},
+                                       std::pair{cf::ICMS_Ret_S_Trib, false}}) {
+        ASSERT_NE(fiscal->findField(campo), nullptr) << campo.utf8();
+        EXPECT_FALSE(fiscal->field(campo).isNull()) << campo.utf8();
+        EXPECT_EQ(fiscal->field(campo).asBool(), valor) << campo.utf8();
+    }
     EXPECT_EQ(textos.last(), QStringLiteral("Cadastro realizado com sucesso."));
 }
 
