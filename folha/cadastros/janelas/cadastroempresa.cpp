@@ -1,5 +1,6 @@
 // O cadastro de empresas da folha.
 #include "folha/cadastros/janelas/cadastroempresa.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
 
 #include "common/regras/facilitadigitacao.h"
 #include "common/tabelas/camposfolha.h"
@@ -594,6 +595,7 @@ void TCadastraEmpresa::montar()
     QAction *ref = item(correcoes, QStringLiteral("Verificar campo referência Folha/Férias/Rescisão"), {},
                         [this] { return m_s.verificarReferencias(this); });
     ref->setEnabled(static_cast<bool>(m_s.verificarReferencias));
+    AdicionarCalculadoraECalendario(this, arquivo);
 
     auto *titulo = new QLabel(QStringLiteral("Empresas"), this);
     QFont f = titulo->font();

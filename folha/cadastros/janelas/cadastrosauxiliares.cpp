@@ -1,6 +1,7 @@
 // Os registros pequenos da folha.
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 
+#include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
@@ -19,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -378,6 +380,22 @@ platform::Status TForm3::confirmar()
 }
 
 // ---------------------------------------------------------------- calendário
+
+void AdicionarCalculadoraECalendario(QWidget *janela, QMenu *arquivo)
+{
+    // A conversa da calculadora (a área de transferência) vive com a janela.
+    auto *ui = new common::InteracaoJanelas(janela);
+    QObject::connect(janela, &QObject::destroyed, [ui] { delete ui; });
+    arquivo->addSeparator();
+    common::AdicionarCalculadora(janela, arquivo, ui)->setText(QStringLiteral("&Calculadora"));
+    QAction *calendario = arquivo->addAction(QStringLiteral("Calendário"), janela, [janela] {
+        TCalendario dialogo(janela);
+        dialogo.exec();
+    });
+    calendario->setObjectName(QStringLiteral("Calendrio1"));
+    calendario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F9));
+    janela->addAction(calendario);
+}
 
 TCalendario::TCalendario(QWidget *parent, QDate hoje)
     : QDialog(parent), m_mesInicial(hoje.month()), m_anoInicial(hoje.year())

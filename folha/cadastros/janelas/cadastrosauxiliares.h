@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QMenu;
+
 class QCalendarWidget;
 class QLineEdit;
 class QPushButton;
@@ -116,6 +118,11 @@ private:
     platform::ui::DataSource *m_fonte = nullptr;
     QPushButton *m_ok = nullptr;
 };
+
+/// Os dois itens que o menu "&Arquivo" de toda janela de registro da folha termina:
+/// "&Calculadora" (F9), cujo valor confirmado vai para a área de transferência, e
+/// "Calendário" (Ctrl+F9). As teclas valem na janela inteira.
+void AdicionarCalculadoraECalendario(QWidget *janela, QMenu *arquivo);
 
 /// "Calendário": o mês e o ano escolhidos nas caixas; "&Hoje" volta ao mês da abertura.
 class TCalendario : public QDialog {

@@ -9,6 +9,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "folha/cadastros/janelas/cadastroempresa.h"
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
 #include "common/janelas/janelaprevia.h"
 #include "common/janelas/reparotabela.h"
 #include "common/cadastros/janelas/seletorempresa.h"
@@ -34,6 +35,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -1049,6 +1053,41 @@ TEST_F(CadastrosFolhaTest, CadastroDeVerbasAbreComOFocoNaDescricao)
     programa->principal().abrirJanela(QStringLiteral("TCadastraVerbas"));
     ASSERT_TRUE(abriu);
     EXPECT_EQ(foco.toStdString(), QString(cf::Descricao).toStdString());
+}
+
+// O menu "&Arquivo" das janelas de registro da folha termina com "&Calculadora" (F9),
+// cujo valor vai para a área de transferência, e "Calendário" (Ctrl+F9): no cadastro
+// de empresas e nas janelas do formulário-modelo (o cadastro de verbas).
+TEST_F(CadastrosFolhaTest, JanelasDeRegistroTemCalculadoraECalendario)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0003"), QStringLiteral("EMPRESA TRES")));
+    platform::ui::ScriptedDialogs dialogos;
+    QStringList vistos;
+    const auto usar = [&](QDialog *janela, const QString &nome) {
+        QMenuBar *barra = janela->findChild<QMenuBar *>();
+        ASSERT_NE(barra, nullptr);
+        QStringList itens;
+        for (QAction *a : barra->actions().value(0)->menu()->actions())
+            itens << a->text();
+        EXPECT_TRUE(itens.contains(QStringLiteral("&Calculadora"))) << nome.toStdString();
+        EXPECT_TRUE(itens.contains(QStringLiteral("Calendário"))) << nome.toStdString();
+        QApplication::processEvents();
+        dialogos.calculate(12.5);
+        pressLikeAPerson(Qt::Key_F9);
+        EXPECT_EQ(QApplication::clipboard()->text(), QLocale().toString(12.5)) << nome.toStdString();
+        QApplication::clipboard()->clear();
+        whenModalShows<janelas::TCalendario>([&](janelas::TCalendario *c) {
+            vistos << nome;
+            c->reject();
+        });
+        pressLikeAPerson(Qt::Key_F9, Qt::ControlModifier);
+        janela->reject();
+    };
+    whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *j) { usar(j, QStringLiteral("empresas")); });
+    programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+    whenModalShows<janelas::TCadastraVerbas>([&](janelas::TCadastraVerbas *j) { usar(j, QStringLiteral("verbas")); });
+    programa->principal().abrirJanela(QStringLiteral("TCadastraVerbas"));
+    EXPECT_EQ(vistos, (QStringList{QStringLiteral("empresas"), QStringLiteral("verbas")}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // A janela-modelo das janelas de registro da folha.
 #include "folha/verbas/janelas/modelformfolha.h"
 
+#include "folha/cadastros/janelas/cadastrosauxiliares.h"
+
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/abort.h"
@@ -123,6 +125,7 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
         const Action acao = i.acao;
         connect(a, &QAction::triggered, this, [this, acao] { MostrarFalha(this, acaoRegistro(acao)); });
     }
+    AdicionarCalculadoraECalendario(this, m_menu);
 }
 
 void TModelFormFolha::setDataSource(platform::ui::DataSource *fonte)
