@@ -191,24 +191,33 @@ QString textoVisivel(QStatusBar *barra)
 
 // A contabilização automática pelo menu escreve o seu nome na barra de estado da janela
 // principal enquanto pede o mês; a barra de menus que larga o foco para a caixa do mês
-// apaga a dica do menu, não o nome.
+// apaga a dica do menu, não o nome. Cancelada a caixa, "Pronto"; parada num mês
+// inválido, o nome fica, também com o ponteiro de volta sobre a janela principal.
 TEST_F(SaldosContabeisTest, ContabilizacaoAutomaticaMostraONomeNaBarraDeEstado)
 {
     gravarContas("0007", {{"211.101-0", "FORNECEDOR"}});
-    QStringList naPergunta;
-    const auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &) {
-        QStatusTipEvent dicaApagada{QString()};
-        QCoreApplication::sendEvent(principal.get(), &dicaApagada);
-        naPergunta << textoVisivel(principal->statusBar());
-        platform::ui::DialogAnswer resposta;
-        resposta.button = platform::ui::Button::Cancel;
-        return resposta;
-    });
-    whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
-    acao(u"ContabilizacaoAutomaticaClick")->trigger();
-    platform::ui::setDialogAnswerer(anterior);
-    ASSERT_FALSE(naPergunta.isEmpty());
-    EXPECT_EQ(naPergunta.first(), QStringLiteral("Contabilização Automática de Pagamentos"));
+    const QString nome = QStringLiteral("Contabilização Automática de Pagamentos");
+    for (const bool cancela : {true, false}) {
+        SCOPED_TRACE(cancela ? "cancelada" : "mês inválido");
+        QStringList naPergunta;
+        const auto anterior = platform::ui::setDialogAnswerer([&](const platform::ui::DialogRequest &) {
+            QStatusTipEvent dicaApagada{QString()};
+            QCoreApplication::sendEvent(principal.get(), &dicaApagada);
+            naPergunta << textoVisivel(principal->statusBar());
+            platform::ui::DialogAnswer resposta;
+            resposta.button = cancela ? platform::ui::Button::Cancel : platform::ui::Button::Ok;
+            resposta.text = QStringLiteral("1");
+            return resposta;
+        });
+        whenModalShows<janelas::TPesquisaEmpresa>([](janelas::TPesquisaEmpresa *seletor) { seletor->accept(); });
+        acao(u"ContabilizacaoAutomaticaClick")->trigger();
+        platform::ui::setDialogAnswerer(anterior);
+        QEvent ponteiroDeVolta(QEvent::Enter);
+        QCoreApplication::sendEvent(principal.get(), &ponteiroDeVolta);
+        ASSERT_FALSE(naPergunta.isEmpty());
+        EXPECT_EQ(naPergunta.first(), nome);
+        EXPECT_EQ(textoVisivel(principal->statusBar()), cancela ? QStringLiteral("Pronto") : nome);
+    }
 }
 
 } // namespace

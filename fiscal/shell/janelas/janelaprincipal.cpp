@@ -121,7 +121,9 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     platform::ui::guardDialogDefaultButtons();
     setObjectName(QStringLiteral("EFPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kLegendaJanelaPrincipal));
-    setStatusTip(QStringLiteral("Pronto"));
+    // "Pronto" fica no painel da barra de estado (abaixo), não como dica da janela: a
+    // dica voltaria a cobrir o painel a cada vez que o ponteiro entrasse na janela, e o
+    // texto que um comando deixa nele (um mês inválido, por exemplo) sumiria.
     setCursor(Qt::WaitCursor);
     shell::DestinosComando &destinos = *this;
     // Mostrado já, também quando o programa espera sem voltar ao laço de eventos (a
