@@ -325,7 +325,7 @@ platform::report::Document ImpressaoGare(const DadosGare &g, bool preImpresso)
         pagina.rightMm = 10;
         pagina.topMm = pagina.bottomMm = 0;
     } else {
-        pagina = common::guias::FolhaGuia(platform::report::Paper::A4, kLarguraGare, 10, 10);
+        pagina = common::guias::FolhaGuia(platform::report::Paper::Letter, kLarguraGare, 10, 10);
     }
     return FolhasDeGuias(QStringLiteral("Vorn - Gare"), pagina, 1, [&](Band &b, int) {
         if (preImpresso) {

@@ -202,8 +202,8 @@ platform::report::Document ImpressaoGuiaEstadual(GuiaEstadual guia, const std::v
         pagina.leftMm = pagina.bottomMm = 5;
         titulo = QStringLiteral("DAE");
     } else {
-        // O DARJ tem 205,9 mm de largura: na folha A4 fica inteiro, centrado.
-        pagina = common::guias::FolhaGuia(platform::report::Paper::A4, kLarguraDarj, 5, 5);
+        // O DARJ tem 205,9 mm de largura: na folha Carta, 5 mm de cada lado.
+        pagina = common::guias::FolhaGuia(platform::report::Paper::Letter, kLarguraDarj, 5, 5);
         titulo = QStringLiteral("DARJ");
     }
     return FolhasDeGuias(titulo, pagina, 1, [&](Band &b, int) {

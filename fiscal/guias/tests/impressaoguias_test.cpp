@@ -70,12 +70,6 @@ TEST(ImpressaoGuias, DarfNormalInteiroDuasViasPorFolha)
     }
     EXPECT_EQ(doc.title, QStringLiteral("Impressão de Darf Normal"));
     const auto &p = doc.pages[0];
-    // As duas vias numa folha Carta (215,9 x 279,4 mm), como a do Simples.
-    for (bool simples : {false, true}) {
-        const auto folha = ImpressaoDarf(lote, simples, false).pages[0].size;
-        EXPECT_NEAR(folha.width(), platform::report::mm(215.9), 0.5) << simples;
-        EXPECT_NEAR(folha.height(), platform::report::mm(279.4), 0.5) << simples;
-    }
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("MINISTÉRIO DA FAZENDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("ALFA COMERCIO LTDA")), 2);
     EXPECT_EQ(vezesNaFolha(p, QStringLiteral("12.345.678/0001-90")), 2);
@@ -260,24 +254,30 @@ TEST(ImpressaoGuias, DaeEDarjDuasVias)
 
 // As guias de formulário inteiro saem em folhas A4 retrato com o desenho inteiro
 // dentro da área impressa: nada cortado, nada sobre a margem.
-TEST(ImpressaoGuias, FormulariosInteirosEmFolhaA4)
+// Os formulários inteiros: o DARF, a GARE e o DARJ numa folha Carta, o DAE numa A4.
+TEST(ImpressaoGuias, FormulariosInteirosNaFolhaDeCada)
 {
     LinhaDarf simples = linhaDarfTeste("GAMA ME", "45,60", "0", "0");
     simples.receitaAcumulada = reaisFolha("25000");
     std::vector<QString> darj(CamposGuia(GuiaEstadual::DARJ).size(), QStringLiteral("980,00"));
     std::vector<QString> dae(CamposGuia(GuiaEstadual::DAE).size(), QStringLiteral("1.500,00"));
-    const std::pair<const char *, platform::report::Document> guias[] = {
-        {"darf", ImpressaoDarf({linhaDarfTeste("ALFA COMERCIO LTDA", "1000", "20", "15")}, false, false)},
-        {"darf simples", ImpressaoDarf({simples}, true, false)},
-        {"gare-icms", ImpressaoGare(gareTeste(true), false)},
-        {"gare-dr", ImpressaoGare(gareTeste(false), false)},
-        {"darj", ImpressaoGuiaEstadual(GuiaEstadual::DARJ, darj)},
-        {"dae", ImpressaoGuiaEstadual(GuiaEstadual::DAE, dae)},
+    const QSizeF carta(215.9, 279.4), a4(210.0, 297.0);
+    const struct {
+        const char *nome;
+        platform::report::Document doc;
+        QSizeF folhaMm;
+    } guias[] = {
+        {"darf", ImpressaoDarf({linhaDarfTeste("ALFA COMERCIO LTDA", "1000", "20", "15")}, false, false), carta},
+        {"darf simples", ImpressaoDarf({simples}, true, false), carta},
+        {"gare-icms", ImpressaoGare(gareTeste(true), false), carta},
+        {"gare-dr", ImpressaoGare(gareTeste(false), false), carta},
+        {"darj", ImpressaoGuiaEstadual(GuiaEstadual::DARJ, darj), carta},
+        {"dae", ImpressaoGuiaEstadual(GuiaEstadual::DAE, dae), a4},
     };
-    for (const auto &[nome, doc] : guias) {
+    for (const auto &[nome, doc, folhaMm] : guias) {
         ASSERT_EQ(doc.pageCount(), 1) << nome;
-        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210.0), 0.5) << nome;
-        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(297.0), 0.5) << nome;
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(folhaMm.width()), 0.5) << nome;
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(folhaMm.height()), 0.5) << nome;
         const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromLatin1(nome));
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
         // O desenho inteiro na folha, a mais de 1,5 mm das bordas.
