@@ -88,7 +88,13 @@ void TPesquisaEmpresa::showEvent(QShowEvent *evento)
     m_codigo->setFocus();
     // O ponteiro vai para o ponto de partida do deslize; a tela que não deixa o programa
     // movê-lo (ele não está lá depois) fica sem deslize, e o seletor só espera o tempo dele.
-    const QPoint partida = alvoDoPonteiro() + QPoint(kDeslizeEmPontos, kDeslizeEmPontos);
+    // A partida fica dentro do seletor: fora dele, o gerenciador de janelas que dá o
+    // foco à janela sob o ponteiro o tiraria do seletor, e Alt+O ou Alt+C iriam, como
+    // letras, para a caixa do código.
+    const QPoint longe = alvoDoPonteiro() + QPoint(kDeslizeEmPontos, kDeslizeEmPontos);
+    const QRect dentro = geometry().adjusted(1, 1, -1, -1);
+    const QPoint partida(std::clamp(longe.x(), dentro.left(), dentro.right()),
+                         std::clamp(longe.y(), dentro.top(), dentro.bottom()));
     QCursor::setPos(screen(), partida);
     m_deslizando = QCursor::pos(screen()) == partida;
     m_ultimaPosicao = partida;

@@ -43,8 +43,8 @@ class TPesquisaEmpresa : public platform::ui::LookupDialog {
     Q_OBJECT
 public:
     /// Onde a tela deixa o programa mover o ponteiro, ele aparece 40 pontos à direita e
-    /// 40 abaixo do meio do OK e desliza até ele, um ponto por eixo a cada passo; com a
-    /// empresa fixada, o seletor confirma quando o ponteiro chega.
+    /// 40 abaixo do meio do OK (sem sair do seletor) e desliza até ele, um ponto por eixo
+    /// a cada passo; com a empresa fixada, o seletor confirma quando o ponteiro chega.
     static constexpr int kDeslizeEmPontos = 40;
     static constexpr int kPassoDoPonteiroMs = 3;
     /// Onde o ponteiro não se move (sem tela que o deixe mover), o seletor confirma sozinho

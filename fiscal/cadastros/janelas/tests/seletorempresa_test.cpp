@@ -121,6 +121,8 @@ TEST_F(SeletorEmpresaTest, PonteiroDeslizaAteOOkEConfirma)
     if (!deslizou)
         GTEST_SKIP() << "esta tela não deixa o programa mover o ponteiro";
     EXPECT_NE(noCaminho, meioDoOk);
+    // O deslize não sai do seletor: fora dele, o foco iria para a janela sob o ponteiro.
+    EXPECT_TRUE(seletor.geometry().contains(noCaminho)) << noCaminho.x() << "," << noCaminho.y();
     EXPECT_LE(noCaminho.x() - meioDoOk.x(), TPesquisaEmpresa::kDeslizeEmPontos);
     EXPECT_LE(noCaminho.y() - meioDoOk.y(), TPesquisaEmpresa::kDeslizeEmPontos);
     EXPECT_GT(noCaminho.x(), meioDoOk.x());
