@@ -10,6 +10,7 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/messagebox.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -226,14 +227,21 @@ void DbLineEdit::onTextEdited()
 
 void DbLineEdit::showValue(db::Field *field)
 {
+    // A limit the window set itself (a one-digit grade on a number field) is kept
+    // through every row shown; the field's own size still caps it.
+    if (maxLength() != (m_appliedLength >= 0 ? m_appliedLength : 32767))
+        m_windowLength = maxLength();
     const bool masked = field && field->kind() == db::FieldKind::Text && !field->editMask().isEmpty();
     const QString qtMask = masked ? db::EditMask(field->editMask()).qtInputMask() : QString();
     if (inputMask() != qtMask)
         setInputMask(qtMask);
     const bool sized = !masked && field && field->kind() == db::FieldKind::Text && field->size() > 0;
     m_fieldSize = sized ? field->size() : 0;
-    if (!masked)
-        setMaxLength(sized ? field->size() : 32767);
+    if (!masked) {
+        const int fieldLength = sized ? field->size() : 32767;
+        setMaxLength(m_windowLength > 0 ? std::min(m_windowLength, fieldLength) : fieldLength);
+    }
+    m_appliedLength = maxLength();
     if (!field)
         setText(QString());
     else if (masked)

@@ -105,6 +105,8 @@ private:
     bool overflows(const QKeyEvent *event) const;
     TypingAid m_aid;
     int m_fieldSize = 0;            // the bound text field's size (0: none, or masked)
+    int m_appliedLength = -1;       // the length limit showValue set last (-1: none yet, Qt's 32767)
+    int m_windowLength = 0;         // a shorter limit the window set itself (0: none)
     int m_widthChars = 0;
     bool m_locked = false;          // the window made it read-only
     bool m_editAllowed = true;      // the dataset's state allows editing

@@ -8,6 +8,7 @@
 #include "qtprint.h"
 #include "tablefixture.h"
 
+#include <algorithm>
 #include <QClipboard>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -104,6 +105,26 @@ TEST_F(FieldControlsTest, TextPastTheFieldSizeIsSaidAsItIsTyped)
     }
     leave();
     EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("COMERCIO DE PECAS SA"));
+}
+
+// A shorter limit the window gives an edit holds on every row it shows; a longer one
+// stays capped by the field.
+TEST_F(FieldControlsTest, WindowLengthLimitHoldsOnEveryRow)
+{
+    for (const int limit : {3, 30}) {
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(table->first().ok());
+        name->setMaxLength(limit);
+        ASSERT_TRUE(table->next().ok());
+        ASSERT_TRUE(table->first().ok());
+        EXPECT_EQ(name->maxLength(), std::min(limit, 20));
+        name->setFocus();
+        QApplication::processEvents();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+        EXPECT_EQ(name->text().size(), std::min(limit, 20));
+        ASSERT_TRUE(table->cancel().ok());
+    }
 }
 
 TEST_F(FieldControlsTest, ShowTheCurrentRowAndFollowMoves)
