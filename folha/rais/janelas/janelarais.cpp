@@ -161,10 +161,10 @@ TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(par
     connect(exportar, &QPushButton::clicked, this, &TExportaRais::ExportarClick);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     connect(trocar, &QPushButton::clicked, this, [this] {
-        if (m_c.escolherEmpresa && m_c.escolherEmpresa()) {
-            m_codMunResp->clear();
+        // O município é o do responsável pela declaração: a outra empresa o preenche
+        // só quando a caixa está vazia.
+        if (m_c.escolherEmpresa && m_c.escolherEmpresa())
             mostrarEmpresa();
-        }
     });
 }
 

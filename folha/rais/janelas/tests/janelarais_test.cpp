@@ -91,7 +91,8 @@ TEST(JanelaRaisTest, ExportacaoCompletaCopiaOPassoFinal)
 
 // Pelo teclado: o ano-base tem o foco ao abrir; o município apagado volta ao entrar de
 // novo na caixa; o "..." é alcançado pelo Shift+Tab, e a letra do rótulo "Razão Social"
-// e o clique no nome da empresa abrem o seletor, que troca a empresa mostrada.
+// e o clique no nome da empresa abrem o seletor, que troca a empresa mostrada; o
+// município do responsável, preenchido, fica como está com a outra empresa.
 TEST(JanelaRaisTest, TecladoAlcancaAEmpresaEOMunicipioVoltaAoEntrar)
 {
     common::testes::InteracaoGravada ui;
@@ -100,7 +101,7 @@ TEST(JanelaRaisTest, TecladoAlcancaAEmpresaEOMunicipioVoltaAoEntrar)
     c.ui = &ui;
     c.empresaAtual = [&] { return std::pair{u"000"_qs + QString::number(escolhas + 1), u"Padaria"_qs + QString::number(escolhas)}; };
     c.escolherEmpresa = [&] { return ++escolhas, true; };
-    c.municipioDaEmpresa = [] { return u"3543402"_qs; };
+    c.municipioDaEmpresa = [&] { return escolhas == 0 ? u"3543402"_qs : u"3304557"_qs; };
     c.anoAtual = 2025;
     TExportaRais j(std::move(c));
     j.show();
@@ -123,6 +124,7 @@ TEST(JanelaRaisTest, TecladoAlcancaAEmpresaEOMunicipioVoltaAoEntrar)
     EXPECT_EQ(botao->text(), u"..."_qs);
     QTest::keyClick(botao, Qt::Key_Space);
     EXPECT_EQ(escolhas, 1);
+    EXPECT_EQ(j.CodMunResp()->text(), u"3543402"_qs);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
     ASSERT_TRUE(windowtest::waitFor([&] { return escolhas == 2; }, "o seletor pela letra do rótulo"));
     QLabel *nome = nullptr;
