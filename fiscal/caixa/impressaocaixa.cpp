@@ -274,8 +274,9 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
                                               const PedidoLivroCaixa &pedido)
 {
     platform::report::Report r;
-    // A folha dos livros: A4, com quem processou na margem de cima.
+    // A folha do livro caixa: Carta, com quem processou na margem de cima.
     comum::PaginaRelatorio(r, QStringLiteral("Livro Caixa"), empresa.processadoPor);
+    r.page.paper = platform::report::Paper::Letter;
     r.printIfEmpty = true;
     r.firstPageHeader = true;
     r.lastPageFooter = true;

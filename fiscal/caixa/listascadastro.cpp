@@ -58,6 +58,7 @@ platform::report::Document ImprimirRelacaoCaixa(CadastroCaixa cadastro, const st
 {
     relatorios::TabelaImpressa t;
     t.titulo = TituloRelacaoCaixa(cadastro);
+    t.papel = platform::report::Paper::Letter;
     t.orientacao = platform::report::Orientation::Portrait;
     t.agora = agora;
     t.escritorio = escritorio;

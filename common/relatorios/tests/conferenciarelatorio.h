@@ -1,5 +1,5 @@
 // O que os testes dos relatórios conferem em todo relatório impresso: as folhas A4
-// e nada cortado, encostado ou sobre as molduras; e o texto das páginas, uma linha
+// ou Carta e nada cortado, encostado ou sobre as molduras; e o texto das páginas, uma linha
 // por linha impressa, com os espaços reduzidos.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 namespace comum::testes {
 
-/// As falhas de `doc`: uma folha que não é A4 (retrato ou paisagem) e o que
+/// As falhas de `doc`: uma folha que não é A4 nem Carta (retrato ou paisagem) e o que
 /// `documentFaults` acha; vazio quando o relatório está bom. VORN_CAPTURA=<pasta>
 /// grava o PDF em <pasta>/<nome>.pdf para ver as páginas.
 inline QStringList FalhasDoRelatorio(const platform::report::Document &doc, const QString &nome)
@@ -19,12 +19,14 @@ inline QStringList FalhasDoRelatorio(const platform::report::Document &doc, cons
     QStringList falhas;
     if (doc.pageCount() == 0)
         return {nome + QStringLiteral(": nenhuma página")};
-    const double curto = platform::report::mm(210), longo = platform::report::mm(297);
+    const auto folha = [](double a, double b, double curtoMm, double longoMm) {
+        return std::abs(a - platform::report::mm(curtoMm)) <= 1 && std::abs(b - platform::report::mm(longoMm)) <= 1;
+    };
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QSizeF s = doc.pages[size_t(i)].size;
         const double a = std::min(s.width(), s.height()), b = std::max(s.width(), s.height());
-        if (std::abs(a - curto) > 1 || std::abs(b - longo) > 1)
-            falhas << nome + QStringLiteral(", página %1: folha de %2 x %3 mm, não A4")
+        if (!folha(a, b, 210, 297) && !folha(a, b, 215.9, 279.4))
+            falhas << nome + QStringLiteral(", página %1: folha de %2 x %3 mm, nem A4 nem Carta")
                                  .arg(i + 1)
                                  .arg(s.width() / platform::report::mm(1), 0, 'f', 1)
                                  .arg(s.height() / platform::report::mm(1), 0, 'f', 1);

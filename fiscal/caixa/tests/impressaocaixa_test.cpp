@@ -204,10 +204,10 @@ TEST_F(ImpressaoCaixaTest, SinteticoSomaPorContaEPorHistorico)
     EXPECT_FALSE(t.contains(QStringLiteral("SALDO")));
 }
 
-// Cada leiaute do livro de uma empresa pequena: A4 sem nada cortado, os valores com a
+// Cada leiaute do livro de uma empresa pequena: Carta sem nada cortado, os valores com a
 // máscara "0.00" (sem o ponto dos milhares) nas linhas, no saldo anterior e nos totais,
 // o CNPJ e a inscrição com as máscaras e quem processou (a linha não sai sem escritório).
-TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
+TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisComTotais)
 {
     lancar(QDate(2010, 2, 10), 2000, 0, "0010", "0100");
     lancar(QDate(2010, 3, 5), 15000, 0, "0010", "0100", "NF 1");
@@ -245,6 +245,9 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmA4LegiveisComTotais)
         const auto doc = ImprimirLivroCaixa(livro, empresa, p);
         const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, nome);
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        ASSERT_GE(doc.pageCount(), 1);
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 1);
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 1);
         const QString texto = comum::testes::TextoDoRelatorio(doc);
         EXPECT_TRUE(texto.contains(QStringLiteral("11.222.333/0001-81"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("110.042.490.114"))) << texto.toStdString();

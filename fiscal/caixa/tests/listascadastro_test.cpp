@@ -69,9 +69,9 @@ TEST_F(RelacaoCaixaTest, ContasEHistoricosNaOrdemDoCadastro)
         const auto doc = ImprimirRelacaoCaixa(k.cadastro, *linhas, QDateTime(QDate(2010, 3, 1), QTime(10, 0)));
         ASSERT_GE(doc.pageCount(), 1);
         EXPECT_EQ(doc.title, k.titulo);
-        // A4 em retrato, como todos os relatórios: 210 × 297 mm.
-        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 1);
-        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(297), 1);
+        // Carta em retrato, como o livro caixa: 215,9 × 279,4 mm.
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 1);
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 1);
         const auto impressas = detalhes(doc);
         ASSERT_EQ(impressas.size(), linhas->size());
         for (std::size_t i = 0; i < impressas.size(); ++i)
