@@ -955,7 +955,7 @@ void TFuncionarios::montarPaginas()
          {QStringLiteral(" Aviso Prévio  (Se tiver) "),
           {campos::Data_inicial_Aviso_Previo, campos::Data_final_Aviso_Previo, campos::Aviso_Previo_reduz_2_hs,
            campos::Aviso_Previo_reduz_7_dias, campos::AvisoIndenizado}}});
-    auto *p2 = pagina(QStringLiteral("&2- Documentos"),
+    auto *p2 = pagina(QStringLiteral("&2- Identificação"),
                       {campos::MuncNasc, campos::UFMuncNasc, campos::RG, campos::RGOrgExp, campos::RGUFOrgExp,
                        campos::RGDt, campos::TituloEleitor, campos::TituloEleitorDV, campos::Email, campos::CertReserv,
                        campos::CertReservCateg, campos::CNH, campos::CNHCateg, campos::CPF, campos::PIS_PASEP,

@@ -397,8 +397,13 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
 
     QStringList titulos;
     for (int i = 0; i < janela.paginas()->count(); ++i)
-        titulos << janela.paginas()->tabText(i).remove(u'&').section(u'-', 1).trimmed();
-    EXPECT_EQ(titulos.removeDuplicates(), 0) << titulos.join(u'|').toStdString();
+        titulos << janela.paginas()->tabText(i);
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("&1- Identificação"), QStringLiteral("&2- Identificação"),
+                                    QStringLiteral("&3- Sefip/Fgts"), QStringLiteral("&4- Históricos"),
+                                    QStringLiteral("&5- Rais"), QStringLiteral("&6- Caged"), QStringLiteral("&7- Outros"),
+                                    QStringLiteral("&8- Dependentes"), QStringLiteral("&9- Verbas"),
+                                    QStringLiteral("10- &Férias")}))
+        << titulos.join(u'|').toStdString();
 
     // Os quadros das páginas 1 e 7; cada vale tem o seu botão de cópia dentro do quadro.
     const struct {
