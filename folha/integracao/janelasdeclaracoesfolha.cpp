@@ -12,6 +12,7 @@
 #include "folha/integracao/escolhaverba.h"
 #include "folha/integracao/previafolha.h"
 #include "folha/rais/janelas/janelarais.h"
+#include "folha/sefip/tabelasintermediarias.h"
 #include "folha/sefip/janelas/janelasefip.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
@@ -137,6 +138,13 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
                     return r;
                 }
                 sefip::ResultadoSefip r = sefip::MontarArquivoSefip(*contador, entradas, op);
+                // As linhas ficam nas tabelas intermediárias até a exportação seguinte.
+                if (const platform::Status s = sefip::GuardarNasTabelasIntermediarias(
+                        m_sessao, m_pastas.dados, sefip::TabelasIntermediariasSefip(), r.linhas,
+                        sefip::TabelaDaLinhaSefip, sefip::CamposForaDaLinhaSefip());
+                    !s)
+                    r.avisos << QStringLiteral("As tabelas intermediárias da Sefip não foram gravadas: ")
+                                    + s.error().text();
                 // A exportação refaz os campos de movimentação dos funcionários no cadastro.
                 if (const platform::Status s = sefip::GravarMovimentacaoSefip(m_sessao, m_pastas.dados, r.movimentos); !s)
                     r.avisos << QStringLiteral("Os campos de movimentação dos funcionários não foram gravados: ")
@@ -175,6 +183,10 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
                     .valueOr(QString());
             };
             c.lerDados = [this](int ano) { return rais::LerDadosRais(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), ano); };
+            c.guardarTabelas = [this](const QStringList &linhas) {
+                return sefip::GuardarNasTabelasIntermediarias(m_sessao, m_pastas.dados, rais::TabelasIntermediariasRais(),
+                                                              linhas, rais::TabelaDaLinhaRais);
+            };
             c.escolherArquivo = [this] {
                 return escolherGravacao(QStringLiteral("Exportação para Rais"),
                                         comum::PastaInicialGravacao(

@@ -316,4 +316,15 @@ platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &d, const Opcoes
     return arquivo;
 }
 
+QStringList TabelasIntermediariasRais()
+{
+    return {QStringLiteral("RAIS0.DB"), QStringLiteral("RAIS1.DB"), QStringLiteral("RAIS2.DB")};
+}
+
+QString TabelaDaLinhaRais(const QString &linha)
+{
+    const QString tipo = linha.mid(22, 1);
+    return tipo == u"0" || tipo == u"1" || tipo == u"2" ? QStringLiteral("RAIS") + tipo + QStringLiteral(".DB") : QString();
+}
+
 } // namespace folha::rais

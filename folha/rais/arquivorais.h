@@ -105,4 +105,9 @@ bool EmpregadoDoAno(const EmpregadoRais &e, int anoBase);
 /// com a mensagem que nomeia o empregado.
 platform::Result<ArquivoRais> MontarArquivoRais(const DadosRais &dados, const OpcoesRais &opcoes);
 
+/// As três tabelas intermediárias da RAIS ("RAIS0.DB", "RAIS1.DB", "RAIS2.DB") e a de
+/// cada linha, pelo tipo do registro (o 23º caractere); o registro 9 não tem tabela.
+QStringList TabelasIntermediariasRais();
+QString TabelaDaLinhaRais(const QString &linha);
+
 } // namespace folha::rais

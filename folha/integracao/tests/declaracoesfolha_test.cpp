@@ -172,6 +172,17 @@ TEST_F(DeclaracoesFolhaTest, RaisGravaAPartirDoDiscoC)
     ASSERT_FALSE(unidadeC.isEmpty());
     EXPECT_EQ(QDir(pasta).canonicalPath(), QDir(unidadeC).canonicalPath()) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(nome.endsWith(QStringLiteral("RAIS.TXT"))) << nome.toStdString();
+    // Cancelada a gravação, as linhas montadas ficam nas tabelas intermediárias.
+    for (const auto &[tabela, tipo] : {std::pair{"RAIS0.DB", "0"}, std::pair{"RAIS1.DB", "1"}}) {
+        platform::db::Session outra;
+        platform::db::Table t(&outra);
+        t.setDatabaseName(programa->pastas().dados);
+        t.setTableName(QString::fromLatin1(tabela));
+        ASSERT_TRUE(t.open().ok()) << tabela;
+        EXPECT_EQ(t.recordCount(), 1) << tabela;
+        ASSERT_TRUE(t.first().ok());
+        EXPECT_EQ(t.field(QStringLiteral("TipoRegistro")).asString(), QString::fromLatin1(tipo)) << tabela;
+    }
 }
 
 } // namespace

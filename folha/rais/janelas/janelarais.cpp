@@ -90,6 +90,7 @@ TExportaRais::TExportaRais(ContextoRais contexto, QWidget *parent) : QDialog(par
                                       {"escolherEmpresa", bool(m_c.escolherEmpresa)},
                                       {"municipioDaEmpresa", bool(m_c.municipioDaEmpresa)},
                                       {"lerDados", bool(m_c.lerDados)},
+                                      {"guardarTabelas", bool(m_c.guardarTabelas)},
                                       {"escolherArquivo", bool(m_c.escolherArquivo)}});
     setObjectName(QStringLiteral("ExportaRais"));
     setWindowTitle(QStringLiteral("Fgts - Exportação para Rais"));
@@ -218,6 +219,11 @@ void TExportaRais::ExportarClick()
                                                       "Nenhum arquivo foi gravado."));
         return;
     }
+    // As linhas ficam nas tabelas intermediárias, também quando a gravação do arquivo
+    // é cancelada.
+    if (m_c.guardarTabelas)
+        if (const platform::Status s = m_c.guardarTabelas(arquivo->linhas); !s)
+            ui.mostrar(Tipo::Erro, QStringLiteral("As tabelas intermediárias da Rais não foram gravadas: ") + s.error().text());
     for (const QString &a : arquivo->avisos)
         ui.mostrar(Tipo::Informacao, a);
     // O passo a que a montagem chegou fica na área de transferência também quando tudo

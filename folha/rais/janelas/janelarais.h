@@ -31,6 +31,8 @@ struct ContextoRais {
     std::function<QString()> municipioDaEmpresa;
     /// Lê os dados da empresa atual no ano.
     std::function<platform::Result<rais::DadosRais>(int anoBase)> lerDados;
+    /// Guarda as linhas montadas nas tabelas intermediárias (até a exportação seguinte).
+    std::function<platform::Status(const QStringList &linhas)> guardarTabelas;
     /// O diálogo de gravação ("Exportação para Rais", "RAIS.TXT"); nada quando cancelado.
     std::function<std::optional<QString>()> escolherArquivo;
     int anoAtual = 2000;

@@ -1,6 +1,8 @@
 #include "folha/sefip/leiturasefip.h"
 
 #include "folha/sefip/camposarquivo.h"
+#include "folha/sefip/tabelasintermediarias.h"
+#include "common/tabelas/catalogofolha.h"
 #include "folha/sefip/tests/cenariosefip.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/dados/tests/arquivosteste.h"
@@ -96,6 +98,57 @@ TEST_F(LeituraSefipTest, CessaoDeMaoDeObraIgualAoArquivoDeReferencia)
 // A 1ª parcela do 13º paga em novembro entra na SEFIP de novembro sem que o mês
 // tenha sido fechado: os meses do ano sem linhas gravadas no fechamento vêm da
 // própria folha; os já fechados ficam como estão, sem repetir.
+// As linhas da última exportação ficam nas tabelas intermediárias, uma tabela por tipo
+// de registro, os campos pelas larguras do leiaute; a exportação seguinte as esvazia
+// antes de guardar as suas.
+TEST_F(LeituraSefipTest, LinhasDaUltimaExportacaoFicamNasTabelasIntermediarias)
+{
+    const ResultadoSefip r = exportar(QStringLiteral("150 - Rec. ao Fgts e Informações à Prev. Social"), false);
+    ASSERT_FALSE(r.linhas.isEmpty());
+    for (const QString &t : TabelasIntermediariasSefip())
+        testes::CriarArquivoFolha(m_pasta.path(), t.toLatin1().constData(), t);
+    // Cada tabela, relida: as linhas que ela guarda, remontadas pelas larguras.
+    const auto guardadas = [this](const QString &nome) {
+        platform::db::Table t(&m_sessao);
+        t.setDatabaseName(m_pasta.path());
+        t.setTableName(nome);
+        EXPECT_TRUE(t.open().ok()) << nome.toStdString();
+        const auto *def = folha::tabelas::CarregarEstruturaFolha(nome.toStdString());
+        QStringList linhas;
+        for (bool ok = t.first().ok() && !t.isEmpty(); ok && !t.eof(); ok = t.next().ok()) {
+            QString linha;
+            for (const auto &c : def->listaCampos())
+                if (c.tipo == common::tabelas::TipoCampo::Texto
+                    && !CamposForaDaLinhaSefip().contains(nome + u'.' + QString::fromUtf8(c.nome)))
+                    linha += t.field(QString::fromUtf8(c.nome)).asString().leftJustified(c.tamanho, u' ');
+            linhas << linha;
+        }
+        return linhas;
+    };
+    const auto doTipo = [](const QStringList &linhas, const QString &tipo) {
+        QStringList l;
+        for (const QString &x : linhas)
+            if (x.startsWith(tipo))
+                l << x;
+        return l;
+    };
+    ASSERT_TRUE(GuardarNasTabelasIntermediarias(m_sessao, m_pasta.path(), TabelasIntermediariasSefip(), r.linhas,
+                                                TabelaDaLinhaSefip, CamposForaDaLinhaSefip())
+                    .ok());
+    for (const QString &t : TabelasIntermediariasSefip()) {
+        const QString tipo = t.mid(5, 2);
+        EXPECT_EQ(guardadas(t).join(u'\n').toStdString(), doTipo(r.linhas, tipo).join(u'\n').toStdString()) << t.toStdString();
+    }
+    EXPECT_FALSE(guardadas(QStringLiteral("SEFIP30.DB")).isEmpty());
+
+    const QStringList seguinte = doTipo(r.linhas, u"00"_qs) + doTipo(r.linhas, u"90"_qs);
+    ASSERT_TRUE(GuardarNasTabelasIntermediarias(m_sessao, m_pasta.path(), TabelasIntermediariasSefip(), seguinte,
+                                                TabelaDaLinhaSefip, CamposForaDaLinhaSefip())
+                    .ok());
+    EXPECT_EQ(guardadas(QStringLiteral("SEFIP00.DB")), doTipo(r.linhas, u"00"_qs));
+    EXPECT_TRUE(guardadas(QStringLiteral("SEFIP30.DB")).isEmpty());
+}
+
 TEST_F(LeituraSefipTest, MesAindaNaoFechadoVemDaFolha)
 {
     namespace cf = folha::campos;
