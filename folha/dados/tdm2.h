@@ -20,6 +20,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -113,7 +114,8 @@ private:
     void ligarIntegracao();
     Status funcAntesDeGravar(Dataset &ds);
     Status copiarConjuntoPadrao();
-    Status apagarItensDoRegistro(Table &itens, Dataset &registro, const QString &campoFuncionario);
+    Status apagarItensDoRegistro(std::initializer_list<Table *> tabelasItens, Dataset &registro,
+                                 const QString &campoFuncionario);
     Status conferirCompetencia(Dataset &ds, const QString &campo);
     QString pastaEmpresa() const;
 

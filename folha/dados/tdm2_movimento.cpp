@@ -9,6 +9,7 @@
 #include "folha/dados/tdm1.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
+#include "platform/db/transactiongroup.h"
 #include "platform/errors/logfailure.h"
 #include "platform/plain/currency.h"
 
@@ -165,7 +166,9 @@ void TDM2::ligarItens()
         return Status();
     };
     CFerias.events().beforeDelete = [this](Dataset &ds) {
-        return apagarItensDoRegistro(FechPGF, ds, campos::Codigo_do_Funcionario);
+        // As verbas das férias da competência (as que a folha de férias lança) e as do
+        // rateio entre os meses.
+        return apagarItensDoRegistro({&PgF2, &FechPGF}, ds, campos::Codigo_do_Funcionario);
     };
     Rescisao.events().afterInsert = [this](Dataset &ds) {
         definirMov(ds, campos::Codigo_do_Funcionario, textoMov(Func, campos::Codigo_do_funcionario));
@@ -194,7 +197,7 @@ void TDM2::ligarItens()
         return Status();
     };
     Rescisao.events().beforeDelete = [this](Dataset &ds) {
-        return apagarItensDoRegistro(FechPGR, ds, campos::Codigo_do_Funcionario);
+        return apagarItensDoRegistro({&FechPGR}, ds, campos::Codigo_do_Funcionario);
     };
 }
 
@@ -230,24 +233,46 @@ void TDM2::ProporMaiorRemuneracaoPeloAfastamento()
         maior->setAsFloat(*naData);
 }
 
-Status TDM2::apagarItensDoRegistro(Table &itens, Dataset &registro, const QString &campoFuncionario)
+Status TDM2::apagarItensDoRegistro(std::initializer_list<Table *> tabelasItens, Dataset &registro,
+                                   const QString &campoFuncionario)
 {
     if (!m_ui.simCancelar(QStringLiteral("Tem certeza de que deseja apagar estes dados ?")))
         return paraMov();
-    if (!itens.isActive())
-        return {};
     const QString competencia = textoMov(registro, campos::Competencia_SemAcento);
     const QString funcionario = textoMov(registro, campoFuncionario);
-    // Só os itens daquela competência e daquele funcionário.
-    Status s = itens.first();
-    while (s && !itens.eof() && !itens.isEmpty()) {
-        if (textoMov(itens, campos::Competencia_SemAcento) == competencia
-            && textoMov(itens, campos::Codigo_do_funcionario_SemAcento) == funcionario)
-            s = itens.deleteRecord();
-        else
-            s = itens.next();
+    // Cada tabela de itens aberta pela janela, lida inteira (sem o filtro nem o mestre
+    // da janela) e numa transação só: os itens saem todos ou nenhum.
+    std::vector<std::unique_ptr<Table>> arquivos;
+    platform::db::TransactionGroup grupo;
+    for (Table *itens : tabelasItens) {
+        if (!itens->isActive())
+            continue;
+        auto t = std::make_unique<Table>(&itens->session());
+        t->setDatabaseName(itens->databaseName());
+        t->setTableName(itens->tableName());
+        if (Status s = t->open(); !s)
+            return s;
+        if (Status s = grupo.add(t->connection()); !s)
+            return s;
+        // Só os itens daquela competência e daquele funcionário.
+        Status s = t->first();
+        while (s && !t->eof() && !t->isEmpty()) {
+            if (textoMov(*t, campos::Competencia_SemAcento) == competencia
+                && textoMov(*t, campos::Codigo_do_funcionario_SemAcento) == funcionario)
+                s = t->deleteRecord();
+            else
+                s = t->next();
+        }
+        if (!s)
+            return s;
+        arquivos.push_back(std::move(t));
     }
-    return s;
+    if (Status s = grupo.commit(); !s)
+        return s;
+    for (Table *itens : tabelasItens)
+        if (itens->isActive() && !itens->isEditing())
+            platform::logFailure(itens->refresh(), u"Itens apagados com o registro");
+    return {};
 }
 
 void LigarRegrasPsac(Dataset &psac)

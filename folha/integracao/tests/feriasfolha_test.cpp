@@ -11,6 +11,7 @@
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/settings/paths.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/dbgrid.h"
@@ -94,13 +95,15 @@ TEST_F(FeriasFolhaTest, PesquisaDasFeriasNaoMostraODemitido)
 }
 
 // O registro de férias excluído pelo navegador: uma pergunta só, a da tabela; Cancelar
-// o mantém, Sim o exclui.
+// o mantém, Sim o exclui com as verbas das férias daquele funcionário naquela
+// competência (as que a folha de férias lançou); as dos outros ficam.
 TEST_F(FeriasFolhaTest, ExclusaoDoRegistroDeFeriasPerguntaUmaVez)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
     platform::ui::ScriptedDialogs dialogos;
     QList<QStringList> perguntas;
     QList<int> registros;
+    QStringList verbasQueFicaram;
     bool viuDados = false;
     abrirDadosDeFerias([&](janelas::TDadosFerias *dados) {
         viuDados = true;
@@ -110,7 +113,28 @@ TEST_F(FeriasFolhaTest, ExclusaoDoRegistroDeFeriasPerguntaUmaVez)
         ferias.field(cf::PAA).setAsDate(QDate(2026, 3, 14));
         ferias.field(cf::PGDE).setAsDate(QDate(2026, 7, 20));
         ferias.field(cf::PGA).setAsDate(QDate(2026, 8, 18));
+        if (ferias.field(cf::Competencia_SemAcento).asString().isEmpty())
+            ferias.field(cf::Competencia_SemAcento).setAsString(QStringLiteral("07/26"));
         EXPECT_TRUE(ferias.post().ok());
+        const QString competencia = ferias.field(cf::Competencia_SemAcento).asString();
+        ASSERT_EQ(competencia, QStringLiteral("07/26"));
+        // As verbas que a folha de férias lançou: as deste funcionário na competência,
+        // as dele em outra e as de outro funcionário na mesma.
+        platform::db::Session outra;
+        platform::db::Table verbas(&outra);
+        verbas.setDatabaseName(programa->dm2().PgF2.databaseName());
+        verbas.setTableName(programa->dm2().PgF2.tableName());
+        ASSERT_TRUE(verbas.open().ok()) << verbas.tableName().toStdString();
+        for (const auto &[funcionario, comp, verba] :
+             {std::tuple{u"0001"_qs, competencia, u"001"_qs}, std::tuple{u"0001"_qs, competencia, u"020"_qs},
+              std::tuple{u"0001"_qs, u"06/26"_qs, u"001"_qs}, std::tuple{u"0000"_qs, competencia, u"001"_qs}}) {
+            ASSERT_TRUE(verbas.append().ok());
+            verbas.field(cf::Codigo_do_funcionario_SemAcento).setAsString(funcionario);
+            verbas.field(cf::Competencia_SemAcento).setAsString(comp);
+            verbas.field(cf::Codigo_da_verba_SemAcento).setAsString(verba);
+            ASSERT_TRUE(verbas.post().ok()) << verbas.lastError().text().toStdString();
+        }
+        verbas.close();
         dados->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dados));
         ASSERT_EQ(dialogos.pending(), 0);
@@ -121,12 +145,18 @@ TEST_F(FeriasFolhaTest, ExclusaoDoRegistroDeFeriasPerguntaUmaVez)
             perguntas << dialogos.texts();
             registros << ferias.recordCount();
         }
+        ASSERT_TRUE(verbas.open().ok());
+        for (bool ok = verbas.first().ok() && !verbas.isEmpty(); ok && !verbas.eof(); ok = verbas.next().ok())
+            verbasQueFicaram << verbas.field(cf::Codigo_do_funcionario_SemAcento).asString() + u' '
+                                    + verbas.field(cf::Competencia_SemAcento).asString();
         dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
     });
     ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
     const QStringList uma{QStringLiteral("Tem certeza de que deseja apagar estes dados ?")};
     EXPECT_EQ(perguntas, (QList<QStringList>{uma, uma}));
     EXPECT_EQ(registros, (QList<int>{1, 0}));
+    verbasQueFicaram.sort();
+    EXPECT_EQ(verbasQueFicaram, (QStringList{QStringLiteral("0000 07/26"), QStringLiteral("0001 06/26")}));
 }
 
 TEST_F(FeriasFolhaTest, MenuAbreOsDadosDeFeriasEAFolhaNasDuasCompetencias)
