@@ -65,7 +65,16 @@ Status AplicarPassosAtualizacao(const QString &caminho, std::span<const PassoAtu
         const QString clausula = QString::fromUtf8(passo.clausula);
         const FieldDef *atual = campoDeNomeExato(*def, campo);
         Status s;
-        if (passo.tipo == PassoAtualizacao::Tipo::Alargar) {
+        if (passo.tipo == PassoAtualizacao::Tipo::Chave) {
+            // A chave de um arquivo antigo ganha os campos novos; as linhas ficam.
+            const platform::db::IndexDef *chave = def->primaryKey();
+            const QStringList campos = platform::db::IndexDef::splitFields(clausula);
+            if (!chave || chave->fields.join(u';').compare(campos.join(u';'), Qt::CaseInsensitive) == 0)
+                continue;
+            platform::db::IndexDef nova = *chave;
+            nova.fields = campos;
+            s = arquivo.addIndex(nova);
+        } else if (passo.tipo == PassoAtualizacao::Tipo::Alargar) {
             if (!atual || atual->kind != FieldKind::Text || atual->size >= passo.tamanho)
                 continue;
             s = arquivo.changeField(campo, FieldDef{campo, FieldKind::Text, passo.tamanho});

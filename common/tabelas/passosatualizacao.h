@@ -26,12 +26,14 @@ struct PassoAtualizacao {
     enum class Tipo {
         Alter,   ///< cláusula de ALTER TABLE (ADD e DROP de campos)
         Alargar, ///< um campo de texto passa a ter `tamanho` caracteres
+        Chave,   ///< a chave primária passa a ter os campos da cláusula ("A;B;C")
     };
     enum class Sonda {
         Nenhuma,          ///< alargamentos: o campo é conferido pelo próprio tamanho
         CampoAusente,     ///< necessário quando o arquivo não tem o campo `campo`
         TamanhoDiferente, ///< necessário quando o campo `campo` não tem `tamanho` caracteres
         CampoApagado,     ///< necessário quando o arquivo ainda tem um campo que a cláusula apaga (DROP)
+        ChaveDiferente,   ///< necessário quando a chave primária do arquivo não tem os campos da cláusula
     };
     Tipo tipo;
     const char *clausula;  ///< o que segue o nome do arquivo no ALTER TABLE

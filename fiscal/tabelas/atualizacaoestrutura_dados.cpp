@@ -153,6 +153,24 @@ constexpr PassoAtualizacao pCONTADOR[] = {
     {Alter, "ADD Email CHARACTER(200), ADD NomeAltr CHARACTER(200)", fiscal::campos::Email, CampoAusente, 0},
 };
 
+// Os complementos do SPED de um documento: cada lista guarda muitas linhas do mesmo
+// documento, e a chave leva os campos da própria linha.
+constexpr PassoAtualizacao pNFRF[] = {
+    {Chave, "ID;Data;Espécie;Série;Nota;NotaA;CNPJ;TipoNF;NotaRef;NotaRefA", "", ChaveDiferente, 0},
+};
+constexpr PassoAtualizacao pPCRF[] = {
+    {Chave, "ID;Data;Espécie;Série;Nota;NotaA;CNPJ;TipoNF;Num_Proc;Ind_Proc", "", ChaveDiferente, 0},
+};
+constexpr PassoAtualizacao pCFRF[] = {
+    {Chave, "ID;Data;Espécie;Série;Nota;NotaA;CNPJ;TipoNF;Cod_Mod;ECF_Fab;ECF_Cx;Num_Doc", "", ChaveDiferente, 0},
+};
+constexpr PassoAtualizacao pDORF[] = {
+    {Chave, "ID;Data;Espécie;Série;Nota;NotaA;CNPJ;TipoNF;Cod_DA;UF;Num_DA", "", ChaveDiferente, 0},
+};
+constexpr PassoAtualizacao pOPIM[] = {
+    {Chave, "ID;Data;Espécie;Série;Nota;NotaA;CNPJ;TipoNF;Cod_Doc_Imp;Num_Doc_Imp", "", ChaveDiferente, 0},
+};
+
 } // namespace
 
 extern const ListaAtualizacao kListasAtualizacao[] = {
@@ -180,6 +198,11 @@ extern const ListaAtualizacao kListasAtualizacao[] = {
     {"EMPRESA2.DB", pEMPRESA2, std::size(pEMPRESA2)},
     {"FORNECED.DB", pFORNECED, std::size(pFORNECED)},
     {"CONTADOR.DB", pCONTADOR, std::size(pCONTADOR)},
+    {"NFRF.DB", pNFRF, std::size(pNFRF)},
+    {"PCRF.DB", pPCRF, std::size(pPCRF)},
+    {"CFRF.DB", pCFRF, std::size(pCFRF)},
+    {"DORF.DB", pDORF, std::size(pDORF)},
+    {"OPIM.DB", pOPIM, std::size(pOPIM)},
 };
 extern const std::size_t kQuantidadeListasAtualizacao = std::size(kListasAtualizacao);
 

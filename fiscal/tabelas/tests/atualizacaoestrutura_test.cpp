@@ -18,7 +18,7 @@ namespace {
 
 TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
 {
-    EXPECT_EQ(ListasAtualizacao().size(), 24u);
+    EXPECT_EQ(ListasAtualizacao().size(), 29u);
     int passos = 0;
     for (const ListaAtualizacao &l : ListasAtualizacao()) {
         const DefTabela *t = CarregarEstrutura(l.tabela);
@@ -27,6 +27,11 @@ TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
         for (const PassoAtualizacao &p : l.lista()) {
             ++passos;
             SCOPED_TRACE(std::string(l.tabela) + " " + p.campo);
+            if (p.tipo == PassoAtualizacao::Tipo::Chave) {
+                for (const QString &campo : platform::db::IndexDef::splitFields(QString::fromUtf8(p.clausula)))
+                    EXPECT_NE(def.field(campo), nullptr) << campo.toStdString();
+                continue;
+            }
             if (p.tipo == PassoAtualizacao::Tipo::Alargar) {
                 const FieldDef *f = def.field(QString::fromUtf8(p.campo));
                 ASSERT_NE(f, nullptr);
@@ -48,7 +53,7 @@ TEST(ListasAtualizacao, CatalogoTrazTodoCampoQueAsAtualizacoesCriam)
             }
         }
     }
-    EXPECT_EQ(passos, 94);
+    EXPECT_EQ(passos, 99);
 }
 
 /// Um arquivo antigo: a estrutura do catálogo sem alguns campos e com textos mais estreitos.
@@ -147,6 +152,63 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, AtualizacaoArquivoAntigo, testing::ValuesIn(k
 
 class AtualizacaoTest : public teste::AmbienteTabelas {};
 
+// Os complementos do SPED de um documento guardam muitas linhas dele (duas notas
+// referenciadas, dois processos): um arquivo antigo, com a chave só do documento,
+// ganha na abertura a chave com os campos da linha, e as linhas que já tinha ficam.
+TEST_F(AtualizacaoTest, ComplementoDoDocumentoGuardaVariasLinhas)
+{
+    const struct {
+        const char *tabela;
+        const char *campo;  ///< o que distingue as linhas de um documento
+    } casos[] = {{"NFRF.DB", "NotaRef"}, {"PCRF.DB", "Num_Proc"}, {"CFRF.DB", "Num_Doc"},
+                 {"DORF.DB", "Num_DA"}, {"OPIM.DB", "Num_Doc_Imp"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.tabela);
+        const platform::db::TableDef atual = DefinicaoTabela(*CarregarEstrutura(c.tabela));
+        platform::db::TableDef antiga = atual;
+        for (platform::db::IndexDef &i : antiga.indexes)
+            if (i.primary)
+                i.fields = QStringList{QStringLiteral("ID"), QStringLiteral("Data"), QStringLiteral("Espécie"),
+                                       QStringLiteral("Série"), QStringLiteral("Nota"), QStringLiteral("NotaA"),
+                                       QStringLiteral("CNPJ"), QStringLiteral("TipoNF")};
+        const QString arquivo = QStringLiteral("REF") + QString::fromLatin1(c.tabela).left(4) + QStringLiteral(".DB");
+        ASSERT_TRUE(platform::db::TableFile(pastas.exercicio, arquivo).create(antiga).ok());
+        const auto gravar = [&](platform::db::Table &t, const char *valor) {
+            EXPECT_TRUE(t.append().ok());
+            t.field(QStringLiteral("ID")).setAsInteger(7);
+            t.field(QStringLiteral("Data")).setAsDate(QDate(2010, 3, 5));
+            t.field(QStringLiteral("Espécie")).setAsString(QStringLiteral("NF"));
+            t.field(QStringLiteral("Nota")).setAsString(QStringLiteral("000500"));
+            t.field(QStringLiteral("TipoNF")).setAsString(QStringLiteral("E"));
+            t.field(QString::fromLatin1(c.campo)).setAsString(QString::fromLatin1(valor));
+            return t.post();
+        };
+        {
+            platform::db::Table t(&sessao);
+            t.setDatabaseName(pastas.exercicio);
+            t.setTableName(arquivo);
+            ASSERT_TRUE(t.open().ok());
+            ASSERT_TRUE(gravar(t, "000077").ok());
+        }
+        AtualizacaoEstrutura atualizacao(sessao, ui, [] { return true; });
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastas.exercicio);
+        t.setTableName(arquivo);
+        t.events().beforeOpen = [&](platform::db::Dataset &) {
+            return atualizacao.VerificarAlteracoesEstrutura(t, QString::fromLatin1(c.tabela));
+        };
+        ASSERT_TRUE(t.open().ok()) << t.lastError().text().toStdString();
+        EXPECT_TRUE(usuario.textos().isEmpty()) << usuario.textos().join(u'|').toStdString();
+        EXPECT_EQ(t.definition().primaryKey()->fields, atual.primaryKey()->fields);
+        const platform::Status segunda = gravar(t, "000078");
+        EXPECT_TRUE(segunda.ok()) << segunda.error().text().toStdString();
+        EXPECT_EQ(t.recordCount(), 2);
+        // A mesma linha outra vez continua recusada.
+        EXPECT_FALSE(gravar(t, "000078").ok());
+        t.cancel();
+    }
+}
+
 TEST_F(AtualizacaoTest, ArquivoDoCatalogoAtualNaoMuda)
 {
     const platform::db::TableDef atual = DefinicaoTabela(*CarregarEstrutura("ENTR.DB"));
@@ -155,7 +217,7 @@ TEST_F(AtualizacaoTest, ArquivoDoCatalogoAtualNaoMuda)
     const QString caminho = QDir(pastas.exercicio).filePath(QStringLiteral("ENTR0001.DB"));
     EXPECT_TRUE(atualizacao.AtualizarArquivo(caminho, QStringLiteral("ENTR.DB")).ok());
     EXPECT_EQ(platform::db::TableFile(caminho).definition()->fields, atual.fields);
-    EXPECT_TRUE(ListaDaTabela(QStringLiteral("NFRF.DB")).empty());
+    EXPECT_TRUE(ListaDaTabela(QStringLiteral("NFTB.DB")).empty());
     EXPECT_EQ(ListaDaTabela(QStringLiteral("empresa2.db")).size(), 18u);
 }
 

@@ -87,6 +87,16 @@ TEST(Catalogo, AtualizacoesUsamTabelasECamposDeclarados)
         ASSERT_NE(t, nullptr) << "lista de atualização de " << lista.tabela << ", que o catálogo não declara";
         for (const PassoAtualizacao &p : lista.lista()) {
             SCOPED_TRACE(std::string(lista.tabela) + ": " + (p.clausula[0] ? p.clausula : p.campo));
+            if (p.tipo == PassoAtualizacao::Tipo::Chave) {
+                // A chave nova é a do catálogo.
+                const DefIndice *chave = nullptr;
+                for (std::size_t i = 0; i < t->quantidadeIndices; ++i)
+                    if (t->indices[i].primario())
+                        chave = &t->indices[i];
+                ASSERT_NE(chave, nullptr);
+                EXPECT_STREQ(chave->campos, p.clausula);
+                continue;
+            }
             const DefCampo *sonda = campoDeclarado(*t, p.campo);
             ASSERT_NE(sonda, nullptr) << lista.tabela << ": o passo confere o campo " << p.campo
                                       << ", que o catálogo não declara";
