@@ -3,6 +3,9 @@
 
 #include "platform/ui/dbgrid.h"
 
+#include <QEvent>
+#include <QWidget>
+#include <QScreen>
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -199,5 +202,28 @@ void guardDialogDefaultButtons()
     guard->setObjectName(QLatin1String(kName));
     app->installEventFilter(guard);
 }
+
+namespace {
+
+class CenterOnShow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow() && w->screen()) {
+                QRect r = w->frameGeometry();
+                r.moveCenter(w->screen()->availableGeometry().center());
+                w->move(r.topLeft());
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void centerOnScreenWhenShown(QWidget *window) { window->installEventFilter(new CenterOnShow(window)); }
 
 } // namespace platform::ui

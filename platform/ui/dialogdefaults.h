@@ -15,6 +15,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 
 namespace platform::ui {
 
@@ -43,5 +44,9 @@ bool ctrlTabLeavesControl(QObject *watched, QEvent *event);
 /// default. In every window of the application, Enter on a focused button presses it
 /// and Ctrl+Tab leaves grids and lists (the two functions above).
 void guardDialogDefaultButtons();
+
+/// Every time `window` is shown it sits centred on its screen's available area, not
+/// over the window that opened it (Qt's default for a dialog with a parent).
+void centerOnScreenWhenShown(QWidget *window);
 
 } // namespace platform::ui

@@ -1,6 +1,8 @@
 // Diálogos de escolha, árvore de anexos e ajuda do cadastro de empresas.
 #include "fiscal/cadastros/janelas/escolhas.h"
 
+#include "platform/ui/dialogdefaults.h"
+
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@ TDialogoEscolha::TDialogoEscolha(QWidget *parent, const cadastros::DialogoEscolh
     : QDialog(parent), m_dialogo(dialogo), m_empresas(empresas)
 {
     setWindowTitle(QStringLiteral("Vorn"));
+    platform::ui::centerOnScreenWhenShown(this);
     auto *layout = new QVBoxLayout(this);
     auto *quadro = new QGroupBox(dialogo.quadro, this);
     quadro->setToolTip(dialogo.dica);
@@ -95,6 +98,7 @@ TFrmAnexosSimplesNacional::TFrmAnexosSimplesNacional(QWidget *parent, const QStr
     : QDialog(parent), m_contexto(contexto), m_destino(destino)
 {
     setWindowTitle(QStringLiteral("Anexos Simples Nacional"));
+    platform::ui::centerOnScreenWhenShown(this);
     auto *layout = new QVBoxLayout(this);
     m_arvore = new QTreeWidget(this);
     m_arvore->setHeaderHidden(true);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -230,6 +231,30 @@ TEST(DialogDefaults, CtrlTabLeavesGridsAndEnterPressesTheFocusedButton)
     tecla(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(maisCliques, 1);
     EXPECT_EQ(gravados, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A dialog opened from a window off to one side sits in the middle of the screen, at
+// every showing, not over the window that opened it.
+TEST(CenterOnScreenTest, DialogSitsInTheMiddleOfTheScreen)
+{
+    QWidget dono;
+    dono.setGeometry(10, 10, 200, 150);
+    dono.show();
+    QDialog dialogo(&dono);
+    dialogo.resize(240, 180);
+    platform::ui::centerOnScreenWhenShown(&dialogo);
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogo.show();
+        QApplication::processEvents();
+        const QPoint meio = dialogo.screen()->availableGeometry().center();
+        EXPECT_LE((dialogo.frameGeometry().center() - meio).manhattanLength(), 2) << vez;
+        dialogo.hide();
+        dialogo.move(0, 0);
+    }
 }
 
 } // namespace
