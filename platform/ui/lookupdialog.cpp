@@ -56,6 +56,25 @@ private:
     std::function<void()> m_job;
 };
 
+// Home and End in a search field: not taken by the field, so the window's record
+// keys run on them.
+class HomeEndToWindow : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Home && key->key() != Qt::Key_End) || (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
 } // namespace
 
 Status moveRecord(db::Dataset &dataset, RecordKey key)
@@ -163,6 +182,8 @@ void LookupDialog::addRecordKeys(QWidget *menuOwner)
         connect(action, &QAction::triggered, this, [this, i] { moveTo(static_cast<RecordKey>(i)); });
     }
 }
+
+void LookupDialog::recordKeysInField(QWidget *field) { field->installEventFilter(new HomeEndToWindow(field)); }
 
 bool LookupDialog::hasRecords() const { return m_dataset && m_dataset->isActive() && !m_dataset->isEmpty(); }
 

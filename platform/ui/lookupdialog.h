@@ -87,6 +87,9 @@ protected:
     void setEnterJob(QWidget *field, std::function<void()> job);
     /// The record keys as window shortcuts, also on the context menu of `menuOwner`.
     void addRecordKeys(QWidget *menuOwner);
+    /// Home and End typed in the search field `field` move the records too, as in the
+    /// grid, instead of the field's cursor (Page Up and Page Down always do).
+    void recordKeysInField(QWidget *field);
 
     /// What OK does before closing: hand back the current record. False keeps the
     /// window open (it told the user why).

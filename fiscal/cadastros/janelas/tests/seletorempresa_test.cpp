@@ -3,6 +3,7 @@
 #include "fiscal/cadastros/janelas/seletorempresa.h"
 
 #include "fiscal/cadastros/tests/tabelaempresas_fixture.h"
+#include "platform/ui/tests/typeover.h"
 
 #include "platform/db/transaction.h"
 #include "platform/ui/dbgrid.h"
@@ -47,6 +48,28 @@ TEST_F(SeletorEmpresaTest, PesquisaIncrementalPorCodigoERazao)
     seletor.Button1()->click();
     EXPECT_EQ(seletor.result(), QDialog::Accepted);
     EXPECT_EQ(valor("Razão Social"), QStringLiteral("Gama Indústria"));
+}
+
+// O seletor abre com o cursor na caixa do código: End leva à última empresa e Home à
+// primeira, como o rótulo diz, também de uma caixa de pesquisa.
+TEST_F(SeletorEmpresaTest, HomeEEndNasCaixasDePesquisaMovemAsEmpresas)
+{
+    TPesquisaEmpresa seletor(nullptr, *empresas);
+    seletor.show();
+    seletor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&seletor));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), seletor.Edit2());
+    const QString primeira = valor("Código");
+    pressLikeAPerson(Qt::Key_End);
+    const QString ultima = valor("Código");
+    EXPECT_NE(ultima, primeira);
+    pressLikeAPerson(Qt::Key_Home);
+    EXPECT_EQ(valor("Código"), primeira);
+    QTest::mouseClick(seletor.Edit1(), Qt::LeftButton);
+    pressLikeAPerson(Qt::Key_End);
+    EXPECT_EQ(valor("Código"), ultima);
+    seletor.reject();
 }
 
 // Nas grades, uma fonte maior que a de costume pela duração do teste.
