@@ -174,7 +174,9 @@ QuebraOrdem TabelaRegistros::verificaOrdem(int indice) const
     if (m_blocoEncerrado[static_cast<std::size_t>(bloco)]) {
         if (ultimo.Bloco != slot.Bloco || encerraBloco(ultimo))
             return {QuebraOrdem::BlocoEncerrado, encerramento(slot.Bloco)};
-        // Já relatado com o primeiro registro depois do encerramento.
+        // Já relatado com o primeiro registro depois do encerramento; a causa é essa,
+        // não a falta do pai, que o encerramento fechou.
+        return {};
     }
     const int nivel = slot.Nivel;
     if (m_profundidade >= nivel - 1 && m_aberto[static_cast<std::size_t>(nivel - 1)] == slot.Pai) {

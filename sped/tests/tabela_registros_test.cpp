@@ -162,6 +162,10 @@ const CasoOrdemTabela CasosOrdemTabela[] = {
     {"DepoisDoEncerramentoDoBloco", {"0000", "C001", "C100", "C990"}, "C100", QuebraOrdem::BlocoEncerrado, "C990"},
     {"SegundoDepoisDoEncerramentoJaRelatado", {"0000", "C001", "C990", "C100"}, "C100", QuebraOrdem::Nenhuma,
      nullptr},
+    // Outro registro, de outro ramo, depois do que já relatou o encerramento: nada de
+    // novo a relatar (o pai foi fechado pelo encerramento, não falta).
+    {"OutroRamoDepoisDoEncerramentoJaRelatado", {"0000", "C001", "C700", "C790", "C990", "C791"}, "C100",
+     QuebraOrdem::Nenhuma, nullptr},
     {"FilhoDeBlocoEncerradoDepoisDeOutroBloco", {"0000", "C001", "C990", "D001"}, "C100",
      QuebraOrdem::BlocoAnterior, "D001"},
     {"DepoisDoEncerramentoDoArquivo", {"0000", "9001", "9990", "9999"}, "9900", QuebraOrdem::ArquivoEncerrado,
