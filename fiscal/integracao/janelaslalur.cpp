@@ -70,7 +70,7 @@ Status lancarParteA(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &d
     common::InteracaoJanelas ui(janela.data());
     shell::EstadoPrincipal &estado = janela->estado();
     const auto resposta = ui.perguntarComProposta(QStringLiteral("Reg. Ajustes na Parte A do Lalur"),
-                                                  QStringLiteral("Informe o mês com 2 dígitos"), estado.MesBalancete);
+                                                  QStringLiteral("Informe o mês com 2 dígitos"), estado.MesInformado);
     if (!resposta)
         return platform::ui::silentAbort();
     const auto mes = lal::MesDoisDigitos(*resposta);
@@ -78,7 +78,7 @@ Status lancarParteA(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &d
         ui.mostrar(common::Interacao::Tipo::Simples, QStringLiteral("Mês inválido."));
         return platform::ui::silentAbort();
     }
-    estado.MesBalancete = *resposta;
+    estado.MesInformado = *resposta;
     const QString pasta = estado.PastaExercicio;
     dados::TDM2 &dm2 = dados.dm2();
     for (Status s : {apontar(dados, pasta, "DM2.LotD", u"LotD", QStringLiteral("DATA LOTE INDEX")),

@@ -89,7 +89,8 @@ public:
 
     // Relatórios e balanço.
     bool ApurarSaldoCompleto = true;
-    QString MesBalancete;
+    QString MesBalancete;  ///< o último mês da contabilização automática (e dos balancetes)
+    QString MesInformado;  ///< o último mês da parte A do LALUR, proposto na vez seguinte
     QDate DtInicImpressao;
     QDate DtFinlImpressao;
     bool ImpressaoCancelada = false;

@@ -60,6 +60,8 @@ protected:
 
 TEST_F(LalurMenuTest, ParteADeMarcoLancadaEImpressa)
 {
+    // O mês da contabilização automática é outro, e fica.
+    estado.MesBalancete = QStringLiteral("04");
     usuario.clearRequests();
     escolherEmpresa();
     usuario.type(QStringLiteral("3"));
@@ -81,7 +83,8 @@ TEST_F(LalurMenuTest, ParteADeMarcoLancadaEImpressa)
     });
     acao(u"ParteARegistroAjusteLucroExercicioClick")->trigger();
     ASSERT_TRUE(abriu) << semResposta().toStdString();
-    EXPECT_EQ(estado.MesBalancete, QStringLiteral("03"));
+    EXPECT_EQ(estado.MesInformado, QStringLiteral("03"));
+    EXPECT_EQ(estado.MesBalancete, QStringLiteral("04"));
 
     responderDialogo(data(1, 1), data(31, 3));
     acao(u"ParteAdoLalurDemonstraodoLucroReal1Click")->trigger();
