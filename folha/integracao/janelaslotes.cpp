@@ -11,6 +11,7 @@
 #include "folha/shell/janelas/empresaslote.h"
 #include "common/janelas/janelaprevia.h"
 #include "folha/guias/janelas/janelasguias.h"
+#include "folha/retencao/retencao11.h"
 #include "folha/lotes/gpsdomesticos.h"
 #include "folha/lotes/impressaolote.h"
 #include "folha/lotes/lotefolha.h"
@@ -159,6 +160,10 @@ void ProgramaFolha::registrarJanelasLotes()
             auto gps = lotes::GuiasDomesticos(func, codigoGps, competencia);
             if (!gps)
                 return gps.error();
+            // As guias ficam na tabela das guias até a próxima GPS, com as correções
+            // feitas na edição, como as da retenção.
+            if (platform::Status s = retencao::GuardarGuias(m_sessao, m_pastas.dados, *gps); !s)
+                return s;
             janelas::TGPSImprimida editor(
                 std::move(*gps),
                 [this, competencia](const std::vector<guias::GuiaGps> &g) {
@@ -168,7 +173,7 @@ void ProgramaFolha::registrarJanelasLotes()
                 },
                 m_principal.get());
             editor.exec();
-            return {};
+            return retencao::GuardarGuias(m_sessao, m_pastas.dados, editor.guias());
         });
     m_principal->registrarJanela(QStringLiteral("TLoteProLabore"), lote(movimento::FolhaPessoas::ProLabore));
     m_principal->registrarJanela(QStringLiteral("TLoteServicos"), lote(movimento::FolhaPessoas::Autonomos));

@@ -102,7 +102,7 @@ struct GuiaCedente {
 std::vector<GuiaCedente> GuiasPorCedente(const std::vector<NotaRetencao> &notas, const QString &razaoEmpresa);
 
 /// A tabela das guias (GPS.DB, tabela do sistema na pasta de dados) guarda as guias
-/// da última vez até a próxima: esvaziada e preenchida com `guias`, na ordem, numa só
+/// da última GPS (a da retenção ou a dos domésticos) até a próxima: esvaziada e preenchida com `guias`, na ordem, numa só
 /// gravação (ficam todas as guias novas, ou as de antes, nunca parte delas). A tabela
 /// é criada quando falta.
 platform::Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados,

@@ -4,6 +4,7 @@
 // escolhidas, o lote e a lista do fim.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
+#include "folha/retencao/retencao11.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
@@ -152,9 +153,20 @@ TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
         janela->reject();
         return true;
     });
+    // Uma guia da retenção, de antes: a GPS dos domésticos esvazia a tabela das guias.
+    guias::GuiaGps antiga;
+    antiga.campo1a = QStringLiteral("CEDENTE ANTIGO");
+    ASSERT_TRUE(retencao::GuardarGuias(sessao, programa->pastas().dados, {antiga}).ok());
     acao->trigger();
     ASSERT_EQ(abertas.size(), 1) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(abertas.first(), QStringLiteral("folha::janelas::TGPSImprimida"));
+    // A guia preparada fica na tabela das guias até a próxima GPS.
+    auto guardadas = retencao::LerGuiasGuardadas(sessao, programa->pastas().dados);
+    ASSERT_TRUE(guardadas.ok());
+    ASSERT_EQ(guardadas->size(), 1u);
+    EXPECT_TRUE(guardadas->front().campo1a.startsWith(QStringLiteral("MARIA DOMESTICA")))
+        << guardadas->front().campo1a.toStdString();
+    EXPECT_EQ(guardadas->front().campo5, QStringLiteral("12345678901"));
 }
 
 } // namespace
