@@ -32,7 +32,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -186,6 +185,76 @@ platform::ui::DatasetModel::Column colunaData(const QString &campo, const QStrin
         return texto;
     };
     return c;
+}
+
+/// Uma marca (campo lógico) mostrada numa grade como "Sim" ou "Não".
+QString marcaSimNao(const QString &texto)
+{
+    return texto == u"True" ? QStringLiteral("Sim") : texto == u"False" ? QStringLiteral("Não") : texto;
+}
+
+/// As colunas de uma grade dos afastamentos, nos campos e na ordem pedidos, com os
+/// títulos que o usuário lê.
+QList<platform::ui::DatasetModel::Column> colunasAfastamentos(std::initializer_list<common::tabelas::NomeCampo> ordem)
+{
+    static const std::pair<common::tabelas::NomeCampo, const char16_t *> titulos[] = {
+        {campos::CodMovFgts, u"Cód. Mov. Fgts"},
+        {campos::IndicativoRecFgts, u"Indicativo Rec. Fgts"},
+        {campos::AfastamentoDe, u"Afastamento De"},
+        {campos::AfastamentoA, u"Afastamento Até"},
+        {campos::SalarioMaternidadeDe, u"Sal. Matern. De"},
+        {campos::SalarioMaternidadeA, u"Sal. Matern. Até"},
+        {campos::Observacao, u"Observação"}};
+    QList<platform::ui::DatasetModel::Column> colunas;
+    for (const common::tabelas::NomeCampo &campo : ordem)
+        for (const auto &[c, titulo] : titulos)
+            if (c == campo)
+                colunas.append({campo, QString::fromUtf16(titulo)});
+    return colunas;
+}
+
+/// Os controles de um afastamento, no quadro " Movimentação ": o código de
+/// movimentação do FGTS, o indicativo de recolhimento da GRRF e os dois períodos, cada
+/// um no seu quadro com "De" e "A". Os controles vêm na ordem do Tab, com os seus campos.
+struct EditoresAfastamento {
+    QGroupBox *quadro = nullptr;
+    std::vector<std::pair<QString, QWidget *>> controles;
+};
+
+EditoresAfastamento montarEditoresAfastamento(platform::ui::DataSource &fonte, QWidget *dono)
+{
+    EditoresAfastamento e;
+    e.quadro = new QGroupBox(QStringLiteral(" Movimentação "), dono);
+    auto *fm = new QFormLayout(e.quadro);
+    auto *codigo = new DbComboBox(e.quadro);
+    codigo->setEditable(true);
+    codigo->addItems(codigosMovimentacaoFgts());
+    codigo->bind(&fonte, campos::CodMovFgts);
+    auto *indicativo = new DbCheckBox(QStringLiteral("Indicativo de recolhimento GRRF"), e.quadro);
+    indicativo->bind(&fonte, campos::IndicativoRecFgts);
+    fm->addRow(QStringLiteral("Código de movimentação"), codigo);
+    fm->addRow(QString(), indicativo);
+    e.controles = {{campos::CodMovFgts, codigo}, {campos::IndicativoRecFgts, indicativo}};
+    const auto periodo = [&e, &fonte](const QString &titulo, common::tabelas::NomeCampo de,
+                                      common::tabelas::NomeCampo a) {
+        auto *quadro = new QGroupBox(titulo, e.quadro);
+        auto *fq = new QFormLayout(quadro);
+        for (const auto &[rotulo, campo] : {std::pair{u"De", de}, std::pair{u"A", a}}) {
+            auto *d = new DbDateEdit(quadro);
+            d->setTypingAid(comum::BarraDaDataNoCampo);
+            d->setShortYearPivot(shell::kPivoAnoCurto);
+            d->bind(&fonte, campo);
+            fq->addRow(QString::fromUtf16(rotulo), d);
+            e.controles.emplace_back(campo, d);
+        }
+        return quadro;
+    };
+    auto *periodos = new QHBoxLayout;
+    periodos->addWidget(periodo(QStringLiteral(" Outros Afastamentos "), campos::AfastamentoDe, campos::AfastamentoA));
+    periodos->addWidget(periodo(QStringLiteral(" Afastamento por Licença Maternidade "), campos::SalarioMaternidadeDe,
+                                campos::SalarioMaternidadeA));
+    fm->addRow(periodos);
+    return e;
 }
 
 /// O rótulo de cada campo do cadastro, como o usuário o lê.
@@ -467,44 +536,12 @@ TFrmAfastamentosFunc::TFrmAfastamentosFunc(ContextoFuncionarios contexto, QWidge
                                      + textoFunc(dm2.Func, campos::Numero_Registro),
                                  this));
     m_grade = new DbGrid(this);
-    m_grade->setDataSource(&m_fonte, {{campos::SalarioMaternidadeDe, QStringLiteral("Sal. Matern. De")},
-                                      {campos::SalarioMaternidadeA, QStringLiteral("Sal. Matern. Até")},
-                                      {campos::AfastamentoDe, QStringLiteral("Afastamento De")},
-                                      {campos::AfastamentoA, QStringLiteral("Afastamento Até")},
-                                      {campos::CodMovFgts, QStringLiteral("Cód. Mov. Fgts")},
-                                      {campos::IndicativoRecFgts, QStringLiteral("Indicativo Rec. Fgts")},
-                                      {campos::Observacao, QStringLiteral("Observação")}});
+    m_grade->setDataSource(&m_fonte, colunasAfastamentos({campos::SalarioMaternidadeDe, campos::SalarioMaternidadeA,
+                                                          campos::AfastamentoDe, campos::AfastamentoA,
+                                                          campos::CodMovFgts, campos::IndicativoRecFgts,
+                                                          campos::Observacao}));
     layout->addWidget(m_grade, 1);
-    auto *mov = new QGroupBox(QStringLiteral(" Movimentação "), this);
-    auto *fm = new QFormLayout(mov);
-    auto *codigo = new DbComboBox(mov);
-    codigo->setEditable(true);
-    codigo->addItems(codigosMovimentacaoFgts());
-    codigo->bind(&m_fonte, campos::CodMovFgts);
-    auto *indicativo = new DbCheckBox(QStringLiteral("Indicativo de recolhimento GRRF"), mov);
-    indicativo->bind(&m_fonte, campos::IndicativoRecFgts);
-    fm->addRow(QStringLiteral("Código de movimentação"), codigo);
-    fm->addRow(QString(), indicativo);
-    // Os dois períodos, cada um no seu quadro com "De" e "A".
-    const auto periodo = [this, mov](const QString &titulo, common::tabelas::NomeCampo de,
-                                     common::tabelas::NomeCampo a) {
-        auto *quadro = new QGroupBox(titulo, mov);
-        auto *fq = new QFormLayout(quadro);
-        for (const auto &[rotulo, campo] : {std::pair{u"De", de}, std::pair{u"A", a}}) {
-            auto *d = new DbDateEdit(quadro);
-            d->setTypingAid(comum::BarraDaDataNoCampo);
-            d->setShortYearPivot(shell::kPivoAnoCurto);
-            d->bind(&m_fonte, campo);
-            fq->addRow(QString::fromUtf16(rotulo), d);
-        }
-        return quadro;
-    };
-    auto *periodos = new QHBoxLayout;
-    periodos->addWidget(periodo(QStringLiteral(" Outros Afastamentos "), campos::AfastamentoDe, campos::AfastamentoA));
-    periodos->addWidget(periodo(QStringLiteral(" Afastamento por Licença Maternidade "), campos::SalarioMaternidadeDe,
-                                campos::SalarioMaternidadeA));
-    fm->addRow(periodos);
-    layout->addWidget(mov);
+    layout->addWidget(montarEditoresAfastamento(m_fonte, this).quadro);
     // O menu do botão direito: "Fechar tela" (Esc), que o Esc da própria janela já faz.
     auto *fecharTela = new QAction(QStringLiteral("Fechar tela"), this);
     fecharTela->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -844,8 +881,15 @@ TFuncionarios::~TFuncionarios()
 
 QWidget *TFuncionarios::campoDepoisDe(Action acao)
 {
-    // O funcionário novo começa pelo código, na primeira página.
-    if (acao != Action::Insert || conjunto() != &m_ctx.verbas.dm2->Func)
+    // O funcionário novo começa pelo código, na primeira página; a linha nova de um
+    // histórico, pelo seu primeiro campo.
+    if (acao != Action::Insert)
+        return nullptr;
+    if (conjunto() == &m_ctx.dm1->SalAltr)
+        return controleHistorico(campos::Data);
+    if (conjunto() == &m_ctx.dm1->Afastam)
+        return controleHistorico(campos::CodMovFgts);
+    if (conjunto() != &m_ctx.verbas.dm2->Func)
         return nullptr;
     m_paginas->setCurrentIndex(0);
     return controle(campos::Codigo_do_funcionario);
@@ -863,6 +907,14 @@ QLabel *TFuncionarios::descricao(const QString &campo) const
     for (const auto &[nome, l] : m_descricoes)
         if (nome == campo)
             return l;
+    return nullptr;
+}
+
+QWidget *TFuncionarios::controleHistorico(const QString &campo) const
+{
+    for (const auto &[nome, w] : m_controlesHistoricos)
+        if (nome == campo)
+            return w;
     return nullptr;
 }
 
@@ -994,58 +1046,74 @@ void TFuncionarios::montarPaginas()
             campos::VlrPenSal, campos::MesUltmSal, campos::VlrUltmSal, campos::SomaTresUltmSal,
             campos::QtdeMesesTrabUltm36, campos::RecbSalUltmSeisMeses});
 
-    // 4: históricos.
-    auto *historicos = new QTabWidget(m_paginas);
-    auto *salarios = new QWidget(historicos);
+    // 4: históricos. Cada página interna mostra os controles da linha atual sobre a
+    // grade das linhas do funcionário, que só mostra e leva de uma linha a outra.
+    m_historicos = new QTabWidget(m_paginas);
+    auto *salarios = new QWidget(m_historicos);
     auto *ls = new QVBoxLayout(salarios);
-    auto *gradeSal = new DbGrid(salarios);
-    gradeSal->setDataSource(&m_fonteSalarios, {colunaData(campos::Data), {campos::SalarioBase, QStringLiteral("Salário Base em vigor")},
-                                               {campos::Cargo, {}}, {campos::MotivoAlteracao, QStringLiteral("Motivo")}});
-    gradeSal->setReadOnly(false);
-    ls->addWidget(gradeSal, 1);
+    auto *formSal = new QFormLayout;
+    QList<platform::ui::DatasetModel::Column> colunasSal;
+    const std::pair<common::tabelas::NomeCampo, const char16_t *> camposSalario[] = {
+        {campos::Data, u"Data"},
+        {campos::SalarioBase, u"Salário Base em vigor"},
+        {campos::Cargo, u"Cargo"},
+        {campos::MotivoAlteracao, u"Motivo"}};
+    for (const auto &[campo, rotulo] : camposSalario) {
+        QWidget *w = criarControle(m_fonteSalarios, campo, salarios);
+        m_controlesHistoricos.emplace_back(campo, w);
+        formSal->addRow(QString::fromUtf16(rotulo), w);
+        colunasSal.append({campo, QString::fromUtf16(rotulo)});
+    }
+    ls->addLayout(formSal);
+    m_gradeSalarios = new DbGrid(salarios);
+    m_gradeSalarios->setDataSource(&m_fonteSalarios, colunasSal);
+    ls->addWidget(m_gradeSalarios, 1);
     auto *reajusteBotao = new QPushButton(QStringLiteral("&Reajuste Automático de Salários"), salarios);
     ls->addWidget(reajusteBotao, 0, Qt::AlignLeft);
     connect(reajusteBotao, &QPushButton::clicked, this, [this] { reajustarSalarios(); });
-    historicos->addTab(salarios, QStringLiteral("&Salários"));
-    auto *afast = new QWidget(historicos);
+    m_historicos->addTab(salarios, QStringLiteral("&Salários"));
+
+    auto *afast = new QWidget(m_historicos);
     auto *la = new QVBoxLayout(afast);
-    auto *gradeAf = new DbGrid(afast);
-    gradeAf->setDataSource(&m_fonteAfastamentos, {{campos::CodMovFgts, {}}, {campos::IndicativoRecFgts, {}},
-                                                  colunaData(campos::AfastamentoDe), colunaData(campos::AfastamentoA),
-                                                  colunaData(campos::SalarioMaternidadeDe),
-                                                  colunaData(campos::SalarioMaternidadeA)});
-    gradeAf->setReadOnly(false);
-    gradeAf->setObjectName(QStringLiteral("GradeAfastamentos"));
+    auto *topoAf = new QHBoxLayout;
+    const EditoresAfastamento editoresAf = montarEditoresAfastamento(m_fonteAfastamentos, afast);
+    m_controlesHistoricos.insert(m_controlesHistoricos.end(), editoresAf.controles.begin(), editoresAf.controles.end());
+    topoAf->addWidget(editoresAf.quadro, 1);
+    // Cada afastamento com o retorno que o fecha.
+    auto *casadas = new QGroupBox(QStringLiteral(" Tabela de Movimentações Casadas "), afast);
+    auto *lc = new QVBoxLayout(casadas);
+    for (const char16_t *par : {u"Q1 a Q6 com Z1", u"O1 com Z2", u"O2 com Z3", u"O3 com Z6", u"R com Z4",
+                                u"N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"})
+        lc->addWidget(new QLabel(QString::fromUtf16(par), casadas));
+    lc->addStretch(1);
+    topoAf->addWidget(casadas);
+    la->addLayout(topoAf);
+    m_gradeAfastamentos = new DbGrid(afast);
+    auto colunasAf = colunasAfastamentos({campos::CodMovFgts, campos::IndicativoRecFgts, campos::AfastamentoDe,
+                                          campos::AfastamentoA, campos::SalarioMaternidadeDe,
+                                          campos::SalarioMaternidadeA});
+    colunasAf[1].format = marcaSimNao;
+    m_gradeAfastamentos->setDataSource(&m_fonteAfastamentos, colunasAf);
+    m_gradeAfastamentos->setObjectName(QStringLiteral("GradeAfastamentos"));
+    la->addWidget(m_gradeAfastamentos, 1);
+    m_historicos->addTab(afast, QStringLiteral("&Afastamentos"));
     // Entrando no fim da licença-maternidade de um afastamento em edição, o fim vazio
     // vira o início mais 120 dias.
-    connect(gradeAf->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &atual, const QModelIndex &anterior) {
-                constexpr int kFimMaternidade = 5;
-                if (atual.column() != kFimMaternidade || anterior.column() == kFimMaternidade)
-                    return;
-                platform::db::Table &a = m_ctx.dm1->Afastam;
-                if (!a.isEditing() || !a.field(campos::SalarioMaternidadeA).isNull())
-                    return;
-                const QDate inicio = a.field(campos::SalarioMaternidadeDe).asDate();
-                if (inicio.isValid())
-                    a.field(campos::SalarioMaternidadeA).setAsDate(inicio.addDays(120));
-            });
-    la->addWidget(gradeAf, 1);
-    la->addWidget(new QLabel(QStringLiteral(" Tabela de Movimentações Casadas : Q1 a Q6 com Z1, O1 com Z2, O2 com Z3, "
-                                            "O3 com Z6, R com Z4; N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5"),
-                             afast));
-    historicos->addTab(afast, QStringLiteral("&Afastamentos"));
-    // Cada página interna leva o cursor à primeira coluna da sua grade.
-    const auto focarGrade = [](DbGrid *grade) {
-        if (grade->model() && grade->model()->rowCount() > 0)
-            grade->setCurrentIndex(grade->model()->index(std::max(grade->currentIndex().row(), 0), 0));
-        grade->setFocus();
-    };
-    connect(historicos, &QTabWidget::currentChanged, this, [this, focarGrade, gradeSal, gradeAf](int i) {
-        setDataSource(i == 0 ? &m_fonteSalarios : &m_fonteAfastamentos);
-        focarGrade(i == 0 ? gradeSal : gradeAf);
+    new AoEntrar(controleHistorico(campos::SalarioMaternidadeA), [this] {
+        platform::db::Table &a = m_ctx.dm1->Afastam;
+        platform::logFailure(m_fonteAfastamentos.updateRecord(), u"Cadastro de funcionários: fim da licença-maternidade");
+        if (!a.isEditing() || !a.field(campos::SalarioMaternidadeA).isNull())
+            return;
+        const QDate inicio = a.field(campos::SalarioMaternidadeDe).asDate();
+        if (inicio.isValid())
+            a.field(campos::SalarioMaternidadeA).setAsDate(inicio.addDays(120));
     });
-    m_paginas->addTab(historicos, QStringLiteral("&4- Históricos"));
+    // Cada página interna leva o navegador ao seu histórico e o cursor ao seu primeiro campo.
+    connect(m_historicos, &QTabWidget::currentChanged, this, [this](int i) {
+        setDataSource(i == 0 ? &m_fonteSalarios : &m_fonteAfastamentos);
+        controleHistorico(i == 0 ? campos::Data : campos::CodMovFgts)->setFocus();
+    });
+    m_paginas->addTab(m_historicos, QStringLiteral("&4- Históricos"));
 
     auto *p5 = pagina(QStringLiteral("&5- Rais"),
            {campos::NovoCBO, campos::CBO, campos::Tipo_RAIS, campos::Nacionalidade_RAIS, campos::Vinculo,
@@ -1089,9 +1157,7 @@ void TFuncionarios::montarPaginas()
     // As marcas aparecem e se escolhem como "Sim" e "Não".
     for (qsizetype i = 3; i < colunasDep.size(); ++i) {
         colunasDep[i].pickList = {QStringLiteral("Sim"), QStringLiteral("Não")};
-        colunasDep[i].format = [](const QString &t) {
-            return t == u"True" ? QStringLiteral("Sim") : t == u"False" ? QStringLiteral("Não") : t;
-        };
+        colunasDep[i].format = marcaSimNao;
     }
     gradeDep->setDataSource(&m_fonteDependentes, colunasDep);
     gradeDep->setReadOnly(false);
@@ -1170,16 +1236,21 @@ void TFuncionarios::montarPaginas()
     m_paginas->addTab(gradeFer, QStringLiteral("10- &Férias"));
 
     // A página mostrada leva o cursor ao seu primeiro campo de trabalho; a 4 volta à
-    // página interna dos salários.
-    connect(m_paginas, &QTabWidget::currentChanged, this, [this, historicos, gradeSal, gradeDep, focarGrade](int i) {
+    // página interna dos salários, com o cursor na data.
+    const auto focarGrade = [](DbGrid *grade) {
+        if (grade->model() && grade->model()->rowCount() > 0)
+            grade->setCurrentIndex(grade->model()->index(std::max(grade->currentIndex().row(), 0), 0));
+        grade->setFocus();
+    };
+    connect(m_paginas, &QTabWidget::currentChanged, this, [this, gradeDep, focarGrade](int i) {
         switch (i) {
         case 0: controle(campos::Nome)->setFocus(); break;
         case 2: controle(campos::Data_da_opcao)->setFocus(); break;
         case 3:
-            if (historicos->currentIndex() != 0)
-                historicos->setCurrentIndex(0);  // o sinal da página interna põe o cursor
+            if (m_historicos->currentIndex() != 0)
+                m_historicos->setCurrentIndex(0);  // o sinal da página interna põe o cursor
             else
-                focarGrade(gradeSal);
+                controleHistorico(campos::Data)->setFocus();
             break;
         case 4: controle(campos::NovoCBO)->setFocus(); break;
         case 5: controle(campos::CAGEDTipoMovimentacao)->setFocus(); break;
@@ -1332,6 +1403,7 @@ void TFuncionarios::montarPaginas()
         };
     };
     m_checks->attach(controle(campos::Aviso_Previo_reduz_7_dias), levaPara(2));
+    m_checks->attach(controleHistorico(campos::AfastamentoA), saindoDaPaginaLevaPara(4));
     m_checks->attach(controle(campos::RacaCor), saindoDaPaginaLevaPara(5));
     m_checks->attach(controle(campos::TipoDeficiencia), saindoDaPaginaLevaPara(5));
 

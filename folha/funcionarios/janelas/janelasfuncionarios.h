@@ -144,6 +144,12 @@ public:
     platform::ui::ExitChecks *conferencias() const { return m_checks; }
     /// O controle do campo `campo` de Func (na página em que está), ou nullptr.
     QWidget *controle(const QString &campo) const;
+    /// O controle do campo `campo` dos históricos da página 4 (salários ou afastamentos), ou nullptr.
+    QWidget *controleHistorico(const QString &campo) const;
+    /// As páginas internas da página 4 ("&Salários" e "&Afastamentos") e as suas grades.
+    QTabWidget *historicos() const { return m_historicos; }
+    platform::ui::DbGrid *gradeSalarios() const { return m_gradeSalarios; }
+    platform::ui::DbGrid *gradeAfastamentos() const { return m_gradeAfastamentos; }
     platform::ui::DbGrid *gradeVerbas() const { return m_gradeVerbas; }
     /// A descrição mostrada ao lado do campo codificado `campo` ("Tipo Salário"), ou nullptr.
     QLabel *descricao(const QString &campo) const;
@@ -180,8 +186,12 @@ private:
         m_fonteFerias;
     platform::ui::ExitChecks *m_checks = nullptr;
     QTabWidget *m_paginas = nullptr;
+    QTabWidget *m_historicos = nullptr;
+    platform::ui::DbGrid *m_gradeSalarios = nullptr;
+    platform::ui::DbGrid *m_gradeAfastamentos = nullptr;
     platform::ui::DbGrid *m_gradeVerbas = nullptr;
     std::vector<std::pair<QString, QWidget *>> m_controles;
+    std::vector<std::pair<QString, QWidget *>> m_controlesHistoricos;
     std::vector<std::pair<QString, QLabel *>> m_descricoes;
     QLabel *m_cabecalho = nullptr;
     platform::db::DatasetEvents::Handler m_depoisIncluirAnterior, m_antesGravarAnterior;

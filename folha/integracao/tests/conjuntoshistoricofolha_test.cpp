@@ -1,5 +1,5 @@
-// As grades de digitação da padronização de verbas e do histórico de salários pelo
-// teclado, a partir do menu: o que se digita e se confirma fica gravado uma vez, e o que
+// A grade de digitação da padronização de verbas e os campos do histórico de salários
+// pelo teclado, a partir do menu: o que se digita e se confirma fica gravado uma vez, e o que
 // a regra recusa não fica, com uma só mensagem.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
@@ -13,6 +13,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -147,8 +148,8 @@ TEST_F(ConjuntosHistoricoFolhaTest, ConjuntoSemCodigoNaoEhGravadoEORecusadoAvisa
     EXPECT_EQ(linhasGravadas(QStringLiteral("CODPVERB.DB"), {cf::CodigoPadronizacaoVerba}), antes);
 }
 
-// Com uma linha no histórico de salários, uma segunda digitada na grade e confirmada
-// com OK fica gravada ao lado da primeira.
+// Com uma linha no histórico de salários, uma segunda digitada nos campos do histórico
+// (F4 inclui, com o cursor na data) e confirmada com OK fica gravada ao lado da primeira.
 TEST_F(ConjuntosHistoricoFolhaTest, SalarioDigitadoNoHistoricoFicaGravadoNoOk)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
@@ -181,19 +182,14 @@ TEST_F(ConjuntosHistoricoFolhaTest, SalarioDigitadoNoHistoricoFicaGravadoNoOk)
         janela->activateWindow();
         EXPECT_TRUE(QTest::qWaitFor([janela] { return janela->isActiveWindow(); }));
         windowtest::pressKey(janela, Qt::Key_4);  // "&4- Históricos", na aba "&Salários"
-        platform::ui::DbGrid *grade = nullptr;
-        for (auto *g : janela->findChildren<platform::ui::DbGrid *>())
-            if (g->isVisible() && g->model() && g->model()->rowCount() == 1 && !grade)
-                grade = g;
-        EXPECT_NE(grade, nullptr);
-        if (!grade)
-            return true;
-        EXPECT_TRUE(tabAteAGrade(janela, grade));
-        QTest::keyClick(grade, Qt::Key_Down);
-        EXPECT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("01/03/2026")));
-        tab(grade);
-        EXPECT_NO_FATAL_FAILURE(digitar(grade, QStringLiteral("3300,00")));
-        tab(grade);
+        QWidget *data = janela->controleHistorico(cf::Data);
+        EXPECT_EQ(QApplication::focusWidget(), data) << "o cursor vai à data do salário";
+        pressLikeAPerson(Qt::Key_F4);
+        EXPECT_EQ(QApplication::focusWidget(), data) << "a linha nova começa pela data";
+        EXPECT_TRUE(typeLikeAPerson(QStringLiteral("01/03/2026")));
+        pressLikeAPerson(Qt::Key_Tab);
+        EXPECT_TRUE(typeLikeAPerson(QStringLiteral("3300,00")));
+        pressLikeAPerson(Qt::Key_Tab);
         windowtest::pressKey(janela, Qt::Key_O);  // "&OK"
         EXPECT_TRUE(QTest::qWaitFor([janela] { return !janela->isVisible(); }));
         return true;

@@ -1,7 +1,8 @@
 // As janelas dos funcionários na plataforma sem tela: o cadastro (incluir com os
 // padrões, conferir o código, gravar, achar pela pesquisa, excluir), o mês sindical
-// ao sair da admissão, a lista dos PIS repetidos, a pesquisa, os afastamentos, o
-// reajuste e a ficha mestra.
+// ao sair da admissão, os históricos de salários e de afastamentos digitados nos seus
+// campos, a lista dos PIS repetidos, a pesquisa, os afastamentos, o reajuste e a
+// ficha mestra.
 #include "folha/dados/tests/ambientedados.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/funcionarios/regrasfuncionarios.h"
@@ -28,6 +29,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
@@ -75,9 +77,56 @@ protected:
         ASSERT_TRUE(dm2->Func.post().ok());
     }
 
+    /// As linhas de `arquivo`, lidas de novo do disco: cada uma com os campos pedidos
+    /// separados por "|".
+    QStringList linhasGravadas(const QString &arquivo, const QStringList &nomes)
+    {
+        platform::db::Session outra;
+        platform::db::Table t(&outra);
+        t.setDatabaseName(ambiente.pastas.dados);
+        t.setTableName(arquivo);
+        if (!t.open())
+            return {QStringLiteral("(não abriu)")};
+        QStringList linhas;
+        for (auto s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
+            QStringList campos;
+            for (const QString &n : nomes)
+                campos << t.field(n).asString();
+            linhas << campos.join(u'|');
+        }
+        return linhas;
+    }
+    /// A janela do cadastro aberta e ativa, como o usuário a recebe.
+    static bool abrir(TFuncionarios &janela)
+    {
+        janela.show();
+        janela.activateWindow();
+        return QTest::qWaitForWindowActive(&janela);
+    }
+
     ContextoFuncionarios ctx;
     QStringList relatorios;
 };
+
+/// O que o usuário lê junto de um controle: o texto da caixa de marcar, ou o rótulo
+/// do controle precedido do título do quadro em que está.
+QString rotuloDoControle(QWidget *controle)
+{
+    if (!controle)
+        return QStringLiteral("(nenhum controle)");
+    if (auto *caixa = qobject_cast<QCheckBox *>(controle))
+        return caixa->text();
+    if (auto *lista = qobject_cast<QComboBox *>(controle->parentWidget()))
+        controle = lista;
+    QString rotulo;
+    for (QLabel *l : controle->window()->findChildren<QLabel *>())
+        if (l->buddy() == controle)
+            rotulo = l->text();
+    for (QWidget *w = controle->parentWidget(); w; w = w->parentWidget())
+        if (auto *g = qobject_cast<QGroupBox *>(w); g && g->title() != QStringLiteral(" Movimentação "))
+            return g->title().trimmed() + u' ' + rotulo;
+    return rotulo;
+}
 
 TEST_F(JanelasFuncionariosTest, CadastroIncluiConfereGravaAchaEExclui)
 {
@@ -302,6 +351,13 @@ TEST_F(JanelasFuncionariosTest, PesquisasDeCampoCBOESaltosDePagina)
                                              janela.controle(campos::AvisoIndenizado)));
     QCoreApplication::processEvents();
     EXPECT_EQ(janela.paginas()->currentIndex(), 2);
+    // Sair da página dos afastamentos pelo fim do afastamento leva à página 5.
+    janela.paginas()->setCurrentIndex(3);
+    janela.historicos()->setCurrentIndex(1);
+    EXPECT_TRUE(janela.conferencias()->check(janela.controleHistorico(campos::AfastamentoA),
+                                             janela.paginas()->tabBar()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.paginas()->currentIndex(), 4);
 
     // O botão direito do campo oferece "&Pesquisa de campo", a mesma pesquisa do F2.
     QWidget *cnpj = janela.controle(campos::CNPJConf);
@@ -552,40 +608,172 @@ TEST_F(JanelasFuncionariosTest, MesSindicalSoComOQueOEscritorioInforma)
     EXPECT_EQ(linhasCom(QStringLiteral("FUNC.DB"), campos::Mes_Contrib_Sindical, QStringLiteral("03/27")), 1);
 }
 
-// No histórico de afastamentos do cadastro, entrar no fim da licença-maternidade de uma
-// linha em edição com o fim vazio propõe o início mais 120 dias; um fim já digitado fica.
-TEST_F(JanelasFuncionariosTest, FimDaLicencaMaternidadeCentoEVinteDiasDepoisDoInicio)
+// Um funcionário com duas linhas no histórico de salários: Alt+4 abre os históricos
+// com o cursor na data do salário; Ctrl+PgDn leva à segunda linha, o motivo digitado
+// nela e gravado com F10 fica na segunda linha, e a primeira não muda.
+TEST_F(JanelasFuncionariosTest, MotivoDigitadoNaSegundaLinhaDoHistoricoFicaNela)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
-    if (!dm1->Afastam.isActive())
-        ASSERT_TRUE(dm1->Afastam.open().ok());
+    {
+        platform::db::Session outra;
+        platform::db::Table salarios(&outra);
+        salarios.setDatabaseName(ambiente.pastas.dados);
+        salarios.setTableName(QStringLiteral("SALALTR.DB"));
+        for (const auto &[data, salario, motivo] :
+             {std::tuple{QDate(2026, 1, 5), 3000.0, QStringLiteral("ADMISSÃO")},
+              std::tuple{QDate(2026, 3, 1), 3300.0, QStringLiteral("MÉRITO")}})
+            gravar(salarios, {{campos::CodgEmpr, QStringLiteral("0001")}, {campos::CodgFunc, QStringLiteral("0001")},
+                              {campos::Data, data}, {campos::SalarioBase, salario},
+                              {campos::Cargo, QStringLiteral("PADEIRA")}, {campos::MotivoAlteracao, motivo}});
+    }
+    const QStringList nomes = {campos::CodgFunc, campos::Data, campos::SalarioBase, campos::MotivoAlteracao};
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    ASSERT_TRUE(abrir(janela));
+
+    pressLikeAPerson(Qt::Key_4, Qt::AltModifier);
+    EXPECT_EQ(janela.paginas()->currentIndex(), 3);
+    auto *data = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(data, nullptr) << "o cursor vai à data do salário";
+    EXPECT_EQ(rotuloDoControle(data), QStringLiteral("Data"));
+    EXPECT_EQ(data->text(), QStringLiteral("05/01/2026"));
+
+    pressLikeAPerson(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(data->text(), QStringLiteral("01/03/2026"));
+    for (int i = 0; i < 3; ++i)
+        pressLikeAPerson(Qt::Key_Tab);
+    ASSERT_EQ(rotuloDoControle(QApplication::focusWidget()), QStringLiteral("Motivo"));
+    ASSERT_TRUE(typeLikeAPerson(QStringLiteral("REAJUSTE ANUAL")));
+    pressLikeAPerson(Qt::Key_F10);
+
+    EXPECT_FALSE(dm1->SalAltr.isEditing()) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhasGravadas(QStringLiteral("SALALTR.DB"), nomes),
+              (QStringList{QStringLiteral("0001|05/01/2026|3000|ADMISSÃO"),
+                           QStringLiteral("0001|01/03/2026|3300|REAJUSTE ANUAL")}))
+        << dialogos.texts().join(u'|').toStdString() << ui.mensagens().join(u'|').toStdString();
+}
+
+// Um afastamento novo digitado nos seus campos: F4 inclui com o cursor no código de
+// movimentação; o indicativo, que a linha nova traz marcado, é desmarcado com espaço;
+// entrar no fim da licença-maternidade vazio propõe o início mais 120 dias; gravado
+// com F10, é lido de volta como digitado. Um fim já preenchido fica quando o início muda.
+TEST_F(JanelasFuncionariosTest, AfastamentoDigitadoNosCamposComOFimDaLicencaProposto)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    const QStringList nomes = {campos::CodgFunc,      campos::CodMovFgts,           campos::IndicativoRecFgts,
+                               campos::AfastamentoDe, campos::AfastamentoA,         campos::SalarioMaternidadeDe,
+                               campos::SalarioMaternidadeA};
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    ASSERT_TRUE(abrir(janela));
+    pressLikeAPerson(Qt::Key_4, Qt::AltModifier);
+    pressLikeAPerson(Qt::Key_Tab, Qt::ControlModifier);  // a página interna seguinte
+    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->currentWidget());
+    ASSERT_NE(historicos, nullptr);
+    ASSERT_EQ(historicos->currentIndex(), 1);
+    EXPECT_EQ(rotuloDoControle(QApplication::focusWidget()), QStringLiteral("Código de movimentação"));
+
+    pressLikeAPerson(Qt::Key_F4);
+    ASSERT_EQ(dm1->Afastam.state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(rotuloDoControle(QApplication::focusWidget()), QStringLiteral("Código de movimentação"));
+    const struct {
+        QString rotulo;
+        QString digitado;
+    } passos[] = {{QStringLiteral("Código de movimentação"), QStringLiteral("Q1")},
+                  {QStringLiteral("Indicativo de recolhimento GRRF"), QStringLiteral(" ")},
+                  {QStringLiteral("Outros Afastamentos De"), QStringLiteral("02/03/2026")},
+                  {QStringLiteral("Outros Afastamentos A"), QStringLiteral("31/03/2026")},
+                  {QStringLiteral("Afastamento por Licença Maternidade De"), QStringLiteral("02/03/2026")}};
+    for (const auto &p : passos) {
+        ASSERT_EQ(rotuloDoControle(QApplication::focusWidget()), p.rotulo);
+        ASSERT_TRUE(typeLikeAPerson(p.digitado)) << p.rotulo.toStdString();
+        pressLikeAPerson(Qt::Key_Tab);
+    }
+    // Deixar o fim dos outros afastamentos por outro campo da página não leva à página 5.
+    EXPECT_EQ(janela.paginas()->currentIndex(), 3);
+    auto *fim = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(fim, nullptr);
+    EXPECT_EQ(rotuloDoControle(fim), QStringLiteral("Afastamento por Licença Maternidade A"));
+    EXPECT_EQ(fim->text(), QStringLiteral("30/06/2026"));
+    pressLikeAPerson(Qt::Key_F10);
+    ASSERT_FALSE(dm1->Afastam.isEditing()) << dialogos.texts().join(u'|').toStdString()
+                                           << ui.mensagens().join(u'|').toStdString();
+    EXPECT_EQ(linhasGravadas(QStringLiteral("AFASTAM.DB"), nomes),
+              QStringList{QStringLiteral("0001|Q1 - Licen|False|02/03/2026|31/03/2026|02/03/2026|30/06/2026")});
+
+    // O início muda; o fim já preenchido fica.
+    pressLikeAPerson(Qt::Key_Backtab);
+    ASSERT_EQ(rotuloDoControle(QApplication::focusWidget()), QStringLiteral("Afastamento por Licença Maternidade De"));
+    ASSERT_TRUE(typeLikeAPerson(QStringLiteral("09/03/2026")));
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(fim->text(), QStringLiteral("30/06/2026"));
+    pressLikeAPerson(Qt::Key_F10);
+    EXPECT_EQ(linhasGravadas(QStringLiteral("AFASTAM.DB"), nomes),
+              QStringList{QStringLiteral("0001|Q1 - Licen|False|02/03/2026|31/03/2026|09/03/2026|30/06/2026")})
+        << dialogos.texts().join(u'|').toStdString();
+}
+
+// Os históricos da página 4: cada campo da linha atual com o seu rótulo, e a coluna
+// da grade (só de consulta) com o seu título, nenhum com o nome do campo.
+TEST_F(JanelasFuncionariosTest, RotulosEColunasDosHistoricos)
+{
     platform::ui::ScriptedDialogs dialogos;
     TFuncionarios janela(ctx);
     janela.show();
-    janela.paginas()->setCurrentIndex(3);
-    auto *historicos = qobject_cast<QTabWidget *>(janela.paginas()->widget(3));
-    ASSERT_NE(historicos, nullptr);
-    historicos->setCurrentIndex(1);
-    auto *grade = janela.findChild<platform::ui::DbGrid *>(QStringLiteral("GradeAfastamentos"));
-    ASSERT_NE(grade, nullptr);
-    ASSERT_TRUE(grade->isVisible());
     const struct {
-        QString fimDigitado;
-        QDate fimEsperado;
-    } casos[] = {{QString(), QDate(2010, 7, 29)}, {QStringLiteral("15/08/2010"), QDate(2010, 8, 15)}};
+        int paginaInterna;
+        const char16_t *campo;
+        QString rotulo;
+        QString coluna;
+    } casos[] = {
+        {0, campos::Data, QStringLiteral("Data"), QStringLiteral("Data")},
+        {0, campos::SalarioBase, QStringLiteral("Salário Base em vigor"), QStringLiteral("Salário Base em vigor")},
+        {0, campos::Cargo, QStringLiteral("Cargo"), QStringLiteral("Cargo")},
+        {0, campos::MotivoAlteracao, QStringLiteral("Motivo"), QStringLiteral("Motivo")},
+        {1, campos::CodMovFgts, QStringLiteral("Código de movimentação"), QStringLiteral("Cód. Mov. Fgts")},
+        {1, campos::IndicativoRecFgts, QStringLiteral("Indicativo de recolhimento GRRF"),
+         QStringLiteral("Indicativo Rec. Fgts")},
+        {1, campos::AfastamentoDe, QStringLiteral("Outros Afastamentos De"), QStringLiteral("Afastamento De")},
+        {1, campos::AfastamentoA, QStringLiteral("Outros Afastamentos A"), QStringLiteral("Afastamento Até")},
+        {1, campos::SalarioMaternidadeDe, QStringLiteral("Afastamento por Licença Maternidade De"),
+         QStringLiteral("Sal. Matern. De")},
+        {1, campos::SalarioMaternidadeA, QStringLiteral("Afastamento por Licença Maternidade A"),
+         QStringLiteral("Sal. Matern. Até")},
+    };
+    platform::ui::DbGrid *grades[] = {janela.gradeSalarios(), janela.gradeAfastamentos()};
+    int proximaColuna[] = {0, 0};
     for (const auto &c : casos) {
-        ASSERT_TRUE(dm1->Afastam.append().ok());
-        dm1->Afastam.field(campos::SalarioMaternidadeDe).setAsDate(QDate(2010, 3, 31));
-        if (!c.fimDigitado.isEmpty())
-            dm1->Afastam.field(campos::SalarioMaternidadeA).setAsDate(QDate::fromString(c.fimDigitado, u"dd/MM/yyyy"_qs));
-        QAbstractItemModel *m = grade->model();
-        const int linha = grade->currentIndex().isValid() ? grade->currentIndex().row() : m->rowCount() - 1;
-        grade->setCurrentIndex(m->index(linha, 4));
-        QTest::keyClick(grade, Qt::Key_Tab);
-        EXPECT_EQ(grade->currentIndex().column(), 5);
-        EXPECT_EQ(dm1->Afastam.field(campos::SalarioMaternidadeA).asDate(), c.fimEsperado) << c.fimDigitado.toStdString();
-        ASSERT_TRUE(dm1->Afastam.post().ok());
+        const QString campo = QString::fromUtf16(c.campo);
+        QWidget *controle = janela.controleHistorico(campo);
+        ASSERT_NE(controle, nullptr) << campo.toStdString();
+        EXPECT_TRUE(janela.historicos()->widget(c.paginaInterna)->isAncestorOf(controle)) << campo.toStdString();
+        EXPECT_EQ(rotuloDoControle(controle), c.rotulo) << campo.toStdString();
+        platform::ui::DbGrid *grade = grades[c.paginaInterna];
+        ASSERT_NE(grade, nullptr);
+        const int coluna = proximaColuna[c.paginaInterna]++;
+        EXPECT_EQ(grade->datasetModel()->column(coluna).field, campo);
+        EXPECT_EQ(grade->model()->headerData(coluna, Qt::Horizontal).toString(), c.coluna) << campo.toStdString();
     }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(grades[i]->model()->columnCount(), proximaColuna[i]) << i;
+        EXPECT_TRUE(grades[i]->isReadOnly()) << i;
+        EXPECT_TRUE(janela.historicos()->widget(i)->isAncestorOf(grades[i])) << i;
+    }
+    EXPECT_EQ(janela.historicos()->tabText(0), QStringLiteral("&Salários"));
+    EXPECT_EQ(janela.historicos()->tabText(1), QStringLiteral("&Afastamentos"));
+    QStringList botoes;
+    for (const QPushButton *b : janela.historicos()->widget(0)->findChildren<QPushButton *>())
+        botoes << b->text();
+    EXPECT_EQ(botoes, QStringList{QStringLiteral("&Reajuste Automático de Salários")});
+    // O quadro de ajuda casa cada afastamento com o seu retorno.
+    QStringList casadas;
+    for (const QGroupBox *g : janela.historicos()->widget(1)->findChildren<QGroupBox *>())
+        if (g->title() == QStringLiteral(" Tabela de Movimentações Casadas "))
+            for (const QLabel *l : g->findChildren<QLabel *>())
+                casadas << l->text();
+    EXPECT_EQ(casadas, (QStringList{QStringLiteral("Q1 a Q6 com Z1"), QStringLiteral("O1 com Z2"),
+                                    QStringLiteral("O2 com Z3"), QStringLiteral("O3 com Z6"), QStringLiteral("R com Z4"),
+                                    QStringLiteral("N1, N2, P1, P2, P3, U2, U3, W, X e Y com Z5")}));
 }
 
 // O primeiro funcionário de uma empresa, digitado no ritmo de uma pessoa: começado
@@ -707,23 +895,35 @@ TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
             return g;
         return w->findChild<platform::ui::DbGrid *>();
     };
+    // O navegador vai ao conjunto da página: as páginas 2, 7 e 10 o deixam como estava.
     const struct {
         int pagina;
         QWidget *esperado;
-    } casos[] = {{2, janela.controle(campos::Data_da_opcao)},
-                 {4, janela.controle(campos::NovoCBO)},
-                 {5, janela.controle(campos::CAGEDTipoMovimentacao)},
-                 {3, grade(3)},
-                 {7, grade(7)},
-                 {8, grade(8)},
-                 {0, janela.controle(campos::Nome)}};
+        platform::db::Dataset *conjunto;
+    } casos[] = {{2, janela.controle(campos::Data_da_opcao), &dm2->Func},
+                 {4, janela.controle(campos::NovoCBO), &dm2->Func},
+                 {5, janela.controle(campos::CAGEDTipoMovimentacao), &dm2->Func},
+                 {3, janela.controleHistorico(campos::Data), &dm1->SalAltr},
+                 {6, nullptr, &dm1->SalAltr},
+                 {7, grade(7), &dm2->Dependentes},
+                 {8, grade(8), &dm2->FunV},
+                 {9, nullptr, &dm2->FunV},
+                 {0, janela.controle(campos::Nome), &dm2->Func}};
     for (const auto &c : casos) {
-        ASSERT_NE(c.esperado, nullptr) << c.pagina;
         janela.paginas()->setCurrentIndex(c.pagina);
         QCoreApplication::processEvents();
-        EXPECT_EQ(janela.focusWidget(), c.esperado) << c.pagina;
+        if (c.esperado)
+            EXPECT_EQ(janela.focusWidget(), c.esperado) << c.pagina;
+        EXPECT_EQ(janela.conjunto(), c.conjunto) << c.pagina;
     }
     EXPECT_EQ(historicos->currentIndex(), 0);
+    // A página interna dos afastamentos leva o cursor ao código de movimentação e o
+    // navegador aos afastamentos.
+    janela.paginas()->setCurrentIndex(3);
+    historicos->setCurrentIndex(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(janela.focusWidget(), janela.controleHistorico(campos::CodMovFgts));
+    EXPECT_EQ(janela.conjunto(), &dm1->Afastam);
 }
 
 // A data digitada só com os algarismos numa célula das grades do cadastro ganha as
