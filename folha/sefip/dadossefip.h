@@ -3,6 +3,8 @@
 // cenário montado à mão; as regras dos registros só conhecem estes tipos.
 #pragma once
 
+#include <functional>
+
 #include "platform/plain/currency.h"
 
 #include <QDate>
@@ -122,6 +124,9 @@ struct OpcoesSefip {
     bool informacoesAdicionais = false;
     bool propriaEmpresaTomadora = false;
     QString cnpjFornecedor;  ///< o CNPJ de quem fornece o programa, das preferências
+    /// A etapa da montagem de cada empresa (7 o registro 00 … 22 o fim), que a janela
+    /// mostra para o suporte saber onde uma exportação parou; vazia, nada é avisado.
+    std::function<void(int etapa)> etapa;
 
     QString codigo() const { return codigoRecolhimento.left(3); }
     bool comTomador() const { return codigo() == u"150" || codigo() == u"155"; }

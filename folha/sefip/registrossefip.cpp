@@ -587,29 +587,42 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
     Contexto c{contador, dados, opcoes, opcoes.codigo(), opcoes.competencia, {}};
     c.dataReferencia = opcoes.salario13 ? PrimeiroDiaCompetencia(c.competencia).addDays(19)
                                         : UltimoDiaCompetencia(c.competencia);
+    const auto etapa = [&opcoes](int n) {
+        if (opcoes.etapa)
+            opcoes.etapa(n);
+    };
     RegistrosEmpresa r;
+    etapa(7);
     r.r00 = registro00(c);
+    etapa(8);
     auto r10 = registro10(c);
     if (!r10)
         return r10.error();
     r.r10 = *r10;
     if (!comum::SepararTelefone(dados.empresa.telefone).valido())
         r.avisos.push_back(comum::AvisoTelefoneInvalido(dados.empresa.telefone, QStringLiteral("no cadastro da empresa")));
-    if (opcoes.informacoesAdicionais)
+    if (opcoes.informacoesAdicionais) {
+        etapa(9);
         r.r12.push_back(registro12(c));
+    }
+    etapa(10);
 
     const EmpresaSefip &e = dados.empresa;
     Tomador tomadorPessoas;
     if (!opcoes.comTomador()) {
+        etapa(11);
         for (const FuncionarioSefip &f : dados.funcionarios)
             if (FuncParticipaMovimento(f, c.competencia, dados.tomadores))
                 r.r30.push_back(registro30Funcionario(c, f));
     } else {
-        for (const TomadorSefip &t : dados.tomadores) {
+        etapa(14);
+        for (const TomadorSefip &t : dados.tomadores)
             r.r20.push_back(registro20(c, t, r.avisos));
+        etapa(15);
+        for (const TomadorSefip &t : dados.tomadores)
             if (t.exportarRegistro21 == u"S")
                 r.r21.push_back(registro21(c, t));
-        }
+        etapa(16);
         for (const TomadorSefip &t : dados.tomadores) {
             const Tomador tom{TipoInscricaoTomador(t.cnpjCei), t.cnpjCei};
             for (const AlocacaoSefip &a : t.alocacoes) {
@@ -642,11 +655,14 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
         else if (!dados.tomadores.empty())
             tomadorPessoas = {TipoInscricaoTomador(dados.tomadores.back().cnpjCei), dados.tomadores.back().cnpjCei};
     }
+    etapa(opcoes.comTomador() ? 17 : 12);
     if (!opcoes.salario13) {
         const bool pagos = registro30SociosAutonomos(c, tomadorPessoas, r.r30);
         if (pagos && opcoes.comTomador() && opcoes.propriaEmpresaTomadora)
             r.r20.push_back(registro20PropriaEmpresa(c));
     }
+    etapa(opcoes.comTomador() ? 18 : 13);
+    etapa(21);
     if (!opcoes.comTomador() && !opcoes.salario13) {
         for (const FuncionarioSefip &f : dados.funcionarios) {
             const MovimentoFuncionario mv = AtualizarMovimentacaoFuncionario(f, c.competencia);
@@ -662,6 +678,7 @@ platform::Result<RegistrosEmpresa> MontarRegistrosEmpresa(const ContadorSefip &c
                 r.r32.push_back(registro32Pessoa(c, p, true));
     }
     r.r90 = registro90();
+    etapa(22);
     return r;
 }
 

@@ -325,7 +325,12 @@ void TExportaSefip::ExportarClick()
     }
     if (!EditCompExit())
         return;
-    const sefip::OpcoesSefip op = opcoes();
+    sefip::OpcoesSefip op = opcoes();
+    // A etapa da montagem de cada empresa fica no rótulo (onde parou, para o suporte).
+    op.etapa = [this](int etapa) {
+        m_fase->setText(QString::number(etapa));
+        m_fase->repaint();
+    };
     for (const auto &[ligado, data] : {std::pair{op.fgtsEmAtraso, op.dataFgts}, std::pair{op.inssEmAtraso, op.dataInss}})
         if (ligado && !QDate::fromString(data, QStringLiteral("dd/MM/yyyy")).isValid()) {
             ui.mostrar(Tipo::Erro, QStringLiteral("Data de recolhimento inválida: ") + data);

@@ -1,6 +1,7 @@
 #include "folha/sefip/leiturasefip.h"
 
 #include "folha/sefip/camposarquivo.h"
+#include "folha/sefip/registrossefip.h"
 #include "folha/sefip/tabelasintermediarias.h"
 #include "common/tabelas/catalogofolha.h"
 #include "folha/sefip/tests/cenariosefip.h"
@@ -147,6 +148,30 @@ TEST_F(LeituraSefipTest, LinhasDaUltimaExportacaoFicamNasTabelasIntermediarias)
                     .ok());
     EXPECT_EQ(guardadas(QStringLiteral("SEFIP00.DB")), doTipo(r.linhas, u"00"_qs));
     EXPECT_TRUE(guardadas(QStringLiteral("SEFIP30.DB")).isEmpty());
+}
+
+// A montagem avisa a etapa de cada empresa, na ordem: sem tomador, os registros 00,
+// 10, 12, os 30 dos empregados e dos sócios e autônomos, os 32 e o fim; com tomador,
+// os 20, 21 e 30 por tomador no lugar dos 30 dos empregados.
+TEST_F(LeituraSefipTest, EtapasDaMontagemDeCadaEmpresa)
+{
+    for (const auto &[codigo, esperadas] :
+         {std::pair{u"115"_qs, std::vector<int>{7, 8, 9, 10, 11, 12, 13, 21, 22}},
+          std::pair{u"150"_qs, std::vector<int>{7, 8, 9, 10, 14, 15, 16, 17, 18, 21, 22}}}) {
+        SCOPED_TRACE(codigo.toStdString());
+        OpcoesSefip op;
+        op.competencia = QStringLiteral("03/24");
+        op.codigoRecolhimento = codigo;
+        op.informacoesAdicionais = true;
+        std::vector<int> etapas;
+        op.etapa = [&etapas](int e) { etapas.push_back(e); };
+        const EntradaEmpresaSefip lida = LerEmpresaSefip(m_sessao, m_pasta.path(), u"0001"_qs, op.competencia);
+        ASSERT_TRUE(lida.dados.has_value());
+        auto contador = LerContadorSefip(m_sessao, m_pasta.path());
+        ASSERT_TRUE(contador.ok());
+        ASSERT_TRUE(MontarRegistrosEmpresa(*contador, *lida.dados, op).ok());
+        EXPECT_EQ(etapas, esperadas);
+    }
 }
 
 TEST_F(LeituraSefipTest, MesAindaNaoFechadoVemDaFolha)
