@@ -206,4 +206,9 @@ QString BrDate::dateInWords(QDate date)
         + QStringLiteral(" de ") + QString::number(date.year());
 }
 
+QString BrDate::notADateMessage(const QString &typed)
+{
+    return QStringLiteral("'") + typed + QStringLiteral("' não é uma data válida.");
+}
+
 } // namespace platform::text

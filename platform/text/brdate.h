@@ -89,6 +89,8 @@ public:
     /// "09 de Dezembro de 2010": two-digit day, month name with a capital,
     /// four-digit year. Empty for an invalid date.
     static QString dateInWords(QDate date);
+    /// The message for a typed text that is no date: "'31/02/2011' não é uma data válida.".
+    static QString notADateMessage(const QString &typed);
 };
 
 } // namespace platform::text

@@ -443,7 +443,7 @@ Status DbDateEdit::storeValue(db::Field &field)
         return written(field, field.clear());
     const QDate date = m_shortYearPivot ? BrDate::parseDate(typed, *m_shortYearPivot) : BrDate::parseDate(typed);
     if (!date.isValid())
-        return refused(QStringLiteral("'") % typed % QStringLiteral("' não é uma data válida."));
+        return refused(BrDate::notADateMessage(typed));
     return written(field, field.setAsDate(date));
 }
 

@@ -1,6 +1,8 @@
 // A janela da integração da folha com o livro caixa do fiscal.
 #include "folha/contabilizacao/janelas/janelaintegracaocaixa.h"
 
+#include "platform/text/brdate.h"
+
 #include "common/tabelas/camposfolha.h"
 #include "common/regras/facilitadigitacao.h"
 #include "folha/contabilizacao/janelas/pesquisacodigo.h"
@@ -103,11 +105,15 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
     g->setColumnStretch(3, 3);
     g->setColumnStretch(4, 2);
     layout->addLayout(g);
-    // A data dos salários com dez caracteres refaz a do IRRF.
+    // A data dos salários com dez caracteres refaz a do IRRF; dez caracteres que não
+    // são data dizem isso e deixam a do IRRF como está.
     connect(tipos[Salarios].datas, &QLineEdit::editingFinished, this, [this] {
-        const QString irrf = DataPadraoCaixa(Irrf, m_c.competencia, tipos[Salarios].datas->text());
+        const QString salarios = tipos[Salarios].datas->text();
+        const QString irrf = DataPadraoCaixa(Irrf, m_c.competencia, salarios);
         if (!irrf.isEmpty())
             tipos[Irrf].datas->setText(irrf);
+        else if (salarios.size() == 10 && m_c.ui)
+            m_c.ui->erro(platform::text::BrDate::notADateMessage(salarios));
     });
     LinhasCaixa inicio = lerCaixas();
     SugerirDatasCaixa(inicio, m_c.competencia, false);

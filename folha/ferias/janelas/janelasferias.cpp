@@ -8,6 +8,7 @@
 #include "folha/movimento/janelas/montagemfolha.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/campocompetencia.h"
+#include "platform/text/brdate.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -486,7 +487,7 @@ Status TFolhaFerias::imprimirRecibo()
             return false;
         const auto lida = lerData(*r);
         if (!lida) {
-            m_c.ui->mensagem(QStringLiteral("'%1' não é uma data válida.").arg(*r));
+            m_c.ui->mensagem(platform::text::BrDate::notADateMessage(*r));
             return false;
         }
         data = *lida;

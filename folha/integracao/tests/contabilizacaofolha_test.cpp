@@ -721,6 +721,40 @@ TEST_F(ContabilizacaoFolhaTest, EscGravaAsContasDoCaixa)
     EXPECT_EQ(historico, QStringLiteral("0042"));
 }
 
+// A data dos salários deixada com dez caracteres que não são data diz que não é data
+// e deixa a do IRRF como estava; uma data refaz a do IRRF.
+TEST_F(ContabilizacaoFolhaTest, DataDosSalariosQueNaoEDataAvisaENaoMudaOIrrf)
+{
+    platform::ui::ScriptedDialogs dialogos;
+    QString irrfAntes, irrfDepoisDoErro, irrfDepois;
+    abrir<TFrmItgrCx>(u"IntegraocomoVornEscritaLivroCaixa1Click", [&](TFrmItgrCx *janela) {
+        QLineEdit *salarios = janela->tipos[contabilizacao::Salarios].datas;
+        QLineEdit *irrf = janela->tipos[contabilizacao::Irrf].datas;
+        irrfAntes = irrf->text();
+        // O usuário marca a data da caixa e digita outra por cima.
+        const auto apagar = [&] {
+            QTest::mouseClick(salarios, Qt::LeftButton);
+            QApplication::processEvents();
+            salarios->selectAll();
+        };
+        apagar();
+        dialogos.press(platform::ui::Button::Ok);
+        typeLikeAPerson(QStringLiteral("31022011"));
+        EXPECT_EQ(salarios->text(), QStringLiteral("31/02/2011"));
+        pressLikeAPerson(Qt::Key_Tab);
+        irrfDepoisDoErro = irrf->text();
+        apagar();
+        typeLikeAPerson(QStringLiteral("10122010"));
+        pressLikeAPerson(Qt::Key_Tab);
+        irrfDepois = irrf->text();
+        QTest::keyClick(janela, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("'31/02/2011' não é uma data válida.")))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(irrfDepoisDoErro, irrfAntes);
+    EXPECT_EQ(irrfDepois, QStringLiteral("15/12/2010"));
+}
+
 TEST_F(ContabilizacaoFolhaTest, DestinosRegistrados)
 {
     for (const char *destino : {"TFrmItgrCtbl", "TFrmItgrCx"})

@@ -3,6 +3,7 @@
 
 #include "folha/shell/competencia.h"
 #include "folha/shell/janelas/campocompetencia.h"
+#include "platform/text/brdate.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QApplication>
@@ -372,7 +373,7 @@ void TFormSelec::visualizar()
         p.dataDeclaracao = QDate::fromString(*data, QStringLiteral("dd/MM/yyyy"));
         if (!p.dataDeclaracao.isValid()) {
             if (m_ctx.ui)
-                m_ctx.ui->mensagem(QStringLiteral("'") + *data + QStringLiteral("' não é uma data válida."));
+                m_ctx.ui->mensagem(platform::text::BrDate::notADateMessage(*data));
             return;
         }
     }
