@@ -60,6 +60,7 @@ void ProgramaFolha::registrarJanelasPagamentos()
             c.SalAltr = m_dm1->SalAltr.isActive() ? &m_dm1->SalAltr : nullptr;
             c.competencia = comp;
             c.pastaDados = m_pastas.dados;
+            c.pastaInstalacao = m_pastas.instalacao;
             c.escolherVerba = [this]() -> std::optional<janelas::VerbaPlanilha> {
                 if (!m_dm2->Verbas.isActive())
                     if (!m_dm2->Verbas.open())

@@ -22,9 +22,9 @@ using platform::textprint::TextStyle;
 
 int MaximoItensPlanilha(ListaPlanilha lista) { return lista == ListaPlanilha::Proventos ? 7 : 4; }
 
-QString ArquivoItensPlanilha(const QString &pastaDados, ListaPlanilha lista)
+QString ArquivoItensPlanilha(const QString &pastaInstalacao, ListaPlanilha lista)
 {
-    return QDir(pastaDados).filePath(lista == ListaPlanilha::Proventos ? QStringLiteral("PPP.txt")
+    return QDir(pastaInstalacao).filePath(lista == ListaPlanilha::Proventos ? QStringLiteral("PPP.txt")
                                                                         : QStringLiteral("PPD.txt"));
 }
 

@@ -23,7 +23,7 @@ enum class ListaPlanilha { Proventos, Descontos };
 /// 7 proventos, 4 descontos.
 int MaximoItensPlanilha(ListaPlanilha lista);
 /// O arquivo da lista na pasta de dados: "PPP.txt" ou "PPD.txt".
-QString ArquivoItensPlanilha(const QString &pastaDados, ListaPlanilha lista);
+QString ArquivoItensPlanilha(const QString &pastaInstalacao, ListaPlanilha lista);
 /// Código + "- " + descrição.
 QString TextoItemPlanilha(const QString &codigo, const QString &descricao);
 /// Acrescenta o item quando a lista tem menos de `maximo`; false quando cheia.

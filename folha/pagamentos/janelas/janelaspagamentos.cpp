@@ -127,8 +127,8 @@ TFrmPlanilhaDePagamento::TFrmPlanilhaDePagamento(ContextoPlanilha contexto, QWid
     addAction(fecharJanela);
     setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    m_proventos->addItems(LerItensPlanilha(ArquivoItensPlanilha(m_c.pastaDados, ListaPlanilha::Proventos)));
-    m_descontos->addItems(LerItensPlanilha(ArquivoItensPlanilha(m_c.pastaDados, ListaPlanilha::Descontos)));
+    m_proventos->addItems(LerItensPlanilha(ArquivoItensPlanilha(m_c.pastaInstalacao, ListaPlanilha::Proventos)));
+    m_descontos->addItems(LerItensPlanilha(ArquivoItensPlanilha(m_c.pastaInstalacao, ListaPlanilha::Descontos)));
     atualizarEmpresa();
     resize(640, 360);
 }
@@ -203,7 +203,7 @@ void TFrmPlanilhaDePagamento::BttnFecharClick()
 {
     for (const auto &[lista, qual] : {std::pair{m_proventos, ListaPlanilha::Proventos},
                                       std::pair{m_descontos, ListaPlanilha::Descontos}}) {
-        if (platform::Status s = GravarItensPlanilha(ArquivoItensPlanilha(m_c.pastaDados, qual), itensDe(lista)); !s) {
+        if (platform::Status s = GravarItensPlanilha(ArquivoItensPlanilha(m_c.pastaInstalacao, qual), itensDe(lista)); !s) {
             m_c.ui->erro(s.error().text());
             return;
         }

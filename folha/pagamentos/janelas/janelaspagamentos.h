@@ -35,6 +35,8 @@ struct ContextoPlanilha {
     platform::db::Table *SalAltr = nullptr;
     QString competencia;
     QString pastaDados;
+    /// A pasta de instalação ("C:\\Jub\\Vezav"), onde ficam as listas de verbas da planilha.
+    QString pastaInstalacao;
     /// A pesquisa de verbas; nada quando não confirmada.
     std::function<std::optional<VerbaPlanilha>()> escolherVerba;
     /// O seletor de empresas.

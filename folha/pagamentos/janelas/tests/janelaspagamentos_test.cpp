@@ -47,12 +47,15 @@ protected:
         ASSERT_TRUE(e.dm2->Func.first().ok());
     }
     QString pastaDados() const { return e.ambiente.pastas.dados; }
+    QString pastaInstalacao() const { return e.ambiente.pastas.instalacao; }
 };
 
 TEST_F(JanelasPagamentosTest, PlanilhaGuardaAsVerbasEImprime)
 {
-    const QString ppp = ArquivoItensPlanilha(pastaDados(), ListaPlanilha::Proventos);
-    const QString ppd = ArquivoItensPlanilha(pastaDados(), ListaPlanilha::Descontos);
+    // As listas ficam na pasta de instalação, não na de dados.
+    const QString ppp = ArquivoItensPlanilha(pastaInstalacao(), ListaPlanilha::Proventos);
+    const QString ppd = ArquivoItensPlanilha(pastaInstalacao(), ListaPlanilha::Descontos);
+    ASSERT_NE(QDir(pastaInstalacao()).canonicalPath(), QDir(pastaDados()).canonicalPath());
     ASSERT_TRUE(GravarItensPlanilha(ppp, {QStringLiteral("0001- SALARIO")}).ok());
     std::vector<folha::janelas::VerbaPlanilha> escolhas = {
         {QStringLiteral("0050"), QStringLiteral("P"), QStringLiteral("HORAS EXTRAS")},
@@ -65,6 +68,7 @@ TEST_F(JanelasPagamentosTest, PlanilhaGuardaAsVerbasEImprime)
         c.Func = &e.dm2->Func;
         c.competencia = QStringLiteral("06/10");
         c.pastaDados = pastaDados();
+        c.pastaInstalacao = pastaInstalacao();
         c.escolherVerba = [&]() -> std::optional<folha::janelas::VerbaPlanilha> {
             if (escolhas.empty())
                 return std::nullopt;
