@@ -31,6 +31,12 @@ using namespace folha::pagamentos;
 
 namespace {
 
+// O texto de uma caixa de valor que não é valor.
+QString MensagemValorInvalido(const QString &texto, const QString &caixa)
+{
+    return QStringLiteral("'%1' não é um valor válido (%2).").arg(texto, caixa);
+}
+
 QString textoEmpresa(platform::db::Table *t, const QString &campo)
 {
     if (!t || !t->isActive() || t->isEmpty())
@@ -327,15 +333,18 @@ TFrmRelBanc::TFrmRelBanc(ContextoRelBanc contexto, QWidget *parent) : QDialog(pa
     auto *checks = new platform::ui::ExitChecks(this);
     checks->addSkipTarget(fechar);
     campoCompetencia->attachCheck(checks);
-    // Ao sair das caixas de valores, o texto é conferido e reescrito com a máscara.
-    connect(m_fator, &QLineEdit::editingFinished, this, [this] {
-        if (auto v = LerValorDigitado(m_fator->text()))
-            m_fator->setText(formatar(*v, u"##0.0000"));
-    });
-    connect(m_saque, &QLineEdit::editingFinished, this, [this] {
-        if (auto v = LerValorDigitado(m_saque->text()))
-            m_saque->setText(formatar(*v, u"##0.00"));
-    });
+    // Ao sair das caixas de valores, o texto é conferido e reescrito com a máscara; o
+    // que não é valor o diz e fica como foi digitado.
+    const auto aoSair = [this](QLineEdit *caixa, const char16_t *nome, const char16_t *mascara) {
+        connect(caixa, &QLineEdit::editingFinished, this, [this, caixa, nome, mascara] {
+            if (auto v = LerValorDigitado(caixa->text()))
+                caixa->setText(formatar(*v, mascara));
+            else
+                m_c.ui->erro(MensagemValorInvalido(caixa->text(), QString::fromUtf16(nome)));
+        });
+    };
+    aoSair(m_fator, u"Fator CPMF", u"##0.0000");
+    aoSair(m_saque, u"Valor Saque", u"##0.00");
 }
 
 TFrmRelBanc::~TFrmRelBanc() = default;
@@ -351,7 +360,7 @@ bool TFrmRelBanc::conferirValores()
     const std::pair<QLineEdit *, const char16_t *> caixas[] = {{m_fator, u"Fator CPMF"}, {m_saque, u"Valor Saque"}};
     for (const auto &[caixa, nome] : caixas)
         if (!LerValorDigitado(caixa->text())) {
-            m_c.ui->erro(QStringLiteral("'%1' não é um valor válido (%2).").arg(caixa->text(), QString::fromUtf16(nome)));
+            m_c.ui->erro(MensagemValorInvalido(caixa->text(), QString::fromUtf16(nome)));
             caixa->setFocus();
             return false;
         }

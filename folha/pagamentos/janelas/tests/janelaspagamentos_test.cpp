@@ -7,6 +7,7 @@
 
 #include "platform/report/exports.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +161,15 @@ TEST_F(JanelasPagamentosTest, RelacaoBancariaMostraCopiaEExporta)
     janela.show();
     EXPECT_FALSE(janela.BttnRelBancTXT()->isVisible()) << "escondido até o primeiro relatório";
     QPushButton *imprimir = janela.findChild<QPushButton *>(QStringLiteral("BttnImprimir"));
+    // Sair da caixa do fator com o que não é número o diz, e o texto fica.
+    QTest::mouseClick(janela.EdtFatorCpmf(), Qt::LeftButton);
+    QApplication::processEvents();
+    janela.EdtFatorCpmf()->selectAll();
+    typeLikeAPerson(QStringLiteral("abc"));
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(e.ui.textos(), QStringList{QStringLiteral("'abc' não é um valor válido (Fator CPMF).")});
+    EXPECT_EQ(janela.EdtFatorCpmf()->text(), QStringLiteral("abc"));
+    e.ui.esquecer();
     janela.EdtFatorCpmf()->setText(QStringLiteral("abc"));
     QTest::mouseClick(imprimir, Qt::LeftButton);
     EXPECT_TRUE(impressos.isEmpty()) << "fator que não é número: nada sai";
