@@ -113,15 +113,12 @@ TFrmCadSindicatos::TFrmCadSindicatos(QWidget *parent, platform::db::Session &ses
                                 {QStringLiteral("Cód. Entidade Sindical"), cf::CodigoEntidadeSindical},
                                 {QStringLiteral("Atividades abrangidas"), cf::AtividadesAbrangidas}},
                                &controles));
-    auto *tipo = new platform::ui::DbComboBox(cadastro);
-    tipo->addItems({QStringLiteral("P"), QStringLiteral("E")});
-    tipo->setToolTip(QStringLiteral("P = Patronal, E = Empregatício"));
+    auto *tipo = new platform::ui::DbRadioGroup(
+        QStringLiteral(" Tipo de Sindicato "),
+        {{QStringLiteral("Patronal"), QStringLiteral("P")}, {QStringLiteral("Empregatício"), QStringLiteral("E")}}, cadastro);
+    tipo->setObjectName(QStringLiteral("RadioGroupTipoSindicato"));
     tipo->bind(m_fonteCadastro, cf::PatronalOuEmpregaticio);
-    auto *grupoTipo = new QGroupBox(QStringLiteral(" Tipo de Sindicato "), cadastro);
-    auto *lt = new QHBoxLayout(grupoTipo);
-    lt->addWidget(tipo);
-    lt->addWidget(new QLabel(QStringLiteral("P = Patronal      E = Empregatício"), grupoTipo));
-    lcad->addWidget(grupoTipo);
+    lcad->addWidget(tipo);
     lcad->addStretch();
     m_paginas->addTab(cadastro, QStringLiteral("Ca&dastro"));
     QWidget *cnpj = controles.value(cf::Cnpj);
@@ -407,8 +404,12 @@ TCalendario::TCalendario(QWidget *parent, QDate hoje)
     m_mes->setRange(1, 12);
     m_ano = new QSpinBox(this);
     m_ano->setRange(1600, 2100);
-    for (QSpinBox *s : {m_mes, m_ano})
+    // O mês e o ano mudam pelas setas e pelos botões; nada se digita neles.
+    for (QSpinBox *s : {m_mes, m_ano}) {
         s->setKeyboardTracking(false);
+        if (auto *texto = s->findChild<QLineEdit *>())
+            texto->setReadOnly(true);
+    }
     m_mes->setValue(m_mesInicial);
     m_ano->setValue(m_anoInicial);
     m_hoje = new QPushButton(QStringLiteral("&Hoje"), this);

@@ -116,6 +116,13 @@ TEST(CalendarioTest, HojeVoltaAoMesDaAbertura)
     EXPECT_EQ(janela.Calendario()->monthShown(), 6);
     EXPECT_EQ(janela.Calendario()->yearShown(), 2010);
     EXPECT_EQ(janela.Calendario()->firstDayOfWeek(), Qt::Sunday);
+    // O ano não aceita o que se digita; as setas o mudam.
+    janela.show();
+    janela.SpinAno()->setFocus();
+    QTest::keyClicks(janela.SpinAno(), QStringLiteral("5"));
+    EXPECT_EQ(janela.SpinAno()->value(), 2010);
+    QTest::keyClick(janela.SpinAno(), Qt::Key_Down);
+    EXPECT_EQ(janela.SpinAno()->value(), 2009);
 }
 
 // O escritório fechado com Esc e algo digitado pergunta: Cancelar fica, Não descarta.
