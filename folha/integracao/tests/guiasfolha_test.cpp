@@ -23,6 +23,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/typeover.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
@@ -233,6 +234,56 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
         datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
     EXPECT_TRUE(datas.contains(QStringLiteral("15/03/2020"))) << datas.join(u',').toStdString() << " | "
                                                               << dialogos.texts().join(u'|').toStdString();
+}
+
+// Uma linha nova gravada pelo navegador com a célula da data ainda aberta: a linha é
+// gravada e a grade fica nela, fora de edição.
+TEST_F(GuiasFolhaTest, ControleMensalGravadoPeloNavegadorComACelulaAbertaFicaNaLinha)
+{
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pastaEmpresa);
+        t.setTableName(psac);
+        ASSERT_TRUE(t.open().ok());
+        for (const QDate d : {QDate(2010, 1, 31), QDate(2010, 2, 28)}) {
+            ASSERT_TRUE(t.append().ok());
+            t.field(cf::Data).setAsDate(d);
+            t.field(cf::Competencia_SemAcento).setAsString(d.toString(u"MM/yy"));
+            ASSERT_TRUE(t.post().ok());
+        }
+    }
+    bool abriu = false;
+    QString dataNaLinhaAtual;
+    bool emEdicao = true;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        seletor->Button1()->click();
+        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
+            abriu = true;
+            janela->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+            auto *grade = janela->grade();
+            const QRect celula = grade->visualRect(grade->model()->index(0, 0));
+            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+            pressLikeAPerson(Qt::Key_Insert);
+            typeLikeAPerson(QStringLiteral("31032010"));
+            auto *nav = janela->findChild<platform::ui::Navigator *>();
+            ASSERT_NE(nav, nullptr);
+            nav->button(platform::ui::Navigator::Action::Post)->click();
+            QApplication::processEvents();
+            const QModelIndex atual = grade->currentIndex();
+            dataNaLinhaAtual = grade->model()->index(atual.row(), 0).data().toString();
+            emEdicao = grade->isPersistentEditorOpen(atual) || grade->indexWidget(atual) != nullptr
+                       || QApplication::focusWidget() != grade;
+            emEdicao = emEdicao || programa->dm2().PSAC.isEditing();
+            janela->accept();
+        });
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.pressEnter();
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(dataNaLinhaAtual, QStringLiteral("31/03/2010"));
+    EXPECT_FALSE(emEdicao);
 }
 
 // A senha do menu é pedida antes do controle mensal: errada ou cancelada, a janela
