@@ -37,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace folha;
 namespace cf = folha::campos;
 
@@ -44,6 +46,29 @@ namespace {
 
 class GuiasFolhaTest : public testes::ProgramaFolhaTeste {
 protected:
+    /// O controle mensal pelo menu, com a empresa escolhida: na janela ativa, um clique
+    /// na primeira célula, Insert e a data de uma linha nova digitada na célula; depois
+    /// `seguir` com a janela, que fecha em seguida.
+    void controleComLinhaNova(const QString &data, const std::function<void(janelas::TGPSAcumEmp *)> &seguir,
+                              bool &abriu)
+    {
+        whenModalShows<janelas::TPesquisaEmpresa>([&, data, seguir](janelas::TPesquisaEmpresa *seletor) {
+            seletor->Button1()->click();
+            whenModalShows<janelas::TGPSAcumEmp>([&, data, seguir](janelas::TGPSAcumEmp *janela) {
+                abriu = true;
+                janela->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
+                auto *grade = janela->grade();
+                const QRect celula = grade->visualRect(grade->model()->index(0, 0));
+                QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
+                pressLikeAPerson(Qt::Key_Insert);
+                typeLikeAPerson(data);
+                seguir(janela);
+                janela->accept();
+            });
+        });
+    }
+
     void SetUp() override
     {
         ProgramaFolhaTeste::SetUp();
@@ -205,22 +230,10 @@ TEST_F(GuiasFolhaTest, ControleMensalAbertoLevaAoFimDoMesALinhaDoDiaPrimeiro)
 TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
 {
     bool abriu = false;
-    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
-        seletor->Button1()->click();
-        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
-            abriu = true;
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            auto *grade = janela->grade();
-            const QRect celula = grade->visualRect(grade->model()->index(0, 0));
-            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
-            pressLikeAPerson(Qt::Key_Insert);
-            typeLikeAPerson(QStringLiteral("15031920"));
-            pressLikeAPerson(Qt::Key_Tab);
-            pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
-            janela->accept();
-        });
-    });
+    controleComLinhaNova(QStringLiteral("15031920"), [](janelas::TGPSAcumEmp *) {
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+    }, abriu);
     platform::ui::ScriptedDialogs dialogos;
     dialogos.pressEnter();
     programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
@@ -255,29 +268,17 @@ TEST_F(GuiasFolhaTest, ControleMensalGravadoPeloNavegadorComACelulaAbertaFicaNaL
     bool abriu = false;
     QString dataNaLinhaAtual;
     bool emEdicao = true;
-    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
-        seletor->Button1()->click();
-        whenModalShows<janelas::TGPSAcumEmp>([&](janelas::TGPSAcumEmp *janela) {
-            abriu = true;
-            janela->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(janela));
-            auto *grade = janela->grade();
-            const QRect celula = grade->visualRect(grade->model()->index(0, 0));
-            QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, celula.center());
-            pressLikeAPerson(Qt::Key_Insert);
-            typeLikeAPerson(QStringLiteral("31032010"));
-            auto *nav = janela->findChild<platform::ui::Navigator *>();
-            ASSERT_NE(nav, nullptr);
-            nav->button(platform::ui::Navigator::Action::Post)->click();
-            QApplication::processEvents();
-            const QModelIndex atual = grade->currentIndex();
-            dataNaLinhaAtual = grade->model()->index(atual.row(), 0).data().toString();
-            emEdicao = grade->isPersistentEditorOpen(atual) || grade->indexWidget(atual) != nullptr
-                       || QApplication::focusWidget() != grade;
-            emEdicao = emEdicao || programa->dm2().PSAC.isEditing();
-            janela->accept();
-        });
-    });
+    controleComLinhaNova(QStringLiteral("31032010"), [&](janelas::TGPSAcumEmp *janela) {
+        auto *nav = janela->findChild<platform::ui::Navigator *>();
+        ASSERT_NE(nav, nullptr);
+        nav->button(platform::ui::Navigator::Action::Post)->click();
+        QApplication::processEvents();
+        auto *grade = janela->grade();
+        const QModelIndex atual = grade->currentIndex();
+        dataNaLinhaAtual = grade->model()->index(atual.row(), 0).data().toString();
+        emEdicao = grade->indexWidget(atual) != nullptr || QApplication::focusWidget() != grade
+                   || programa->dm2().PSAC.isEditing();
+    }, abriu);
     platform::ui::ScriptedDialogs dialogos;
     dialogos.pressEnter();
     programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
