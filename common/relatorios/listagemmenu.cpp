@@ -18,7 +18,7 @@ namespace {
 
 const QString kTitulo = QStringLiteral("LISTAGEM DE OPÇÕES DO MENU");
 
-// Largura útil do A4 retrato com as margens de 10 mm.
+// A largura das linhas da listagem, dentro da carta retrato com as margens de 10 mm.
 constexpr double kLargura = 190;
 // Recuo de cada nível da listagem.
 constexpr double kRecuo = 8;
@@ -58,7 +58,7 @@ std::unique_ptr<Report> ListagemOpcoesMenu(platform::report::DataSource &textos,
 {
     auto r = std::make_unique<Report>();
     r->title = kTitulo;
-    r->page.paper = platform::report::Paper::A4;
+    r->page.paper = platform::report::Paper::Letter;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &textos;
     r->printIfEmpty = false;

@@ -41,11 +41,12 @@ void FinalProcessadoPor(rpt::Band &ultima, const QString &escritorio)
     linhaProcessadoPor(linha, 0, rpt::mm(5), escritorio);
 }
 
-void PaginaRelatorio(rpt::Report &relatorio, const QString &titulo, const QString &escritorio, rpt::DataSource *dados)
+void PaginaRelatorio(rpt::Report &relatorio, const QString &titulo, const QString &escritorio, rpt::DataSource *dados,
+                     rpt::Paper papel)
 {
     relatorio.title = titulo;
     relatorio.data = dados;
-    relatorio.page.paper = rpt::Paper::A4;
+    relatorio.page.paper = papel;
     relatorio.page.orientation = rpt::Orientation::Portrait;
     relatorio.page.topMm = kMargemTopoRelatorioMm;
     MargemProcessadoPor(relatorio, escritorio);

@@ -1,7 +1,8 @@
-// A página e os formatos de todos os relatórios impressos dos escritórios: A4
-// retrato com "Processado por:" e o escritório na margem de cima (sem escritório
-// cadastrado a linha não sai), os valores com o separador de milhar e os documentos
-// da empresa com as suas máscaras (CNPJ/CPF e a inscrição estadual de cada estado).
+// A página e os formatos de todos os relatórios impressos dos escritórios: a folha
+// (A4, ou a que o relatório pedir) em retrato com "Processado por:" e o escritório
+// na margem de cima (sem escritório cadastrado a linha não sai), os valores com o
+// separador de milhar e os documentos da empresa com as suas máscaras (CNPJ/CPF e a
+// inscrição estadual de cada estado).
 #pragma once
 
 #include "platform/plain/currency.h"
@@ -23,11 +24,12 @@ void FinalProcessadoPor(platform::report::Band &ultima, const QString &escritori
 /// A margem de cima que guarda a linha "Processado por:", em mm.
 inline constexpr double kMargemTopoRelatorioMm = 14;
 
-/// A página dos livros e relatórios: A4 retrato, a margem de cima de 14 mm com
-/// "Processado por:" e o escritório; o título e os dados. As margens laterais e de
-/// baixo ficam como estão.
+/// A página dos livros e relatórios: a folha `papel` em retrato, a margem de cima de
+/// 14 mm com "Processado por:" e o escritório; o título e os dados. As margens
+/// laterais e de baixo ficam como estão.
 void PaginaRelatorio(platform::report::Report &relatorio, const QString &titulo, const QString &escritorio,
-                     platform::report::DataSource *dados = nullptr);
+                     platform::report::DataSource *dados = nullptr,
+                     platform::report::Paper papel = platform::report::Paper::A4);
 
 /// O valor das colunas e totais dos relatórios: "#,##0.00" ("15.000,00", "-30,00").
 QString ValorImpresso(platform::text::Currency valor);

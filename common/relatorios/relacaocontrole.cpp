@@ -23,13 +23,13 @@ QString texto(const DataSource &fonte, const char16_t *campo)
     return fonte.value(QString::fromUtf16(campo)).toString();
 }
 
-// A largura útil da página A4 com as margens dos lados de 10 mm.
+// A largura útil da página, com as margens dos lados de 10 mm.
 constexpr double kLarguraRelacao = 190;
 
 std::unique_ptr<Report> novoRelatorio(DataSource &empresas, const QString &escritorio)
 {
     auto r = std::make_unique<Report>();
-    PaginaRelatorio(*r, kTituloRelacao, escritorio, &empresas);
+    PaginaRelatorio(*r, kTituloRelacao, escritorio, &empresas, platform::report::Paper::Letter);
     r->printIfEmpty = false;
     r->firstPageHeader = true;
     r->lastPageFooter = true;

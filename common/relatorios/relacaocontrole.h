@@ -32,7 +32,7 @@ struct EnderecoEmpresa {
 QString LinhaEnderecoEmpresa(const EnderecoEmpresa &endereco);
 
 /// "Relação de Empresas p/ Controle do Processamento": código, razão social e cinco
-/// quadros de atos por empresa. Na página A4 dos relatórios, com "Processado por:" e
+/// quadros de atos por empresa. Na página carta dos relatórios, com "Processado por:" e
 /// o `escritorio` quando há; sem empresas, sem páginas. `empresas` precisa viver
 /// enquanto o relatório roda.
 std::unique_ptr<platform::report::Report> RelacaoEmpresasControle(platform::report::DataSource &empresas,

@@ -392,8 +392,8 @@ platform::report::Document LivroApuracaoIcms(const DadosLivroIcms &d, const QDat
 
     Report r;
     r.title = QStringLiteral("Registro de Apuração de ICMS");
-    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
-    r.page.paper = platform::report::Paper::A4;
+    // A folha carta: as colunas do livro cabem entre margens de 7 mm.
+    r.page.paper = platform::report::Paper::Letter;
     r.page.leftMm = r.page.rightMm = 7;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.firstPageNumber = d.folhaInicial;

@@ -18,12 +18,12 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
 {
     auto r = std::make_unique<Report>();
     r->title = cabecalho.titulo;
-    r->page.paper = platform::report::Paper::A4;
+    r->page.paper = platform::report::Paper::Letter;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &meses;
     r->printIfEmpty = false;
 
-    constexpr double kLargura = 190;  // A4 menos as margens, mm
+    constexpr double kLargura = 190;  // a largura das colunas dentro das margens, mm
     constexpr double kMes = 14;
     const double largura = colunas.empty() ? 0 : (kLargura - kMes) / double(colunas.size());
 

@@ -80,13 +80,13 @@ platform::report::Document ListagemCodigosAcesso(const std::vector<CodigoAcessoE
 
     platform::report::Report r;
     r.title = QStringLiteral("LISTAGEM DOS CÓDIGOS DE ACESSOS AO PORTAL SIMPLES NACIONAL");
-    r.page.paper = platform::report::Paper::A4;
+    r.page.paper = platform::report::Paper::Letter;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &linhas;
     if (agora.isValid())
         r.setNow(agora);
 
-    constexpr double kLargura = 190;  // A4 menos as margens, mm
+    constexpr double kLargura = 190;  // a largura das colunas dentro das margens, mm
     constexpr double kColunas[4][2] = {{0, 36}, {38, 90}, {130, 28}, {160, 30}};
     Band &topo = r.pageHeader();
     topo.height = platform::report::mm(24);

@@ -118,7 +118,7 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
                       l.GrauCta});
 
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Balancete de Verificação"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Balancete de Verificação"), empresa, &dados, rpt::Paper::Letter);
     const double largura = r.page.bodyPoints().width();
     const QFont titulo = rpt::defaultFont(11);
     QFont negrito = rpt::defaultFont(8);

@@ -142,7 +142,7 @@ rpt::Document ImprimirBalanco(const std::vector<LinhaBalanco> &linhas, const Emp
         dados.append({l.CodCta, l.DescrCta, ValorColuna(l.SaldoInicial), ValorColuna(l.SaldoAtual), l.GrauCta});
 
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Balanço Patrimonial"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Balanço Patrimonial"), empresa, &dados, rpt::Paper::Letter);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);

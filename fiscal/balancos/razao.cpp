@@ -538,7 +538,7 @@ rpt::Document ImprimirRazao(const Razao &razao, const EmpresaContabil &empresa, 
     // cabeçalho repetido numa página nova mostra.
     FonteRazao dados(razao, pedido.imprimirHistoricos);
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão"), empresa, &dados, rpt::Paper::Letter);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);
@@ -622,7 +622,7 @@ rpt::Document ImprimirCaixa(const Razao &razao, const EmpresaContabil &empresa, 
     }
 
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Caixa"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Caixa"), empresa, &dados, rpt::Paper::Letter);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);

@@ -100,7 +100,7 @@ rpt::Document ImprimirRazao2(const Razao2 &razao, const EmpresaContabil &empresa
     }
 
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão (2o. modelo)"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Vorn - Impressão do Razão (2o. modelo)"), empresa, &dados, rpt::Paper::Letter);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);

@@ -31,9 +31,10 @@ QString ColunasLinhaDiarioSql(bool variosHistoricosPorLote)
     return colunas;
 }
 
-void PaginaContabil(rpt::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa, rpt::DataSource *dados)
+void PaginaContabil(rpt::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa,
+                    rpt::DataSource *dados, rpt::Paper papel)
 {
-    comum::PaginaRelatorio(relatorio, titulo, empresa.escritorio, dados);
+    comum::PaginaRelatorio(relatorio, titulo, empresa.escritorio, dados, papel);
 }
 
 void CabecalhoEmpresaContabil(rpt::Band &cab, double largura, const QString &titulo, const EmpresaContabil &empresa)

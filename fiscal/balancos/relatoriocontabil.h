@@ -67,10 +67,12 @@ QString ValorColuna(Currency valor);
 /// escritório cadastrado, nada (a linha não sai vazia).
 using comum::MargemProcessadoPor;
 
-/// A página de todos os relatórios contábeis, a dos livros fiscais: A4 retrato, a
-/// margem de cima de 14 mm com "Processado por:" e o escritório; o título e os dados.
+/// A página de todos os relatórios contábeis, a dos livros fiscais: a folha `papel`
+/// em retrato, a margem de cima de 14 mm com "Processado por:" e o escritório; o
+/// título e os dados.
 void PaginaContabil(platform::report::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa,
-                    platform::report::DataSource *dados = nullptr);
+                    platform::report::DataSource *dados = nullptr,
+                    platform::report::Paper papel = platform::report::Paper::A4);
 
 /// O título centrado e as linhas da empresa no alto do cabeçalho dos livros e
 /// listagens: "EMPRESA:", "INSCR. EST." e "INSCR. CNPJ(MF):" (até a altura 41).

@@ -17,7 +17,7 @@ const QString kColBaseDif = QStringLiteral("BaseDif");
 const QString kColAliqDif = QStringLiteral("AliqDif");
 const QString kColValorDif = QStringLiteral("ValorDif");
 
-constexpr double kLarguraDif = 190;  // A4 menos as margens, mm
+constexpr double kLarguraDif = 190;  // a largura das colunas dentro das margens, mm
 
 void colunaDif(Band &banda, double esquerda, double largura, const QString &texto, Align alinhamento = Align::Left)
 {
@@ -75,7 +75,7 @@ std::unique_ptr<platform::report::Report> RelatorioSubstituicao(const ControleSu
     }
     auto r = std::make_unique<platform::report::Report>();
     r->title = titulo;
-    r->page.paper = platform::report::Paper::A4;
+    r->page.paper = platform::report::Paper::Letter;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &fonte;
     r->printIfEmpty = true;
@@ -128,7 +128,7 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
     auto r = std::make_unique<platform::report::Report>();
     r->title = porEstado ? QStringLiteral("CÁLCULO DO DIFERENCIAL DE ALÍQUOTAS DO ICMS AGRUPADO POR ESTADO")
                          : QStringLiteral("CÁLCULO DO DIFERENCIAL DE ALÍQUOTAS DO ICMS");
-    r->page.paper = platform::report::Paper::A4;
+    r->page.paper = platform::report::Paper::Letter;
     r->page.orientation = platform::report::Orientation::Portrait;
     r->data = &fonte;
     r->printIfEmpty = true;

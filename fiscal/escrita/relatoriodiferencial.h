@@ -1,5 +1,5 @@
 // Os relatórios do diferencial de alíquotas do ICMS ("CÁLCULO DO DIFERENCIAL DE
-// ALÍQUOTAS DO ICMS", por documento e agrupado por estado), em A4 retrato:
+// ALÍQUOTAS DO ICMS", por documento e agrupado por estado), em carta retrato:
 // no cabeçalho de cada página o título, a empresa, o período e a página; por linha
 // os dados da nota (ou a UF), a base, a alíquota e o valor calculado; no fim os totais.
 #pragma once

@@ -57,11 +57,11 @@ Result<std::unique_ptr<Table>> leituraPropria(Table &origem, const QString &indi
 
 QString qtdeRcpe(double v) { return BrFormat::format(v, u"0.#######"); }
 
-// A folha A4 dos livros, com quem processou na margem de cima: as colunas de 195 mm
-// cabem entre margens laterais de 7 mm.
+// A folha carta dos livros, com quem processou na margem de cima: as colunas de
+// 195 mm cabem entre margens laterais de 7 mm.
 void paginaEstoque(platform::report::Report &rel, const EmpresaEstoque &e)
 {
-    comum::PaginaRelatorio(rel, rel.title, e.escritorio, rel.data);
+    comum::PaginaRelatorio(rel, rel.title, e.escritorio, rel.data, platform::report::Paper::Letter);
     rel.page.leftMm = rel.page.rightMm = 7;
 }
 

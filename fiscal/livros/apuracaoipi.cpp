@@ -237,8 +237,8 @@ Result<ApuracaoIPIImpressa> ApurarIPI(const TabelasIPI &t, const EmpresaLivro &e
     // O livro.
     platform::report::Report rel;
     rel.title = QStringLiteral("Registro de Apuração do IPI");
-    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
-    rel.page.paper = platform::report::Paper::A4;
+    // A folha carta: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::Letter;
     rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = nullptr;

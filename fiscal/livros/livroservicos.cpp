@@ -146,8 +146,8 @@ Result<LivroServicosImpresso> ImprimirLivroServicos(const TabelasServicos &t, co
 
     platform::report::Report rel;
     rel.title = QStringLiteral("Vorn - Registro de Prest. de Serviços");
-    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
-    rel.page.paper = platform::report::Paper::A4;
+    // A folha carta: as colunas do livro cabem entre margens de 7 mm.
+    rel.page.paper = platform::report::Paper::Letter;
     rel.page.leftMm = rel.page.rightMm = 7;
     rel.page.orientation = platform::report::Orientation::Portrait;
     rel.data = &docs;

@@ -466,8 +466,8 @@ Result<LivroImpresso> imprimirLivro(const TabelasLivro &t, const EmpresaLivro &e
 
     Report r;
     r.title = saidas ? QStringLiteral("Vorn - Livro Reg. de Saídas") : QStringLiteral("Vorn  -  Livro Reg. de Entradas");
-    // A folha A4 dos escritórios: as colunas do livro cabem entre margens de 7 mm.
-    r.page.paper = platform::report::Paper::A4;
+    // A folha carta: as colunas do livro cabem entre margens de 7 mm.
+    r.page.paper = platform::report::Paper::Letter;
     r.page.leftMm = r.page.rightMm = 7;
     r.page.orientation = platform::report::Orientation::Portrait;
     r.data = &docs;

@@ -73,9 +73,10 @@ platform::report::Document ImprimirCartaCorrecao(const CartaCorrecao &carta, con
 {
     platform::report::Report r;
     r.title = QStringLiteral("Carta de Correção");
-    r.page.paper = platform::report::Paper::A4;
+    r.page.paper = platform::report::Paper::Letter;
     platform::report::Band &b = r.detail();
-    b.height = platform::report::mm(270);
+    // Uma faixa só, com a altura útil da folha carta entre as margens de 10 mm.
+    b.height = platform::report::mm(259);
     const auto texto = [&b](double x, double y, double w, const QString &t, bool negrito = false,
                             Align a = Align::Left, double tamanho = 8) {
         auto &e = b.addLabel(mmRect(x, y, w, 5), t, a);

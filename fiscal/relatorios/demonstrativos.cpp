@@ -57,6 +57,7 @@ TabelaImpressa tabelaMensal(const QString &titulo, const QString &rotuloCnpj, co
 {
     TabelaImpressa t;
     t.titulo = titulo;
+    t.papel = platform::report::Paper::Letter;
     t.fonte = 9;
     t.agora = c.agora;
     t.escritorio = c.escritorio;
@@ -185,7 +186,7 @@ Result<platform::report::Document> ImprimirFichasBens(platform::db::Dataset &ben
 
     platform::report::Report r;
     r.title = QStringLiteral("Ativo Imobilizado - Fichas dos Bens");
-    r.page.paper = platform::report::Paper::A4;
+    r.page.paper = platform::report::Paper::Letter;
     r.page.leftMm = r.page.topMm = r.page.rightMm = r.page.bottomMm = 5;
     r.data = &fonte;
     r.printIfEmpty = true;
@@ -233,6 +234,7 @@ Result<platform::report::Document> ImprimirControleDepreciacao(platform::db::Dat
         &cpd::VlrDeprLegal09, &cpd::VlrDeprLegal10, &cpd::VlrDeprLegal11, &cpd::VlrDeprLegal12};
     TabelaImpressa t;
     t.titulo = QStringLiteral("Controle Depreciação/Amortização/Exaustão");
+    t.papel = platform::report::Paper::Letter;
     t.orientacao = platform::report::Orientation::Landscape;
     t.margemEsquerda = t.margemTopo = t.margemDireita = t.margemBase = 5;
     t.fonte = 6.5;
@@ -243,12 +245,17 @@ Result<platform::report::Document> ImprimirControleDepreciacao(platform::db::Dat
                    {c.razaoSocial, Align::Center},
                    {QStringLiteral("Exercício: ") + c.exercicio, Align::Center, false, SystemField::Date,
                     QStringLiteral("Data: ")}};
-    // Larguras para que cada título, em negrito, caiba inteiro: "Taxa mensal:" e o
-    // mês mais largo, "NOVEMBRO".
-    t.colunas = {{QStringLiteral("Código:"), 15}, {QStringLiteral("Descrição:"), 41}, {QStringLiteral("Início:"), 14.5},
-                 {QStringLiteral("Taxa anual:"), 15, Align::Right}, {QStringLiteral("Taxa mensal:"), 17.5, Align::Right}};
-    for (const char16_t *m : meses)
-        t.colunas.push_back({QString::fromUtf16(m).trimmed(), 15.3, Align::Right});
+    // Larguras para que cada título, em negrito, caiba inteiro ("Taxa mensal:" e os
+    // meses de oito letras, como "NOVEMBRO") e as 17 colunas caibam na carta deitada.
+    t.colunas = {{QStringLiteral("Código:"), 15},
+                 {QStringLiteral("Descrição:"), 37.3},
+                 {QStringLiteral("Início:"), 14.5},
+                 {QStringLiteral("Taxa anual:"), 15, Align::Right},
+                 {QStringLiteral("Taxa mensal:"), 17.5, Align::Right}};
+    for (const char16_t *m : meses) {
+        const QString mes = QString::fromUtf16(m).trimmed();
+        t.colunas.push_back({mes, mes.size() > 7 ? 15.3 : 13.8, Align::Right});
+    }
     auto s = percorrerDem(bens, [&] {
         QStringList l{textoDem(bens, cpd::CodigoBem), textoDem(bens, cpd::DescricaoBem),
                       dataDem(bens, cpd::DeprLegalDataInicial), taxaDem(bens, cpd::DeprLegalTaxaAnual),

@@ -113,6 +113,8 @@ template <typename F> platform::Status percorrerMapa(Table &t, F &&porLinha)
 }
 
 QString valorMapa(Currency v) { return Valor(v); }
+// A linha dos totais vai com a máscara "0.00": sem o ponto dos milhares.
+QString totalMapa(Currency v) { return platform::report::formatCurrency(v, u"0.00"); }
 
 } // namespace
 
@@ -230,6 +232,7 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
 
     TabelaImpressa tab;
     tab.titulo = QStringLiteral("Mapa Fiscal");
+    tab.papel = platform::report::Paper::Letter;
     tab.orientacao = platform::report::Orientation::Landscape;
     tab.fonte = 6.5;
     tab.agora = agora;
@@ -271,16 +274,16 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
                   QString(),
                   QString(),
                   QString(),
-                  valorMapa(soma.totalDia),
-                  valorMapa(soma.cancelamentos),
-                  valorMapa(soma.descontos),
-                  valorMapa(soma.contabil),
-                  valorMapa(soma.st),
-                  valorMapa(soma.isentas),
-                  valorMapa(soma.naoTributadas),
-                  valorMapa(soma.base),
+                  totalMapa(soma.totalDia),
+                  totalMapa(soma.cancelamentos),
+                  totalMapa(soma.descontos),
+                  totalMapa(soma.contabil),
+                  totalMapa(soma.st),
+                  totalMapa(soma.isentas),
+                  totalMapa(soma.naoTributadas),
+                  totalMapa(soma.base),
                   QString(),
-                  valorMapa(soma.icms)};
+                  totalMapa(soma.icms)};
     saida.documento = ImprimirTabela(tab);
     return saida;
 }

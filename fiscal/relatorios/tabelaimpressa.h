@@ -68,7 +68,7 @@ struct GrupoColunas {
 
 struct TabelaImpressa {
     QString titulo;  ///< o título do relatório (nome das páginas)
-    /// A folha A4 de todos os relatórios (carta só para um formulário que a peça).
+    /// A folha do relatório: A4, ou a carta (ou outra) que o relatório pedir.
     platform::report::Paper papel = platform::report::Paper::A4;
     platform::report::Orientation orientacao = platform::report::Orientation::Portrait;
     double margemEsquerda = 10, margemTopo = 10, margemDireita = 10, margemBase = 10;

@@ -100,7 +100,7 @@ TextosTermo TextosDoTermo(const EmpresaTermo &e, const PedidoTermo &p)
 
 namespace {
 
-constexpr double kLarguraTermo = 190;  // A4 menos as margens de 10 mm
+constexpr double kLarguraTermo = 190;  // a largura do texto dentro das margens de 10 mm
 constexpr double kLinhaTermo = 6;
 
 struct PaginaTermo {
@@ -142,7 +142,7 @@ platform::report::Document ImprimirTermo(const EmpresaTermo &e, const PedidoTerm
     const TextosTermo t = TextosDoTermo(e, p);
     platform::report::Report r;
     r.title = p.abertura ? QStringLiteral("Termo de Abertura") : QStringLiteral("Termo de Encerramento");
-    r.page.paper = platform::report::Paper::A4;
+    r.page.paper = platform::report::Paper::Letter;
     r.page.leftMm = r.page.topMm = r.page.rightMm = r.page.bottomMm = 10;
     r.data = nullptr;
 

@@ -61,7 +61,7 @@ struct TextosTermo {
 QString LocalEData(const QString &municipio, const QDate &data);
 TextosTermo TextosDoTermo(const EmpresaTermo &empresa, const PedidoTermo &pedido);
 
-/// A página do termo (A4, margens de 10 mm), impressa uma vez.
+/// A página do termo (carta, margens de 10 mm), impressa uma vez.
 platform::report::Document ImprimirTermo(const EmpresaTermo &empresa, const PedidoTermo &pedido);
 
 } // namespace fiscal::relatorios

@@ -253,7 +253,7 @@ Document ImpressaoGuiasCedentes(const std::vector<GuiaCedente> &guias, const QDa
         dados.append({g.campo1a, g.campo1b, g.campo1c, g.campo3, g.campo4, g.campo5, valorMoeda(g.campo6),
                       valorMoeda(g.campo11)});
     Report r;
-    r.page.paper = Paper::A4;
+    r.page.paper = Paper::Letter;
     r.title = QStringLiteral("GPS - Guia da Previdência Social");
     r.data = &dados;
     r.setNow(agora);

@@ -81,6 +81,8 @@ TEST_F(ListagemMenuTest, RelatorioComTituloSistemaETresNiveisRecuados)
     FonteDataset fonte(*m_textos);
     const platform::report::Document d = ListagemOpcoesMenu(fonte, QStringLiteral("Sistema: VornEscrita"))->run();
     ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_NEAR(d.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta retrato";
+    EXPECT_NEAR(d.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     const QStringList linhas = platform::report::pageTextLines(d.pages[0]);
     const QString texto = linhas.join(u'\n');
     EXPECT_TRUE(texto.contains(QStringLiteral("LISTAGEM DE OPÇÕES DO MENU")));

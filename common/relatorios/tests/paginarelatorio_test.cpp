@@ -1,5 +1,6 @@
-// A página comum dos relatórios: A4 retrato, "Processado por:" só com o escritório,
-// os valores com milhar e os documentos da empresa com as máscaras de cada um.
+// A página comum dos relatórios: A4 retrato, ou a folha que o relatório pedir,
+// "Processado por:" só com o escritório, os valores com milhar e os documentos da
+// empresa com as máscaras de cada um.
 #include "common/relatorios/paginarelatorio.h"
 
 #include "common/relatorios/tests/conferenciarelatorio.h"
@@ -7,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <QSet>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,34 @@ TEST(PaginaRelatorioTest, A4ComProcessadoPorSoComEscritorio)
             EXPECT_FALSE(texto.contains(QStringLiteral("Processado por"))) << texto.toStdString();
         else
             EXPECT_TRUE(texto.contains(QStringLiteral("Processado por: ESCRITORIO MODELO"))) << texto.toStdString();
+    }
+}
+
+// Sem folha pedida a página é A4, mesmo num relatório que antes estava em carta; a
+// folha pedida vale, sempre em retrato.
+TEST(PaginaRelatorioTest, FolhaPedidaPeloRelatorio)
+{
+    const struct {
+        const char *nome;
+        std::optional<platform::report::Paper> papel;
+        double larguraMm, alturaMm;
+    } casos[] = {{"sem folha pedida", std::nullopt, 210, 297},
+                 {"carta", platform::report::Paper::Letter, 215.9, 279.4},
+                 {"A4", platform::report::Paper::A4, 210, 297}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        platform::report::Report r;
+        r.page.paper = platform::report::Paper::Letter;
+        r.page.orientation = platform::report::Orientation::Landscape;
+        if (c.papel)
+            PaginaRelatorio(r, QStringLiteral("Teste"), QString(), nullptr, *c.papel);
+        else
+            PaginaRelatorio(r, QStringLiteral("Teste"), QString());
+        r.detail().height = platform::report::mm(5);
+        const platform::report::Document doc = r.run();
+        ASSERT_GT(doc.pageCount(), 0);
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(c.larguraMm), 0.5);
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(c.alturaMm), 0.5);
     }
 }
 

@@ -90,7 +90,9 @@ TEST(RelacaoControleTest, CadaEmpresaComCodigoRazaoECincoQuadros)
     const Document d = RelacaoEmpresasControle(fonte)->run();
     ASSERT_EQ(d.pageCount(), 1);
     const QStringList falhas = testes::FalhasDoRelatorio(d, QStringLiteral("controle"));
-    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // A4, nada cortado
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // nada cortado
+    EXPECT_NEAR(d.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta retrato";
+    EXPECT_NEAR(d.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     const QString texto = platform::report::exportText(d);
     for (const char *esperado : {"Relação de Empresas p/ Controle do Processamento", "Mês: ____", "Finalidade: ____",
                                  "Código", "Razão Social", "Atos", "0001", "Empresa 3 Ltda"})
@@ -105,7 +107,9 @@ TEST(RelacaoControleTest, ComCnpjTrazEnderecoCnpjInscricaoETelefone)
     const Document d = RelacaoEmpresasComCNPJ(fonte)->run();
     ASSERT_EQ(d.pageCount(), 1);
     const QStringList falhas = testes::FalhasDoRelatorio(d, QStringLiteral("controlecnpj"));
-    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // A4, nada cortado
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();  // nada cortado
+    EXPECT_NEAR(d.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta retrato";
+    EXPECT_NEAR(d.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     const QString texto = platform::report::exportText(d);
     for (const char *esperado : {"Cód.", "Razão Social/Endereço", "CNPJ/CEI/IE", "Telefone", "Empresa 2 Ltda",
                                  "Rua 2, 10 - Campinas/SP - Cep: 13.010-100", "12.345.678/0001-95", "244.123.456.789",

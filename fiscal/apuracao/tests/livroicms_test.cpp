@@ -98,7 +98,8 @@ TEST(LivroApuracaoIcms, MesFeitoAMaoComTotaisConferidos)
     // (VORN_CAPTURA=<pasta> grava o livro em PDF para ser visto).
     const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("livroicms"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
-    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 0.5) << "folha A4";
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta";
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     EXPECT_TRUE(platform::report::pageTextLines(doc.pages[0]).join(u'\n').contains(QStringLiteral("11.222.333/0001-81")));
     EXPECT_TRUE(platform::report::pageTextLines(doc.pages[0]).join(u'\n').contains(QStringLiteral("110.042.490.114")))
         << "a inscrição estadual com a máscara da UF";

@@ -47,9 +47,11 @@ TEST(PlanilhaSimplesNacional, DozeMesesSemTotais)
     auto r = RelatorioControleMensal(meses, cab, ColunasPlanilhaSimplesNacional());
     const auto doc = r->run();
     ASSERT_EQ(doc.pageCount(), 1);
-    // Em A4, nada cortado, e o CNPJ do cadastro (só os algarismos) com a máscara.
+    // Em carta retrato, nada cortado, e o CNPJ do cadastro (só os algarismos) com a máscara.
     const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QStringLiteral("planilha"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta retrato";
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     EXPECT_TRUE(comum::testes::TextoDoRelatorio(doc).contains(QStringLiteral("CNPJ: 12.345.678/0001-90")));
     const QStringList p = platform::report::pageTextLines(doc.pages[0]);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("PLANILHA DO SIMPLES NACIONAL")), 0);
@@ -107,6 +109,8 @@ TEST_F(FechamentoTeste, ListagemDosCodigosDeAcessoEmOrdemDeNome)
     ASSERT_EQ(doc.pageCount(), 1);
     const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QStringLiteral("codigosacesso"));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "folha carta retrato";
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     const QStringList p = platform::report::pageTextLines(doc.pages[0]);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("LISTAGEM DOS CÓDIGOS DE ACESSOS AO PORTAL SIMPLES NACIONAL")), 0);
     EXPECT_GE(linhaComTexto(p, QStringLiteral("Data/Hora: 10/04/2026")), 0);

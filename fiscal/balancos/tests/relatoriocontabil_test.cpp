@@ -1,6 +1,7 @@
-// A página dos relatórios contábeis: todos em A4 como os livros, "Processado por:" só
-// com o escritório cadastrado, os valores com o separador de milhar e, no razão, o
-// saldo sob "Saldo" e a letra sob "D/C".
+// A página dos relatórios contábeis: o balancete, o balanço e os razões em carta, o
+// diário e o plano de contas em A4, "Processado por:" só com o escritório
+// cadastrado, os valores com o separador de milhar e, no razão, o saldo sob "Saldo"
+// e a letra sob "D/C".
 #include "fiscal/balancos/balancete.h"
 #include "fiscal/balancos/balanco.h"
 #include "fiscal/balancos/diario.h"
@@ -12,6 +13,8 @@
 #include "platform/report/tests/layoutcheck.h"
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace fiscal::balancos::testes {
 namespace {
@@ -67,18 +70,23 @@ protected:
     PedidoRazao periodo;
 };
 
-TEST_F(PaginaContabilTest, TodosEmA4ComProcessadoPorSoComEscritorio)
+TEST_F(PaginaContabilTest, CadaUmNaSuaFolhaComProcessadoPorSoComEscritorio)
 {
     EmpresaContabil semEscritorio;
     semEscritorio.razaoSocial = QStringLiteral("ACME LTDA");
     EmpresaContabil comEscritorio = semEscritorio;
     comEscritorio.escritorio = QStringLiteral("ESCRITORIO MODELO");
     const QSizeF a4(platform::report::mm(210), platform::report::mm(297));
+    const QSizeF carta(platform::report::mm(215.9), platform::report::mm(279.4));
+    const std::map<std::string, QSizeF> folhas{{"balancete", carta}, {"balanço", carta}, {"diário", a4},
+                                               {"plano", a4},        {"razão", carta},   {"caixa", carta},
+                                               {"razão 2", carta}};
     for (const auto &[nome, doc] : relatorios(semEscritorio)) {
         SCOPED_TRACE(nome);
         ASSERT_GT(doc.pageCount(), 0);
-        EXPECT_NEAR(doc.pages.front().size.width(), a4.width(), 1);
-        EXPECT_NEAR(doc.pages.front().size.height(), a4.height(), 1);
+        ASSERT_TRUE(folhas.contains(nome));
+        EXPECT_NEAR(doc.pages.front().size.width(), folhas.at(nome).width(), 1);
+        EXPECT_NEAR(doc.pages.front().size.height(), folhas.at(nome).height(), 1);
         EXPECT_FALSE(TextoDoDocumento(doc).contains(QStringLiteral("Processado por"))) << TextoDoDocumento(doc).toStdString();
         // Nada cortado nem encostado na página mais estreita.
         const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
@@ -113,8 +121,9 @@ TEST_F(PaginaContabilTest, InscricaoEstadualComAMascaraDaUf)
     EXPECT_GT(comInscricao, 0);
 }
 
-// No razão, os cabeçalhos "Saldo" e "D/C" não se sobrepõem, e cada saldo fica sob
-// "Saldo" com a sua letra sob "D/C".
+// No razão, os cabeçalhos "Saldo" e "D/C" não se sobrepõem, e cada saldo das linhas
+// fica sob "Saldo" com a sua letra sob "D/C" (a natureza da conta, no cabeçalho da
+// conta, não é letra de saldo).
 TEST_F(PaginaContabilTest, RazaoComSaldoEDCSeparados)
 {
     EmpresaContabil empresa;
@@ -132,7 +141,8 @@ TEST_F(PaginaContabilTest, RazaoComSaldoEDCSeparados)
                 saldo = ponto;
             else if (celula.text == QStringLiteral("D/C") && !dc)
                 dc = ponto;
-            else if (saldo && dc && (celula.text == QStringLiteral("D") || celula.text == QStringLiteral("C"))) {
+            else if (saldo && dc && banda.kind == platform::report::BandKind::Detail
+                     && (celula.text == QStringLiteral("D") || celula.text == QStringLiteral("C"))) {
                 EXPECT_GE(ponto.x(), dc->x() - 0.5);
                 ++letras;
             }

@@ -259,14 +259,15 @@ TEST_F(LivroInventarioTest, OutraExecucaoComOResumoTravadoERecusada)
 }
 
 // Os três livros do estoque de uma empresa cujo cadastro guarda só os algarismos do
-// CNPJ e da inscrição: folhas A4 sem nada cortado, os documentos com as máscaras,
-// os valores com milhar e "Processado por:" só com o escritório.
-class LivrosEstoqueA4Test : public LivrosEstoqueTest {
+// CNPJ e da inscrição: folhas carta (a ficha deitada) sem nada cortado, os
+// documentos com as máscaras, os valores com milhar e "Processado por:" só com o
+// escritório.
+class LivrosEstoqueCartaTest : public LivrosEstoqueTest {
 protected:
     platform::db::Table inv{&ex.sessao}, resumo{&ex.sessao};
 };
 
-TEST_F(LivrosEstoqueA4Test, OsTresLivrosEmA4ComMascarasEProcessadoPor)
+TEST_F(LivrosEstoqueCartaTest, OsTresLivrosEmCartaComMascarasEProcessadoPor)
 {
     mov(1, QDate(2011, 3, 1), "1", 1000, 1234567.89);
     mov(1, QDate(2011, 3, 2), "2", 10);
@@ -293,6 +294,10 @@ TEST_F(LivrosEstoqueA4Test, OsTresLivrosEmA4ComMascarasEProcessadoPor)
             SCOPED_TRACE(nome);
             const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(nome));
             EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            ASSERT_GT(doc.pageCount(), 0);
+            const bool deitada = QByteArray(nome) == "ficha";
+            EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(deitada ? 279.4 : 215.9), 0.5);
+            EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(deitada ? 215.9 : 279.4), 0.5);
             const QString t = comum::testes::TextoDoRelatorio(doc);
             EXPECT_TRUE(t.contains(QStringLiteral("11.222.333/0001-81"))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();

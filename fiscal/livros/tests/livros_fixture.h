@@ -21,17 +21,16 @@
 
 namespace fiscal::livros::testes {
 
-/// Toda folha do livro é A4, sem texto cortado no meio da palavra, título colado no
-/// vizinho ou texto encostado na moldura (VORN_CAPTURA=<pasta> grava o livro em PDF
-/// para ser visto).
+/// Toda folha do livro é carta retrato, sem texto cortado no meio da palavra, título
+/// colado no vizinho ou texto encostado na moldura (VORN_CAPTURA=<pasta> grava o
+/// livro em PDF para ser visto).
 inline void capturarLivro(const platform::report::Document &doc, const char *nome)
 {
     const QStringList falhas = platform::report::checks::documentFaults(doc, QString::fromUtf8(nome));
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
-    // Na folha A4 dos escritórios.
     for (const platform::report::Page &folha : doc.pages) {
-        EXPECT_NEAR(folha.size.width(), platform::report::mm(210), 0.5) << nome;
-        EXPECT_NEAR(folha.size.height(), platform::report::mm(297), 0.5) << nome;
+        EXPECT_NEAR(folha.size.width(), platform::report::mm(215.9), 0.5) << nome;
+        EXPECT_NEAR(folha.size.height(), platform::report::mm(279.4), 0.5) << nome;
     }
 }
 

@@ -423,8 +423,8 @@ TEST_F(LivroSaidasTest, MicroempresaSemLinhaDeFaturamento)
 
 
 // Os quatro livros de uma empresa cujo cadastro guarda só os algarismos do CNPJ e da
-// inscrição: as folhas A4 sem nada cortado, os documentos com as suas máscaras, os
-// valores com milhar e "Processado por:" só com o escritório cadastrado.
+// inscrição: as folhas carta retrato sem nada cortado, os documentos com as suas
+// máscaras, os valores com milhar e "Processado por:" só com o escritório cadastrado.
 class DocumentosDosLivrosTest : public LivroEntradasTest {};
 
 TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
@@ -477,6 +477,9 @@ TEST_F(DocumentosDosLivrosTest, MascarasEProcessadoPorEmTodosOsLivros)
             SCOPED_TRACE(nome);
             const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(nome));
             EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+            ASSERT_GT(doc.pageCount(), 0);
+            EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5);
+            EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
             const QString t = comum::testes::TextoDoRelatorio(doc);
             EXPECT_TRUE(t.contains(QStringLiteral("11.222.333/0001-81"))) << t.toStdString();
             EXPECT_TRUE(t.contains(QStringLiteral("110.042.490.114"))) << t.toStdString();

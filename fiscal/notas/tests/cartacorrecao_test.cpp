@@ -86,6 +86,8 @@ TEST(CartaCorrecaoTest, PaginaImpressaComOsCamposEOsTextosFixos)
     carta.retificacoes[0] = QStringLiteral("CFOP correto: 5.102");
     const auto d = ImprimirCartaCorrecao(carta, empresaCarta());
     ASSERT_EQ(d.pageCount(), 1);
+    EXPECT_NEAR(d.pages[0].size.width(), platform::report::mm(215.9), 0.5) << "uma folha carta retrato";
+    EXPECT_NEAR(d.pages[0].size.height(), platform::report::mm(279.4), 0.5);
     const QString t = textoDaCarta(d);
     for (const char *esperado :
          {"COMERCIO TESTE LTDA", "RUA DAS FLORES, 100", "11.222.333/0001-81", "SALA 2 - CENTRO",

@@ -1,8 +1,8 @@
-// Os relatórios fiscais avulsos de uma empresa pequena, cada um em A4 e legível: nada
-// cortado (a coluna "Valor Contábil" inteira, com o maior valor e o total), os
-// valores com a máscara de cada relatório (a listagem das notas e o resumo por UF e
-// CFOP sem o ponto dos milhares, "0.00") e o CNPJ e a inscrição estadual com as suas
-// máscaras.
+// Os relatórios fiscais avulsos de uma empresa pequena, cada um na sua folha (A4 ou
+// carta) e legível: nada cortado (a coluna "Valor Contábil" inteira, com o maior
+// valor e o total), os valores com a máscara de cada relatório (a listagem das notas
+// e o resumo por UF e CFOP sem o ponto dos milhares, "0.00") e o CNPJ e a inscrição
+// estadual com as suas máscaras.
 #include "fiscal/relatorios/listagemnotas.h"
 #include "fiscal/relatorios/listagensperiodo.h"
 #include "fiscal/relatorios/termos.h"
@@ -39,7 +39,7 @@ struct CasoRelatorio {
     std::vector<const char16_t *> esperados;
 };
 
-TEST(FolhasA4Test, CadaRelatorioEmA4ComValoresEDocumentosMascarados)
+TEST(FolhasA4Test, CadaRelatorioNaSuaFolhaComValoresEDocumentosMascarados)
 {
     const std::vector<NotaListada> notas{
         {QStringLiteral("02/03"), QStringLiteral("11222333000181"), QStringLiteral("FORNECEDOR DE PRODUTOS ALIMENTICIOS"),

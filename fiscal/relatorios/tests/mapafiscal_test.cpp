@@ -135,7 +135,7 @@ TEST_F(MapaFiscalTest, ReducoesComOsTotalizadoresENotasSemRepetir)
         << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"01/03/2010 0101 000100 000180 10.000,00 11.000,00 1.000,00 50,00 20,00 930,00 100,00 80,00 "
                            u"30,00 720,00 18,00 57,00"));
-    EXPECT_TRUE(l.contains(u"Totais 2.450,25 50,00 20,00 2.380,25 100,00 180,00 80,00 2.020,25 210,00"));
+    EXPECT_TRUE(l.contains(u"Totais 2450,25 50,00 20,00 2380,25 100,00 180,00 80,00 2020,25 210,00"));  // máscara "0.00"
     EXPECT_TRUE(tudo.contains(u"Folha: 1")) << tudo.toStdString();
     // Os títulos em dois níveis: o grupo numa linha, as colunas na seguinte.
     const qsizetype grupos = l.indexOf(u"COO - Nr. do Cupom Grande Total");

@@ -217,6 +217,34 @@ TEST_F(EmpresaRetencao11, DemonstrativoDeMesSemNotasTemSoOTotal)
     EXPECT_TRUE(texto.contains(QStringLiteral("0,00")));
 }
 
+// Os impressos da retenção saem em folha carta retrato: o demonstrativo do mês e as
+// guias de cada cedente.
+TEST_F(EmpresaRetencao11, ImpressosEmFolhaCarta)
+{
+    notasDoMes();
+    auto notas = LerNotas(sessao, dados, QStringLiteral("0001"), TipoRetencao::Cedente, QStringLiteral("03/10"));
+    ASSERT_TRUE(notas.ok()) << notas.error().text().toStdString();
+    const EmpresaRetencao empresa{QStringLiteral("0001"), QStringLiteral("EMPRESA MODELO"),
+                                  QStringLiteral("12345678000199"), QStringLiteral("RUA A"), QStringLiteral("10"),
+                                  QStringLiteral("CENTRO"), QStringLiteral("CAMPINAS")};
+    const QDateTime agora(QDate(2010, 4, 5), QTime(9, 0));
+    const struct {
+        const char *nome;
+        platform::report::Document doc;
+    } casos[] = {
+        {"demonstrativo",
+         DemonstrativoRetencao(empresa, TipoRetencao::Cedente, QStringLiteral("03/10"), *notas, agora)},
+        {"guias dos cedentes",
+         ImpressaoGuiasCedentes(GuiasPorCedente(*notas, QStringLiteral("EMPRESA MODELO")), agora)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_GT(c.doc.pageCount(), 0);
+        EXPECT_NEAR(c.doc.pages[0].size.width(), platform::report::mm(215.9), 0.5);
+        EXPECT_NEAR(c.doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
+    }
+}
+
 // As guias ficam na tabela das guias até a próxima vez: a segunda gravação troca as
 // guias da primeira (não soma a elas), na ordem, com os quadros editados.
 TEST_F(EmpresaRetencao11, GuiasFicamNaTabelaDasGuiasAteAProxima)

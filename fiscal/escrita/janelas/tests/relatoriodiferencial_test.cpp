@@ -1,7 +1,7 @@
 // O relatório do diferencial de alíquotas (montado em fiscal/escrita; aqui porque as
 // fontes das páginas pedem a aplicação gráfica): título, empresa, período, uma linha
 // por documento com o valor calculado e os totais, e o agrupamento por estado; cada
-// relatório em A4 com os valores com milhar.
+// relatório em folha carta retrato com os valores com milhar.
 #include "fiscal/escrita/relatoriodiferencial.h"
 
 #include "common/relatorios/tests/conferenciarelatorio.h"
@@ -124,26 +124,26 @@ TEST(RelatorioDiferencialTest, ControleSemNotasSaiComTotaisZerados)
     EXPECT_TRUE(texto.contains(QStringLiteral("0,00")));
 }
 
-Moeda reaisA4(double v) { return Moeda::fromDouble(v); }
+Moeda reaisCarta(double v) { return Moeda::fromDouble(v); }
 
-// Cada relatório de uma empresa pequena em A4, sem nada cortado, e os valores com
-// milhar em todas as colunas (também o valor de cada documento).
-TEST(RelatorioDiferencialTest, CadaRelatorioEmA4ComValoresComMilhar)
+// Cada relatório de uma empresa pequena em folha carta retrato, sem nada cortado, e
+// os valores com milhar em todas as colunas (também o valor de cada documento).
+TEST(RelatorioDiferencialTest, CadaRelatorioEmCartaComValoresComMilhar)
 {
     const CabecalhoRelatorioEscrita cab{QStringLiteral("COMERCIO TESTE LTDA"),
                                         QStringLiteral("Período: De 01/03/2010 a 31/03/2010")};
     CalculoDiferencial calculo;
     calculo.linhas.push_back({QDate(2010, 3, 2), QStringLiteral("NF"), QStringLiteral("1"), QStringLiteral("123456"),
                               QStringLiteral("11.222.333/0001-81"), QStringLiteral("MG"), QStringLiteral("2551"),
-                              reaisA4(1234567.89), QStringLiteral("6"), reaisA4(74074.07)});
-    calculo.totalBase = reaisA4(1234567.89);
-    calculo.totalValor = reaisA4(74074.07);
+                              reaisCarta(1234567.89), QStringLiteral("6"), reaisCarta(74074.07)});
+    calculo.totalBase = reaisCarta(1234567.89);
+    calculo.totalValor = reaisCarta(74074.07);
     ControleSubstituicao st;
     st.linhas.push_back({QDate(2010, 3, 2), QStringLiteral("NF"), QStringLiteral("1"), QStringLiteral("123456"),
-                         QStringLiteral("11.222.333/0001-81"), QStringLiteral("1403"), reaisA4(1234567.89),
-                         reaisA4(15000)});
-    st.totalBase = reaisA4(1234567.89);
-    st.totalValor = reaisA4(15000);
+                         QStringLiteral("11.222.333/0001-81"), QStringLiteral("1403"), reaisCarta(1234567.89),
+                         reaisCarta(15000)});
+    st.totalBase = reaisCarta(1234567.89);
+    st.totalValor = reaisCarta(15000);
     struct Caso {
         const char *nome;
         std::function<std::unique_ptr<platform::report::Report>(platform::report::MemoryDataSource &)> montar;
@@ -168,6 +168,9 @@ TEST(RelatorioDiferencialTest, CadaRelatorioEmA4ComValoresComMilhar)
         const auto doc = c.montar(fonte)->run();
         const QStringList falhas = comum::testes::FalhasDoRelatorio(doc, QString::fromUtf8(c.nome));
         EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
+        ASSERT_GT(doc.pageCount(), 0);
+        EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5);
+        EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
         const QString texto = comum::testes::TextoDoRelatorio(doc);
         for (const char16_t *e : c.esperados)
             EXPECT_EQ(texto.count(QString::fromUtf16(e)), 2) << QString::fromUtf16(e).toStdString() << "\n"
