@@ -230,6 +230,13 @@ QLineEdit *TGPSImprimida::caixa(const QString &quadro) const
     return nullptr;
 }
 
+void TGPSImprimida::done(int resultado)
+{
+    if (!m_guias.empty())
+        guardar();
+    QDialog::done(resultado);
+}
+
 void TGPSImprimida::irPara(int indice)
 {
     if (m_guias.empty() || indice < 0 || indice >= int(m_guias.size()))

@@ -68,6 +68,9 @@ public:
     /// "12", "obs1", "obs2").
     QLineEdit *caixa(const QString &quadro) const;
     void irPara(int indice);
+    /// Fechada por "&Fechar", Esc ou o botão de fechar, a guia mostrada guarda o que
+    /// se digitou nela.
+    void done(int resultado) override;
 
 private:
     void mostrar();

@@ -5,6 +5,8 @@
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
 #include "folha/retencao/retencao11.h"
+#include "folha/guias/janelas/janelasguias.h"
+#include "platform/ui/tests/typeover.h"
 
 #include "common/cadastros/janelas/seletorempresa.h"
 #include "common/tabelas/camposfolha.h"
@@ -150,6 +152,16 @@ TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
             return false;
         }
         abertas << QString::fromLatin1(janela->metaObject()->className());
+        // A correção digitada no valor do INSS, e a janela fechada com Esc.
+        if (auto *guia = qobject_cast<janelas::TGPSImprimida *>(janela)) {
+            QLineEdit *inss = guia->caixa(QStringLiteral("6"));
+            QTest::mouseClick(inss, Qt::LeftButton);
+            QApplication::processEvents();
+            inss->selectAll();
+            typeLikeAPerson(QStringLiteral("150,00"));
+            pressLikeAPerson(Qt::Key_Escape);
+            return true;
+        }
         janela->reject();
         return true;
     });
@@ -167,6 +179,7 @@ TEST_F(LotesFolhaTest, GpsDosDomesticosAbreAEdicaoDasGuias)
     EXPECT_TRUE(guardadas->front().campo1a.startsWith(QStringLiteral("MARIA DOMESTICA")))
         << guardadas->front().campo1a.toStdString();
     EXPECT_EQ(guardadas->front().campo5, QStringLiteral("12345678901"));
+    EXPECT_EQ(guardadas->front().campo6, platform::text::Currency::fromRaw(1500000));
 }
 
 } // namespace
