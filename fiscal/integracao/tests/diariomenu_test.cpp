@@ -367,6 +367,25 @@ TEST_F(DiarioPeloMenu, LoteNovoSemCcaPropoeOUltimoHistorico)
     EXPECT_EQ(selecionado, QStringLiteral("0100"));
 }
 
+// Pelo teclado, o Tab da data de um lote novo leva ao CCA com o último CCA aceito
+// proposto e marcado, como o clique.
+TEST_F(DiarioPeloMenu, LoteNovoPropoeOUltimoCcaPeloTab)
+{
+    janelas::TLancaDiario::UltimoCCA = QStringLiteral("10");
+    QString proposto, selecionado;
+    noLoteNovo([&](janelas::TLancaDiario &l) {
+        digitar(l.Data(), data(16, 3));
+        tab(l.Data());
+        QTest::qWaitFor([&l] { return l.CCA()->hasFocus(); }, 2000);
+        QApplication::processEvents();
+        proposto = l.CCA()->text();
+        selecionado = l.CCA()->selectedText();
+        alt(&l, Qt::Key_C);
+    });
+    EXPECT_EQ(proposto, QStringLiteral("10"));
+    EXPECT_EQ(selecionado, QStringLiteral("10"));
+}
+
 // Um lote novo em que o usuário clica direto na grade das linhas, sem passar pelo CCA:
 // o lote é gravado antes, e a linha digitada fica nele (nunca numa linha sem lote).
 TEST_F(DiarioPeloMenu, LinhaDigitadaNoLoteNovoPeloCliqueFicaNoLote)
