@@ -492,6 +492,18 @@ TEST_F(DiarioPeloMenu, CodigoDeContabilizacaoPropoeOsCreditos)
         });
         alt(&diario, Qt::Key_I);
         EXPECT_TRUE(viu);
+        // O lote seguinte, pelo teclado: o Tab da data leva ao CCA com o aceito proposto.
+        QString proposto;
+        QuandoAbrir<janelas::TLancaDiario>([&](janelas::TLancaDiario &l) {
+            digitar(l.Data(), data(22, 3));
+            tecla(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), l.CCA());
+            proposto = l.CCA()->text();
+            alt(&l, Qt::Key_C);
+        });
+        reativar(&diario);
+        alt(&diario, Qt::Key_I);
+        EXPECT_EQ(proposto, QStringLiteral("0001"));
     });
     EXPECT_EQ(propostos, (std::vector<double>{300, 200}));
     const QStringList linhas = linhasGravadas().mid(2);
