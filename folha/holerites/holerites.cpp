@@ -5,6 +5,9 @@
 #include "folha/fechamento/fechamentomes.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
+#include "platform/db/deleteall.h"
+#include "platform/db/transactiongroup.h"
+#include "common/tabelas/catalogofolha.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
@@ -444,6 +447,45 @@ platform::Result<std::vector<Holerite>> MontarHolerites(platform::db::Session &s
     return opcoes.tipo == TipoHolerite::Adiantamento
                ? PreparaHollAdian(*funcionarios, *empresa, competencia, opcoes)
                : PreparaHollerith(*funcionarios, *empresa, competencia, opcoes);
+}
+
+platform::Status GuardarHolerites(platform::db::Session &sessao, const QString &pastaDados,
+                                  const std::vector<Holerite> &recibos)
+{
+    const common::tabelas::DefTabela *def = folha::tabelas::CarregarEstruturaFolha("HOLLERI.DB");
+    if (!def)
+        return platform::makeError(QStringLiteral("Estrutura da tabela dos recibos desconhecida."), QStringLiteral("HOLLERI.DB"));
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaDados);
+    t.setTableName(QStringLiteral("HOLLERI.DB"));
+    if (platform::Status s = t.open(); !s)
+        return s;
+    platform::db::TransactionGroup gravacao;
+    if (platform::Status s = gravacao.add(t.connection()); !s)
+        return s;
+    if (platform::Status s = platform::db::deleteAllRecords(t); !s)
+        return s;
+    const QString prefixo = QStringLiteral("Campo ");
+    for (const Holerite &h : recibos) {
+        if (platform::Status s = t.append(); !s)
+            return s;
+        for (const common::tabelas::DefCampo &c : def->listaCampos()) {
+            const QString nome = QString::fromUtf8(c.nome);
+            bool numero = false;
+            const int n = nome.startsWith(prefixo) ? nome.mid(prefixo.size()).toInt(&numero) : -1;
+            if (!numero || n < 0 || n >= int(h.texto.size()))
+                continue;
+            if (c.tipo == common::tabelas::TipoCampo::Moeda) {
+                if (h.valor[size_t(n)])
+                    t.field(nome).setValue(h.valor[size_t(n)]->toDouble());
+            } else if (!h.texto[size_t(n)].isEmpty()) {
+                t.field(nome).setAsString(h.texto[size_t(n)].left(c.tamanho));
+            }
+        }
+        if (platform::Status s = t.post(); !s)
+            return s;
+    }
+    return gravacao.commit();
 }
 
 } // namespace folha::holerites

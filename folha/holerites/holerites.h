@@ -153,6 +153,12 @@ platform::Result<std::vector<FuncionarioHolerite>> LerFuncionarios(platform::db:
                                                                     OrdemHolerites ordem,
                                                                     const SalarioBase &salarioBase = {});
 
+/// Os recibos da última impressão na tabela de trabalho dos recibos (HOLLERI.DB, da
+/// pasta de dados, de todas as empresas): esvaziada e preenchida com `recibos`, uma
+/// linha por recibo, cada "Campo N" com o texto ou o valor N do recibo, numa só gravação.
+platform::Status GuardarHolerites(platform::db::Session &sessao, const QString &pastaDados,
+                                  const std::vector<Holerite> &recibos);
+
 /// Lê e monta os recibos de uma empresa.
 platform::Result<std::vector<Holerite>> MontarHolerites(platform::db::Session &sessao, const OrigemHolerites &origem,
                                                        const QString &competencia, const OpcoesHolerite &opcoes,

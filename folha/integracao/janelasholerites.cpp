@@ -50,7 +50,12 @@ void ProgramaFolha::registrarJanelasHolerites()
                 holerites::SalarioBase salario;
                 if (empresa == m_dm1->CodigoEmpresa())
                     salario = holerites::SalarioBasePeloHistorico(m_dm2->Func, m_dm1->SalAltr, comp);
-                return holerites::MontarHolerites(m_sessao, {m_pastas.dados, empresa}, comp, o, ordem, salario);
+                auto recibos = holerites::MontarHolerites(m_sessao, {m_pastas.dados, empresa}, comp, o, ordem, salario);
+                // Os recibos da impressão ficam na tabela de trabalho até a próxima.
+                if (recibos)
+                    platform::logFailure(holerites::GuardarHolerites(m_sessao, m_pastas.dados, *recibos),
+                                         u"Recibos: tabela de trabalho");
+                return recibos;
             };
             c.marcarCopias = [this](const QString &tipo, const QString &periodo) {
                 m_estado.TipoRltrJpg = tipo;

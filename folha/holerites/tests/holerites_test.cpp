@@ -640,3 +640,46 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &i) { return std::string(i.param.nome); });
 
 } // namespace
+
+namespace {
+
+// Os recibos da impressão ficam na tabela de trabalho, um por linha, cada "Campo N"
+// com o texto ou o valor N; a impressão seguinte a esvazia antes.
+TEST(TabelaDosRecibos, GuardaOsRecibosDaUltimaImpressao)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    folha::testes::CriarArquivoFolha(pasta.path(), "HOLLERI.DB", QStringLiteral("HOLLERI.DB"));
+    platform::db::Session sessao;
+    folha::holerites::Holerite a, b;
+    a.texto[1] = QStringLiteral("12345678000190");
+    a.texto[10] = QStringLiteral("0001");
+    a.valor[13] = folha::holerites::Moeda::fromRaw(15000000);
+    a.texto[100] = QStringLiteral("FELIZ ANIVERSÁRIO");
+    b.texto[1] = QStringLiteral("12345678000190");
+    b.valor[104] = folha::holerites::Moeda::fromRaw(-500000);
+    const auto linhas = [&] {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(pasta.path());
+        t.setTableName(QStringLiteral("HOLLERI.DB"));
+        EXPECT_TRUE(t.open().ok());
+        QStringList l;
+        for (bool ok = t.first().ok() && !t.isEmpty(); ok && !t.eof(); ok = t.next().ok())
+            l << t.field(QStringLiteral("Campo 1")).asString() + u'|' + t.field(QStringLiteral("Campo 10")).asString()
+                     + u'|' + t.field(QStringLiteral("Campo 13")).displayText() + u'|'
+                     + t.field(QStringLiteral("Campo 100")).asString() + u'|'
+                     + t.field(QStringLiteral("Campo 104")).displayText();
+        return l;
+    };
+    ASSERT_TRUE(folha::holerites::GuardarHolerites(sessao, pasta.path(), {a, b}).ok());
+    const QStringList primeira = linhas();
+    ASSERT_EQ(primeira.size(), 2);
+    EXPECT_TRUE(primeira[0].startsWith(QStringLiteral("12345678000190|0001|"))) << primeira[0].toStdString();
+    EXPECT_TRUE(primeira[0].contains(QStringLiteral("1.500,00")) || primeira[0].contains(QStringLiteral("1500")))
+        << primeira[0].toStdString();
+    EXPECT_TRUE(primeira[0].contains(QStringLiteral("FELIZ ANIVERSÁRIO")));
+    ASSERT_TRUE(folha::holerites::GuardarHolerites(sessao, pasta.path(), {b}).ok());
+    EXPECT_EQ(linhas().size(), 1);
+}
+
+} // namespace

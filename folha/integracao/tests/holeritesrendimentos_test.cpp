@@ -129,6 +129,12 @@ TEST_F(HoleritesRendimentosMenuTest, HoleritePeloMenuVaiParaAVisualizacao)
     EXPECT_TRUE(texto.contains(QStringLiteral("ANA SOUZA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("1.500,00")));
     EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
+    // O recibo impresso ficou na tabela de trabalho dos recibos.
+    platform::db::Table trabalho(&sessao);
+    trabalho.setDatabaseName(programa->pastas().dados);
+    trabalho.setTableName(QStringLiteral("HOLLERI.DB"));
+    ASSERT_TRUE(trabalho.open().ok());
+    EXPECT_EQ(trabalho.recordCount(), 1);
 }
 
 // "Imprimir &Lote" dos recibos: a lista dupla comum dos lotes, com todas as
