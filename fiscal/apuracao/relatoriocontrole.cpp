@@ -51,7 +51,7 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
     detalhe.addField(mmRect(0, 0.5, kMes, 5), fiscal::campos::Mes);
     for (size_t i = 0; i < colunas.size(); ++i)
         detalhe.addField(mmRect(kMes + double(i) * largura, 0.5, largura, 5), colunas[i].campo,
-                         QStringLiteral("#,##0.00"), Align::Right);
+                         QStringLiteral("0.00"), Align::Right);
 
     bool haTotais = false;
     for (const auto &c : colunas)
@@ -65,7 +65,7 @@ std::unique_ptr<Report> RelatorioControleMensal(platform::report::DataSource &me
         for (size_t i = 0; i < colunas.size(); ++i)
             if (colunas[i].somar)
                 totais.addSum(mmRect(kMes + double(i) * largura, 2, largura, 5), colunas[i].campo,
-                              QStringLiteral("#,##0.00"));
+                              QStringLiteral("0.00"));
     }
     return r;
 }

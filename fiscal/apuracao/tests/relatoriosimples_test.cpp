@@ -60,10 +60,11 @@ TEST(PlanilhaSimplesNacional, DozeMesesSemTotais)
     ASSERT_GE(titulos, 0);
     for (const char *t : {"MÊS", "Anexo V", "Fat. Acum.", "Folha Acum.", "% Folha"})
         EXPECT_TRUE(p[titulos].contains(QString::fromUtf8(t))) << t;
-    const int marco = linhaComTexto(p, QStringLiteral("10.000,00"));
+    // Os valores com a máscara "0.00": sem o ponto dos milhares.
+    const int marco = linhaComTexto(p, QStringLiteral("10000,00"));
     ASSERT_GT(marco, titulos);
     EXPECT_EQ(p[marco].split(u' ', Qt::SkipEmptyParts),
-              textosPlanilha({"03", "10.000,00", "0,00", "1.234,50", "0,00", "0,00", "250.000,00", "70.000,00", "28,00"}));
+              textosPlanilha({"03", "10000,00", "0,00", "1234,50", "0,00", "0,00", "250000,00", "70000,00", "28,00"}));
     EXPECT_EQ(linhaComTexto(p, QStringLiteral("Totais:")), -1);
 }
 
