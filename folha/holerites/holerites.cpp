@@ -465,21 +465,30 @@ platform::Status GuardarHolerites(platform::db::Session &sessao, const QString &
         return s;
     if (platform::Status s = platform::db::deleteAllRecords(t); !s)
         return s;
+    // Os "Campo N" da tabela, lidos do catálogo uma vez: o nome, o N e a declaração.
+    struct CampoRecibo {
+        QString nome;
+        size_t n;
+        const common::tabelas::DefCampo *def;
+    };
+    std::vector<CampoRecibo> campos;
     const QString prefixo = QStringLiteral("Campo ");
+    for (const common::tabelas::DefCampo &c : def->listaCampos()) {
+        const QString nome = QString::fromUtf8(c.nome);
+        bool numero = false;
+        const int n = nome.startsWith(prefixo) ? nome.mid(prefixo.size()).toInt(&numero) : -1;
+        if (numero && n >= 0 && n < int(std::tuple_size_v<decltype(Holerite::texto)>))
+            campos.push_back({nome, size_t(n), &c});
+    }
     for (const Holerite &h : recibos) {
         if (platform::Status s = t.append(); !s)
             return s;
-        for (const common::tabelas::DefCampo &c : def->listaCampos()) {
-            const QString nome = QString::fromUtf8(c.nome);
-            bool numero = false;
-            const int n = nome.startsWith(prefixo) ? nome.mid(prefixo.size()).toInt(&numero) : -1;
-            if (!numero || n < 0 || n >= int(h.texto.size()))
-                continue;
-            if (c.tipo == common::tabelas::TipoCampo::Moeda) {
-                if (h.valor[size_t(n)])
-                    t.field(nome).setValue(h.valor[size_t(n)]->toDouble());
-            } else if (!h.texto[size_t(n)].isEmpty()) {
-                t.field(nome).setAsString(h.texto[size_t(n)].left(c.tamanho));
+        for (const CampoRecibo &c : campos) {
+            if (c.def->tipo == common::tabelas::TipoCampo::Moeda) {
+                if (h.valor[c.n])
+                    t.field(c.nome).setValue(h.valor[c.n]->toDouble());
+            } else if (!h.texto[c.n].isEmpty()) {
+                t.field(c.nome).setAsString(h.texto[c.n].left(c.def->tamanho));
             }
         }
         if (platform::Status s = t.post(); !s)

@@ -36,36 +36,37 @@ platform::Status GuardarNasTabelasIntermediarias(platform::db::Session &sessao, 
                                                  const std::function<QString(const QString &linha)> &tabelaDaLinha,
                                                  const QStringList &foraDaLinha)
 {
-    std::map<QString, std::unique_ptr<platform::db::Table>> abertas;
-    std::vector<platform::db::Table *> todas;
+    // Cada tabela aberta uma vez, com a sua declaração no catálogo.
+    struct Aberta {
+        std::unique_ptr<platform::db::Table> tabela;
+        const common::tabelas::DefTabela *def;
+    };
+    std::map<QString, Aberta> abertas;
+    platform::db::TransactionGroup grupo;
     for (const QString &nome : tabelas) {
+        const common::tabelas::DefTabela *def = folha::tabelas::CarregarEstruturaFolha(nome.toStdString());
+        if (!def)
+            return platform::makeError(QStringLiteral("Tabela fora do catálogo: ") + nome);
         auto t = std::make_unique<platform::db::Table>(&sessao);
         t->setDatabaseName(pastaDados);
         t->setTableName(nome);
         if (platform::Status s = t->open(); !s)
             return s;
-        todas.push_back(t.get());
-        abertas[nome.toUpper()] = std::move(t);
-    }
-    platform::db::TransactionGroup grupo;
-    for (platform::db::Table *t : todas)
         if (platform::Status s = grupo.add(t->connection()); !s)
             return s;
-    for (platform::db::Table *t : todas)
         if (platform::Status s = platform::db::deleteAllRecords(*t); !s)
             return s;
+        abertas[nome.toUpper()] = {std::move(t), def};
+    }
     for (const QString &linha : linhas) {
         const auto achou = abertas.find(tabelaDaLinha(linha).toUpper());
         if (achou == abertas.end())
             continue;
-        platform::db::Table &t = *achou->second;
-        const common::tabelas::DefTabela *def = folha::tabelas::CarregarEstruturaFolha(t.tableName().toStdString());
-        if (!def)
-            return platform::makeError(QStringLiteral("Tabela fora do catálogo: ") + t.tableName());
+        platform::db::Table &t = *achou->second.tabela;
         if (platform::Status s = t.append(); !s)
             return s;
         qsizetype posicao = 0;
-        for (const common::tabelas::DefCampo &c : def->listaCampos()) {
+        for (const common::tabelas::DefCampo &c : achou->second.def->listaCampos()) {
             const QString campo = QString::fromUtf8(c.nome);
             if (c.tipo != common::tabelas::TipoCampo::Texto
                 || foraDaLinha.contains(t.tableName() + u'.' + campo, Qt::CaseInsensitive))
