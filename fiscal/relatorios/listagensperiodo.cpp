@@ -143,26 +143,27 @@ platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao
 {
     TabelaImpressa t;
     t.titulo = QStringLiteral("Mapa para Controle de Retenção de Impostos Federais");
-    t.orientacao = platform::report::Orientation::Landscape;
-    t.fonte = 7.5;
+    // Carta em retrato: as doze colunas cabem nos 196 mm entre as margens.
+    t.papel = platform::report::Paper::Letter;
+    t.fonte = 7;
     t.agora = agora;
     t.escritorio = escritorio;
     t.cabecalho = cabecalhoPeriodo(QStringLiteral("MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS"), razaoSocial,
                                    rotuloPeriodo);
     t.cabecalho[2].prefixoSistema = QStringLiteral("Pág. ");
     // "Dados NF": espécie, série, nota, nota final e UF debaixo de um título só.
-    t.colunas = {{QStringLiteral("Dia/Mês"), 14},
-                 {QStringLiteral("Dados NF"), 16},
-                 {QString(), 12},
-                 {QString(), 24},
-                 {QString(), 24},
-                 {QString(), 9},
-                 {QStringLiteral("Valor Contábil"), 28, Align::Right},
-                 {QStringLiteral("I. Renda"), 23, Align::Right},
-                 {QStringLiteral("Contrib. Social"), 23, Align::Right},
-                 {QStringLiteral("Cofins"), 23, Align::Right},
-                 {QStringLiteral("Pis"), 23, Align::Right},
-                 {QStringLiteral("Inss"), 23, Align::Right}};
+    t.colunas = {{QStringLiteral("Dia/Mês"), 11},
+                 {QStringLiteral("Dados NF"), 14},
+                 {QString(), 7},
+                 {QString(), 16},
+                 {QString(), 16},
+                 {QString(), 6},
+                 {QStringLiteral("Valor Contábil"), 22, Align::Right},
+                 {QStringLiteral("I. Renda"), 20, Align::Right},
+                 {QStringLiteral("Contrib. Social"), 20, Align::Right},
+                 {QStringLiteral("Cofins"), 20, Align::Right},
+                 {QStringLiteral("Pis"), 20, Align::Right},
+                 {QStringLiteral("Inss"), 20, Align::Right}};
     LinhaRetencao soma;
     for (const LinhaRetencao &l : linhas) {
         t.linhas.push_back({l.diaMes, l.especie, l.serie, l.nota, l.notaA, l.uf, Valor(l.contabil), Valor(l.irrf),
@@ -175,8 +176,19 @@ platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao
         soma.inss += l.inss;
     }
     t.rotuloTotais = QStringLiteral("TOTAIS:");
-    t.totais = {QString(), QString(), QString(), QString(), QString(), QString(), Valor(soma.contabil),
-                Valor(soma.irrf), Valor(soma.csll), Valor(soma.cofins), Valor(soma.pis), Valor(soma.inss)};
+    // Os totais com a máscara "0.00", sem pontos de milhar.
+    t.totais = {QString(),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
+                QString(),
+                ValorSemMilhar(soma.contabil),
+                ValorSemMilhar(soma.irrf),
+                ValorSemMilhar(soma.csll),
+                ValorSemMilhar(soma.cofins),
+                ValorSemMilhar(soma.pis),
+                ValorSemMilhar(soma.inss)};
     return ImprimirTabela(t);
 }
 

@@ -69,7 +69,7 @@ TEST(FolhasA4Test, CadaRelatorioNaSuaFolhaComValoresEDocumentosMascarados)
          {u"1234567,89", u"1000000,00", u"180000,00"}},
         {"mapa de retenções",
          [&] { return ImprimirMapaRetencoes(retencoes, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Março"), kAgoraFolhas); },
-         {u"1.234.567,89", u"110.000,00", u"Valor Contábil"}},
+         {u"1.234.567,89", u"1234567,89", u"110000,00", u"Valor Contábil"}},
     };
     for (const CasoRelatorio &c : casos) {
         SCOPED_TRACE(c.nome);

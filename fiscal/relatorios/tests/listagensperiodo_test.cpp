@@ -190,7 +190,7 @@ TEST_F(ListagensPeriodoTest, MapaDeRetencoesComOsTotaisDasColunas)
     const QString tudo = l.join(u'\n');
     EXPECT_TRUE(l.contains(u"MAPA PARA CONTROLE DE RETENÇÃO DE IMPOSTOS FEDERAIS")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"01/03 NFS A 10 SP 1.000,00 15,00 10,00 30,00 6,50 110,00"));
-    EXPECT_TRUE(l.contains(u"TOTAIS: 3.500,50 45,00 30,00 90,00 19,50 165,06"));
+    EXPECT_TRUE(l.contains(u"TOTAIS: 3500,50 45,00 30,00 90,00 19,50 165,06"));
     EXPECT_TRUE(tudo.contains(u"Pág. 1")) << tudo.toStdString();
     EXPECT_TRUE(l.contains(u"Dia/Mês Dados NF Valor Contábil I. Renda Contrib. Social Cofins Pis Inss"))
         << tudo.toStdString();

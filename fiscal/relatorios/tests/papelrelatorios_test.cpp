@@ -88,6 +88,10 @@ TEST_F(PapelRelatoriosTest, CadaRelatorioNaSuaFolha)
                                           QStringLiteral("1"), reais(100)}};
     const std::vector<LinhaUFCFOP> cfops{
         {QStringLiteral("SP"), QStringLiteral("1102"), reais(100), reais(100), reais(18), reais(0), reais(0)}};
+    const std::vector<LinhaRetencao> retencoes{{QStringLiteral("01/03"), QStringLiteral("NFS"), QStringLiteral("A"),
+                                                QStringLiteral("123456789"), QStringLiteral("123456789"),
+                                                QStringLiteral("SP"), reais(1234567.89), reais(10), reais(30),
+                                                reais(6.5), reais(110), reais(1000)}};
     const std::vector<CasoPapel> casos{
         {"termo de abertura", [&] { return ImprimirTermo(empresa, abertura); }, kCartaCurto, kCartaLongo},
         {"termo de encerramento", [&] { return ImprimirTermo(empresa, encerramento); }, kCartaCurto, kCartaLongo},
@@ -111,6 +115,11 @@ TEST_F(PapelRelatoriosTest, CadaRelatorioNaSuaFolha)
         {"resumo por UF e CFOP",
          [&] { return ImprimirResumoUFCFOP(cfops, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Março"), agora); },
          kA4Curto, kA4Longo},
+        {"mapa de retenções",
+         [&] {
+             return ImprimirMapaRetencoes(retencoes, QStringLiteral("COMERCIO TESTE LTDA"), QStringLiteral("Março"), agora);
+         },
+         kCartaCurto, kCartaLongo},
     };
     for (const CasoPapel &c : casos) {
         SCOPED_TRACE(c.nome);
