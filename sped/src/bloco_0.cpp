@@ -37,9 +37,13 @@ EnderecoEContatos formataEnderecoEContatos(Registro &r, const char *CEP, const c
             r.texto(EMAIL, 255, "Endereço do correio eletrônico:"_cp)};
 }
 
-// Código de país informado e diferente do Brasil (1058, com ou sem zeros à esquerda).
+// Código de país da tabela e diferente do Brasil (1058, com ou sem zeros à esquerda).
+// Um código fora da tabela não faz do participante um estrangeiro: os identificadores e
+// o município continuam conferidos, e o erro do país vem depois deles.
 bool participanteDoExterior(const Campo &pais)
 {
+    if (!sped::vCOD_PAIS(pais))
+        return false;
     std::string_view codigo = pais.valor();
     codigo.remove_suffix(1);
     while (!codigo.empty() && codigo.front() == '0')

@@ -167,6 +167,9 @@ const Caso0150 Casos0150[] = {
      "-3   Código do município do domicílio fiscal : 1234567|"_cp, false},
     {"PaisForaDaTabela", "9999", "11222333000181", "", "3550308",
      "-4   Código do país do participante Inválido : 9999|"_cp, false},
+    // Um país fora da tabela não dispensa o CNPJ: o vazio é recusado antes do país.
+    {"PaisForaDaTabelaSemCnpjNemCpf", "9999", "", "", "3550308", "-1   CNPJ Inválido : |"_cp, false},
+    {"PaisForaDaTabelaSemMunicipio", "9999", "", "", "", "-3   Código do município do domicílio fiscal : |"_cp, false},
     // Participante do exterior: sem CNPJ, CPF nem município.
     {"ExteriorSemIdentificacaoNemMunicipio", "249", "", "", "", "|0150|P1|Cliente|249||||||Rua C|1||Centro|", true},
     {"ExteriorComCnpjInvalido", "249", "11222333000180", "", "", "-1   CNPJ Inválido : 11222333000180|"_cp, false},
