@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace platform::ui {
@@ -181,9 +182,11 @@ void LookupDialog::addRecordKeys(QWidget *menuOwner)
             menuOwner->addAction(action);
         connect(action, &QAction::triggered, this, [this, i] { moveTo(static_cast<RecordKey>(i)); });
     }
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        passHomeEndToWindow(box);
 }
 
-void LookupDialog::recordKeysInField(QWidget *field) { field->installEventFilter(new HomeEndToWindow(field)); }
+void passHomeEndToWindow(QWidget *field) { field->installEventFilter(new HomeEndToWindow(field)); }
 
 bool LookupDialog::hasRecords() const { return m_dataset && m_dataset->isActive() && !m_dataset->isEmpty(); }
 

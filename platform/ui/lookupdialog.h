@@ -37,6 +37,11 @@ enum class RecordKey { First, Prior, Next, Last };
 /// or empty dataset.
 Status moveRecord(db::Dataset &dataset, RecordKey key);
 
+/// Home and End typed in the line edit `field` go to the window's shortcuts (its
+/// record keys) instead of moving the field's cursor. Look-up windows do it for their
+/// search boxes (`LookupDialog::addRecordKeys`); other windows with record keys call it.
+void passHomeEndToWindow(QWidget *field);
+
 class LookupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -86,10 +91,10 @@ protected:
     /// that finds rows hands the focus to OK).
     void setEnterJob(QWidget *field, std::function<void()> job);
     /// The record keys as window shortcuts, also on the context menu of `menuOwner`.
+    /// Home and End typed in the window's search boxes (every line edit it has by
+    /// then) move the records too, as the windows' legends say, instead of the box's
+    /// cursor; Page Up and Page Down always do.
     void addRecordKeys(QWidget *menuOwner);
-    /// Home and End typed in the search field `field` move the records too, as in the
-    /// grid, instead of the field's cursor (Page Up and Page Down always do).
-    void recordKeysInField(QWidget *field);
 
     /// What OK does before closing: hand back the current record. False keeps the
     /// window open (it told the user why).

@@ -59,11 +59,9 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
             [this](const QString &t) { (void)cadastros::PesquisarEmpresa(m_empresas, m_definicao.campoRazaoSocial, t); });
     connect(m_codigo, &QLineEdit::textChanged, this,
             [this](const QString &t) { (void)cadastros::PesquisarEmpresa(m_empresas, m_definicao.campoCodigo, t); });
+    // "Home= primeiro registro ... End= último registro" também nas caixas de
+    // pesquisa, onde o seletor abre.
     addRecordKeys(grid());
-    // O rótulo diz "Home= primeiro registro ... End= último registro": também nas
-    // caixas de pesquisa, onde o seletor abre.
-    recordKeysInField(m_codigo);
-    recordKeysInField(m_razao);
 
     m_timer = new QTimer(this);
     m_timer->setTimerType(Qt::PreciseTimer);

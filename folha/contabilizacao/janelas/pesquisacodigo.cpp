@@ -2,6 +2,7 @@
 #include "folha/contabilizacao/janelas/pesquisacodigo.h"
 
 #include "platform/errors/logfailure.h"
+#include "platform/ui/lookupdialog.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -37,6 +38,8 @@ TPesquisaCodigo::TPesquisaCodigo(const QString &legenda, platform::db::Table &ta
         topo->addWidget(new QLabel(colunas[i].titulo, this));
         topo->addWidget(caixa);
         buscas.push_back(caixa);
+        // Home e End movem as linhas também daqui, como diz a legenda.
+        platform::ui::passHomeEndToWindow(caixa);
         connect(caixa, &QLineEdit::textChanged, this, [this, i](const QString &t) { buscar(static_cast<int>(i), t); });
     }
     DBGrid1->setHorizontalHeaderLabels(titulos);

@@ -21,9 +21,13 @@ namespace {
 // A window over the fixture's table that records what the frame asked of it.
 class Lookup : public LookupDialog {
 public:
-    Lookup(db::Dataset &dataset, bool doubleClick) : LookupDialog(nullptr)
+    Lookup(db::Dataset &dataset, bool doubleClick, bool searchBox = false) : LookupDialog(nullptr)
     {
         auto *layout = new QVBoxLayout(this);
+        if (searchBox) {
+            search = new QLineEdit(this);
+            layout->addWidget(search);
+        }
         setDataset(dataset, {{QStringLiteral("Codigo"), {}}, {QStringLiteral("Nome"), {}}});
         layout->addWidget(grid());
         createButtons(QStringLiteral("&Ok"), QStringLiteral("&Cancelar"));
@@ -33,6 +37,7 @@ public:
             chooseOnDoubleClick();
     }
     using LookupDialog::setEnterJob;
+    QLineEdit *search = nullptr;
     bool allow = true;
     int confirmations = 0;
     int cancellations = 0;
@@ -232,6 +237,25 @@ TEST_F(LookupDialogTest, DoubleClickChoosesOnlyWhereAsked)
         EXPECT_EQ(window.confirmations, asked ? 1 : 0);
         EXPECT_EQ(window.isVisible(), !asked);
     }
+}
+
+// The legend "Home= primeiro registro ... End= último registro" holds in the search
+// box too, where these windows open: Home and End move the rows, the other keys
+// still edit the text.
+TEST_F(LookupDialogTest, HomeAndEndInTheSearchBoxMoveTheRows)
+{
+    Lookup window(*table, false, true);
+    showActive(&window);
+    // The box comes first in the window: it has the focus when the window opens.
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return window.search->hasFocus(); }));
+    QTest::keyClicks(window.search, QStringLiteral("ab"));
+    QTest::keyClick(window.search, Qt::Key_End);
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0003"));
+    QTest::keyClick(window.search, Qt::Key_Left);
+    QTest::keyClick(window.search, Qt::Key_Home);
+    EXPECT_EQ(value("Codigo"), QStringLiteral("0001"));
+    EXPECT_EQ(window.search->cursorPosition(), 1);
+    EXPECT_EQ(window.search->text(), QStringLiteral("ab"));
 }
 
 } // namespace
