@@ -164,9 +164,9 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
         verificacoes->attach(m_codigo, [this, recusa](platform::ui::FieldExit &) { return recusa(conferirCodigo()); });
     for (QLineEdit *campo : {m_multa, m_juros})
         verificacoes->attach(campo, [this, campo, recusa](platform::ui::FieldExit &) {
-            // Federais: vazio é sem multa ou juros; no Simples o campo não fica vazio.
-            return recusa((m_tipo != TipoDarf::Simples && campo->text().trimmed().isEmpty())
-                          || conferirPercentual(campo));
+            // Um percentual vazio não se deixa (o foco fica, sem mensagem); o campo em
+            // que não se entrou sai como zero no DARF.
+            return recusa(conferirPercentual(campo));
         });
 
     connect(m_comp, &QSpinBox::valueChanged, this, &TImpostoDarf::CompChange);

@@ -173,6 +173,38 @@ TEST_F(JanelasGuiasTeste, SairDaMultaComPontoVoltaOFocoAoCampo)
     EXPECT_EQ(dialogos.texts().size(), 1);
 }
 
+// Nos DARFs federais, que abrem com a multa e os juros vazios: deles não se sai pelo
+// Tab enquanto vazios (o foco fica, sem mensagem); com um número, sai.
+TEST_F(JanelasGuiasTeste, MultaEJurosVaziosNaoSeDeixam)
+{
+    for (TipoDarf tipo : {TipoDarf::IRPJ, TipoDarf::CSSL, TipoDarf::COFINS, TipoDarf::PIS}) {
+        SCOPED_TRACE(static_cast<int>(tipo));
+        TSelecaoEmpresas selecao(nullptr, QStringLiteral("DARF"), fonteEmpresas());
+        TImpostoDarf janela(nullptr, tipo, selecao, servicos());
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        for (int i = 0; i < 20 && QApplication::focusWidget() != janela.Multa(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), janela.Multa())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
+        for (QLineEdit *campo : {janela.Multa(), janela.Juros()}) {
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+            QTest::keyClicks(campo, QStringLiteral("2"));
+            QTest::keyClick(campo, Qt::Key_Tab);
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            EXPECT_NE(QApplication::focusWidget(), campo);
+        }
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    }
+}
+
 TEST_F(JanelasGuiasTeste, SelecaoDeEmpresasMoveEOrdena)
 {
     TSelecaoEmpresas selecao(nullptr, QStringLiteral("DARF PIS"), fonteEmpresas());
