@@ -304,7 +304,7 @@ Status DataSource::leave(QWidget *parent, bool byEsc)
     // its new-row events, or one put in edit and left as it was) goes without a
     // question; any other is left to the window's rule (its own post refuses what it
     // cannot store).
-    if (!ds->isChangedSinceNew())
+    if (!ds->isChangedSinceNew() && !(m_windowLeave && m_leaveJudgesUntouched && !ownEsc))
         if (Status s = ds->cancel(); !s)
             return s;
     if (ds->isEditing()) {

@@ -109,6 +109,9 @@ public:
     /// once what is typed is committed (a window whose close depends on the row's
     /// values). It must leave nothing being edited, or fail to keep the window.
     void setWindowLeave(std::function<Status()> step) { m_windowLeave = std::move(step); }
+    /// The window's step also judges a new row nobody changed, which a close otherwise
+    /// drops without a word (a window that refuses every close while a row is open).
+    void setWindowLeaveForUntouchedRows(bool judged) { m_leaveJudgesUntouched = judged; }
     /// How the window stores its row when a close stores it (the Yes of the close's
     /// question, or a close that posts): what its own save button does (the row's
     /// checks, the values it stamps, the rows stored with it), in place of a plain post.
@@ -177,6 +180,7 @@ private:
     bool m_asksBeforeDelete = true;
     BeforeAction m_before;
     std::function<Status()> m_windowLeave;
+    bool m_leaveJudgesUntouched = false;
     std::function<Status()> m_store;
     QPointer<QWidget> m_entryWindow;
 };

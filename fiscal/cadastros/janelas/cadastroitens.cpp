@@ -396,6 +396,8 @@ TAlteraCadItem::TAlteraCadItem(QWidget *parent, platform::db::Dataset &itens, pl
         platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
         return platform::ui::silentAbort();
     });
+    // Também com a linha nova ainda em branco, pelo Esc como pelo "&Fechar".
+    fonte->setWindowLeaveForUntouchedRows(true);
     corpo()->addWidget(new QLabel(itens.field(nomeCampoItem(c::ID)).asString() + QStringLiteral("  -  ")
                                       + itens.field(nomeCampoItem(c::DscrItem)).asString(),
                                   this));

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -59,6 +60,7 @@ protected:
             fornecedoresPedidos << cnpj;
             return std::nullopt;
         };
+        servicos.alteracoes = &dm2().TbItem_Alt;
         janela = new fiscal::janelas::TFrmCadItens(nullptr, dm2().Itens, *m_pesquisa, dm1().UnddMdda(),
                                                    dm1().Fornecedores(), servicos);
         janela->show();
@@ -233,6 +235,56 @@ TEST_F(CadastroItensTest, AlteracoesSpedSoComOFechar)
     QApplication::processEvents();
     EXPECT_TRUE(!log || !log->isVisible()) << "Esc fecha";
     delete log.data();
+}
+
+// Com a linha de alteração aberta, ainda em branco ou já digitada, nem Esc nem
+// "&Fechar" fecham: "Primeiramente, salve as alterações realizadas." e a linha fica.
+TEST_F(CadastroItensTest, AlteracoesSpedNaoFechaComALinhaAberta)
+{
+    auto &itens = dm2().Itens;
+    ASSERT_TRUE(itens.append());
+    itens.field(c::DscrItem).setAsString(QStringLiteral("Gasolina"));
+    itens.field(c::CNPJForn).setAsString(QStringLiteral("00.000.000/0000-00"));
+    ASSERT_TRUE(itens.post()) << itens.lastError().text().toStdString();
+    abrir();
+    QPushButton *botao = nullptr;
+    for (QPushButton *b : janela->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Alterações SPED"))
+            botao = b;
+    ASSERT_TRUE(botao);
+    const QString aviso = QStringLiteral("Primeiramente, salve as alterações realizadas.");
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<fiscal::janelas::TAlteraCadItem> log =
+            qobject_cast<fiscal::janelas::TAlteraCadItem *>(QApplication::activeModalWidget());
+        if (!log)
+            return;
+        visto = true;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(log));
+        // "&Inclui um registro" do menu Arquivo (Ctrl+Ins).
+        ASSERT_TRUE(log->acaoRegistro(Action::Insert).ok());
+        QApplication::processEvents();
+        EXPECT_EQ(dm2().TbItem_Alt.state(), platform::db::DatasetState::Insert);
+        usuario.press(Button::Ok).press(Button::Ok).press(Button::Ok);
+        const auto foco = [&log]() -> QWidget * { return log->focusWidget() ? log->focusWidget() : log.data(); };
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_TRUE(log);
+        EXPECT_TRUE(log->isVisible()) << "Esc com a linha nova em branco";
+        log->BitBtn3()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(log->isVisible()) << "\"&Fechar\" com a linha nova em branco";
+        QTest::keyClicks(foco(), QStringLiteral("GASOLINA ANTIGA"));
+        QTest::keyClick(foco(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(log->isVisible()) << "Esc com a linha digitada";
+        EXPECT_EQ(usuario.texts(), (QStringList{aviso, aviso, aviso}));
+        EXPECT_EQ(dm2().TbItem_Alt.state(), platform::db::DatasetState::Insert);
+        (void)dm2().TbItem_Alt.cancel();
+        log->BitBtn3()->click();
+    });
+    botao->click();
+    EXPECT_TRUE(visto);
 }
 
 } // namespace
