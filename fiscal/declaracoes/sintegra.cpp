@@ -1573,9 +1573,10 @@ platform::Result<ArquivoSintegra> MontarSintegra(std::shared_ptr<const DadosSint
     if (const platform::Status s = m.montar(); !s)
         return s.error();
 
-    // Registro 90: os pares tipo e total das seções gravadas, nove por linha, o
-    // último "99" com o total de linhas do arquivo; no fim de cada linha, quantas
-    // linhas de tipo 90 há.
+    // Registro 90: os pares tipo e total das seções gravadas, um por linha, o último
+    // "99" com o total de linhas do arquivo; no fim de cada linha, quantas linhas de
+    // tipo 90 há. Esse número tem uma posição só: com dez pares ou mais, eles vão
+    // nove por linha, como o leiaute publicado permite, e o número cabe.
     std::vector<std::pair<QString, qint64>> pares;
     qint64 linhas = 0;
     for (const SecaoSintegra &s : secoesSintegra(a)) {
@@ -1594,17 +1595,18 @@ platform::Result<ArquivoSintegra> MontarSintegra(std::shared_ptr<const DadosSint
     std::stable_sort(pares.begin(), pares.end(), [](const auto &a, const auto &b) {
         return std::find(kOrdem90.begin(), kOrdem90.end(), a.first) < std::find(kOrdem90.begin(), kOrdem90.end(), b.first);
     });
-    const qsizetype quantos90 = (static_cast<qsizetype>(pares.size()) + 1 + kParesPorLinha90 - 1) / kParesPorLinha90;
+    const qsizetype paresPorLinha = static_cast<qsizetype>(pares.size()) + 1 <= 9 ? 1 : kParesPorLinha90;
+    const qsizetype quantos90 = (static_cast<qsizetype>(pares.size()) + 1 + paresPorLinha - 1) / paresPorLinha;
     pares.emplace_back(QStringLiteral("99"), linhas + quantos90);
     const LayoutRegistro &l = a.r90.layout();
     const int inicioPares = l.indice(C::Tipo_a_ser_totalizado);
-    for (qsizetype i = 0; i < static_cast<qsizetype>(pares.size()); i += kParesPorLinha90) {
+    for (qsizetype i = 0; i < static_cast<qsizetype>(pares.size()); i += paresPorLinha) {
         Registro &r = a.r90.novo();
         r.definir(l.indice(C::Tipo), QStringLiteral("90"));
         r.definir(l.indice(C::CNPJ_MF), Conv(SomenteNumero(dados.empresa.cnpj), TipoConv::N, 14));
         r.definir(l.indice(C::Inscricao_Estadual), Conv(SomenteNumero(dados.empresa.inscricao), TipoConv::A, 14));
         QString trecho;
-        for (qsizetype j = i; j < std::min<qsizetype>(i + kParesPorLinha90, pares.size()); ++j) {
+        for (qsizetype j = i; j < std::min<qsizetype>(i + paresPorLinha, pares.size()); ++j) {
             const QString total = Conv(QString::number(pares[static_cast<std::size_t>(j)].second), TipoConv::N, 8);
             if (total.size() > 8)
                 return platform::makeError(QStringLiteral("Registro 90: o total de registros %1 não cabe em 8 posições.")

@@ -170,11 +170,13 @@ TEST(PostosPBTest, RegistroNoventaContaAsLinhasDoBloco)
     ASSERT_TRUE(arquivo.ok()) << arquivo.error().text().toStdString();
     const QByteArray c = arquivo->conteudo();
     EXPECT_EQ(c.count("\r\n88"), 15);
+    // Um par por linha 90: o das 15 linhas 88 e o 99, que conta também as duas linhas 90.
     const qsizetype noventa = c.indexOf("\r\n90");
     ASSERT_GE(noventa, 0);
-    const QByteArray l90 = c.mid(noventa + 2, 126);
-    EXPECT_EQ(l90.mid(30, 10), QByteArray("8800000015"));
-    EXPECT_EQ(l90.mid(40, 10), QByteArray("9900000018"));
+    EXPECT_EQ(c.mid(noventa + 2 + 30, 10), QByteArray("8800000015"));
+    const qsizetype segunda = c.indexOf("\r\n90", noventa + 2);
+    ASSERT_GE(segunda, 0);
+    EXPECT_EQ(c.mid(segunda + 2 + 30, 10), QByteArray("9900000019"));
 }
 
 } // namespace

@@ -300,6 +300,16 @@ QList<QByteArray> linhasDoArquivo(const QByteArray &conteudo)
 }
 
 // Confere os pares tipo/total dos registros 90 contra as linhas do arquivo.
+// Os pares tipo e total de cada linha 90, uma cadeia por linha ("5000000002").
+QByteArrayList paresDo90(const QByteArray &conteudo)
+{
+    QByteArrayList pares;
+    for (const QByteArray &l : linhasDoArquivo(conteudo))
+        if (l.startsWith("90"))
+            pares << l.mid(30, 95).trimmed();
+    return pares;
+}
+
 void conferirTotais90(const QByteArray &conteudo)
 {
     const QList<QByteArray> linhas = linhasDoArquivo(conteudo);
@@ -501,7 +511,9 @@ TEST_F(SintegraTest, ExercicioAte2002SoLevaOsRegistrosDoLeiauteAntigo)
     QByteArrayList tipos;
     for (const QByteArray &l : linhas)
         tipos << l.left(2);
-    EXPECT_EQ(tipos, (QByteArrayList{"10", "11", "50", "90"}));
+    // Um par por linha 90: o 50 e o 99.
+    EXPECT_EQ(tipos, (QByteArrayList{"10", "11", "50", "90", "90"}));
+    EXPECT_EQ(paresDo90(c), (QByteArrayList{"5000000001", "9900000005"}));
     EXPECT_EQ(linhas[2].mid(51, 4), QByteArray("0112"));
     conferirTotais90(c);
 }
@@ -602,8 +614,9 @@ TEST(LinhasMatoGrossoDoSulTest, CortadasNaLarguraEContadasNoNoventa)
     const auto semLinhas = MontarSintegra(d, o);
     ASSERT_TRUE(semLinhas.ok());
     const QList<QByteArray> so = linhasDoArquivo(semLinhas->conteudo());
-    ASSERT_EQ(so.size(), 3);
-    EXPECT_EQ(so[2].mid(30, 20), QByteArray("88000000009900000003"));
+    ASSERT_EQ(so.size(), 4);
+    EXPECT_EQ(paresDo90(semLinhas->conteudo()), (QByteArrayList{"8800000000", "9900000004"}));
+    EXPECT_EQ(so[3].right(1), QByteArray("2"));
 }
 
 // O CRC vai na 88EC completado com zeros à esquerda, como os campos numéricos; as
@@ -904,9 +917,9 @@ TEST(SapiMinasGeraisTest, EstoqueEntradasETransporte)
                           "0000000010000" "00000000000000" "00000000000000" "00000000000000" "00000000000000"
                           " " "N" "0000" "1800" "20100305" "1"));
     const QByteArray c = arquivo->conteudo();
-    const qsizetype noventa = c.indexOf("\r\n90");
-    ASSERT_GE(noventa, 0);
-    EXPECT_EQ(c.mid(noventa + 2 + 30, 30), QByteArray("500000000270000000018800000004"));
+    const QByteArrayList pares = paresDo90(c);
+    ASSERT_EQ(pares.size(), 4);
+    EXPECT_EQ(pares.mid(0, 3), (QByteArrayList{"5000000002", "7000000001", "8800000004"}));
 }
 
 struct CasoPedido {
