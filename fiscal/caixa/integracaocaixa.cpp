@@ -54,23 +54,10 @@ QString DescricaoPeloModelo(QString modelo, const QString &especie, const QStrin
     return modelo.left(82);
 }
 
-QString MensagemIntegracaoCaixa(const PedidoIntegracaoCaixa &p, const ResultadoIntegracaoCaixa &r)
+QString MensagemIntegracaoCaixa(const PedidoIntegracaoCaixa &p)
 {
-    QString texto;
-    if (p.desfazer) {
-        texto = QStringLiteral("Integração desfeita com sucesso.\n\nLançamentos excluídos: %1").arg(r.excluidos);
-        if (p.ecf)
-            texto += QStringLiteral("\nLinhas de ECF excluídas do livro de saídas: %1").arg(r.linhasSaidas);
-        return texto;
-    }
-    texto = QStringLiteral("Integração realizada com sucesso.\n\nDocumentos lançados: %1\nDocumentos não lançados: %2")
-                .arg(r.lancados)
-                .arg(r.ignorados);
-    if (p.ecf)
-        texto += QStringLiteral("\nReduções Z lidas: %1\nLinhas lançadas no livro de saídas: %2")
-                     .arg(r.reducoes)
-                     .arg(r.linhasSaidas);
-    return texto;
+    return p.desfazer ? QStringLiteral("Integração desfeita com sucesso.")
+                      : QStringLiteral("Integração realizada com sucesso.");
 }
 
 QString CfopDaReducao(int exercicio, const QString &cfopTotalizador, const QString &cfopPadrao)

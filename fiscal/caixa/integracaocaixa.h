@@ -94,8 +94,7 @@ Result<ResultadoIntegracaoCaixa> IntegrarLivroCaixa(const ArquivosIntegracaoCaix
                                                     const PreferenciasIntegracao &pref,
                                                     const PedidoIntegracaoCaixa &pedido);
 
-/// "Integração realizada com sucesso." ou "Integração desfeita com sucesso.", com
-/// as contagens.
-QString MensagemIntegracaoCaixa(const PedidoIntegracaoCaixa &pedido, const ResultadoIntegracaoCaixa &r);
+/// "Integração realizada com sucesso." ou "Integração desfeita com sucesso.".
+QString MensagemIntegracaoCaixa(const PedidoIntegracaoCaixa &pedido);
 
 } // namespace fiscal::caixa

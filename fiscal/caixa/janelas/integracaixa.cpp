@@ -196,7 +196,7 @@ void TIntegraCaixa::IniciarClick()
     }
     m_progresso->setValue(100);
     m_status->setText(QStringLiteral("Concluído"));
-    platform::ui::showInformation(this, caixa::MensagemIntegracaoCaixa(p, *r));
+    platform::ui::showInformation(this, caixa::MensagemIntegracaoCaixa(p));
     m_fechar->setFocus();
 }
 

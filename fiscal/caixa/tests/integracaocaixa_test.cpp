@@ -201,8 +201,7 @@ TEST_F(IntegracaoCaixaDadosTest, LivrosETitulosDoPeriodo)
     ASSERT_TRUE(r) << r.error().text().toStdString();
     EXPECT_EQ(r->lancados, 5);
     EXPECT_EQ(r->ignorados, 1);
-    EXPECT_EQ(MensagemIntegracaoCaixa(p, *r),
-              QStringLiteral("Integração realizada com sucesso.\n\nDocumentos lançados: 5\nDocumentos não lançados: 1"));
+    EXPECT_EQ(MensagemIntegracaoCaixa(p), QStringLiteral("Integração realizada com sucesso."));
     const auto l = linhasDoCaixa();
     ASSERT_EQ(l.size(), 5u);
     // Na ordem do livro: 05/03 venda, 07/03 serviço, 08/03 compra, 09/03 e 10/03 títulos.

@@ -610,7 +610,7 @@ TEST_F(PercursoContabilTest, MesDeUmEscritorioNovoSemContaCriadaAMao)
         acao(u"EncerrarContasClick")->trigger();
         EXPECT_EQ(conta, QStringLiteral("595.000-7"));
         EXPECT_EQ(usuario.texts(),
-                  QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas encerradas: 6")});
+                  QStringList{QStringLiteral("Contabilização realizada com sucesso.")});
     }
 
     // O prejuízo levado do resultado aos prejuízos acumulados, pela partida rápida.

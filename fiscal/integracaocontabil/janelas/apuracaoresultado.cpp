@@ -114,10 +114,7 @@ void TApuracaoResultadoExercicio::ButtonContabilizarClick()
         (r->campo == CampoEncerramento::Data ? m_data : m_conta)->setFocus();
         return;
     }
-    QString texto = QStringLiteral("Contabilização realizada com sucesso.");
-    texto += r->lotes == 0 ? QStringLiteral("\n\nNenhuma conta com saldo a encerrar.")
-                           : QStringLiteral("\n\nContas encerradas: %1").arg(r->lotes);
-    platform::ui::showInformation(this, texto);
+    platform::ui::showInformation(this, QStringLiteral("Contabilização realizada com sucesso."));
     m_fechar->setDefault(true);
     m_fechar->setFocus();
 }

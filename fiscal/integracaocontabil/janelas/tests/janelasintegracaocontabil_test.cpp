@@ -108,7 +108,7 @@ TEST(JanelaApuracaoResultado, PedidoComoDigitadoERecusaComFoco)
     janela.EditConta()->setText(QStringLiteral("595.000-7"));
     janela.ButtonContabilizarClick();
     EXPECT_EQ(roteiro.texts().last(),
-              QStringLiteral("Contabilização realizada com sucesso.\n\nContas encerradas: 2"));
+              QStringLiteral("Contabilização realizada com sucesso."));
 }
 
 /// Aperta `tecla` em `campo` (ou na janela) e devolve quantas calculadoras foram pedidas.
