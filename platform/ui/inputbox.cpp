@@ -58,7 +58,7 @@ std::optional<QString> inputQuery(QWidget *parent, const QString &caption, const
         return a.text;
     }
     InputDialog dialog(parent, caption, prompt, defaultText, password);
-    if (dialog.exec() != QDialog::Accepted)
+    if (execGivingFocusBack(parent, dialog) != QDialog::Accepted)
         return std::nullopt;
     return dialog.answer();
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -105,12 +106,23 @@ Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Butto
         if (b == escapeButton(buttons))
             box.setEscapeButton(pb);
     }
-    box.exec();
+    execGivingFocusBack(parent, box);
     for (const auto &[pb, b] : shown) {
         if (box.clickedButton() == pb)
             return b;
     }
     return escapeButton(buttons);
+}
+
+int execGivingFocusBack(QWidget *parent, QDialog &box)
+{
+    const QPointer<QWidget> origem = parent ? parent->window() : QApplication::activeWindow();
+    const int r = box.exec();
+    // Only when no other modal window is left above it.
+    QWidget *modal = QApplication::activeModalWidget();
+    if (origem && origem->isVisible() && (!modal || modal == origem))
+        origem->activateWindow();
+    return r;
 }
 
 void showPlain(QWidget *parent, const QString &text, const QString &caption)
