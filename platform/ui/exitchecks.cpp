@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -96,8 +98,11 @@ void ExitChecks::detach(QWidget *field)
 bool ExitChecks::check(QWidget *field, QWidget *destination)
 {
     for (Entry &e : m_entries) {
-        if (e.field == field)
-            return judge(e, destination, nullptr);
+        if (e.field == field) {
+            const bool leave = judge(e, destination, nullptr);
+            m_sendTo = nullptr;  // the caller moves on by itself
+            return leave;
+        }
     }
     return true;
 }
@@ -161,6 +166,7 @@ bool ExitChecks::judge(Entry &entry, QWidget *destination, QWidget *left)
     if (!status.ok() && !isSilentAbort(status))
         showError(m_window, status.error());
     const bool leave = status.ok() && !exit.focusKept();
+    m_sendTo = leave ? exit.focusSentTo() : nullptr;
     if (!leave && field) {
         // The entry may be gone; look it up again.
         for (Entry &e : m_entries) {
@@ -214,6 +220,11 @@ bool ExitChecks::clickWouldLeave(QWindow *window, QMouseEvent *event)
     if (!judge(*entry, destination, QApplication::focusWidget()))
         return false;
     markPassed(field);
+    // The check sends the focus elsewhere: there, once the click has put it where it
+    // was going.
+    if (QPointer<QWidget> alvo = std::exchange(m_sendTo, nullptr))
+        QMetaObject::invokeMethod(
+            this, [this, alvo] { if (alvo && alvo->isVisible()) moveFocusUnchecked(alvo); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -253,6 +264,12 @@ bool ExitChecks::tabWouldLeave(QWidget *receiver, bool forward)
     markPassed(field);
     if (!forward)
         QMetaObject::invokeMethod(this, [this] { m_backTo = nullptr; }, Qt::QueuedConnection);
+    if (QPointer<QWidget> alvo = std::exchange(m_sendTo, nullptr); alvo && alvo->isVisible()) {
+        // The check sends the focus elsewhere: the Tab goes no further.
+        m_backTo = nullptr;
+        moveFocusUnchecked(alvo);
+        return false;
+    }
     return true;
 }
 
@@ -273,7 +290,9 @@ void ExitChecks::focusLeft(QWidget *field, QWidget *left, QWidget *destination)
             // A typed value the field refused has been reported on leaving already.
             if (auto *control = dynamic_cast<FieldControl *>(f.data()); control && control->hasPendingValue())
                 return;
-            judge(*entry, d, l);
+            if (judge(*entry, d, l))
+                if (QPointer<QWidget> alvo = std::exchange(m_sendTo, nullptr); alvo && alvo->isVisible())
+                    moveFocusUnchecked(alvo);
         },
         Qt::QueuedConnection);
 }

@@ -55,10 +55,15 @@ public:
     /// ends with success.
     void keepFocus() { m_keep = true; }
     bool focusKept() const { return m_keep; }
+    /// The field, once left, sends the focus to `target` instead of `destination`:
+    /// the focus goes there straight, and no field on the way is judged.
+    void sendFocusTo(QWidget *target) { m_sendTo = target; }
+    QWidget *focusSentTo() const { return m_sendTo; }
 
 private:
     QWidget *m_field;
     QWidget *m_destination;
+    QWidget *m_sendTo = nullptr;
     bool m_keep = false;
 };
 
@@ -122,6 +127,7 @@ private:
     // Shift+Tab left a field for this control: a check's move of the focus elsewhere
     // (made for the forward order) is sent back here until the event loop runs again.
     QPointer<QWidget> m_backTo;
+    QPointer<QWidget> m_sendTo;  // where the last passed check sends the focus
     QPointer<QWidget> m_backFrom;
     bool m_closing = false;
     bool m_running = false;

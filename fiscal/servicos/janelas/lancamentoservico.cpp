@@ -333,6 +333,12 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
             seq.setAsString(QStringLiteral("1"));
         return {};
     });
+    // Do "Nº Seq." o Tab leva ao valor contábil.
+    m_verificacoes->attach(controle(nomeCampoServ(c::No_de_Ordem_do_Lancamento)), [this](platform::ui::FieldExit &saida) {
+        if (saida.destination() == controle(nomeCampoServ(c::CGCCPF)))
+            saida.sendFocusTo(controle(nomeCampoServ(c::Valor_Contabil)));
+        return Status();
+    });
     m_verificacoes->attach(controle(nomeCampoServ(c::CGCCPF)),
                            [this](platform::ui::FieldExit &saida) { return sairDoParticipante(saida); });
     m_verificacoes->attach(controle(nomeCampoServ(c::Valor_Contabil)),
@@ -345,23 +351,19 @@ TLancaServico::TLancaServico(QWidget *parent, ContextoServicos contexto) : QDial
         // "Lança como": fora da edição, ou com o anexo à vista, o foco vai ao anexo; a
         // prazo, às contas a receber (fora da ordem do Tab); à vista, as contas voltam
         // à ordem e o foco vai ao valor contábil.
-        m_verificacoes->attach(aVista, [this, aVista](platform::ui::FieldExit &) -> Status {
+        // O foco vai direto: o valor contábil no caminho não é conferido (nem zera os
+        // valores e leva à base).
+        m_verificacoes->attach(aVista, [this, aVista](platform::ui::FieldExit &saida) -> Status {
             QWidget *anexo = controle(nomeCampoServ(c::SN_CodAnexo));
-            QWidget *alvo = nullptr;
             if (!m_c.servicos->isEditing() || anexo->isVisible()) {
-                alvo = anexo;
+                saida.sendFocusTo(anexo);
             } else if (aVista->isChecked()) {
                 m_contas->setFocusPolicy(Qt::StrongFocus);
-                alvo = controle(nomeCampoServ(c::Valor_Contabil));
+                saida.sendFocusTo(controle(nomeCampoServ(c::Valor_Contabil)));
             } else {
                 m_contas->setFocusPolicy(Qt::ClickFocus);
-                alvo = m_contas;
+                saida.sendFocusTo(m_contas);
             }
-            QPointer<QWidget> destino(alvo);
-            QTimer::singleShot(0, this, [destino] {
-                if (destino && destino->isVisible())
-                    destino->setFocus(Qt::OtherFocusReason);
-            });
             return {};
         });
     }

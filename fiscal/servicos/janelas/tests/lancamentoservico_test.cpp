@@ -298,6 +298,38 @@ TEST_F(LancamentoServicoTest, ContasAReceberELivroCaixa)
 
 // A exclusão pelo navegador: com "Confirma exclusão" marcada, duas perguntas; sem
 // ela, só a da janela-modelo.
+// Do "Nº Seq." o Tab leva ao valor contábil; do "Lança como venda a vista..."
+// desmarcado, às contas a receber, sem passar pelo valor contábil, cuja saída zeraria
+// os valores vazios e levaria à base.
+TEST_F(LancamentoServicoTest, SaidasQueLevamOFocoDireto)
+{
+    auto ctx = contexto();
+    ctx.contasReceber = [](QWidget *) {};
+    auto &serv = dm2().Servicos;
+    fiscal::janelas::TServicos livro(nullptr, ctx);
+    livro.show();
+    livro.abrirLancamento(true, [&](TLancaServico &j) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        digitarESair(j, c::Dia_Mes, "05/03");
+        auto *aVista = qobject_cast<QCheckBox *>(j.controle(QString(c::Jub)));
+        ASSERT_NE(aVista, nullptr);
+        aVista->setFocus();
+        QApplication::processEvents();
+        if (aVista->isChecked())
+            QTest::keyClick(aVista, Qt::Key_Space);
+        QTest::keyClick(aVista, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), j.BttnContasReceber());
+        EXPECT_TRUE(serv.field(c::Base_de_Calculo_do_ISS).isNull()) << "o valor contábil não foi conferido no caminho";
+        digitarESair(j, c::No_de_Ordem_do_Lancamento, "2");
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), j.controle(QString(c::Valor_Contabil))) << "Nº Seq.: o valor contábil";
+        ASSERT_TRUE(serv.cancel());
+        j.BttnFechar()->click();
+    });
+}
+
 TEST_F(LancamentoServicoTest, ConfirmaExclusaoDoLivro)
 {
     auto &serv = dm2().Servicos;
