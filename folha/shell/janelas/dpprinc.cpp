@@ -13,6 +13,8 @@
 #include "platform/errors/abort.h"
 #include "platform/db/dataset.h"
 #include "platform/errors/logfailure.h"
+#include "platform/settings/folders.h"
+#include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -92,6 +94,9 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
         [this](const QString &titulo, const QString &pergunta, const QString &inicial) {
             return MostrarPergunta(*m_pergunta, titulo, pergunta, inicial);
         });
+    // A pasta dos relatórios do usuário.
+    if (const auto rltr = platform::settings::Paths::nativePath(QStringLiteral("C:\\Jub\\Vezav\\RltrUser")))
+        (void)platform::settings::makeFolder(*rltr);
     montarMenus();
     montarBarra();
     montarCentro();

@@ -70,6 +70,8 @@ protected:
 TEST_F(JanelasFolhaTest, MenusBarraEIndisponivel)
 {
     janelas::TDPPrinc principal(estado, dados, cfg, {}, {});
+    // A pasta dos relatórios do usuário nasce com a janela principal.
+    EXPECT_TRUE(QDir(raiz.filePath(QStringLiteral("C/Jub/Vezav/RltrUser"))).exists());
     QStringList topo;
     for (QAction *a : principal.menuBar()->actions())
         topo << a->text();
