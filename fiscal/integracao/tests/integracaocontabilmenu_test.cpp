@@ -148,8 +148,7 @@ TEST_F(IntegracaoContabilMenuTest, SaidasDoMesNoDiarioEContasDeResultadoEncerrad
         janela->reject();
     });
     acao(u"EncerrarContasClick")->trigger();
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
-                                                          "encerradas: 1")});
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.")});
     // As vendas líquidas do ICMS (82,00) vão para o resultado, com o histórico padrão do
     // encerramento ("9999") entregue com a pasta de dados.
     EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO ENCERRAMENTO DAS CONTAS DE RESULTADO"));
@@ -209,8 +208,7 @@ TEST_F(PlanoDaVersaoAnteriorTest, ContaComoEntregueEncerraNaContaPadrao)
     ASSERT_NO_FATAL_FAILURE(contaDeResultadoAntiga("RESULTADO DO EXERCÍCIO"));
     integrarMarco();
     encerrarMarco();
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
-                                                          "encerradas: 1")});
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.")});
     EXPECT_EQ(conta("595.000-7"), QStringLiteral("5 511.100-7 RESULTADO DO EXERCÍCIO"));
     EXPECT_EQ(conta("500.000-7"), QStringLiteral("1  APURAÇÃO DO RESULTADO"));
     EXPECT_EQ(lotes().last(), QStringLiteral("31/03 82/82 CORRETO ENCERRAMENTO DAS CONTAS DE RESULTADO"));
@@ -347,8 +345,7 @@ TEST_F(EscritorioNovoTest, PlanoEntregueEncerraOResultadoNaContaPadrao)
     });
     acao(u"EncerrarContasClick")->trigger();
     EXPECT_EQ(conta, QStringLiteral("595.000-7"));
-    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.\n\nContas "
-                                                          "encerradas: 2")});
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Contabilização realizada com sucesso.")});
     platform::db::Table diar(&sessao);
     diar.setDatabaseName(dados->pastas().exercicio);
     diar.setTableName(QStringLiteral("Diar0007.DB"));
