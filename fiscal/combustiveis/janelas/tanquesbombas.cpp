@@ -98,13 +98,17 @@ TFrmTanquesBombasBicos::TFrmTanquesBombasBicos(QWidget *parent, const TabelasEqu
         auto *caixa = new QGroupBox(QString::fromUtf8(grupos[g].titulo), this);
         auto *grade = new QGridLayout(caixa);
         int linha = 0;
+        // Cada grupo com o seu navegador; o dos tanques segue as regras do navegador da
+        // janela, que também anda pelos tanques.
+        auto *n = new platform::ui::Navigator(this);
+        n->setDataSource(fontes[g]);
         if (g > 0) {
-            auto *n = new platform::ui::Navigator(this);
-            n->setDataSource(fontes[g]);
             m_navegadores[g - 1] = n;
             fontes[g]->setBeforeAction([this, g](Action a) { return antesDaAcao(g + 1, a); });
-            grade->addWidget(n, linha++, 0, 1, 2);
+        } else {
+            m_navegadorTanques = n;
         }
+        grade->addWidget(n, linha++, 0, 1, 2);
         for (const auto &[rotulo, campo] : grupos[g].campos) {
             QWidget *w = nullptr;
             if (campo == static_cast<const char *>(c::Tipo_Medicao)) {

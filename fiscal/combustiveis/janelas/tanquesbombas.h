@@ -33,6 +33,8 @@ public:
     QWidget *controle(const QString &tabela, const QString &campo) const { return m_controles.value(tabela + u'.' + campo); }
     /// 2 bombas, 3 lacres, 4 bicos (1 é o navegador herdado, dos tanques).
     platform::ui::Navigator *navegador(int n) const { return m_navegadores[n - 2]; }
+    /// O navegador do grupo dos tanques.
+    platform::ui::Navigator *navegadorTanques() const { return m_navegadorTanques; }
 
     /// F2 no item do bico.
     void PesquisaItemBico();
@@ -47,6 +49,7 @@ private:
     TabelasEquipamentos m_tabelas;
     std::function<std::optional<qint64>()> m_escolherItem;
     platform::ui::Navigator *m_navegadores[3] = {};
+    platform::ui::Navigator *m_navegadorTanques = nullptr;
     QHash<QString, QWidget *> m_controles;
 };
 

@@ -182,6 +182,9 @@ TEST_F(JanelasPostoTest, TanqueRepetidoSeCorrigeNaMesmaInclusao)
                                   QStringLiteral("COMERCIO TESTE LTDA"), [] { return std::optional<qint64>(); });
     janela.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    // Os quatro grupos com navegador, o dos tanques também.
+    ASSERT_NE(janela.navegadorTanques(), nullptr);
+    EXPECT_TRUE(janela.navegadorTanques()->isVisible());
     QWidget *tanque = janela.controle(QStringLiteral("tanques"), n(campos::Tanque));
     QTest::keyClick(&janela, Qt::Key_Insert, Qt::ControlModifier);
     QApplication::processEvents();
