@@ -56,8 +56,9 @@ platform::Result<Listagem> RelacaoEmpresasControle(const Table &empresas, const 
     for (Status s = t.first(); !t.eof() && !t.isEmpty(); s = t.next()) {
         if (!s)
             return s.error();
+        // Cinco quadrinhos em branco para marcar à mão os atos do mês.
         dados->append({textoRel(t, campos::Codigo), textoRel(t, campos::Razao_Social),
-                       QStringLiteral("______________________________")});
+                       QStringLiteral("[   ]  [   ]  [   ]  [   ]  [   ]")});
     }
     return verbas::MontarListagem(QStringLiteral("Relação de Empresas p/ Controle do Processamento"),
                                   QStringLiteral("Mês: _________________        Finalidade: ") + QString(40, u'_'),
@@ -99,7 +100,10 @@ platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDat
         const QString endereco = LinhaEnderecoEmpresaFolha(
             textoRel(t, campos::Endereco), textoRel(t, campos::Numero), textoRel(t, campos::Complemento),
             textoRel(t, campos::Bairro), textoRel(t, campos::Municipio), textoRel(t, campos::UF), textoRel(t, campos::Cep));
-        dados->append({textoRel(t, campos::Codigo), textoRel(t, campos::Razao_Social), textoRel(t, campos::CGC_MF),
+        // Sem CNPJ, a matrícula CEI.
+        const QString cnpj = textoRel(t, campos::CGC_MF).trimmed();
+        dados->append({textoRel(t, campos::Codigo), textoRel(t, campos::Razao_Social),
+                       cnpj.isEmpty() ? textoRel(t, campos::CEI_INSS) : cnpj,
                        textoRel(t, campos::Telefone), textoRel(t, campos::Celular),
                        textoRel(t, campos::Correio_Eletronico), endereco, textoRel(t, campos::Inscricao_Estadual)});
     }

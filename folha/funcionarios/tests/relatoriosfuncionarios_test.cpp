@@ -77,8 +77,9 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     dm1->Empresas.field(campos::CGC_MF).setAsString(QStringLiteral("12345678000199"));
     ASSERT_TRUE(dm1->Empresas.post().ok());
     novaEmpresa(QStringLiteral("0002"), QStringLiteral("Oficina Central"));
-    // Um endereço comprido sai inteiro, com o CEP.
+    // Um endereço comprido sai inteiro, com o CEP; sem CNPJ, a matrícula CEI.
     ASSERT_TRUE(dm1->Empresas.edit().ok());
+    dm1->Empresas.field(campos::CEI_INSS).setAsString(QStringLiteral("123456789012"));
     dm1->Empresas.field(campos::Endereco).setAsString(QStringLiteral("Avenida Governador Pedro de Toledo"));
     dm1->Empresas.field(campos::Numero).setAsString(QStringLiteral("1500"));
     dm1->Empresas.field(campos::Bairro).setAsString(QStringLiteral("Jardim das Paineiras"));
@@ -92,11 +93,13 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     EXPECT_TRUE(t1.contains(QStringLiteral("Relação de Empresas p/ Controle do Processamento")));
     EXPECT_TRUE(t1.contains(QStringLiteral("Oficina Central")));
     EXPECT_TRUE(t1.contains(QStringLiteral("Mês: ")));
+    EXPECT_EQ(t1.count(QStringLiteral("[   ]  [   ]  [   ]  [   ]  [   ]")), 2) << t1.toStdString();
     auto cnpj = RelacaoEmpresasCNPJ(dm1->Empresas, kAgoraRel);
     ASSERT_TRUE(cnpj.ok());
     const QString t2 = platform::report::exportText(cnpj->relatorio->run());
     EXPECT_TRUE(t2.contains(QStringLiteral("Rua A, 10 - Campinas/SP - Cep:"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("12345678000199")));
+    EXPECT_TRUE(t2.contains(QStringLiteral("123456789012"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("13092123"))) << t2.toStdString();
     // Cada relação com o seu título.
     EXPECT_TRUE(t2.contains(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)")));
