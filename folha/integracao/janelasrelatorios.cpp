@@ -149,9 +149,6 @@ void ProgramaFolha::registrarJanelasRelatorios()
     });
     m_principal->registrarJanela(QStringLiteral("TFrmMeusRelatorios"), [this](const shell::ComandoFolha &,
                                                                             const QString &) {
-        for (platform::db::Table *t : {&m_dm2->TbMenuUsr1, &m_dm2->TbMenuUsr2})
-            if (!t->isActive())
-                platform::logFailure(t->open(), u"Meus relatórios: tabelas do menu");
         comum::janelas::ContextoMeusRelatorios ctx;
         ctx.pastaRelatorios =
             platform::settings::Paths::nativePath(u"C:\\Jub\\Vezav\\RltrUser").valueOr(QString());

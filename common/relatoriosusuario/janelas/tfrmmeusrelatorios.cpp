@@ -83,6 +83,10 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
                                        ContextoMeusRelatorios contexto, QWidget *parent)
     : QDialog(parent), m_menu1(menu1), m_menu2(menu2), m_ctx(std::move(contexto))
 {
+    // As tabelas do menu do usuário abrem com a janela: fechadas, nada se incluiria.
+    for (platform::db::Table *t : {&m_menu1, &m_menu2})
+        if (!t->isActive())
+            platform::logFailure(t->open(), u"Meus relatórios: tabelas do menu");
     platform::ui::declareHooks(this, {{"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
                                       {"escolherFuncionario", bool(m_ctx.escolherFuncionario), true},
                                       {"mostrar", bool(m_ctx.mostrar)}});

@@ -194,6 +194,24 @@ protected:
     QStringList m_linhas;
 };
 
+// Com as tabelas do menu ainda fechadas (um escritório novo), a janela as abre e o
+// primeiro tipo se inclui pelo navegador.
+TEST_F(MeusRelatoriosTest, EscritorioNovoIncluiOPrimeiroTipo)
+{
+    m_menu2->close();
+    m_menu1->close();
+    comum::janelas::TFrmMeusRelatorios janela(*m_menu1, *m_menu2, m_ctx);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    EXPECT_TRUE(m_menu1->isActive());
+    EXPECT_TRUE(m_menu2->isActive());
+    ASSERT_TRUE(janela.navegadorTipos()->run(Navigator::Action::Insert).ok());
+    QApplication::processEvents();
+    EXPECT_EQ(m_menu1->state(), platform::db::DatasetState::Insert);
+    EXPECT_FALSE(janela.nomeTipo()->isReadOnly());
+    ASSERT_TRUE(m_menu1->cancel().ok());
+}
+
 TEST_F(MeusRelatoriosTest, CriaNoEditorGravaEImprimeComParametro)
 {
     platform::ui::ScriptedDialogs dialogos;
