@@ -1,5 +1,7 @@
 // A exportação do SINTEGRA de uma empresa.
 #include "fiscal/declaracoes/exportacaosintegra.h"
+
+#include "fiscal/declaracoes/tabelassintegra.h"
 #include "platform/settings/paths.h"
 
 #include <QSaveFile>
@@ -60,7 +62,14 @@ platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem,
     auto dados = LerDadosSintegra(origem, opcoes);
     if (!dados)
         return dados.error();
-    return MontarSintegra(std::make_shared<const DadosSintegra>(std::move(*dados)), opcoes);
+    auto arquivo = MontarSintegra(std::make_shared<const DadosSintegra>(std::move(*dados)), opcoes);
+    if (!arquivo)
+        return arquivo;
+    // Os registros ficam nas tabelas de preparação até a exportação seguinte. Sem elas
+    // o arquivo ainda se grava: a falha vai com os avisos.
+    if (const platform::Status s = GuardarTabelasSintegra(*origem.sessao, origem.pastaDados, *arquivo); !s)
+        arquivo->avisos << QStringLiteral("As tabelas de preparação do Sintegra não foram gravadas: ") + s.error().text();
+    return arquivo;
 }
 
 platform::Result<QByteArray> ExportarNFPaulista(const OrigemSintegra &origem, const OpcoesSintegra &opcoes)

@@ -32,7 +32,9 @@ QString MensagemErroExportacao(const platform::Error &erro);
 /// qual data falhou (1 inicial, 2 final, 0 as demais).
 platform::Result<OpcoesSintegra> ConferirPedidoSintegra(const PedidoSintegra &pedido);
 
-/// Lê e monta o arquivo (nada é gravado).
+/// Lê e monta o arquivo e guarda os seus registros nas tabelas de preparação da pasta
+/// de dados (tabelassintegra.h), que ficam com eles até a exportação seguinte; o
+/// arquivo não é gravado. Uma falha ao guardar não impede o arquivo: vai nos avisos.
 platform::Result<ArquivoSintegra> ExportarSintegra(const OrigemSintegra &origem, const OpcoesSintegra &opcoes);
 
 /// Lê e monta o arquivo da Nota Fiscal Paulista (nada é gravado).

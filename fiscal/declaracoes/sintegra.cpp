@@ -1546,6 +1546,11 @@ qint64 ArquivoSintegra::quantidadeLinhas() const
     return n;
 }
 
+bool ArquivoSintegra::cadaRegistro54(const std::function<void(std::string_view linha)> &usar) const
+{
+    return cadaLinha(*this, SecaoSintegra{"54", {}, &itens54}, usar);
+}
+
 bool UfValida(QStringView uf)
 {
     for (const QString &u : kUfs)

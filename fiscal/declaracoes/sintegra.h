@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     bool gravar(std::FILE *saida) const;
     /// Quantas linhas o arquivo tem.
     qint64 quantidadeLinhas() const;
+    /// Cada registro 54 de `itens54`, na ordem do arquivo, montado de novo como na
+    /// gravação; falso quando um não se monta.
+    bool cadaRegistro54(const std::function<void(std::string_view linha)> &usar) const;
 };
 
 /// Monta o arquivo da empresa no período. Falha quando um valor não cabe no seu

@@ -1,12 +1,7 @@
 #include "folha/sefip/tabelasintermediarias.h"
 
 #include "common/tabelas/catalogofolha.h"
-#include "platform/db/deleteall.h"
-#include "platform/db/table.h"
-#include "platform/db/transactiongroup.h"
-
-#include <map>
-#include <memory>
+#include "common/tabelas/tabelasintermediarias.h"
 
 namespace folha::sefip {
 
@@ -36,48 +31,24 @@ platform::Status GuardarNasTabelasIntermediarias(platform::db::Session &sessao, 
                                                  const std::function<QString(const QString &linha)> &tabelaDaLinha,
                                                  const QStringList &foraDaLinha)
 {
-    // Cada tabela aberta uma vez, com a sua declaração no catálogo.
-    struct Aberta {
-        std::unique_ptr<platform::db::Table> tabela;
-        const common::tabelas::DefTabela *def;
+    const auto declaracao = [](const QString &nome) {
+        return folha::tabelas::CarregarEstruturaFolha(nome.toStdString());
     };
-    std::map<QString, Aberta> abertas;
-    platform::db::TransactionGroup grupo;
-    for (const QString &nome : tabelas) {
-        const common::tabelas::DefTabela *def = folha::tabelas::CarregarEstruturaFolha(nome.toStdString());
-        if (!def)
-            return platform::makeError(QStringLiteral("Tabela fora do catálogo: ") + nome);
-        auto t = std::make_unique<platform::db::Table>(&sessao);
-        t->setDatabaseName(pastaDados);
-        t->setTableName(nome);
-        if (platform::Status s = t->open(); !s)
-            return s;
-        if (platform::Status s = grupo.add(t->connection()); !s)
-            return s;
-        if (platform::Status s = platform::db::deleteAllRecords(*t); !s)
-            return s;
-        abertas[nome.toUpper()] = {std::move(t), def};
-    }
-    for (const QString &linha : linhas) {
-        const auto achou = abertas.find(tabelaDaLinha(linha).toUpper());
-        if (achou == abertas.end())
-            continue;
-        platform::db::Table &t = *achou->second.tabela;
-        if (platform::Status s = t.append(); !s)
-            return s;
-        qsizetype posicao = 0;
-        for (const common::tabelas::DefCampo &c : achou->second.def->listaCampos()) {
-            const QString campo = QString::fromUtf8(c.nome);
-            if (c.tipo != common::tabelas::TipoCampo::Texto
-                || foraDaLinha.contains(t.tableName() + u'.' + campo, Qt::CaseInsensitive))
-                continue;  // a chave, ou um campo que o registro não leva
-            t.field(campo).setAsString(linha.mid(posicao, c.tamanho).trimmed());
-            posicao += c.tamanho;
-        }
-        if (platform::Status s = t.post(); !s)
-            return s;
-    }
-    return grupo.commit();
+    return common::tabelas::GuardarNasTabelasIntermediarias(
+        sessao, pastaDados, tabelas, declaracao,
+        [&](const common::tabelas::GuardarLinha &guardar) -> platform::Status {
+            for (const QString &linha : linhas) {
+                const QString tabela = tabelaDaLinha(linha);
+                int posicao = -1;  // nenhuma: a linha não é guardada
+                for (int i = 0; i < tabelas.size() && posicao < 0 && !tabela.isEmpty(); ++i)
+                    if (tabelas.at(i).compare(tabela, Qt::CaseInsensitive) == 0)
+                        posicao = i;
+                if (platform::Status s = guardar(posicao, linha); !s)
+                    return s;
+            }
+            return {};
+        },
+        foraDaLinha);
 }
 
 } // namespace folha::sefip

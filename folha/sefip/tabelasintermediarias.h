@@ -1,6 +1,7 @@
 // As tabelas intermediárias das exportações da folha (SEFIP e RAIS): uma tabela por
 // tipo de registro, cujos campos, depois da chave, são o leiaute do registro. Guardam
-// as linhas da última exportação até a seguinte.
+// as linhas da última exportação até a seguinte. A gravação é a de
+// common/tabelas/tabelasintermediarias.h, com o catálogo da folha.
 #pragma once
 
 #include "platform/errors/result.h"

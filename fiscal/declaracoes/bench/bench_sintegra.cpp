@@ -8,14 +8,25 @@
 // compara esse mesmo tempo, dos registros já lidos até o arquivo gravado, com o de
 // fwrite dos mesmos bytes, linha a linha, em buffer. A leitura das tabelas fica de
 // fora: os dados entram prontos na memória.
+//
+// "ms sintegra_tabelas" é guardar os registros do arquivo montado nas tabelas de
+// preparação de uma pasta de dados no disco (esvaziadas antes, como em toda
+// exportação), o menor de três tempos; "ratio sintegra_tabelas" o compara com montar
+// e gravar.
 #include "bench/tamanhobench.h"
 #include "fiscal/declaracoes/sintegra.h"
+#include "fiscal/declaracoes/tabelassintegra.h"
+#include "fiscal/tabelas/catalogo.h"
+#include "fiscal/tabelas/definicaotabela.h"
+#include "platform/db/session.h"
+#include "platform/db/tablefile.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,7 +47,7 @@ struct AmbienteBench {
     std::optional<ArquivoSintegra> arquivo;
     QByteArray conteudo;
     std::filesystem::path pasta;
-    double sMontarGravar = 0, sGravar = 0, sFwrite = 0;
+    double sMontarGravar = 0, sGravar = 0, sFwrite = 0, sTabelas = 0;
 };
 
 AmbienteBench &ambienteBench()
@@ -50,6 +61,15 @@ void prepararBench()
     AmbienteBench &a = ambienteBench();
     a.pasta = std::filesystem::temp_directory_path() / "bench_sintegra";
     std::filesystem::create_directories(a.pasta);
+    // As tabelas de preparação, vazias, como a criação das tabelas do sistema as deixa.
+    const QString pastaTabelas = QString::fromStdString(a.pasta.string());
+    for (const QString &t : fiscal::declaracoes::TabelasPreparacaoSintegra()) {
+        const auto *def = fiscal::tabelas::CarregarEstrutura(t.toStdString());
+        if (!def || !platform::db::TableFile(pastaTabelas, t).create(fiscal::tabelas::DefinicaoTabela(*def)).ok()) {
+            std::fprintf(stderr, "falhou: criar %s\n", qPrintable(t));
+            std::abort();
+        }
+    }
     DadosSintegra &d = *a.dados;
     d.empresa.codigo = QStringLiteral("0001");
     d.empresa.cnpj = QStringLiteral("12345678000190");
@@ -146,6 +166,24 @@ void BM_GravarSintegra(benchmark::State &state)
     }
 }
 
+// Os registros do arquivo montado guardados nas tabelas de preparação.
+void BM_GuardarTabelasSintegra(benchmark::State &state)
+{
+    AmbienteBench &a = ambienteBench();
+    platform::db::Session sessao;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const platform::Status s =
+            fiscal::declaracoes::GuardarTabelasSintegra(sessao, QString::fromStdString(a.pasta.string()), *a.arquivo);
+        const double segundos = segundosDesde(t0);
+        if (!s) {
+            std::fprintf(stderr, "falhou: %s\n", qPrintable(s.error().text()));
+            std::abort();
+        }
+        a.sTabelas = a.sTabelas > 0 ? std::min(a.sTabelas, segundos) : segundos;
+    }
+}
+
 // Os mesmos bytes, linha a linha (126 caracteres e CR LF), com fwrite em buffer.
 void BM_FwriteMesmosBytes(benchmark::State &state)
 {
@@ -175,6 +213,9 @@ BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Appl
 BENCHMARK(BM_MontarEGravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 BENCHMARK(BM_FwriteMesmosBytes)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 BENCHMARK(BM_GravarSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GuardarTabelasSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GuardarTabelasSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
+BENCHMARK(BM_GuardarTabelasSintegra)->Iterations(1)->Unit(benchmark::kMillisecond)->Apply(vorn::bench::UmaVezNoPequeno);
 
 } // namespace
 
@@ -188,6 +229,9 @@ int main(int argc, char **argv)
     std::printf("ms sintegra_1m %.0f\n", a.sMontarGravar * 1000);
     if (a.sFwrite > 0)
         std::printf("ratio sintegra_write %.2f\n", a.sMontarGravar / a.sFwrite);
+    std::printf("ms sintegra_tabelas %.0f\n", a.sTabelas * 1000);
+    if (a.sMontarGravar > 0)
+        std::printf("ratio sintegra_tabelas %.2f\n", a.sTabelas / a.sMontarGravar);
     std::filesystem::remove_all(a.pasta);
     return 0;
 }

@@ -328,15 +328,11 @@ bool TSintegra::ExportarClick()
         platform::ui::showError(this, MensagemErroExportacao(gravado.error()));
         return false;
     }
-    // Gravado, a barra fica cheia enquanto a mensagem diz o que foi feito e o que
-    // ficou de fora sem parar o arquivo; terminada a execução, volta a zero.
+    // Gravado, nada mais se diz; só o que ficou de fora sem parar o arquivo é
+    // mostrado, com a barra cheia. Terminada a execução, a barra volta a zero.
     ProgressBar1->setValue(100);
-    QString feito = QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
-                        .arg(arquivo->quantidadeLinhas())
-                        .arg(QDir::toNativeSeparators(*caminho));
     if (!arquivo->avisos.isEmpty())
-        feito += QStringLiteral("\r\r") + arquivo->avisos.join(u'\r');
-    platform::ui::showInformation(this, feito);
+        platform::ui::showInformation(this, arquivo->avisos.join(u'\r'));
     ProgressBar1->setValue(0);
     return true;
 }

@@ -109,6 +109,7 @@ protected:
             DadosSintegra d;
             d.empresa.codigo = QStringLiteral("0001");
             d.empresa.cnpj = QStringLiteral("12345678000190");
+            d.empresa.razaoSocial = razaoSocialArquivo;
             d.empresa.uf = o.ufArquivo;
             d.contador.crc = crc;
             return MontarSintegra(d, o);
@@ -136,6 +137,7 @@ protected:
     QMap<QString, QString> configuracao;
     std::optional<QString> ufRespondida;
     QString crc;
+    QString razaoSocialArquivo;
     OpcoesSintegra ultimas;
     int exportacoes = 0, dialogosSalvar = 0;
     bool falhar = false, cancelarSalvar = false;
@@ -155,15 +157,28 @@ TEST_F(JanelaSintegraTest, DatasDoExercicioVemDaConfiguracaoEArquivoEGravado)
     const QByteArray gravado = f.readAll();
     EXPECT_TRUE(gravado.startsWith("10"));
     EXPECT_EQ(configuracao.value(QStringLiteral("DirSintegra")), QFileInfo(pasta.path()).absoluteFilePath());
-    // O fim diz o que foi feito: quantos registros e onde o arquivo ficou; terminada a
-    // execução, a barra volta a zero.
+    // Gravado o arquivo sem nada a avisar, nenhuma mensagem; terminada a execução, a
+    // barra volta a zero.
     EXPECT_EQ(janela.ProgressBar1->value(), 0);
-    ASSERT_FALSE(dialogos.texts().isEmpty());
-    EXPECT_EQ(dialogos.texts().last(), QStringLiteral("Arquivo Sintegra gerado com %1 registros em:\r%2")
-                                           .arg(gravado.count("\r\n"))
-                                           .arg(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("Sintegra.txt")))));
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << qPrintable(dialogos.texts().join(u'|'));
     janela.close();
     EXPECT_EQ(configuracao.value(QStringLiteral("DataFinalSintegra")), QStringLiteral("31/03/2010"));
+}
+
+// O que a montagem deixou de fora sem parar o arquivo é dito depois de gravá-lo, e só
+// isso.
+TEST_F(JanelaSintegraTest, ArquivoGravadoMostraSoOsAvisos)
+{
+    configuracao[QStringLiteral("DataInicialSintegra")] = QStringLiteral("01/03/2010");
+    configuracao[QStringLiteral("DataFinalSintegra")] = QStringLiteral("31/03/2010");
+    razaoSocialArquivo = QStringLiteral("COMERCIO E INDUSTRIA DE PARAFUSOS E PORCAS PAULISTA SA");
+    TSintegra janela(nullptr, servicos());
+    janela.EditDataInicialEnter();
+    EXPECT_TRUE(janela.ExportarClick());
+    EXPECT_TRUE(QFile::exists(pasta.filePath(QStringLiteral("Sintegra.txt"))));
+    ASSERT_EQ(dialogos.texts().size(), 1) << qPrintable(dialogos.texts().join(u'|'));
+    EXPECT_TRUE(dialogos.texts()[0].startsWith(QStringLiteral("Registro 10: a razão social"))) << qPrintable(dialogos.texts()[0]);
+    EXPECT_EQ(janela.ProgressBar1->value(), 0);
 }
 
 // A empresa produtora do programa vem da configuração; o que não está gravado
@@ -293,9 +308,7 @@ TEST_F(JanelaSintegraTest, DialogoDeSalvarVoltaACadaArquivoDoLote)
             QFile f(pasta.filePath(nome));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(nome);
             EXPECT_TRUE(f.readAll().startsWith("10"));
-            ASSERT_FALSE(dialogos.texts().isEmpty());
-            EXPECT_TRUE(dialogos.texts().last().endsWith(u'\r' + QDir::toNativeSeparators(pasta.filePath(nome))))
-                << qPrintable(dialogos.texts().last());
+            EXPECT_TRUE(dialogos.texts().isEmpty()) << qPrintable(dialogos.texts().join(u'|'));
             const QList<QFileDialog *> dialogosDaJanela = janela.findChildren<QFileDialog *>();
             ASSERT_EQ(dialogosDaJanela.size(), 1);
             if (!primeiro)
