@@ -7,6 +7,7 @@
 #include "folha/cadastros/codigosgps.h"
 #include "folha/cadastros/copiaempresafiscal.h"
 #include "folha/cadastros/janelas/codigoregistro.h"
+#include "folha/cadastros/janelas/listacodigo.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "folha/shell/competencia.h"
@@ -67,7 +68,6 @@ struct DefCampo {
 
 QString T(const char16_t *s) { return QString::fromUtf16(s); }
 
-const QStringList kTipoInscricao = {QStringLiteral("1 - Cnpj"), QStringLiteral("2 - Cei"), QStringLiteral("3 - Cpf")};
 const QStringList kPorte = {QStringLiteral("0 - MEI: Micro Empreendedor Individual"), QStringLiteral("1 -  Microempresa"),
                             QStringLiteral("2 -  EPP"),
                             QStringLiteral("3 -  Empresa não classificada nos itens anteriores")};
@@ -235,35 +235,6 @@ const QStringList kCodMov = [] {
     return l;
 }();
 
-// Uma lista cujo item começa pelo código: o campo guarda só o código.
-class ComboCodigo : public platform::ui::DbComboBox {
-public:
-    using DbComboBox::DbComboBox;
-
-protected:
-    void showValue(platform::db::Field *f) override
-    {
-        const QString codigo = f && !f->isNull() ? f->asString().trimmed() : QString();
-        int achado = -1;
-        for (int i = 0; i < count() && !codigo.isEmpty(); ++i)
-            if (itemText(i).trimmed().section(QLatin1Char(' '), 0, 0) == codigo)
-                achado = i;
-        // Um campo vazio mostra a linha em branco da lista, de onde a seta desce.
-        if (achado < 0 && codigo.isEmpty() && count() > 0 && itemText(0).isEmpty())
-            achado = 0;
-        setCurrentIndex(achado);
-        if (achado < 0 && isEditable())
-            setEditText(codigo);
-    }
-    platform::Status storeValue(platform::db::Field &f) override
-    {
-        const QString codigo = currentText().trimmed().section(QLatin1Char(' '), 0, 0);
-        if (!f.setAsString(codigo))
-            return f.dataset().lastError();
-        return {};
-    }
-};
-
 // A lista de uma tabela de referência ao lado do código: mostra o nome, grava o código.
 class ComboTabela : public platform::ui::DbComboBox {
 public:
@@ -309,7 +280,7 @@ std::vector<DefCampo> camposDaPagina(int pagina)
             {u" Dados p/ Cálculo ", {}, Tipo::Grupo},
             {u"Código", cf::Codigo, Tipo::Codigo},
             {u"Razão Social", cf::Razao_Social},
-            {u"Tipo Inscrição", cf::TipodeInscricaoResp, Tipo::Lista, kTipoInscricao},
+            {u"Tipo Inscrição", cf::TipodeInscricaoResp, Tipo::Lista, ItensTipoInscricao()},
             {u"CNPJ/MF", cf::CGC_MF},
             {u"CEI/INSS", cf::CEI_INSS},
             {u"Código FPAS", cf::Codigo_FPAS},
@@ -378,13 +349,13 @@ std::vector<DefCampo> camposDaPagina(int pagina)
             {u"RAIS Proprietários", cf::RAIS_Proprietarios},
             {u"CNAE", cf::CNAE7},
             {u"Cód. da natureza jurídica", cf::Cod_da_natureza_juridica},
-            {u"CNPJ Contrib. Assoc. (F2)", cf::CNPJAssoc},
+            {u"CNPJ Contrib. Assoc.", cf::CNPJAssoc},
             {u"Vlr. Taxa Assoc.", cf::VlrAssoc, Tipo::Valor},
-            {u"CNPJ Sindical (F2)", cf::CNPJSind},
+            {u"CNPJ Sindical", cf::CNPJSind},
             {u"Vlr. Sindical", cf::VlrSind, Tipo::Valor},
-            {u"CNPJ Contrib. Assist. (F2)", cf::CNPJAssist},
+            {u"CNPJ Contrib. Assist.", cf::CNPJAssist},
             {u"Vlr. Assistencial", cf::VlrAssist, Tipo::Valor},
-            {u"CNPJ Conf. (F2)", cf::CNPJConf},
+            {u"CNPJ Conf.", cf::CNPJConf},
             {u"Vlr. Confed.", cf::VlrConf, Tipo::Valor},
             {u"Teve Atividades no ano-base", cf::AtivSindAnoBase, Tipo::SimNao},
             {u"Informação Exclusiva da empresa", cf::InformacaoExclusiva},
@@ -981,11 +952,12 @@ platform::Status TCadastraEmpresa::navegar(int acao)
                 return s;
         }
     }
+    // Nas páginas 1 a 4 o item traz a página 1 à frente antes de agir: a gravação logo
+    // de saída, os outros depois das suas conferências (a tabela vazia, a pergunta).
     Dataset &dados = *conjuntoDaPagina();
-    if (dados.isEmpty() == false || a == Navigator::Action::Insert) {
-        if (m_paginas->currentIndex() < 4 && a != Navigator::Action::Post)
-            m_paginas->setCurrentIndex(0);
-    }
+    if (m_paginas->currentIndex() < 4
+        && (a == Navigator::Action::Post || a == Navigator::Action::Insert || !dados.isEmpty()))
+        m_paginas->setCurrentIndex(0);
     switch (a) {
     case Navigator::Action::First: return dados.first();
     case Navigator::Action::Prior: return dados.bof() ? platform::Status{} : dados.prior();

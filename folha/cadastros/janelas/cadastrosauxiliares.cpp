@@ -3,6 +3,7 @@
 
 #include "common/interacao/janelas/interacaojanelas.h"
 #include "common/tabelas/camposfolha.h"
+#include "folha/cadastros/janelas/listacodigo.h"
 #include "folha/cadastros/janelas/perguntaaofechar.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/logfailure.h"
@@ -35,6 +36,16 @@ using platform::db::Dataset;
 using platform::db::DatasetState;
 
 bool aberturaComLinhas(const Dataset &d) { return d.isActive() && !d.isEmpty(); }
+
+// A atividade procurada em maiúsculas só nas letras de a a z: as acentuadas ficam como
+// foram digitadas ("técnico" procura "TéCNICO"), como a pesquisa sempre fez.
+QString maiusculasAZ(QString texto)
+{
+    for (QChar &c : texto)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return texto;
+}
 
 // Um formulário de campos ligados: rótulo e campo.
 QFormLayout *formulario(QWidget *dono, platform::ui::DataSource *fonte,
@@ -259,7 +270,7 @@ platform::Status TPesquisaCBO::Pesquisar()
         platform::ui::showInformation(this, cadastros::MensagemInformeAtividade());
         return {};
     }
-    m_atividade->setText(m_atividade->text().toUpper());
+    m_atividade->setText(maiusculasAZ(m_atividade->text()));
     const platform::Status s = cadastros::PesquisarCBO(m_consulta, m_atividade->text());
     m_atividade->setFocus();
     return s;
@@ -284,8 +295,10 @@ TForm3::TForm3(QWidget *parent, Dataset &contador) : QDialog(parent), m_contador
 {
     setWindowTitle(QStringLiteral("Vorn"));
     m_fonte = new platform::ui::DataSource(&m_contador, this);
-    // Esc e o fechamento com algo por gravar perguntam "Deseja salvar estes dados?".
-    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskSave);
+    // O Esc é o "&Cancelar": desfaz o que se digitou e fecha, sem pergunta. O botão de
+    // fechar da janela, com algo por gravar, pergunta "Deseja salvar estes dados?".
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::AskSave,
+                           platform::ui::LeaveRule::Cancel);
     auto *layout = new QVBoxLayout(this);
     auto *titulo = new QLabel(QStringLiteral("Contabilista"), this);
     QFont f = titulo->font();
@@ -308,13 +321,13 @@ TForm3::TForm3(QWidget *parent, Dataset &contador) : QDialog(parent), m_contador
                               {QStringLiteral("Telefone"), cf::Telefone},
                               {QStringLiteral("Fax"), cf::Fax}}));
     lg->addWidget(new QLabel(QStringLiteral("Exemplo de telefone: 011 3333-4444"), gerais));
-    auto *tipo = new platform::ui::DbComboBox(gerais);
-    tipo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    tipo->setToolTip(QStringLiteral("1 - Cnpj, 2 - Cei, 3 - Cpf"));
+    // O tipo de inscrição: a lista mostra "1 - Cnpj"...; o campo guarda só o código.
+    auto *tipo = new ComboCodigo(gerais);
+    tipo->addItems(ItensTipoInscricao());
+    tipo->setObjectName(cf::TipodeInscricaoResp);
     tipo->bind(m_fonte, cf::TipodeInscricaoResp);
-    auto *lt = new QHBoxLayout;
-    lt->addWidget(new QLabel(QStringLiteral("Tipo Inscr. (1 - Cnpj, 2 - Cei, 3 - Cpf)"), gerais));
-    lt->addWidget(tipo);
+    auto *lt = new QFormLayout;
+    lt->addRow(QStringLiteral("Tipo Inscr."), tipo);
     lg->addLayout(lt);
     layout->addWidget(gerais);
     auto *contabilista = new QGroupBox(QStringLiteral(" Dados do Contabilista "), this);
@@ -344,17 +357,8 @@ TForm3::TForm3(QWidget *parent, Dataset &contador) : QDialog(parent), m_contador
 
 void TForm3::reject()
 {
-    platform::logFailure(m_fonte->updateRecord(), u"Escritório: leitura dos controles ao fechar");
-    switch (PerguntarAoFechar(this, {&m_contador})) {
-    case RespostaAoFechar::Ficar:
-        return;
-    case RespostaAoFechar::Gravar:
-        platform::ui::runCommand(this, [this] { return confirmar(); });
-        return;
-    case RespostaAoFechar::Descartar:
-    case RespostaAoFechar::NadaPendente:
-        break;
-    }
+    // "&Cancelar" e o Esc desfazem o que está por gravar e fecham. O botão de fechar
+    // chega aqui depois da pergunta da saída da linha, com nada mais por gravar.
     if (m_contador.isEditing())
         platform::logFailure(m_contador.cancel(), u"Escritório: cancelamento");
     QDialog::reject();

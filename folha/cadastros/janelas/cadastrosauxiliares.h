@@ -83,7 +83,8 @@ public:
     QPushButton *BttnFechar() const { return m_fechar; }
     platform::db::Query &QuryCBO() { return m_consulta; }
 
-    /// A pesquisa do texto da caixa (em maiúsculas); caixa vazia: o aviso.
+    /// A pesquisa do texto da caixa (em maiúsculas as letras de a a z; as acentuadas
+    /// ficam como estão); caixa vazia: o aviso.
     platform::Status Pesquisar();
 
 protected:
@@ -100,7 +101,8 @@ private:
     bool m_fechada = false;
 };
 
-/// O registro do escritório (a linha de CONTADOR.DB): OK grava, Cancelar desfaz.
+/// O registro do escritório (a linha de CONTADOR.DB): OK grava, Cancelar (Esc) desfaz
+/// sem perguntar; o botão de fechar, com alterações por gravar, pergunta.
 class TForm3 : public QDialog {
     Q_OBJECT
 public:
@@ -110,7 +112,7 @@ public:
     platform::Status confirmar();
 
 public slots:
-    /// Esc, "&Cancelar" e o botão de fechar: com alterações por gravar, pergunta antes.
+    /// Esc e "&Cancelar": desfaz as alterações por gravar e fecha.
     void reject() override;
 
 private:

@@ -1,11 +1,13 @@
 // Os registros pequenos da folha como o usuário os usa: a pesquisa de CBO (texto com
-// apóstrofo e minúsculas é só um valor procurado; fechar depois de achar escreve o
+// apóstrofo e minúsculas é só um valor procurado; só as letras de a a z passam a
+// maiúsculas; fechar depois de achar escreve o
 // código na linha em edição, fechar sem pesquisar não escreve nada), os sindicatos
 // (Cancelar devolve o CNPJ vazio) e o calendário ("&Hoje" volta ao mês da abertura).
 #include "folha/cadastros/janelas/cadastrosauxiliares.h"
 
 #include "folha/cadastros/tests/tabelasfolha_fixture.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -58,6 +60,30 @@ TEST_F(RegistrosPequenosTest, PesquisaCBOEscreveOCodigoNaLinhaEmEdicao)
     }
     EXPECT_EQ(socios->field(cf::NovoCBO).asString(), QStringLiteral("999999"));
     ASSERT_TRUE(socios->cancel().ok());
+}
+
+// A caixa da pesquisa de CBO passa a maiúsculas só as letras de a a z: as acentuadas
+// ficam como foram digitadas.
+TEST_F(RegistrosPequenosTest, PesquisaCBOMaiusculasSoDeAaZ)
+{
+    const struct {
+        QString digitado, naCaixa;
+    } casos[] = {
+        {QStringLiteral("técnico"), QStringLiteral("TéCNICO")},
+        {QStringLiteral("TÉCNICO"), QStringLiteral("TÉCNICO")},
+        {QStringLiteral("eletrôn"), QStringLiteral("ELETRôN")},
+        {QStringLiteral("ação çõ"), QStringLiteral("AçãO çõ")},
+        {QStringLiteral("enfermeiro"), QStringLiteral("ENFERMEIRO")},
+    };
+    for (const auto &c : casos) {
+        TPesquisaCBO janela(nullptr, sessao, pasta.path(), [] { return nullptr; });
+        janela.show();
+        janela.EdtAtividade()->setFocus();
+        typeAtPace(janela.EdtAtividade(), c.digitado);
+        janela.BttnPesquisar()->click();
+        EXPECT_EQ(janela.EdtAtividade()->text(), c.naCaixa) << c.digitado.toStdString();
+        janela.BttnFechar()->click();
+    }
 }
 
 TEST_F(RegistrosPequenosTest, CBOFechadaSemPesquisaOuSemLinhasNaoEscreve)
@@ -125,26 +151,40 @@ TEST(CalendarioTest, HojeVoltaAoMesDaAbertura)
     EXPECT_EQ(janela.SpinAno()->value(), 2009);
 }
 
-// O escritório fechado com Esc e algo digitado pergunta: Cancelar fica, Não descarta.
-TEST_F(RegistrosPequenosTest, EscritorioComDigitacaoPerguntaAoFechar)
+// O escritório fechado com Esc e algo digitado desfaz sem perguntar; o botão de fechar
+// pergunta: Cancelar fica, Não descarta.
+TEST_F(RegistrosPequenosTest, EscritorioComDigitacaoEscDesfazEFecharPergunta)
 {
     auto contador = tabela("CONTADOR.DB");
     linha(*contador, {{cf::Razao_Social, QStringLiteral("ESCRITORIO")}});
     platform::ui::ScriptedDialogs dialogos;
+    {
+        TForm3 janela(nullptr, *contador);
+        janela.show();
+        auto *razao = qobject_cast<QLineEdit *>(janela.controle(cf::Razao_Social));
+        ASSERT_NE(razao, nullptr);
+        razao->setFocus();
+        razao->selectAll();
+        QTest::keyClicks(razao, QStringLiteral("OUTRO NOME"));
+        QTest::keyClick(razao, Qt::Key_Escape);
+        EXPECT_TRUE(dialogos.texts().isEmpty());
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_FALSE(contador->isEditing());
+        EXPECT_EQ(contador->field(cf::Razao_Social).asString(), QStringLiteral("ESCRITORIO"));
+    }
     TForm3 janela(nullptr, *contador);
     janela.show();
     auto *razao = qobject_cast<QLineEdit *>(janela.controle(cf::Razao_Social));
     ASSERT_NE(razao, nullptr);
-    ASSERT_TRUE(contador->edit().ok());
     razao->setFocus();
     razao->selectAll();
     QTest::keyClicks(razao, QStringLiteral("OUTRO NOME"));
     dialogos.press(platform::ui::Button::Cancel);
-    QTest::keyClick(razao, Qt::Key_Escape);
+    janela.close();
     EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")});
     EXPECT_TRUE(janela.isVisible());
     dialogos.press(platform::ui::Button::No);
-    QTest::keyClick(razao, Qt::Key_Escape);
+    janela.close();
     EXPECT_FALSE(janela.isVisible());
     EXPECT_FALSE(contador->isEditing());
     EXPECT_EQ(contador->field(cf::Razao_Social).asString(), QStringLiteral("ESCRITORIO"));
