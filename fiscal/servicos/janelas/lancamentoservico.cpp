@@ -600,6 +600,12 @@ Status TLancaServico::LancamentoClick()
         return st;
     if (!s.isEditing())
         return {};
+    // A data gravada é sempre a do dia/mês digitado, também quando o campo não chegou a
+    // ser deixado: sem ela, o livro do mês não veria a nota.
+    if (platform::db::Field &data = s.field(nomeCampoServ(c::Data)); data.isNull())
+        if (const QDate d = servicos::DataDoDiaMes(s.field(nomeCampoServ(c::Dia_Mes)).asString(), m_c.exercicio);
+            d.isValid())
+            data.setAsDate(d);
     const QString aliquota = s.field(nomeCampoServ(c::Aliquota_do_ISS)).asString();
     if (m_c.gravarUltimaAliquota && !aliquota.trimmed().isEmpty())
         m_c.gravarUltimaAliquota(aliquota);

@@ -330,6 +330,29 @@ TEST_F(LancamentoServicoTest, SaidasQueLevamOFocoDireto)
     });
 }
 
+// Um dia/mês que chegou ao registro sem a saída do campo (a nota vinda de outra janela,
+// um foco perdido) ainda dá a data gravada.
+TEST_F(LancamentoServicoTest, LancamentoGravaADataDoDiaMes)
+{
+    auto &serv = dm2().Servicos;
+    fiscal::janelas::TServicos livro(nullptr, contexto());
+    livro.show();
+    livro.abrirLancamento(true, [&](TLancaServico &j) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&j));
+        ASSERT_TRUE(serv.isEditing());
+        serv.field(c::Dia_Mes).setAsString(QStringLiteral("10/03"));
+        serv.field(c::Nota).setAsString(QStringLiteral("000777"));
+        serv.field(c::Valor_Contabil).setAsCurrency(Currency::fromUnits(100));
+        serv.field(c::Isento_de_ISS).setAsCurrency(Currency::fromUnits(100));
+        j.controle(QString(c::Dia_Mes))->clearFocus();
+        usuario.press(Button::Yes).press(Button::Yes).press(Button::Yes);
+        j.BttnLancamento()->click();
+        j.BttnFechar()->click();
+    });
+    ASSERT_TRUE(serv.locate(c::Nota, {QStringLiteral("000777")}).valueOr(false));
+    EXPECT_EQ(serv.field(c::Data).asDate(), QDate(2010, 3, 10));
+}
+
 TEST_F(LancamentoServicoTest, ConfirmaExclusaoDoLivro)
 {
     auto &serv = dm2().Servicos;
