@@ -161,6 +161,11 @@ void ProgramaFolha::registrarJanelasRetencao()
             auto notas = retencao::LerNotas(m_sessao, m_pastas.dados, m_dm1->CodigoEmpresa(), tipo, *comp);
             if (!notas)
                 return notas.error();
+            // A consolidação com a linha do total fica na tabela de trabalho até o
+            // comando seguinte.
+            if (Status s = retencao::GuardarConsolidacao(m_sessao, m_pastas.dados, retencao::Consolidar(*notas), false);
+                !s)
+                return s;
             platform::db::Table &e = m_dm1->Empresas;
             retencao::EmpresaRetencao empresa{m_dm1->CodigoEmpresa(),
                                               textoEmpresaRetencao(e, cf::Razao_Social),
@@ -184,6 +189,12 @@ void ProgramaFolha::registrarJanelasRetencao()
                                             retencao::TipoRetencao::Cedente, *comp);
             if (!notas)
                 return notas.error();
+            // A consolidação por cedente, com os dados da guia de cada um, fica na
+            // tabela de trabalho até o comando seguinte.
+            if (Status s = retencao::GuardarConsolidacao(m_sessao, m_pastas.dados, retencao::Consolidar(*notas, false),
+                                                         true);
+                !s)
+                return s;
             // As guias dos cedentes passam pela edição das guias e saem no formulário da GPS
             // em duas vias, sem mínimo, multa nem juros.
             std::vector<guias::GuiaGps> gps;

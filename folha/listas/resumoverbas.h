@@ -69,6 +69,16 @@ platform::Result<std::vector<LancamentoResumo>> LancamentosQuadroVerbas(platform
                                                                        const QString &codigoEmpresa,
                                                                        const std::vector<int> &tipos);
 
+/// A tabela de trabalho do quadro (CROSSTAB.DB, tabela do sistema na pasta de dados,
+/// de todas as empresas) guarda o último quadro impresso até a impressão seguinte:
+/// esvaziada e preenchida com `linhas`, na ordem, numa só gravação (ficam todas as
+/// linhas novas, ou as de antes, nunca parte delas). Cada linha leva o empregado, a
+/// empresa, as duas descrições, o valor de cada mês do período na coluna do seu mês
+/// ("Valor01" a "Valor12", zero nos meses sem valor) e o total.
+platform::Status GuardarQuadroVerbas(platform::db::Session &sessao, const QString &pastaDados,
+                                     const QString &codigoEmpresa, const QString &razaoSocial,
+                                     const std::vector<QDate> &meses, const std::vector<LinhaQuadroVerbas> &linhas);
+
 /// "RESUMO DE VERBAS POR PERÍODO" em A4 deitado, cada empregado em página nova com os
 /// seus totais no fim.
 platform::report::Document RelatorioQuadroVerbas(const QString &codigoEmpresa, const QString &razaoSocial,

@@ -5,6 +5,7 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
+#include "platform/db/deleteall.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace folha::retencao {
@@ -287,6 +289,21 @@ Document ImpressaoGuiasCedentes(const std::vector<GuiaCedente> &guias, const QDa
 namespace {
 
 const QString kTabelaGuias = QStringLiteral("GPS.DB");
+const QString kTabelaConsolidacao = QStringLiteral("HOLIMPR.DB");
+
+// Troca as linhas da tabela aberta `t` pelas que `gravarLinhas` acrescenta, numa só
+// gravação: uma parada no meio deixa as de antes.
+Status SubstituirLinhas(platform::db::Table &t, const std::function<Status()> &gravarLinhas)
+{
+    platform::db::TransactionGroup transacao;
+    if (Status s = transacao.add(t.connection()); !s)
+        return s;
+    if (Status s = platform::db::deleteAllRecords(t); !s)
+        return s;
+    if (Status s = gravarLinhas(); !s)
+        return s;
+    return transacao.commit();
+}
 
 // Os campos de texto e de valor de uma guia na tabela das guias.
 struct CampoTexto {
@@ -344,29 +361,64 @@ Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados, co
     platform::db::Table t(&sessao);
     if (Status s = AbrirTabelaGuias(t, pastaDados, true); !s)
         return s;
-    // As guias de antes saem e as novas entram juntas: uma parada no meio deixa as de antes.
-    platform::db::TransactionGroup transacao;
-    if (Status s = transacao.add(t.connection()); !s)
+    // As guias de antes saem e as novas entram juntas.
+    return SubstituirLinhas(t, [&]() -> Status {
+        const QDate hoje = QDate::currentDate();
+        for (const guias::GuiaGps &g : guias) {
+            if (Status s = t.append(); !s)
+                return s;
+            t.field(cf::Data).setAsDate(hoje);
+            for (const CampoTexto &c : kTextosGuia)
+                t.field(c.campo).setAsString(g.*c.membro);
+            for (const CampoValor &c : kValoresGuia)
+                t.field(c.campo).setValue(valorMoeda(g.*c.membro));
+            if (Status s = t.post(); !s)
+                return s;
+        }
+        return {};
+    });
+}
+
+Status GuardarConsolidacao(platform::db::Session &sessao, const QString &pastaDados,
+                           const std::vector<LinhaConsolidacao> &linhas, bool camposGuia)
+{
+    struct CampoLinha {
+        common::tabelas::NomeCampo campo;
+        QString LinhaConsolidacao::*membro;
+    };
+    static constexpr CampoLinha kTextos[] = {{cf::Campo_5, &LinhaConsolidacao::codigo},
+                                             {cf::Campo_6, &LinhaConsolidacao::razaoSocial}};
+    static constexpr CampoLinha kTextosGuia[] = {
+        {cf::Campo_11, &LinhaConsolidacao::cnpjCei},   {cf::Campo_16, &LinhaConsolidacao::codigoGps},
+        {cf::Campo_21, &LinhaConsolidacao::competencia}, {cf::Campo_51, &LinhaConsolidacao::endereco},
+        {cf::Campo_56, &LinhaConsolidacao::municipio}, {cf::Campo_57, &LinhaConsolidacao::uf}};
+    static constexpr struct {
+        common::tabelas::NomeCampo campo;
+        Moeda LinhaConsolidacao::*membro;
+    } kSomas[] = {{cf::Campo_13, &LinhaConsolidacao::bruto},
+                  {cf::Campo_23, &LinhaConsolidacao::retencao},
+                  {cf::Campo_33, &LinhaConsolidacao::liquido}};
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaDados);
+    t.setTableName(kTabelaConsolidacao);
+    if (Status s = t.open(); !s)
         return s;
-    for (Status s = t.first(); !t.isEmpty(); s = t.first()) {
-        if (!s)
-            return s;
-        if (Status apagou = t.deleteRecord(); !apagou)
-            return apagou;
-    }
-    const QDate hoje = QDate::currentDate();
-    for (const guias::GuiaGps &g : guias) {
-        if (Status s = t.append(); !s)
-            return s;
-        t.field(cf::Data).setAsDate(hoje);
-        for (const CampoTexto &c : kTextosGuia)
-            t.field(c.campo).setAsString(g.*c.membro);
-        for (const CampoValor &c : kValoresGuia)
-            t.field(c.campo).setValue(valorMoeda(g.*c.membro));
-        if (Status s = t.post(); !s)
-            return s;
-    }
-    return transacao.commit();
+    return SubstituirLinhas(t, [&]() -> Status {
+        for (const LinhaConsolidacao &l : linhas) {
+            if (Status s = t.append(); !s)
+                return s;
+            for (const CampoLinha &c : kTextos)
+                t.field(c.campo).setAsString(l.*c.membro);
+            if (camposGuia)
+                for (const CampoLinha &c : kTextosGuia)
+                    t.field(c.campo).setAsString(l.*c.membro);
+            for (const auto &c : kSomas)
+                t.field(c.campo).setValue(valorMoeda(l.*c.membro));
+            if (Status s = t.post(); !s)
+                return s;
+        }
+        return {};
+    });
 }
 
 platform::Result<std::vector<guias::GuiaGps>> LerGuiasGuardadas(platform::db::Session &sessao, const QString &pastaDados)

@@ -77,6 +77,17 @@ inline constexpr char16_t kNomeTotal[] = u"TOTAL GERAL";
 /// "9999" "TOTAL GERAL" no fim.
 std::vector<LinhaConsolidacao> Consolidar(const std::vector<NotaRetencao> &notas, bool comTotal = true);
 
+/// A tabela de trabalho da consolidação (HOLIMPR.DB, tabela do sistema na pasta de
+/// dados, de todas as empresas) guarda a última consolidação até o comando seguinte:
+/// esvaziada e preenchida com `linhas`, na ordem, numa só gravação (ficam todas as
+/// linhas novas, ou as de antes, nunca parte delas). De cada linha vão o código
+/// ("Campo 5"), o nome ("Campo 6") e as somas do bruto, da retenção e do líquido
+/// ("Campo 13", "Campo 23", "Campo 33"); com `camposGuia`, os da GPS também: CNPJ/CEI,
+/// código de pagamento, competência, endereço, município e UF ("Campo 11", "Campo 16",
+/// "Campo 21", "Campo 51", "Campo 56", "Campo 57").
+platform::Status GuardarConsolidacao(platform::db::Session &sessao, const QString &pastaDados,
+                                     const std::vector<LinhaConsolidacao> &linhas, bool camposGuia);
+
 /// O que o demonstrativo mostra da empresa.
 struct EmpresaRetencao {
     QString codigo, razaoSocial, cgc, endereco, numero, bairro, municipio;

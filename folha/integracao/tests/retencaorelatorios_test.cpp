@@ -201,6 +201,112 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
     EXPECT_EQ(gps.field(QStringLiteral("Campo 11 Valor")).asCurrency(), platform::text::Currency::fromUnits(220));
 }
 
+// As linhas da tabela de trabalho da consolidação, na ordem da gravação: código,
+// nome, bruto, retenção e líquido, e os campos da guia (CNPJ/CEI, código de
+// pagamento, competência, endereço, município, UF).
+QStringList consolidacaoGuardada(platform::db::Session &sessao, const QString &dados)
+{
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados);
+    t.setTableName(QStringLiteral("HOLIMPR.DB"));
+    if (!t.open().ok())
+        return {QStringLiteral("(tabela não abre)")};
+    QStringList linhas;
+    for (platform::Status s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
+        QStringList l;
+        for (const auto &campo : {cf::Campo_5, cf::Campo_6, cf::Campo_13, cf::Campo_23, cf::Campo_33, cf::Campo_11,
+                                  cf::Campo_16, cf::Campo_21, cf::Campo_51, cf::Campo_56, cf::Campo_57})
+            l << t.field(campo).asString();
+        linhas << l.join(u'|');
+    }
+    return linhas;
+}
+
+// Cada comando da retenção consolida as notas do mês por estabelecimento na tabela de
+// trabalho da pasta de dados, que guarda a última consolidação até o comando
+// seguinte: o demonstrativo dos cedentes com a linha do total, a GPS dos cedentes
+// com os dados da guia (os da última nota de cada um) e sem total, o demonstrativo
+// dos contratantes só com os contratantes.
+TEST_F(RetencaoRelatoriosTest, ComandosDeixamAConsolidacaoNaTabelaDeTrabalho)
+{
+    const struct {
+        int tipo;
+        const char *codigo, *nome, *cnpj, *gps, *competencia, *endereco, *municipio;
+        QDate emissao;
+        int bruto, retencao;
+    } notas[] = {
+        {2, "C001", "CEDENTE UM", "11222333000181", "2631", "03/2010", "RUA A, 10", "SAO PAULO", QDate(2010, 3, 5), 1000, 110},
+        {2, "C002", "CEDENTE DOIS", "99888777000100", "2631", "03/2010", "AV C, 30", "SANTOS", QDate(2010, 3, 10), 200, 22},
+        {2, "C001", "CEDENTE UM", "11222333000181", "2640", "02/2010", "RUA B, 20", "CAMPINAS", QDate(2010, 3, 20), 500, 55},
+        {2, "C002", "CEDENTE DOIS", "99888777000100", "2631", "04/2010", "AV C, 30", "SANTOS", QDate(2010, 4, 2), 300, 33},
+        {1, "K001", "CONTRATANTE UM", "55666777000199", "2631", "03/2010", "RUA K, 1", "OSASCO", QDate(2010, 3, 15), 800, 88},
+    };
+    {
+        platform::db::Table ret(&sessao);
+        ret.setDatabaseName(programa->pastas().dados);
+        ret.setTableName(QStringLiteral("RET11.DB"));
+        ASSERT_TRUE(ret.open().ok());
+        for (const auto &n : notas) {
+            ASSERT_TRUE(ret.append().ok());
+            ret.field(cf::CodigoEmpresa).setAsString(QStringLiteral("0001"));
+            ret.field(cf::ContratanteOuCedente).setValue(n.tipo);
+            ret.field(cf::Codigo_SemAcento).setAsString(QString::fromLatin1(n.codigo));
+            ret.field(cf::RazSoc).setAsString(QString::fromLatin1(n.nome));
+            ret.field(cf::CnpjCei).setAsString(QString::fromLatin1(n.cnpj));
+            ret.field(cf::CodigoPagamentoGps).setAsString(QString::fromLatin1(n.gps));
+            ret.field(cf::Competencia_SemAcento).setAsString(QString::fromLatin1(n.competencia));
+            ret.field(cf::Endereco_SemAcento).setAsString(QString::fromLatin1(n.endereco));
+            ret.field(cf::Municipio_SemAcento).setAsString(QString::fromLatin1(n.municipio));
+            ret.field(cf::UF).setAsString(QStringLiteral("SP"));
+            ret.field(cf::DataEmissaoNF).setAsDate(n.emissao);
+            ret.field(cf::ValorBruto).setAsCurrency(platform::text::Currency::fromUnits(n.bruto));
+            ret.field(cf::Retencao).setAsCurrency(platform::text::Currency::fromUnits(n.retencao));
+            ret.field(cf::ValorLiquido).setAsCurrency(platform::text::Currency::fromUnits(n.bruto - n.retencao));
+            ASSERT_TRUE(ret.post().ok());
+        }
+    }
+    const QString dados = programa->pastas().dados;
+    shell::DestinosFolha &destinos = programa->principal();
+    shell::ComandoFolha comando;
+    platform::ui::ScriptedDialogs dialogos;
+    const auto demonstrativo = [&](const char *nome) {
+        bool previa = false;
+        whenModalShows<comum::JanelaPrevia>([&](comum::JanelaPrevia *p) {
+            previa = true;
+            p->reject();
+        });
+        comando.nome = QString::fromLatin1(nome);
+        EXPECT_TRUE(destinos.abrir(QStringLiteral("TDemonstracaoRetencao"), comando, QStringLiteral("03/10")).ok());
+        EXPECT_TRUE(previa) << nome << " " << dialogos.texts().join(u'|').toStdString();
+    };
+
+    demonstrativo("CedentesdeModeObra1Click");
+    EXPECT_EQ(consolidacaoGuardada(sessao, dados),
+              (QStringList{QStringLiteral("C001|CEDENTE UM|1500|165|1335||||||"),
+                           QStringLiteral("C002|CEDENTE DOIS|200|22|178||||||"),
+                           QStringLiteral("9999|TOTAL GERAL|1700|187|1513||||||")}))
+        << consolidacaoGuardada(sessao, dados).join(u'\n').toStdString();
+
+    bool editou = false;
+    whenModalShows<janelas::TGPSImprimida>([&](janelas::TGPSImprimida *editor) {
+        editou = true;
+        editor->accept();
+    });
+    comando.nome = QStringLiteral("Retenode11Inss1Click");
+    ASSERT_TRUE(destinos.abrir(QStringLiteral("TGPSRetencao11"), comando, QStringLiteral("03/10")).ok());
+    EXPECT_TRUE(editou) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(consolidacaoGuardada(sessao, dados),
+              (QStringList{QStringLiteral("C001|CEDENTE UM|1500|165|1335|11222333000181|2640|02/2010|RUA B, 20|CAMPINAS|SP"),
+                           QStringLiteral("C002|CEDENTE DOIS|200|22|178|99888777000100|2631|03/2010|AV C, 30|SANTOS|SP")}))
+        << consolidacaoGuardada(sessao, dados).join(u'\n').toStdString();
+
+    demonstrativo("ContratantesdeMaodeObra1Click");
+    EXPECT_EQ(consolidacaoGuardada(sessao, dados),
+              (QStringList{QStringLiteral("K001|CONTRATANTE UM|800|88|712||||||"),
+                           QStringLiteral("9999|TOTAL GERAL|800|88|712||||||")}))
+        << consolidacaoGuardada(sessao, dados).join(u'\n').toStdString();
+}
+
 // As notas digitadas na grade do demonstrativo mensal, só pelo teclado: Alt+A escolhe
 // o contratante na pesquisa (Enter), as teclas levam às colunas da data, do número e
 // do bruto, Alt+G grava. O demonstrativo impresso do mês soma as duas notas do mesmo

@@ -96,8 +96,16 @@ void TFrmResumoVerbasPorPeriodo::imprimir()
         erro(lancamentos.error().text());
         return;
     }
-    auto doc = listas::RelatorioQuadroVerbas(m_ctx.codigoEmpresa, m_ctx.razaoSocial, inicial, final, *meses,
-                                             listas::MontarQuadroVerbas(*meses, *lancamentos), m_ctx.agora());
+    const auto quadro = listas::MontarQuadroVerbas(*meses, *lancamentos);
+    // O quadro impresso fica na tabela de trabalho até a impressão seguinte.
+    if (platform::Status s = listas::GuardarQuadroVerbas(*m_ctx.sessao, m_ctx.pastaDados, m_ctx.codigoEmpresa,
+                                                         m_ctx.razaoSocial, *meses, quadro);
+        !s) {
+        erro(s.error().text());
+        return;
+    }
+    auto doc = listas::RelatorioQuadroVerbas(m_ctx.codigoEmpresa, m_ctx.razaoSocial, inicial, final, *meses, quadro,
+                                             m_ctx.agora());
     if (m_ctx.mostrarRelatorio)
         m_ctx.mostrarRelatorio(std::move(doc), this);
 }

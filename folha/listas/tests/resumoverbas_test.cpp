@@ -8,14 +8,18 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/dados/tests/arquivosteste.h"
+#include "platform/db/field.h"
 #include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/report/exports.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +161,7 @@ protected:
         pasta = dados + QStringLiteral("/0001");
         QDir().mkpath(pasta);
         folha::testes::CriarArquivoFolha(dados, "FUNC.DB", QStringLiteral("FUNC.DB"));
+        folha::testes::CriarArquivoFolha(dados, "CROSSTAB.DB", QStringLiteral("CROSSTAB.DB"));
         for (const char *p : {"PAGA", "PAGF", "PAGR", "PAGD", "PGD2"})
             folha::testes::CriarArquivoFolha(pasta, (std::string(p) + ".DB").c_str(), arquivo(p));
         func("0001", "0002", "BRUNO");
@@ -264,6 +269,86 @@ TEST_F(EmpresaQuadro, JanelaConfereAsFolhasEOPeriodoEImprime)
     for (int p = 0; p < impressos[0].pageCount(); ++p)
         texto += linhasDaPagina(impressos[0], p).join(u'\n') + u'\n';
     EXPECT_TRUE(texto.contains(QStringLiteral("001-SALARIO (FOLHA) 0,00 0,00 1234,00"))) << texto.toStdString();
+}
+
+// As linhas da tabela de trabalho do quadro, na ordem da gravação: empregado,
+// empresa, descrições, os meses com valor ("MM=valor") e o total. Um mês sem valor
+// guardado (nulo) aparece como "MM=nulo".
+QStringList linhasGuardadas(platform::db::Session &sessao, const QString &dados)
+{
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(dados);
+    t.setTableName(QStringLiteral("CROSSTAB.DB"));
+    if (!t.open().ok())
+        return {QStringLiteral("(tabela não abre)")};
+    QStringList linhas;
+    for (platform::Status s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
+        QStringList l{t.field(cf::CodFunc).asString(), t.field(cf::NomeFunc).asString(),
+                      t.field(cf::CodEmpr).asString(), t.field(cf::NomeEmpr).asString(),
+                      t.field(cf::Descricao1).asString(), t.field(cf::Descricao2).asString()};
+        for (int m = 1; m <= 12; ++m) {
+            const QString nome = QStringLiteral("Valor%1").arg(m, 2, 10, QLatin1Char('0'));
+            const platform::db::Field &v = t.field(nome);
+            if (v.isNull())
+                l << QStringLiteral("%1=nulo").arg(m, 2, 10, QLatin1Char('0'));
+            else if (v.asCurrency() != Moeda())
+                l << QStringLiteral("%1=").arg(m, 2, 10, QLatin1Char('0')) + v.asString();
+        }
+        l << QStringLiteral("total=") + t.field(cf::Total).asString();
+        linhas << l.join(u'|');
+    }
+    return linhas;
+}
+
+// Cada impressão deixa o quadro na tabela de trabalho da pasta de dados até a
+// seguinte, que troca as linhas: uma por empregado, verba e tipo de folha, o valor de
+// cada mês do período na coluna do seu mês do ano, zero nos outros, e o total.
+TEST_F(EmpresaQuadro, ImpressaoDeixaOQuadroNaTabelaDeTrabalhoAteAProxima)
+{
+    item("PAGA", "11/23", "0001", "001", 900);
+    item("PAGA", "02/24", "0001", "001", 1000);
+    item("PAGA", "02/24", "0001", "001", 50);
+    item("PAGF", "01/24", "0001", "001", 300);
+    item("PAGA", "03/24", "0002", "001", 700);
+    item("PAGA", "03/24", "0003", "001", 555);  // empregado de outra empresa
+    QStringList erros;
+    int impressos = 0;
+    folha::janelas::ContextoQuadroVerbas c;
+    c.sessao = &sessao;
+    c.pastaDados = dados;
+    c.codigoEmpresa = QStringLiteral("0001");
+    c.razaoSocial = QStringLiteral("PADARIA MODELO LTDA");
+    c.competenciaAtual = QStringLiteral("05/24");
+    c.erro = [&](const QString &t) { erros << t; };
+    c.mostrarRelatorio = [&](platform::report::Document, QWidget *) { ++impressos; };
+    c.agora = [] { return QDateTime(QDate(2025, 1, 10), QTime(8, 0)); };
+    folha::janelas::TFrmResumoVerbasPorPeriodo janela(c);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+
+    // De novembro a outubro: novembro de 2023 na coluna 11, fevereiro de 2024 na 02.
+    janela.EditCompInicial()->setText(QStringLiteral("11/23"));
+    janela.EditCompFinal()->setText(QStringLiteral("10/24"));
+    ASSERT_TRUE(windowtest::pressKey(&janela, Qt::Key_I));  // "&Imprimir"
+    ASSERT_EQ(impressos, 1) << erros.join(u'|').toStdString();
+    EXPECT_EQ(linhasGuardadas(sessao, dados),
+              (QStringList{QStringLiteral("0002|BRUNO|0001|PADARIA MODELO LTDA|001-SALARIO|FOLHA|03=700|total=700"),
+                           QStringLiteral("0001|ANA|0001|PADARIA MODELO LTDA|001-SALARIO|FOLHA|02=1050|11=900|total=1950"),
+                           QStringLiteral("0001|ANA|0001|PADARIA MODELO LTDA|001-SALARIO|FÉRIAS|01=300|total=300")}))
+        << linhasGuardadas(sessao, dados).join(u'\n').toStdString();
+
+    // A impressão seguinte, sem as férias e só em 2024, troca as linhas.
+    janela.caixa(1)->setChecked(false);
+    janela.EditCompInicial()->setText(QStringLiteral("01/24"));
+    janela.EditCompFinal()->setText(QStringLiteral("12/24"));
+    ASSERT_TRUE(windowtest::pressKey(&janela, Qt::Key_I));
+    ASSERT_EQ(impressos, 2) << erros.join(u'|').toStdString();
+    EXPECT_EQ(linhasGuardadas(sessao, dados),
+              (QStringList{QStringLiteral("0002|BRUNO|0001|PADARIA MODELO LTDA|001-SALARIO|FOLHA|03=700|total=700"),
+                           QStringLiteral("0001|ANA|0001|PADARIA MODELO LTDA|001-SALARIO|FOLHA|02=1050|total=1050")}))
+        << linhasGuardadas(sessao, dados).join(u'\n').toStdString();
+    EXPECT_TRUE(erros.isEmpty()) << erros.join(u'|').toStdString();
 }
 
 } // namespace
