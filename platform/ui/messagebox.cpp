@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -118,10 +119,16 @@ int execGivingFocusBack(QWidget *parent, QDialog &box)
 {
     const QPointer<QWidget> origem = parent ? parent->window() : QApplication::activeWindow();
     const int r = box.exec();
-    // Only when no other modal window is left above it.
-    QWidget *modal = QApplication::activeModalWidget();
-    if (origem && origem->isVisible() && (!modal || modal == origem))
-        origem->activateWindow();
+    // Only when no other modal window is left above it. Once now, and once more when
+    // the window manager has dealt with the box going away (it may hand the focus to
+    // the root window after the first request).
+    const auto devolver = [origem] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (origem && origem->isVisible() && (!modal || modal == origem) && !origem->isActiveWindow())
+            origem->activateWindow();
+    };
+    devolver();
+    QTimer::singleShot(150, origem, devolver);
     return r;
 }
 
