@@ -4,10 +4,12 @@
 // GPS e nas informações adicionais da SEFIP.
 //
 // A folha e o resumo são montados em memória, a cada impressão, das verbas lidas
-// com a competência e o código da empresa como parâmetros: duas estações que
-// imprimem ao mesmo tempo nunca misturam linhas, e nenhuma tabela de trabalho
-// comum fica na pasta de dados. As regras são puras; a leitura e a gravação
-// ficam em LerMovimentoEmpresa e GravarMesContribuicoes.
+// com a competência e o código da empresa como parâmetros, e impressos da memória:
+// duas estações que imprimem ao mesmo tempo nunca misturam linhas. A folha impressa
+// fica também na tabela de trabalho da pasta de dados (comum a todas as empresas),
+// uma linha por linha impressa, até a próxima folha. As regras são puras; a
+// leitura e as gravações ficam em LerMovimentoEmpresa, GuardarFolha e
+// GravarMesContribuicoes.
 #pragma once
 
 #include "folha/fechamento/fechamentomes.h"
@@ -205,6 +207,11 @@ platform::textprint::TextDocument ResumoModoTexto(const CabecalhoFechamento &cab
 /// código de empresa ou uma competência malformados antes de ler.
 platform::Result<MovimentoEmpresa> LerMovimentoEmpresa(platform::db::Session &sessao, const OrigemFechamento &origem,
                                                        const QString &competencia);
+
+/// Guarda a folha na tabela de trabalho HOLL.DB da pasta de dados, uma linha por
+/// linha da folha, na ordem impressa, no lugar de todas as linhas que lá estavam
+/// (tudo ou nada). Um valor vazio fica vazio na tabela.
+platform::Status GuardarFolha(platform::db::Session &sessao, const QString &pastaDados, const FolhaMontada &folha);
 
 /// Percentuais vazios do cadastro da empresa (linha atual de `empresas`) viram 0 e
 /// a linha é gravada.

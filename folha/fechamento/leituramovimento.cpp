@@ -1,9 +1,11 @@
-// A leitura do movimento de uma competência para a folha e o resumo, e a gravação
-// do mês na tabela de acúmulo das GPS e na SEFIP adicional.
+// A leitura do movimento de uma competência para a folha e o resumo, a folha
+// impressa guardada na tabela de trabalho e a gravação do mês na tabela de acúmulo
+// das GPS e na SEFIP adicional.
 #include "folha/fechamento/impressaofechamento.h"
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/substituirlinhas.h"
 #include "folha/shell/competencia.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -272,6 +274,48 @@ platform::Result<MovimentoEmpresa> LerMovimentoEmpresa(platform::db::Session &se
     if (Status s = lerRetencoes(sessao, origem, m); !s)
         return s.error();
     return m;
+}
+
+Status GuardarFolha(platform::db::Session &sessao, const QString &pastaDados, const FolhaMontada &folha)
+{
+    struct CampoTexto {
+        common::tabelas::NomeCampo campo;
+        QString LinhaFolha::*membro;
+    };
+    static constexpr CampoTexto kTextos[] = {
+        {cf::Codigo_do_funcionario_SemAcento, &LinhaFolha::funcionario},
+        {cf::Nome, &LinhaFolha::nome},
+        {cf::Coluna_1_Codigo, &LinhaFolha::codigo1},
+        {cf::Coluna_1_Descricao, &LinhaFolha::descricao1},
+        {cf::Coluna_1_Referencia, &LinhaFolha::referencia1},
+        {cf::Coluna_2_Codigo, &LinhaFolha::codigo2},
+        {cf::Coluna_2_Descricao, &LinhaFolha::descricao2},
+        {cf::Coluna_2_Referencia, &LinhaFolha::referencia2},
+    };
+    static constexpr struct {
+        common::tabelas::NomeCampo campo;
+        std::optional<Moeda> LinhaFolha::*membro;
+    } kValores[] = {{cf::Coluna_1_Valor, &LinhaFolha::valor1}, {cf::Coluna_2_Valor, &LinhaFolha::valor2}};
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaDados);
+    t.setTableName(QStringLiteral("HOLL.DB"));
+    if (Status s = t.open(); !s)
+        return s;
+    // Uma linha por linha da folha, na ordem impressa: o "ID" guarda essa ordem.
+    return SubstituirLinhas(t, [&]() -> Status {
+        for (const LinhaFolha &l : folha.linhas) {
+            if (Status s = t.append(); !s)
+                return s;
+            for (const CampoTexto &c : kTextos)
+                t.field(c.campo).setAsString(l.*c.membro);
+            for (const auto &c : kValores)
+                if (const std::optional<Moeda> &v = l.*c.membro)
+                    t.field(c.campo).setAsCurrency(*v);
+            if (Status s = t.post(); !s)
+                return s;
+        }
+        return {};
+    });
 }
 
 Status ZerarPercentuaisVazios(platform::db::Table &empresas)

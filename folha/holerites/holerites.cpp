@@ -3,10 +3,9 @@
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
 #include "folha/fechamento/fechamentomes.h"
+#include "folha/fechamento/substituirlinhas.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
-#include "platform/db/deleteall.h"
-#include "platform/db/transactiongroup.h"
 #include "common/tabelas/catalogofolha.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
@@ -460,11 +459,6 @@ platform::Status GuardarHolerites(platform::db::Session &sessao, const QString &
     t.setTableName(QStringLiteral("HOLLERI.DB"));
     if (platform::Status s = t.open(); !s)
         return s;
-    platform::db::TransactionGroup gravacao;
-    if (platform::Status s = gravacao.add(t.connection()); !s)
-        return s;
-    if (platform::Status s = platform::db::deleteAllRecords(t); !s)
-        return s;
     // Os "Campo N" da tabela, lidos do catálogo uma vez: o nome, o N e a declaração.
     struct CampoRecibo {
         QString nome;
@@ -480,21 +474,24 @@ platform::Status GuardarHolerites(platform::db::Session &sessao, const QString &
         if (numero && n >= 0 && n < int(std::tuple_size_v<decltype(Holerite::texto)>))
             campos.push_back({nome, size_t(n), &c});
     }
-    for (const Holerite &h : recibos) {
-        if (platform::Status s = t.append(); !s)
-            return s;
-        for (const CampoRecibo &c : campos) {
-            if (c.def->tipo == common::tabelas::TipoCampo::Moeda) {
-                if (h.valor[c.n])
-                    t.field(c.nome).setValue(h.valor[c.n]->toDouble());
-            } else if (!h.texto[c.n].isEmpty()) {
-                t.field(c.nome).setAsString(h.texto[c.n].left(c.def->tamanho));
+    // Os recibos de antes saem e os novos entram juntos.
+    return fechamento::SubstituirLinhas(t, [&]() -> platform::Status {
+        for (const Holerite &h : recibos) {
+            if (platform::Status s = t.append(); !s)
+                return s;
+            for (const CampoRecibo &c : campos) {
+                if (c.def->tipo == common::tabelas::TipoCampo::Moeda) {
+                    if (h.valor[c.n])
+                        t.field(c.nome).setValue(h.valor[c.n]->toDouble());
+                } else if (!h.texto[c.n].isEmpty()) {
+                    t.field(c.nome).setAsString(h.texto[c.n].left(c.def->tamanho));
+                }
             }
+            if (platform::Status s = t.post(); !s)
+                return s;
         }
-        if (platform::Status s = t.post(); !s)
-            return s;
-    }
-    return gravacao.commit();
+        return {};
+    });
 }
 
 } // namespace folha::holerites

@@ -3,11 +3,10 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "common/tabelas/nomearquivo.h"
+#include "folha/fechamento/substituirlinhas.h"
 #include "folha/shell/competencia.h"
-#include "platform/db/deleteall.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
-#include "platform/db/transactiongroup.h"
 #include "platform/report/report.h"
 
 #include <QDir>
@@ -170,31 +169,28 @@ platform::Status GuardarQuadroVerbas(platform::db::Session &sessao, const QStrin
     if (platform::Status s = t.open(); !s)
         return s;
     // O quadro de antes sai e o novo entra junto: uma parada no meio deixa o de antes.
-    platform::db::TransactionGroup gravacao;
-    if (platform::Status s = gravacao.add(t.connection()); !s)
-        return s;
-    if (platform::Status s = platform::db::deleteAllRecords(t); !s)
-        return s;
-    for (const LinhaQuadroVerbas &l : linhas) {
-        // O período tem no máximo doze meses: cada mês do ano cai numa coluna só.
-        Moeda porMes[std::size(kValores)];
-        for (std::size_t i = 0; i < meses.size() && i < l.valores.size(); ++i)
-            porMes[meses[i].month() - 1] += l.valores[i];
-        if (platform::Status s = t.append(); !s)
-            return s;
-        t.field(cf::CodFunc).setAsString(l.funcionario);
-        t.field(cf::NomeFunc).setAsString(l.nomeFuncionario);
-        t.field(cf::CodEmpr).setAsString(codigoEmpresa.trimmed());
-        t.field(cf::NomeEmpr).setAsString(razaoSocial);
-        t.field(cf::Descricao1).setAsString(l.descricao1);
-        t.field(cf::Descricao2).setAsString(l.descricao2);
-        for (std::size_t m = 0; m < std::size(kValores); ++m)
-            t.field(kValores[m]).setValue(porMes[m].toDouble());
-        t.field(cf::Total).setValue(l.total.toDouble());
-        if (platform::Status s = t.post(); !s)
-            return s;
-    }
-    return gravacao.commit();
+    return fechamento::SubstituirLinhas(t, [&]() -> platform::Status {
+        for (const LinhaQuadroVerbas &l : linhas) {
+            // O período tem no máximo doze meses: cada mês do ano cai numa coluna só.
+            Moeda porMes[std::size(kValores)];
+            for (std::size_t i = 0; i < meses.size() && i < l.valores.size(); ++i)
+                porMes[meses[i].month() - 1] += l.valores[i];
+            if (platform::Status s = t.append(); !s)
+                return s;
+            t.field(cf::CodFunc).setAsString(l.funcionario);
+            t.field(cf::NomeFunc).setAsString(l.nomeFuncionario);
+            t.field(cf::CodEmpr).setAsString(codigoEmpresa.trimmed());
+            t.field(cf::NomeEmpr).setAsString(razaoSocial);
+            t.field(cf::Descricao1).setAsString(l.descricao1);
+            t.field(cf::Descricao2).setAsString(l.descricao2);
+            for (std::size_t m = 0; m < std::size(kValores); ++m)
+                t.field(kValores[m]).setValue(porMes[m].toDouble());
+            t.field(cf::Total).setValue(l.total.toDouble());
+            if (platform::Status s = t.post(); !s)
+                return s;
+        }
+        return {};
+    });
 }
 
 platform::report::Document RelatorioQuadroVerbas(const QString &codigoEmpresa, const QString &razaoSocial,

@@ -5,18 +5,16 @@
 #include "common/tabelas/catalogofolha.h"
 #include "common/tabelas/definicaotabela.h"
 #include "common/tabelas/nomearquivo.h"
-#include "platform/db/deleteall.h"
+#include "folha/fechamento/substituirlinhas.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
-#include "platform/db/transactiongroup.h"
 #include "platform/report/report.h"
 
 #include <QDir>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 
 namespace folha::retencao {
@@ -291,20 +289,6 @@ namespace {
 const QString kTabelaGuias = QStringLiteral("GPS.DB");
 const QString kTabelaConsolidacao = QStringLiteral("HOLIMPR.DB");
 
-// Troca as linhas da tabela aberta `t` pelas que `gravarLinhas` acrescenta, numa só
-// gravação: uma parada no meio deixa as de antes.
-Status SubstituirLinhas(platform::db::Table &t, const std::function<Status()> &gravarLinhas)
-{
-    platform::db::TransactionGroup transacao;
-    if (Status s = transacao.add(t.connection()); !s)
-        return s;
-    if (Status s = platform::db::deleteAllRecords(t); !s)
-        return s;
-    if (Status s = gravarLinhas(); !s)
-        return s;
-    return transacao.commit();
-}
-
 // Os campos de texto e de valor de uma guia na tabela das guias.
 struct CampoTexto {
     common::tabelas::NomeCampo campo;
@@ -362,7 +346,7 @@ Status GuardarGuias(platform::db::Session &sessao, const QString &pastaDados, co
     if (Status s = AbrirTabelaGuias(t, pastaDados, true); !s)
         return s;
     // As guias de antes saem e as novas entram juntas.
-    return SubstituirLinhas(t, [&]() -> Status {
+    return fechamento::SubstituirLinhas(t, [&]() -> Status {
         const QDate hoje = QDate::currentDate();
         for (const guias::GuiaGps &g : guias) {
             if (Status s = t.append(); !s)
@@ -403,7 +387,7 @@ Status GuardarConsolidacao(platform::db::Session &sessao, const QString &pastaDa
     t.setTableName(kTabelaConsolidacao);
     if (Status s = t.open(); !s)
         return s;
-    return SubstituirLinhas(t, [&]() -> Status {
+    return fechamento::SubstituirLinhas(t, [&]() -> Status {
         for (const LinhaConsolidacao &l : linhas) {
             if (Status s = t.append(); !s)
                 return s;

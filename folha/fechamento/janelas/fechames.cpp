@@ -324,6 +324,10 @@ Status TFechaMes::BttnImprimirClick()
         o.ordem = m_ordemNome->isChecked() ? fechamento::OrdemFolha::Nome : fechamento::OrdemFolha::Codigo;
         o.semVerbas = m_semVerbas->isChecked();
         const fechamento::FolhaMontada folha = fechamento::PreparaFolha(*movimento, o);
+        if (Status s = fechamento::GuardarFolha(*m_c.sessao, m_c.pastaDados, folha); !s) {
+            m_c.ui->erro(QStringLiteral("Erro ao salvar o registro.\r") + s.error().text());
+            return s;
+        }
         cabecalho.titulo = folha.titulo;
         mostrar(m_modoDos->isChecked() ? fechamento::FolhaModoTexto(cabecalho, folha).toDocument()
                                        : fechamento::DocumentoFolha(cabecalho, folha),

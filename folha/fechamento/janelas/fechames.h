@@ -1,8 +1,9 @@
 // A janela de impressão da folha de pagamento: a competência, a folha (mensal ou
 // uma parcela do 13º), a folha ou o resumo, o filtro por centro de custo e setor, a
 // ordem, o modo texto e a visualização. Cada impressão fecha o mês da empresa (as
-// linhas de fechamento refeitas), monta a folha ou o resumo em memória e, no resumo
-// da mensal e da 2ª parcela, grava o mês no acúmulo das GPS e na SEFIP. O lote
+// linhas de fechamento refeitas), monta a folha ou o resumo em memória; a folha fica
+// guardada na tabela de trabalho da pasta de dados antes de impressa e, no resumo
+// da mensal e da 2ª parcela, o mês é gravado no acúmulo das GPS e na SEFIP. O lote
 // repete a impressão nas empresas escolhidas e para na primeira que falha.
 #pragma once
 

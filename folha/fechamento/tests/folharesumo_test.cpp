@@ -2,7 +2,8 @@
 // os blocos de férias e rescisão, o filtro e a ordem; o modo texto com a contagem
 // que passa para outra página; o resumo por verba e as contribuições conferidos
 // centavo a centavo; o registro do mês na tabela das GPS e na SEFIP, refeito sem
-// duplicar; e a leitura com parâmetros, que recusa competência e código malformados.
+// duplicar; a leitura com parâmetros, que recusa competência e código malformados;
+// e a folha guardada linha a linha na tabela de trabalho, no lugar da anterior.
 #include "folha/fechamento/impressaofechamento.h"
 
 #include "common/tabelas/camposfolha.h"
@@ -633,6 +634,72 @@ TEST(LeituraMovimentoTest, RecusaCompetenciaECodigoMalformadosAntesDeLer)
         EXPECT_FALSE(GravarMesContribuicoes(e.sessao, origem, g, {}).ok()) << c.nome;
     }
     EXPECT_EQ(e.linhas(e.dados, QStringLiteral("SEFIPADI.DB")), 0);
+}
+
+// A folha guardada na tabela de trabalho: uma linha por linha da folha, com as duas
+// colunas (a linha de base e a verba da direita nos seus campos), os valores vazios
+// vazios; a folha seguinte toma o lugar de toda a anterior.
+TEST(FolhaGuardadaTest, GuardaAsDuasColunasLinhaALinhaNoLugarDaAnterior)
+{
+    EmpresaImpressao e;
+    e.criar(e.dados, "HOLL.DB", QStringLiteral("HOLL.DB"));
+    std::vector<ItemFolha> quatro = verbasNumeradas(4);
+    quatro[0].referencia = QStringLiteral("30,00");
+    quatro[3].rotina = QStringLiteral("11");
+    quatro[3].base = mo(1500);
+    MovimentoEmpresa m;
+    m.funcionarios.push_back(pessoaFolha("0001", "ANA", quatro));
+    m.funcionarios.push_back(pessoaFolha("0002", "BIA", verbasNumeradas(1)));
+    ASSERT_TRUE(GuardarFolha(e.sessao, e.dados, PreparaFolha(m, {})).ok());
+
+    platform::db::Table t(&e.sessao);
+    t.setDatabaseName(e.dados);
+    t.setTableName(QStringLiteral("HOLL.DB"));
+    ASSERT_TRUE(t.open().ok());
+    ASSERT_EQ(t.recordCount(), 10);
+    const auto texto = [&t](const common::tabelas::NomeCampo &c) { return t.field(c).asString(); };
+    const auto valor = [&t](const common::tabelas::NomeCampo &c) -> std::optional<Moeda> {
+        if (t.field(c).isNull())
+            return std::nullopt;
+        return t.field(c).asCurrency();
+    };
+    struct Linha {
+        int n;
+        const char *funcionario, *codigo1, *descricao1, *referencia1;
+        std::optional<Moeda> valor1;
+        const char *codigo2, *descricao2;
+        std::optional<Moeda> valor2;
+    };
+    for (const Linha &l : {Linha{3, "0001", "0001", "VERBA 0001", "30,00", mo(1), "0000", "B.C. I.N.S.S.", mo(1500)},
+                           Linha{4, "0001", "0002", "VERBA 0002", "", mo(2), "0004", "VERBA 0004", mo(4)},
+                           Linha{5, "0001", "0003", "VERBA 0003", "", mo(3), "", "", std::nullopt},
+                           Linha{9, "0002", "0001", "VERBA 0001", "", mo(1), "", "", std::nullopt}}) {
+        SCOPED_TRACE(l.n);
+        ASSERT_TRUE(t.first().ok());
+        for (int k = 0; k < l.n; ++k)
+            ASSERT_TRUE(t.next().ok());
+        EXPECT_EQ(texto(cf::Codigo_do_funcionario_SemAcento), QString::fromLatin1(l.funcionario));
+        EXPECT_EQ(texto(cf::Coluna_1_Codigo), QString::fromLatin1(l.codigo1));
+        EXPECT_EQ(texto(cf::Coluna_1_Descricao), QString::fromLatin1(l.descricao1));
+        EXPECT_EQ(texto(cf::Coluna_1_Referencia), QString::fromLatin1(l.referencia1));
+        EXPECT_EQ(valor(cf::Coluna_1_Valor), l.valor1);
+        EXPECT_EQ(texto(cf::Coluna_2_Codigo), QString::fromLatin1(l.codigo2));
+        EXPECT_EQ(texto(cf::Coluna_2_Descricao), QString::fromLatin1(l.descricao2));
+        EXPECT_EQ(valor(cf::Coluna_2_Valor), l.valor2);
+    }
+    // O cabeçalho do funcionário: o texto na coluna 1, sem valores.
+    ASSERT_TRUE(t.first().ok());
+    ASSERT_TRUE(t.next().ok());
+    EXPECT_TRUE(texto(cf::Coluna_1_Codigo).startsWith(QStringLiteral(" Nº Reg.: 0001  ANA")));
+    EXPECT_EQ(texto(cf::Nome), QStringLiteral("ANA"));
+    EXPECT_FALSE(valor(cf::Coluna_1_Valor).has_value());
+    EXPECT_FALSE(valor(cf::Coluna_2_Valor).has_value());
+    t.close();
+
+    // A folha seguinte, só da BIA, toma o lugar de toda a anterior.
+    m.funcionarios.erase(m.funcionarios.begin());
+    ASSERT_TRUE(GuardarFolha(e.sessao, e.dados, PreparaFolha(m, {})).ok());
+    EXPECT_EQ(e.linhas(e.dados, QStringLiteral("HOLL.DB")), 4);
 }
 
 } // namespace

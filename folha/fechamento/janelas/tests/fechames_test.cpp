@@ -2,7 +2,9 @@
 // seguintes, a escolha cancelada e a recusa de criar as tabelas da empresa, que não
 // imprimem nada, o resumo da 1ª parcela que não grava o acúmulo das GPS e o da
 // mensal que grava e recalcula, o filtro que limita a folha mas não o fechamento, e
-// os botões da competência.
+// os botões da competência; a folha impressa (no relatório ou no modo DOS) guardada
+// na tabela de trabalho da pasta de dados, uma linha por linha impressa, no lugar da
+// folha anterior.
 #include "folha/fechamento/janelas/fechames.h"
 
 #include "common/interacao/tests/interacaogravada.h"
@@ -53,7 +55,7 @@ protected:
         dados = raiz.filePath(QStringLiteral("Dados"));
         QDir().mkpath(dados);
         for (const char *t : {"FUNC.DB", "VERBAS.DB", "EMPRESAS.DB", "FOLHPROL.DB", "FOLHSERV.DB", "SOCIOS.DB",
-                              "AUTON.DB", "RET11.DB", "SEFIPADI.DB"})
+                              "AUTON.DB", "RET11.DB", "SEFIPADI.DB", "HOLL.DB"})
             criar(dados, t, QString::fromLatin1(t));
         for (const char *codigo : {"0001", "0002", "0003"})
             gravar(dados, QStringLiteral("EMPRESAS.DB"),
@@ -120,6 +122,27 @@ protected:
     int linhas(const QString &pasta, const QString &nome)
     {
         return folha::testes::ContarRegistros(sessao, pasta, nome);
+    }
+
+    // As linhas da folha guardada, na ordem em que foram gravadas:
+    // "funcionário|nome|código 1|valor 1|código 2|valor 2" (valor vazio: "-").
+    QStringList folhaGuardada()
+    {
+        platform::db::Table t(&sessao);
+        t.setDatabaseName(dados);
+        t.setTableName(QStringLiteral("HOLL.DB"));
+        EXPECT_TRUE(t.open().ok());
+        const auto valor = [&t](const common::tabelas::NomeCampo &campo) {
+            const platform::db::Field &f = t.field(campo);
+            return f.isNull() ? QStringLiteral("-") : QString::number(f.asCurrency().toDouble(), 'f', 2);
+        };
+        QStringList r;
+        for (platform::Status s = t.first(); s.ok() && !t.eof(); s = t.next())
+            r << QStringList{t.field(cf::Codigo_do_funcionario_SemAcento).asString(), t.field(cf::Nome).asString(),
+                             t.field(cf::Coluna_1_Codigo).asString().left(20), valor(cf::Coluna_1_Valor),
+                             t.field(cf::Coluna_2_Codigo).asString(), valor(cf::Coluna_2_Valor)}
+                     .join(u'|');
+        return r;
     }
 
     ContextoFechaMes contexto()
@@ -246,6 +269,37 @@ TEST_F(EscritorioFechaMes, FiltroLimitaAFolhaMasNaoOFechamento)
     EXPECT_FALSE(textos[0].contains(QStringLiteral("BETO")));
     EXPECT_TRUE(textos[0].contains(QStringLiteral("Qtde. de funcionários listados: 1")));
     EXPECT_EQ(linhas(dados + QStringLiteral("/0001"), arquivo("FECH", "0001")), 2) << "o fechamento é de todos";
+}
+
+// Cada impressão da folha esvazia a tabela de trabalho da pasta de dados e guarda
+// nela as linhas impressas; a seguinte, com menos linhas, toma o lugar de toda ela.
+TEST_F(EscritorioFechaMes, FolhaImpressaFicaGuardadaAteAProxima)
+{
+    const QString separador(20, u'=');
+    const QStringList duas = {
+        QStringLiteral("0001|ANA|") + separador + QStringLiteral("|-||-"),
+        QStringLiteral("0001|ANA| Nº Reg.: 0001  ANA |-||-"),
+        QStringLiteral("0001|ANA|") + separador + QStringLiteral("|-||-"),
+        QStringLiteral("0001|ANA|0001|1500.00||-"),
+        QStringLiteral("0002|BETO|") + separador + QStringLiteral("|-||-"),
+        QStringLiteral("0002|BETO| Nº Reg.: 0002  BETO|-||-"),
+        QStringLiteral("0002|BETO|") + separador + QStringLiteral("|-||-"),
+        QStringLiteral("0002|BETO|0001|1000.00||-"),
+    };
+    for (const bool modoDos : {false, true}) {
+        SCOPED_TRACE(modoDos ? "modo DOS" : "relatório");
+        TFechaMes janela(contexto());
+        janela.CkBxModoDOS()->setChecked(modoDos);
+        janela.EdtCntrCust()->clear();
+        ASSERT_TRUE(janela.BttnImprimirClick().ok()) << ui.textos().join(u'|').toStdString();
+        EXPECT_EQ(folhaGuardada().join(u'\n').toStdString(), duas.join(u'\n').toStdString());
+
+        // Só o centro de custo A1: a folha de antes sai inteira.
+        janela.EdtCntrCust()->setText(QStringLiteral("A1"));
+        ASSERT_TRUE(janela.BttnImprimirClick().ok()) << ui.textos().join(u'|').toStdString();
+        EXPECT_EQ(folhaGuardada().join(u'\n').toStdString(), duas.mid(0, 4).join(u'\n').toStdString());
+    }
+    EXPECT_EQ(impressos.size(), 4);
 }
 
 TEST_F(EscritorioFechaMes, BotoesDaCompetencia)
