@@ -125,7 +125,7 @@ void TDM2::ligarItens()
         m_dm1.ZerarCampos(ds);
         return Status();
     };
-    for (Table *t : {&Pg, &FechPG, &PgF, &FechPGF, &FechPGR, &Fech, &PSAC, &PagC, &Toma, &Aloc})
+    for (Table *t : {&Pg, &FechPG, &PgF, &FechPGF, &FechPGR, &Fech, &PagC, &Toma, &Aloc})
         t->events().beforePost = soZerar;
     Fech.events().afterInsert = soZerar;
     Aloc.events().afterInsert = soZerar;
@@ -298,6 +298,11 @@ void LigarRegrasPsac(Dataset &psac)
     psac.events().afterInsert = [](Dataset &ds) {
         auto *f = campoMov(ds, campos::Data);
         definirMov(ds, campos::Competencia_SemAcento, competenciaDaData(f ? f->asDate() : QDate()));
+        return Status();
+    };
+    // Os valores deixados em branco são gravados como zero.
+    psac.events().beforePost = [](Dataset &ds) {
+        ZerarCampos(ds);
         return Status();
     };
 }

@@ -243,8 +243,14 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
     t.setTableName(psac);
     ASSERT_TRUE(t.open().ok());
     QStringList datas;
-    for (auto s = t.first(); s && !t.eof(); s = t.next())
+    for (auto s = t.first(); s && !t.eof(); s = t.next()) {
         datas << t.field(cf::Data).asDate().toString(u"dd/MM/yyyy");
+        // Os valores não digitados são gravados como zero, não em branco.
+        if (t.field(cf::Data).asDate() == QDate(2020, 3, 15))
+            for (const QString &campo : {QString(cf::Segurados), QString(cf::Empresa), QString(cf::Terceiros),
+                                         QString(cf::Total)})
+                EXPECT_FALSE(t.field(campo).isNull()) << campo.toStdString();
+    }
     EXPECT_TRUE(datas.contains(QStringLiteral("15/03/2020"))) << datas.join(u',').toStdString() << " | "
                                                               << dialogos.texts().join(u'|').toStdString();
 }
