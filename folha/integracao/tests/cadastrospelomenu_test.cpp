@@ -257,3 +257,37 @@ TEST_F(CadastrosPeloMenuTest, GravacaoDasPaginas2a4TrazAPagina1)
 }
 
 } // namespace
+
+namespace {
+
+// Esc com a razão social mudada e não gravada: a pergunta "Deseja salvar estes dados?";
+// "Não" descarta e fecha. Aberta de novo, a janela mostra o nome gravado, e nada do que
+// se digitou chega à tabela.
+TEST_F(CadastrosPeloMenuTest, EscComRazaoSocialMudadaPerguntaENaoGravaDepois)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0006"), QStringLiteral("EMPRESA SEIS")));
+    for (int vez = 0; vez < 2; ++vez) {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::No);
+        whenModalShows<janelas::TCadastraEmpresa>([&](janelas::TCadastraEmpresa *janela) {
+            ASSERT_NO_FATAL_FAILURE(ativar(janela));
+            ASSERT_TRUE(tabularAte(cf::Razao_Social));
+            pressLikeAPerson(Qt::Key_End);
+            typeLikeAPerson(QStringLiteral("Z"));
+            pressLikeAPerson(Qt::Key_Escape);
+            QTest::qWait(50);
+        });
+        programa->principal().acaoDoComando(u"EmpresasContribuintes1Click")->trigger();
+        EXPECT_EQ(dialogos.texts(), QStringList{QStringLiteral("Deseja salvar estes dados?")}) << vez;
+        EXPECT_FALSE(programa->dm1().Empresas.isEditing()) << vez;
+        platform::db::Session outra;
+        platform::db::Table empresas(&outra);
+        empresas.setDatabaseName(programa->pastas().dados);
+        empresas.setTableName(QStringLiteral("EMPRESAS.DB"));
+        ASSERT_TRUE(empresas.open().ok());
+        ASSERT_TRUE(empresas.locate(cf::Codigo, {QStringLiteral("0006")}).value());
+        EXPECT_EQ(empresas.field(cf::Razao_Social).asString().trimmed(), QStringLiteral("EMPRESA SEIS")) << vez;
+    }
+}
+
+} // namespace
