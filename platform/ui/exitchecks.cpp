@@ -120,7 +120,17 @@ ExitChecks::Entry *ExitChecks::entryFor(QWidget *widget)
 
 bool ExitChecks::isInside(const Entry &entry, const QWidget *widget) const
 {
-    return widget && entry.field && (widget == entry.field || entry.field->isAncestorOf(widget));
+    if (!widget || !entry.field)
+        return false;
+    // The field's own pop-ups (the list of a combo box opened by Alt+Down) are part of
+    // it: going into one is no exit.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (w == entry.field)
+            return true;
+        if (w->isWindow() && w->windowType() != Qt::Popup)
+            return false;
+    }
+    return false;
 }
 
 bool ExitChecks::isSkipTarget(const Entry &entry, const QWidget *destination) const

@@ -184,6 +184,17 @@ TEST_F(CadastrosPeloMenuTest, CodigoDaGpsDeixadoTrazAPagina3)
              pressLikeAPerson(Qt::Key_Down);
              pressLikeAPerson(Qt::Key_Tab);
          }},
+        {"lista aberta pelo Alt+Seta, item escolhido e Tab",
+         [] {
+             pressLikeAPerson(Qt::Key_Down, Qt::AltModifier);
+             QTest::qWait(50);
+             // A lista aberta não é a saída do campo: a página 3 ainda não veio.
+             EXPECT_TRUE(QApplication::activePopupWidget() != nullptr);
+             pressLikeAPerson(Qt::Key_Down);
+             pressLikeAPerson(Qt::Key_Return);
+             QTest::qWait(50);
+             pressLikeAPerson(Qt::Key_Tab);
+         }},
         {"lista aberta, Enter e Tab",
          [] {
              pressLikeAPerson(Qt::Key_Down, Qt::AltModifier);
