@@ -4,6 +4,7 @@
 // contra as linhas gravadas, e as falhas que impedem o arquivo.
 #include "fiscal/declaracoes/exportacaosintegra.h"
 #include "fiscal/declaracoes/sintegra.h"
+#include "fiscal/declaracoes/tests/tabelasteste.h"
 
 #include "common/tabelas/nomearquivo.h"
 #include "fiscal/tabelas/campos.h"
@@ -108,28 +109,8 @@ protected:
     void documento(const char *livro, const QDate &data, const char *especie, const char *serie, const char *nota,
                    const char *cfop, double valor, Valores outros = {})
     {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(arquivo(livro, true));
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        const std::pair<QString, QVariant> comuns[] = {
-            {C::Data, data},
-            {C::Dia_Mes, data.toString(QStringLiteral("dd/MM"))},
-            {C::Especie, QString::fromLatin1(especie)},
-            {C::Serie, QString::fromLatin1(serie)},
-            {C::Nota, QString::fromLatin1(nota)},
-            {C::CFOP, QString::fromLatin1(cfop)},
-            {C::UF, QStringLiteral("SP")},
-            {C::CGCCPF, QStringLiteral("98.765.432/0001-10")},
-            {C::Inscricao_Estadual, QStringLiteral("ISENTO")},
-            {C::Valor_Contabil, valor},
-        };
-        for (const auto &[campo, v] : comuns)
-            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
-        for (const auto &[campo, v] : outros)
-            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        testes::IncluirDocumentoLivro(sessao, pasta.path(), arquivo(livro, true), data, especie, serie, nota, cfop, valor,
+                                      outros);
     }
 
     // O mês de março de 2010 da empresa, com pelo menos um documento de cada registro.

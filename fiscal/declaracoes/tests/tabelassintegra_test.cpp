@@ -59,28 +59,7 @@ protected:
     void documento(const char *livro, const QDate &data, const char *nota, const char *cfop, double valor,
                    testes::Valores outros = {})
     {
-        Table t(&sessao);
-        t.setDatabaseName(pasta.path());
-        t.setTableName(daEmpresa(livro));
-        ASSERT_TRUE(t.open().ok());
-        ASSERT_TRUE(t.append().ok());
-        const std::pair<QString, QVariant> comuns[] = {
-            {C::Data, data},
-            {C::Dia_Mes, data.toString(QStringLiteral("dd/MM"))},
-            {C::Especie, QStringLiteral("NF")},
-            {C::Serie, QStringLiteral("1")},
-            {C::Nota, QString::fromLatin1(nota)},
-            {C::CFOP, QString::fromLatin1(cfop)},
-            {C::UF, QStringLiteral("SP")},
-            {C::CGCCPF, QStringLiteral("98.765.432/0001-10")},
-            {C::Inscricao_Estadual, QStringLiteral("ISENTO")},
-            {C::Valor_Contabil, valor},
-        };
-        for (const auto &[campo, v] : comuns)
-            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
-        for (const auto &[campo, v] : outros)
-            ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
-        ASSERT_TRUE(t.post().ok());
+        testes::IncluirDocumentoLivro(sessao, pasta.path(), daEmpresa(livro), data, "NF", "1", nota, cfop, valor, outros);
     }
 
     void estoque(const char *nota, const char *cfop, const char *tipo, double qtde, double valor)

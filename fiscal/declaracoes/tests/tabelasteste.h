@@ -2,12 +2,14 @@
 // criadas pelo catálogo e as linhas incluídas campo a campo.
 #pragma once
 
+#include "fiscal/tabelas/campos.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 
+#include <QDate>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -19,6 +21,37 @@
 namespace fiscal::declaracoes::testes {
 
 using Valores = std::initializer_list<std::pair<QString, QVariant>>;
+
+/// Inclui em `arquivo` (um livro de entradas ou saídas da pasta) o documento dado: a
+/// data com o seu dia/mês, espécie, série, nota, CFOP e valor contábil, um participante
+/// de SP isento, e os valores de `outros`.
+inline void IncluirDocumentoLivro(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                                  const QDate &data, const char *especie, const char *serie, const char *nota,
+                                  const char *cfop, double valor, Valores outros = {})
+{
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(arquivo);
+    ASSERT_TRUE(t.open().ok()) << arquivo.toStdString();
+    ASSERT_TRUE(t.append().ok());
+    const std::pair<QString, QVariant> comuns[] = {
+        {campos::Data, data},
+        {campos::Dia_Mes, data.toString(QStringLiteral("dd/MM"))},
+        {campos::Especie, QString::fromLatin1(especie)},
+        {campos::Serie, QString::fromLatin1(serie)},
+        {campos::Nota, QString::fromLatin1(nota)},
+        {campos::CFOP, QString::fromLatin1(cfop)},
+        {campos::UF, QStringLiteral("SP")},
+        {campos::CGCCPF, QStringLiteral("98.765.432/0001-10")},
+        {campos::Inscricao_Estadual, QStringLiteral("ISENTO")},
+        {campos::Valor_Contabil, valor},
+    };
+    for (const auto &[campo, v] : comuns)
+        ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
+    for (const auto &[campo, v] : outros)
+        ASSERT_TRUE(t.field(campo).setValue(v)) << campo.toStdString();
+    ASSERT_TRUE(t.post().ok());
+}
 
 class TabelasTeste : public testing::Test {
 protected:
