@@ -222,8 +222,34 @@ protected:
     }
 };
 
+class FillScreenWhenMaximized : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *w = qobject_cast<QWidget *>(watched);
+                w && w->isWindow() && (w->windowState() & Qt::WindowMaximized) && w->screen())
+                w->setGeometry(w->screen()->availableGeometry());
+        return false;
+    }
+};
+
 } // namespace
 
 void centerOnScreenWhenShown(QWidget *window) { window->installEventFilter(new CenterOnShow(window)); }
+
+void fillScreenWhenShownMaximized()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    static const char *const kName = "platform.ui.fillScreenWhenMaximized";
+    if (!app || app->findChild<QObject *>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+        return;
+    auto *filter = new FillScreenWhenMaximized(app);
+    filter->setObjectName(QLatin1String(kName));
+    app->installEventFilter(filter);
+}
 
 } // namespace platform::ui

@@ -49,4 +49,9 @@ void guardDialogDefaultButtons();
 /// over the window that opened it (Qt's default for a dialog with a parent).
 void centerOnScreenWhenShown(QWidget *window);
 
+/// Installs on the running application (once): a window shown maximised fills its
+/// screen's available area also under a window manager that ignores the request
+/// (one that honours it maximises the window as before).
+void fillScreenWhenShownMaximized();
+
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 #include "platform/ui/inputbox.h"
 
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/keyboardreturn.h"
 #include "platform/ui/messagebox.h"
 
 #include <QDialogButtonBox>
@@ -58,7 +59,8 @@ std::optional<QString> inputQuery(QWidget *parent, const QString &caption, const
         return a.text;
     }
     InputDialog dialog(parent, caption, prompt, defaultText, password);
-    if (execGivingFocusBack(parent, dialog) != QDialog::Accepted)
+    installKeyboardReturn();
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.answer();
 }

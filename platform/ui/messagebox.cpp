@@ -2,14 +2,13 @@
 #include "platform/ui/messagebox.h"
 
 #include "platform/settings/paths.h"
+#include "platform/ui/keyboardreturn.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -107,29 +106,14 @@ Button showMessage(QWidget *parent, MessageKind kind, const QString &text, Butto
         if (b == escapeButton(buttons))
             box.setEscapeButton(pb);
     }
-    execGivingFocusBack(parent, box);
+    // The keyboard goes back to the window the user was in when the box closes.
+    installKeyboardReturn();
+    box.exec();
     for (const auto &[pb, b] : shown) {
         if (box.clickedButton() == pb)
             return b;
     }
     return escapeButton(buttons);
-}
-
-int execGivingFocusBack(QWidget *parent, QDialog &box)
-{
-    const QPointer<QWidget> origem = parent ? parent->window() : QApplication::activeWindow();
-    const int r = box.exec();
-    // Only when no other modal window is left above it. Once now, and once more when
-    // the window manager has dealt with the box going away (it may hand the focus to
-    // the root window after the first request).
-    const auto devolver = [origem] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (origem && origem->isVisible() && (!modal || modal == origem) && !origem->isActiveWindow())
-            origem->activateWindow();
-    };
-    devolver();
-    QTimer::singleShot(150, origem, devolver);
-    return r;
 }
 
 void showPlain(QWidget *parent, const QString &text, const QString &caption)

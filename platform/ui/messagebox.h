@@ -12,7 +12,6 @@
 
 #include <QString>
 
-class QDialog;
 class QWidget;
 
 namespace platform::ui {
@@ -20,12 +19,6 @@ namespace platform::ui {
 /// Caption used when the caller gives none: "Informação", "Aviso", "Erro",
 /// "Confirmação", or the application's display name for a plain box.
 QString defaultCaption(MessageKind kind);
-
-/// Runs a modal box from `parent` (none: the active window) and hands the keyboard
-/// back to that window when the box closes: under a window manager that gives the
-/// focus to the window under the pointer, the window would otherwise stay without
-/// it until the pointer moved, and the keys typed next would be lost.
-int execGivingFocusBack(QWidget *parent, QDialog &box);
 
 /// Caption of a button: "&Sim", "&Não", "OK", "Cancelar", "&Abortar".
 QString buttonCaption(Button button);

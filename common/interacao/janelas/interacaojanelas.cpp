@@ -179,6 +179,56 @@ QString TextoPainelDeEstado(const QMainWindow *janela)
     return painel ? painel->text() : QString();
 }
 
+namespace {
+
+/// A dica de um controle: a dele ou, sem ela, a do primeiro que o contém na janela.
+QString DicaDoControle(const QWidget *controle)
+{
+    for (const QWidget *w = controle; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (!w->toolTip().isEmpty())
+            return w->toolTip();
+    }
+    return {};
+}
+
+class DicasNaBarra : public QObject {
+public:
+    explicit DicasNaBarra(QMainWindow *principal)
+        : QObject(principal), m_principal(principal)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        const QEvent::Type tipo = evento->type();
+        if ((tipo != QEvent::Enter && tipo != QEvent::Leave) || !objeto->isWidgetType())
+            return false;
+        const QString dica = DicaDoControle(static_cast<QWidget *>(objeto));
+        QStatusBar *barra = m_principal->statusBar();
+        if (tipo == QEvent::Enter && !dica.isEmpty()) {
+            barra->showMessage(dica);
+            m_dica = dica;
+        } else if (!m_dica.isEmpty() && barra->currentMessage() == m_dica) {
+            // Saiu do controle, ou entrou num sem dica: o painel aparece de novo.
+            barra->clearMessage();
+            m_dica.clear();
+        }
+        return false;
+    }
+
+private:
+    QMainWindow *m_principal;
+    QString m_dica;  // a dica que este filtro pôs na barra
+};
+
+} // namespace
+
+void MostrarDicasNaBarraDeEstado(QMainWindow *principal)
+{
+    qApp->installEventFilter(new DicasNaBarra(principal));
+}
+
 void InteracaoJanelas::copiarParaAreaTransferencia(const QString &texto)
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

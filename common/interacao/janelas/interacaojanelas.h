@@ -64,6 +64,12 @@ void EscreverPainelDeEstado(QMainWindow *janela, const QString &texto);
 /// O texto do painel (vazio enquanto ninguém escreveu nele).
 QString TextoPainelDeEstado(const QMainWindow *janela);
 
+/// As dicas dos controles de todas as janelas do programa na barra de estado da
+/// janela principal: enquanto o ponteiro está sobre um controle com dica (a dele ou,
+/// sem ela, a do primeiro que o contém), a dica cobre o painel; ao sair, o painel
+/// volta a aparecer com o que tinha.
+void MostrarDicasNaBarraDeEstado(QMainWindow *principal);
+
 /// A calculadora dos programas: o valor confirmado, ou "0" quando cancelada, vai para
 /// a área de transferência.
 void MostrarCalculadora(QWidget *dono, Interacao &ui);

@@ -26,6 +26,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogdefaults.h"
+#include "platform/ui/keyboardreturn.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
 
@@ -119,6 +120,8 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
 {
     // Enter nunca aperta, sem ser escolhido, um botão que exclui, cancela ou desfaz.
     platform::ui::guardDialogDefaultButtons();
+    platform::ui::installKeyboardReturn();
+    platform::ui::fillScreenWhenShownMaximized();
     setObjectName(QStringLiteral("EFPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kLegendaJanelaPrincipal));
     // "Pronto" fica no painel da barra de estado (abaixo), não como dica da janela: a
@@ -146,6 +149,7 @@ TEFPrinc::TEFPrinc(shell::EstadoPrincipal &estado, shell::ModulosDados &dados, R
     montarBarra();
     montarCentro();
     common::EscreverPainelDeEstado(this, QStringLiteral("Pronto"));
+    common::MostrarDicasNaBarraDeEstado(this);
     // O andamento da criação das tabelas, escondido fora dela.
     m_lbelTabela = new QLabel(statusBar());
     m_lbelTabela->setObjectName(QStringLiteral("LbelTabela"));

@@ -19,6 +19,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dialogdefaults.h"
+#include "platform/ui/keyboardreturn.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -81,6 +82,8 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
 {
     qApp->installEventFilter(this);
     platform::ui::guardDialogDefaultButtons();
+    platform::ui::installKeyboardReturn();
+    platform::ui::fillScreenWhenShownMaximized();
     setObjectName(QStringLiteral("DPPrinc"));
     setWindowTitle(QString::fromUtf16(shell::kTituloAplicacao));
     resize(1000, 700);
@@ -102,6 +105,7 @@ TDPPrinc::TDPPrinc(shell::EstadoFolha &estado, shell::DadosComandoFolha &dados,
     montarCentro();
     registrarAcoesDaCasca();
     common::EscreverPainelDeEstado(this, QStringLiteral("Preparando arquivos ..."));
+    common::MostrarDicasNaBarraDeEstado(this);
     m_rede = new shell::AtualizacaoRede(
         [this] {
             return m_ganchos.tabelasCompartilhadas ? m_ganchos.tabelasCompartilhadas()

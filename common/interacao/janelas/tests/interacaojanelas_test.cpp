@@ -6,6 +6,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QEnterEvent>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +111,42 @@ TEST(InteracaoJanelas, AreaDeTransferencia)
     ui.copiarParaAreaTransferencia(QStringLiteral("O caminho"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("O caminho"));
     EXPECT_FALSE(ui.shiftPressionado());
+}
+
+// A dica de um controle de qualquer janela cobre o painel da janela principal
+// enquanto o ponteiro está sobre ele (a do grupo, para o campo sem dica dentro dele);
+// ao sair, ou num controle sem dica, o painel volta com o que tinha.
+TEST(InteracaoJanelas, DicasDosControlesNaBarraDaJanelaPrincipal)
+{
+    QMainWindow principal;
+    common::EscreverPainelDeEstado(&principal, QStringLiteral("Pronto"));
+    common::MostrarDicasNaBarraDeEstado(&principal);
+    QDialog janela;
+    auto *fechar = new QLineEdit(&janela);
+    fechar->setToolTip(QStringLiteral("Fecha esta tela"));
+    auto *grupo = new QGroupBox(&janela);
+    grupo->setToolTip(QStringLiteral("Período"));
+    auto *data = new QLineEdit(grupo);
+    auto *semDica = new QLineEdit(&janela);
+
+    const auto entrar = [](QWidget *w) {
+        QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(w, &e);
+    };
+    const auto sair = [](QWidget *w) {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(w, &e);
+    };
+    QStatusBar *barra = principal.statusBar();
+    entrar(fechar);
+    EXPECT_EQ(barra->currentMessage(), QStringLiteral("Fecha esta tela"));
+    sair(fechar);
+    EXPECT_EQ(barra->currentMessage(), QString());
+    EXPECT_EQ(common::TextoPainelDeEstado(&principal), QStringLiteral("Pronto"));
+    entrar(data);
+    EXPECT_EQ(barra->currentMessage(), QStringLiteral("Período"));
+    entrar(semDica);
+    EXPECT_EQ(barra->currentMessage(), QString());
 }
 
 } // namespace
