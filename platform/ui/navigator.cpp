@@ -57,7 +57,8 @@ Navigator::Navigator(QWidget *parent)
         auto *b = new QToolButton(this);
         b->setText(QString::fromUtf16(kLooks[i].text));
         b->setIcon(style()->standardIcon(kLooks[i].icon));
-        b->setToolTip(QString::fromUtf16(kLooks[i].hint));
+        m_hints[static_cast<size_t>(i)] = QString::fromUtf16(kLooks[i].hint);
+        b->setToolTip(m_hints[static_cast<size_t>(i)]);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, action] { runCommand(this, [this, action] { return run(action); }); });
         layout->addWidget(b);
@@ -80,6 +81,14 @@ Navigator::Navigator(QWidget *parent)
 }
 
 QString Navigator::hint(Action action) { return QString::fromUtf16(kLooks[static_cast<int>(action)].hint); }
+
+void Navigator::setHint(Action action, const QString &text)
+{
+    const auto i = static_cast<size_t>(action);
+    QToolButton *b = m_buttons[i];
+    b->setToolTip(b->toolTip().replace(m_hints[i], text));
+    m_hints[i] = text;
+}
 
 void Navigator::setDataSource(DataSource *source)
 {
@@ -146,7 +155,7 @@ void Navigator::bindKeys()
             key->setShortcutContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
             (wholeWindow ? static_cast<QWidget *>(this) : scope)->addAction(key);
         }
-        const QString hint = QString::fromUtf16(kLooks[i].hint);
+        const QString &hint = m_hints[static_cast<size_t>(i)];
         b->setToolTip(bound ? QStringLiteral("%1 (%2)").arg(hint, key->shortcut().toString(QKeySequence::NativeText))
                             : hint);
     }

@@ -54,6 +54,9 @@ public:
     QToolButton *button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
     /// The button's hint, e.g. "Move para o primeiro registro".
     static QString hint(Action action);
+    /// A window's own hint for one button, in place of hint(action); the key the
+    /// button gets as the navigator shows is still named after it.
+    void setHint(Action action, const QString &text);
     /// The key that presses the button (Ctrl+Shift+PgUp, Ctrl+PgUp, Ctrl+PgDown,
     /// Ctrl+Shift+PgDown, Ctrl+Shift+I, Ctrl+Shift+X, Ctrl+Shift+E, Ctrl+G, Ctrl+Shift+C,
     /// Ctrl+Shift+A). As the
@@ -89,6 +92,7 @@ private:
     BeforeAction m_before;
     std::array<QToolButton *, kActionCount> m_buttons{};
     std::array<QAction *, kActionCount> m_keys{};
+    std::array<QString, kActionCount> m_hints;
     QMetaObject::Connection m_changed;
 };
 

@@ -35,10 +35,21 @@ namespace {
 namespace cf = folha::campos;
 const QString kArqExec = cf::ArqExec;
 
-QList<Navigator::Action> acoesDoNavegador()
+/// Os nove botões dos dois navegadores, com as dicas desta janela.
+void MontarNavegador(Navigator *navegador)
 {
     using A = Navigator::Action;
-    return {A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Edit, A::Post, A::Cancel};
+    const std::pair<A, const char16_t *> botoes[] = {
+        {A::First, u"Primeiro registro"}, {A::Prior, u"Registro anterior"}, {A::Next, u"Próximo registro"},
+        {A::Last, u"Último registro"},    {A::Insert, u"Inserir registro"}, {A::Delete, u"Apagar registro"},
+        {A::Edit, u"Editar registro"},    {A::Post, u"Salvar registro"},    {A::Cancel, u"Cancelar edição"},
+    };
+    QList<A> visiveis;
+    for (const auto &[acao, dica] : botoes) {
+        visiveis << acao;
+        navegador->setHint(acao, QString::fromUtf16(dica));
+    }
+    navegador->setVisibleActions(visiveis);
 }
 
 } // namespace
@@ -102,7 +113,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     m_nomeTipo->bind(m_fonteTipos, QString(cf::NomeMenu));
     m_navTipos = new Navigator(grupoTipos);
     m_navTipos->setDataSource(m_fonteTipos);
-    m_navTipos->setVisibleActions(acoesDoNavegador());
+    MontarNavegador(m_navTipos);
     lt->addRow(u"Tipo"_s, m_nomeTipo);
     lt->addRow(m_navTipos);
     layout->addWidget(grupoTipos);
@@ -123,7 +134,7 @@ TFrmMeusRelatorios::TFrmMeusRelatorios(platform::db::Table &menu1, platform::db:
     m_pesqEmpr->bind(m_fonteRelatorios, QString(cf::ExecutaPesqEmpr));
     m_navRelatorios = new Navigator(grupoRel);
     m_navRelatorios->setDataSource(m_fonteRelatorios);
-    m_navRelatorios->setVisibleActions(acoesDoNavegador());
+    MontarNavegador(m_navRelatorios);
     m_fonteRelatorios->setBeforeAction([this](Navigator::Action a) -> platform::Status {
         if (a == Navigator::Action::Post)
             return garantirTipoDoRelatorio();

@@ -212,6 +212,28 @@ TEST_F(MeusRelatoriosTest, EscritorioNovoIncluiOPrimeiroTipo)
     ASSERT_TRUE(m_menu1->cancel().ok());
 }
 
+// Os dois navegadores mostram os nove botões com as dicas desta janela, também
+// depois de aparecer (quando ligam as teclas e as nomeiam na dica).
+TEST_F(MeusRelatoriosTest, NavegadoresComAsDicasDaJanela)
+{
+    comum::janelas::TFrmMeusRelatorios janela(*m_menu1, *m_menu2, m_ctx);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    using A = Navigator::Action;
+    const std::pair<A, QString> dicas[] = {
+        {A::First, u"Primeiro registro"_s}, {A::Prior, u"Registro anterior"_s}, {A::Next, u"Próximo registro"_s},
+        {A::Last, u"Último registro"_s},    {A::Insert, u"Inserir registro"_s}, {A::Delete, u"Apagar registro"_s},
+        {A::Edit, u"Editar registro"_s},    {A::Post, u"Salvar registro"_s},    {A::Cancel, u"Cancelar edição"_s},
+    };
+    for (Navigator *nav : {janela.navegadorTipos(), janela.navegadorRelatorios()}) {
+        for (const auto &[acao, dica] : dicas) {
+            EXPECT_FALSE(nav->button(acao)->isHidden()) << dica.toStdString();
+            EXPECT_TRUE(nav->button(acao)->toolTip().startsWith(dica)) << nav->button(acao)->toolTip().toStdString();
+        }
+        EXPECT_TRUE(nav->button(A::Refresh)->isHidden());
+    }
+}
+
 TEST_F(MeusRelatoriosTest, CriaNoEditorGravaEImprimeComParametro)
 {
     platform::ui::ScriptedDialogs dialogos;
