@@ -301,19 +301,41 @@ Status TabelasConjuntos(const std::map<QString, VerbaDados> &verbas, TabelaInsta
     return {};
 }
 
-Result<TabelaInstalada> TabelaCBO()
+/// Uma lista de códigos oficiais que vem com o programa: código de largura fixa e nome.
+struct ListaCodigos {
+    const char16_t *dados;    ///< o arquivo em folha/verbas/dados
+    const char16_t *arquivo;  ///< a tabela na pasta de dados
+    common::tabelas::NomeCampo campoCodigo, campoNome;
+    int largura;              ///< algarismos do código, o tamanho do campo
+    int tamanhoNome;          ///< o tamanho do campo do nome: um nome maior seria cortado
+    const char16_t *descricao;  ///< o que a linha é, para o erro
+};
+
+const std::vector<ListaCodigos> &ListasCodigos()
 {
-    const QString arquivo = QStringLiteral("cbo.tsv");
+    static const std::vector<ListaCodigos> listas{
+        {u"cbo.tsv", u"CBO.DB", campos::CoCbo, campos::NoCbo, 6, 255, u"ocupação"},
+        {u"deslig.tsv", u"DESLIG.DB", campos::CoCausaDesligamento, campos::NoCausaDesligamento, 2, 190,
+         u"causa de desligamento"},
+        {u"nacion.tsv", u"NACION.DB", campos::CoNacionalidade, campos::NoNacionalidade, 2, 30, u"nacionalidade"},
+    };
+    return listas;
+}
+
+Result<TabelaInstalada> TabelaCodigos(const ListaCodigos &lista)
+{
+    const QString arquivo = QString::fromUtf16(lista.dados);
     QByteArray bytes;
     auto linhas = LerArquivo(arquivo, &bytes);
     if (!linhas)
         return linhas.error();
-    TabelaInstalada t{QStringLiteral("CBO.DB"), {campos::CoCbo}, {}, Versao(bytes)};
+    TabelaInstalada t{QString::fromUtf16(lista.arquivo), {lista.campoCodigo}, {}, Versao(bytes)};
     for (const QStringList &l : *linhas) {
         const QString codigo = l.value(0).trimmed();
-        if (codigo.size() != 6 || l.value(1).trimmed().isEmpty())
-            return ErroLinha(arquivo, l, QStringLiteral("ocupação mal formada")).error();
-        t.linhas.push_back({codigo, {{campos::CoCbo, codigo}, {campos::NoCbo, l.value(1).trimmed()}}});
+        const QString nome = l.value(1).trimmed();
+        if (codigo.size() != lista.largura || nome.isEmpty() || nome.size() > lista.tamanhoNome)
+            return ErroLinha(arquivo, l, QString::fromUtf16(lista.descricao) + QStringLiteral(" mal formada")).error();
+        t.linhas.push_back({codigo, {{lista.campoCodigo, codigo}, {lista.campoNome, nome}}});
     }
     return t;
 }
@@ -353,8 +375,14 @@ Result<std::vector<TabelaInstalada>> TabelasInstaladas()
     tabelas.push_back(std::move(*cadastro));
     tabelas.push_back(std::move(conjuntos));
     tabelas.push_back(std::move(itens));
-    for (auto fabrica : {&TabelaINSS, &TabelaIRRF, &TabelaSalarioFamilia, &TabelaSalarioMinimo, &TabelaCBO}) {
+    for (auto fabrica : {&TabelaINSS, &TabelaIRRF, &TabelaSalarioFamilia, &TabelaSalarioMinimo}) {
         auto t = fabrica();
+        if (!t)
+            return t.error();
+        tabelas.push_back(std::move(*t));
+    }
+    for (const ListaCodigos &lista : ListasCodigos()) {
+        auto t = TabelaCodigos(lista);
         if (!t)
             return t.error();
         tabelas.push_back(std::move(*t));

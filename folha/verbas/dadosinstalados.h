@@ -1,6 +1,7 @@
 // Os dados que vêm com o programa da folha: o cadastro padrão de verbas, os conjuntos
 // padrão (1, 31, 61, 91 e os tipos de rescisão), as tabelas de INSS, IRRF,
-// salário-família e salário mínimo de cada competência e as ocupações da CBO. Vêm dos
+// salário-família e salário mínimo de cada competência, as ocupações da CBO e as listas
+// de códigos da RAIS (causas de desligamento e nacionalidades). Vêm dos
 // arquivos de folha/verbas/dados (com as fontes oficiais em FONTES.md), compilados no
 // programa, e são gravados nas tabelas do sistema da pasta de dados.
 //

@@ -57,8 +57,7 @@ Navigator::Navigator(QWidget *parent)
         auto *b = new QToolButton(this);
         b->setText(QString::fromUtf16(kLooks[i].text));
         b->setIcon(style()->standardIcon(kLooks[i].icon));
-        m_hints[static_cast<size_t>(i)] = QString::fromUtf16(kLooks[i].hint);
-        b->setToolTip(m_hints[static_cast<size_t>(i)]);
+        b->setToolTip(QString::fromUtf16(kLooks[i].hint));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, action] { runCommand(this, [this, action] { return run(action); }); });
         layout->addWidget(b);
@@ -82,12 +81,14 @@ Navigator::Navigator(QWidget *parent)
 
 QString Navigator::hint(Action action) { return QString::fromUtf16(kLooks[static_cast<int>(action)].hint); }
 
-void Navigator::setHint(Action action, const QString &text)
+void Navigator::setVisibleActions(const std::vector<std::pair<Action, QString>> &actionsWithHints)
 {
-    const auto i = static_cast<size_t>(action);
-    QToolButton *b = m_buttons[i];
-    b->setToolTip(b->toolTip().replace(m_hints[i], text));
-    m_hints[i] = text;
+    QList<Action> actions;
+    for (const auto &[action, hint] : actionsWithHints) {
+        actions << action;
+        m_buttons[static_cast<size_t>(action)]->setToolTip(hint);
+    }
+    setVisibleActions(actions);
 }
 
 void Navigator::setDataSource(DataSource *source)
@@ -149,15 +150,11 @@ void Navigator::bindKeys()
         taken += s->keys();
     for (int i = 0; i < kActionCount; ++i) {
         QAction *key = m_keys[static_cast<size_t>(i)];
-        QToolButton *b = m_buttons[static_cast<size_t>(i)];
         const bool bound = scope && !taken.contains(key->shortcut());
         if (bound) {
             key->setShortcutContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
             (wholeWindow ? static_cast<QWidget *>(this) : scope)->addAction(key);
         }
-        const QString &hint = m_hints[static_cast<size_t>(i)];
-        b->setToolTip(bound ? QStringLiteral("%1 (%2)").arg(hint, key->shortcut().toString(QKeySequence::NativeText))
-                            : hint);
     }
 }
 

@@ -23,6 +23,8 @@
 
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QToolButton;
@@ -54,15 +56,14 @@ public:
     QToolButton *button(Action action) const { return m_buttons[static_cast<size_t>(action)]; }
     /// The button's hint, e.g. "Move para o primeiro registro".
     static QString hint(Action action);
-    /// A window's own hint for one button, in place of hint(action); the key the
-    /// button gets as the navigator shows is still named after it.
-    void setHint(Action action, const QString &text);
+    /// Shows only these buttons, each with the window's own hint in place of hint().
+    void setVisibleActions(const std::vector<std::pair<Action, QString>> &actionsWithHints);
     /// The key that presses the button (Ctrl+Shift+PgUp, Ctrl+PgUp, Ctrl+PgDown,
     /// Ctrl+Shift+PgDown, Ctrl+Shift+I, Ctrl+Shift+X, Ctrl+Shift+E, Ctrl+G, Ctrl+Shift+C,
     /// Ctrl+Shift+A). As the
     /// navigator shows, each key is bound in its window (or in the part of the window
-    /// that holds no other navigator) unless the window already uses it, and the
-    /// button's tooltip names it.
+    /// that holds no other navigator) unless the window already uses it; the button's
+    /// hint stays the hint alone.
     static QKeySequence key(Action action);
 
     /// Runs `action` as its button does. Values typed in the bound controls are
@@ -92,7 +93,6 @@ private:
     BeforeAction m_before;
     std::array<QToolButton *, kActionCount> m_buttons{};
     std::array<QAction *, kActionCount> m_keys{};
-    std::array<QString, kActionCount> m_hints;
     QMetaObject::Connection m_changed;
 };
 

@@ -39,17 +39,15 @@ const QString kArqExec = cf::ArqExec;
 void MontarNavegador(Navigator *navegador)
 {
     using A = Navigator::Action;
-    const std::pair<A, const char16_t *> botoes[] = {
-        {A::First, u"Primeiro registro"}, {A::Prior, u"Registro anterior"}, {A::Next, u"Próximo registro"},
-        {A::Last, u"Último registro"},    {A::Insert, u"Inserir registro"}, {A::Delete, u"Apagar registro"},
-        {A::Edit, u"Editar registro"},    {A::Post, u"Salvar registro"},    {A::Cancel, u"Cancelar edição"},
-    };
-    QList<A> visiveis;
-    for (const auto &[acao, dica] : botoes) {
-        visiveis << acao;
-        navegador->setHint(acao, QString::fromUtf16(dica));
-    }
-    navegador->setVisibleActions(visiveis);
+    navegador->setVisibleActions({{A::First, u"Primeiro registro"_s},
+                                  {A::Prior, u"Registro anterior"_s},
+                                  {A::Next, u"Próximo registro"_s},
+                                  {A::Last, u"Último registro"_s},
+                                  {A::Insert, u"Inserir registro"_s},
+                                  {A::Delete, u"Apagar registro"_s},
+                                  {A::Edit, u"Editar registro"_s},
+                                  {A::Post, u"Salvar registro"_s},
+                                  {A::Cancel, u"Cancelar edição"_s}});
 }
 
 } // namespace

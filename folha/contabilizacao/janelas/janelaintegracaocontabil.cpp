@@ -95,42 +95,6 @@ const ColunaVerba kColunasVerbas[] = {
 
 using Acao = platform::ui::Navigator::Action;
 
-// Um navegador com as dicas desta janela ("Próxima verba") no lugar das dicas gerais
-// dos registros; a tecla de cada botão continua dita na dica. Só os botões com dica
-// aparecem.
-class NavegadorComDicas : public platform::ui::Navigator {
-public:
-    NavegadorComDicas(std::vector<std::pair<Acao, QString>> dicas, QWidget *pai)
-        : Navigator(pai), m_dicas(std::move(dicas))
-    {
-        QList<Acao> visiveis;
-        for (const auto &d : m_dicas)
-            visiveis << d.first;
-        setVisibleActions(visiveis);
-        aplicarDicas();
-    }
-
-protected:
-    bool event(QEvent *evento) override
-    {
-        const bool tratado = Navigator::event(evento);
-        // Ao aparecer, o navegador liga as teclas e reescreve as dicas.
-        if (evento->type() == QEvent::Show)
-            aplicarDicas();
-        return tratado;
-    }
-
-private:
-    void aplicarDicas()
-    {
-        for (const auto &[acao, dica] : m_dicas) {
-            QToolButton *b = button(acao);
-            b->setToolTip(b->toolTip().replace(Navigator::hint(acao), dica));
-        }
-    }
-    std::vector<std::pair<Acao, QString>> m_dicas;
-};
-
 } // namespace
 
 TFrmItgrCtbl::TFrmItgrCtbl(ContextoIntegracaoContabil contexto, QWidget *parent)
@@ -344,11 +308,11 @@ QWidget *TFrmItgrCtbl::abaConfiguracao()
         h->addWidget(r);
         h->addWidget(editor, editor == EdtNomeFuncionario ? 1 : 0);
     }
-    NavegadorFuncionarios = new NavegadorComDicas({{Acao::First, QStringLiteral("Move para o primeiro funcionário")},
-                                                  {Acao::Prior, QStringLiteral("Move para o funcionário anterior")},
-                                                  {Acao::Next, QStringLiteral("Move para o próximo funcionário")},
-                                                  {Acao::Last, QStringLiteral("Move para o último funcionário")}},
-                                                 identificacao);
+    NavegadorFuncionarios = new platform::ui::Navigator(identificacao);
+    NavegadorFuncionarios->setVisibleActions({{Acao::First, QStringLiteral("Move para o primeiro funcionário")},
+                                              {Acao::Prior, QStringLiteral("Move para o funcionário anterior")},
+                                              {Acao::Next, QStringLiteral("Move para o próximo funcionário")},
+                                              {Acao::Last, QStringLiteral("Move para o último funcionário")}});
     NavegadorFuncionarios->setDataSource(m_fonteFuncionarios);
     // A verba alterada é gravada antes de o funcionário mudar.
     NavegadorFuncionarios->setBeforeAction([this](Acao acao) -> Status {
@@ -430,12 +394,12 @@ QWidget *TFrmItgrCtbl::abaConfiguracao()
     pv->addLayout(editores);
 
     auto *rodape = new QHBoxLayout;
-    NavegadorVerbas = new NavegadorComDicas({{Acao::First, QStringLiteral("Primeira verba")},
-                                            {Acao::Prior, QStringLiteral("Verba anterior")},
-                                            {Acao::Next, QStringLiteral("Próxima verba")},
-                                            {Acao::Last, QStringLiteral("Última verba")},
-                                            {Acao::Delete, QStringLiteral("Apagar verba")}},
-                                           painel);
+    NavegadorVerbas = new platform::ui::Navigator(painel);
+    NavegadorVerbas->setVisibleActions({{Acao::First, QStringLiteral("Primeira verba")},
+                                        {Acao::Prior, QStringLiteral("Verba anterior")},
+                                        {Acao::Next, QStringLiteral("Próxima verba")},
+                                        {Acao::Last, QStringLiteral("Última verba")},
+                                        {Acao::Delete, QStringLiteral("Apagar verba")}});
     NavegadorVerbas->setDataSource(m_fonteVerbas);
     rodape->addWidget(NavegadorVerbas);
     rodape->addStretch();

@@ -166,14 +166,46 @@ TEST(DadosInstalados, TabelasDeAliquotasTemUmaLinhaPorCompetenciaComAVigenciaCer
               QDate(2010, 4, 1));
 }
 
-TEST(DadosInstalados, OcupacoesDaCboComSeisAlgarismos)
+// As listas de códigos oficiais: quantas linhas cada uma traz e alguns códigos conhecidos
+// com o nome da publicação, na largura do campo da tabela.
+struct ListaEsperada {
+    const char *arquivo;
+    size_t linhas;  ///< exatas; 0 = pelo menos `minimo`
+    size_t minimo;
+    const char *campoNome;
+    std::vector<std::pair<const char *, const char *>> conhecidos;
+};
+
+const std::vector<ListaEsperada> &ListasEsperadas()
+{
+    static const std::vector<ListaEsperada> l{
+        {"CBO.DB", 0, 2600, "NoCbo", {{"252210", "Contador"}, {"010105", "Oficial general da aeronáutica"}}},
+        {"DESLIG.DB", 27, 0, "NoCausaDesligamento",
+         {{"10", "Rescisão com justa causa por iniciativa do empregador ou servidor demitido"},
+          {"11", "Rescisão sem justa causa por iniciativa do empregador"},
+          {"60", "Falecimento"},
+          {"80", "Aposentadoria especial, sem rescisão contratual"}}},
+        {"NACION.DB", 40, 0, "NoNacionalidade",
+         {{"10", "Brasileira"}, {"20", "Naturalidade Brasileira"}, {"45", "Portuguesa"}, {"80", "Outros"}}},
+    };
+    return l;
+}
+
+TEST(DadosInstalados, ListasDeCodigosOficiaisComOsNomesDaPublicacao)
 {
     const auto todas = Todas();
-    const TabelaInstalada &cbo = Tabela(todas, QStringLiteral("CBO.DB"));
-    EXPECT_GT(cbo.linhas.size(), 2600u);
-    EXPECT_EQ(ValorDe(cbo, QStringLiteral("252210"), campos::NoCbo).toString(), QStringLiteral("Contador"));
-    EXPECT_EQ(ValorDe(cbo, QStringLiteral("010105"), campos::NoCbo).toString(),
-              QStringLiteral("Oficial general da aeronáutica"));
+    for (const ListaEsperada &e : ListasEsperadas()) {
+        SCOPED_TRACE(e.arquivo);
+        const TabelaInstalada &t = Tabela(todas, QString::fromLatin1(e.arquivo));
+        if (e.linhas)
+            EXPECT_EQ(t.linhas.size(), e.linhas);
+        else
+            EXPECT_GT(t.linhas.size(), e.minimo);
+        for (const auto &[codigo, nome] : e.conhecidos)
+            EXPECT_EQ(ValorDe(t, QString::fromLatin1(codigo), QString::fromLatin1(e.campoNome)).toString(),
+                      QString::fromUtf8(nome))
+                << codigo;
+    }
 }
 
 class CargaDadosInstaladosTest : public folha::dados::testes::AmbienteDados {
@@ -181,7 +213,7 @@ protected:
     void SetUp() override
     {
         AmbienteDados::SetUp();
-        for (const char *nome : {"SALFAM.DB", "SALMIN.DB", "CBO.DB"})
+        for (const char *nome : {"SALFAM.DB", "SALMIN.DB", "CBO.DB", "DESLIG.DB", "NACION.DB"})
             criar(nome);
     }
     QString dados() const { return ambiente.pastas.dados; }
@@ -227,8 +259,17 @@ TEST_F(CargaDadosInstaladosTest, PrimeiraCargaEncheTudoESegundaNaoRepete)
     EXPECT_EQ(incluidas(*primeira, QStringLiteral("INSS.DB")), meses);
     EXPECT_EQ(linhas(QStringLiteral("SALMIN.DB")), meses);
     EXPECT_GT(linhas(QStringLiteral("VERBAS.DB")), 40);
-    EXPECT_GT(linhas(QStringLiteral("CBO.DB")), 2600);
-    EXPECT_EQ(vistas.size(), 8u);
+    for (const ListaEsperada &e : ListasEsperadas()) {
+        const QString arquivo = QString::fromLatin1(e.arquivo);
+        if (e.linhas)
+            EXPECT_EQ(linhas(arquivo), qint64(e.linhas)) << e.arquivo;
+        else
+            EXPECT_GT(linhas(arquivo), qint64(e.minimo)) << e.arquivo;
+        for (const auto &[codigo, nome] : e.conhecidos)
+            EXPECT_EQ(linhasCom(arquivo, QString::fromLatin1(e.campoNome), QString::fromUtf8(nome)), 1)
+                << e.arquivo << " " << codigo;
+    }
+    EXPECT_EQ(vistas.size(), 10u);
 
     // Os conjuntos do sistema existem para as folhas: o 1 tem o salário.
     EXPECT_EQ(linhasCom(QStringLiteral("VERB.DB"), campos::Codigo_da_verba, QStringLiteral("0001")), 3);
@@ -279,6 +320,32 @@ TEST_F(CargaDadosInstaladosTest, VersaoNovaAcrescentaSoONovoEDeixaAsMudancasDoEs
     EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Descricao, QStringLiteral("SALÁRIO")), 0);
     EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QStringLiteral("0012")), 0);
     EXPECT_EQ(linhasCom(QStringLiteral("VERBAS.DB"), campos::Codigo_SemAcento, QStringLiteral("0050")), 1);
+}
+
+// Uma causa de desligamento ou nacionalidade que o escritório apagou não volta em
+// outra partida, nem com uma versão nova da lista; as outras linhas ficam como estão.
+TEST_F(CargaDadosInstaladosTest, CodigoOficialApagadoPeloEscritorioNaoVolta)
+{
+    ASSERT_TRUE(CarregarDadosInstalados(dados()).ok());
+    const std::vector<std::pair<const char *, const char *>> apagar{{"DESLIG.DB", "CoCausaDesligamento"},
+                                                                    {"NACION.DB", "CoNacionalidade"}};
+    for (const auto &[arquivo, campo] : apagar) {
+        SCOPED_TRACE(arquivo);
+        const QString tabela = QString::fromLatin1(arquivo);
+        mexer(tabela, QString::fromLatin1(campo), QStringLiteral("20"),
+              [](platform::db::Table &t) { ASSERT_TRUE(t.deleteRecord().ok()); });
+        const qint64 antes = linhas(tabela);
+        ASSERT_TRUE(CarregarDadosInstalados(dados()).ok());
+        auto tabelas = TabelasInstaladas();
+        ASSERT_TRUE(tabelas.ok());
+        TabelaInstalada nova = Tabela(*tabelas, tabela);
+        nova.versao += QStringLiteral("-nova");
+        auto carga = CarregarTabelaInstalada(dados(), nova);
+        ASSERT_TRUE(carga.ok()) << carga.error().message.toStdString();
+        EXPECT_EQ(carga->incluidas, 0);
+        EXPECT_EQ(linhas(tabela), antes);
+        EXPECT_EQ(linhasCom(tabela, QString::fromLatin1(campo), QStringLiteral("20")), 0);
+    }
 }
 
 // O 13º da rescisão vai à RAIS nos campos do 13º: a base da RAIS o contaria de novo

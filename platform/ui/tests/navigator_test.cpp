@@ -215,8 +215,8 @@ TEST_F(NavigatorTest, HintsAndVisibleButtons)
     EXPECT_FALSE(navigator->button(Action::Post)->isHidden());
 }
 
-// Each button has a key, named in its tooltip, that works from the bound field; a key
-// the window already gives to one of its own items stays the item's.
+// Each button has a key that works from the bound field (its hint stays the hint
+// alone); a key the window already gives to one of its own items stays the item's.
 TEST_F(NavigatorTest, EachButtonHasAKeyUnlessTheWindowUsesIt)
 {
     fill();
@@ -229,7 +229,7 @@ TEST_F(NavigatorTest, EachButtonHasAKeyUnlessTheWindowUsesIt)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     ASSERT_TRUE(name->hasFocus());
-    EXPECT_EQ(navigator->button(Action::Next)->toolTip(), QStringLiteral("Move para o próximo registro (Ctrl+PgDown)"));
+    EXPECT_EQ(navigator->button(Action::Next)->toolTip(), QStringLiteral("Move para o próximo registro"));
     EXPECT_EQ(navigator->button(Action::First)->toolTip(), QStringLiteral("Move para o primeiro registro"));
 
     const auto tecla = [](Action a) {
