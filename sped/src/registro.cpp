@@ -219,7 +219,7 @@ std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const Que
 {
     const auto codigo = [&](int i) { return i > 0 ? tabela[i].codigo() : std::string_view("?"); };
     std::string texto(ObservacaoQuebraSequencia);
-    texto += ": registro ";
+    texto += " Registro ";
     texto += codigo(indice);
     switch (quebra.tipo) {
     case QuebraOrdem::Nenhuma:
@@ -262,6 +262,11 @@ std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const Que
         texto += codigo(quebra.referencia);
         texto += ", do mesmo registro pai ";
         texto += codigo(tabela[indice].Pai);
+        texto += ", que o leiaute põe depois dele"_cp;
+        break;
+    case QuebraOrdem::DepoisDePosterior:
+        texto += " depois do registro ";
+        texto += codigo(quebra.referencia);
         texto += ", que o leiaute põe depois dele"_cp;
         break;
     case QuebraOrdem::ForaDoInicio:

@@ -195,10 +195,11 @@ int FechaBloco(std::string_view codigo, std::string_view cabecalho, int larguraR
 /// "-1   Só deve haver 1(um) Registro<código> ..." de um registro repetido.
 std::string ErroRegistroUnico(std::string_view codigo);
 
-/// Início da observação de quebra de sequência (com a tabulação inicial); o resto
-/// diz qual registro rompeu a ordem e por quê.
+/// Início da observação de quebra de sequência (com a tabulação inicial): a frase
+/// do leiaute, com o seu ponto final; depois dela, ": " e o registro que rompeu a
+/// ordem e por quê.
 inline constexpr std::string_view ObservacaoQuebraSequencia =
-    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros"_cp;
+    "\tQuebra de sequência conforme Lógica de Ordenação Inter-Registros."_cp;
 
 /// A observação da quebra `quebra` do registro da posição `indice`.
 std::string ObservacaoOrdem(const TabelaRegistros &tabela, int indice, const QuebraOrdem &quebra);

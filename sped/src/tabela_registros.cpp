@@ -1,6 +1,7 @@
 // Conteúdo fixo da tabela de registros e suas contagens.
 #include "sped/src/tabela_registros.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sped {
@@ -115,6 +116,7 @@ void TabelaRegistros::reinicia()
         slot.Pai = static_cast<std::int16_t>(def.pai ? IndiceRegistro(def.pai) : -1);
     }
     m_aberto.fill(0);
+    m_maisAlto.fill(0);
     m_profundidade = -1;
     m_ultimo = 0;
     m_blocoEncerrado.fill(false);
@@ -140,11 +142,17 @@ void TabelaRegistros::contaGravado(int indice, int linhas)
         return;
     // O registro gravado passa a ser o aberto no seu nível; os níveis abaixo se
     // fecham, e um nível pulado (filho gravado sem o pai) fica sem registro aberto.
-    const int nivel = slot.Nivel;
-    for (int n = m_profundidade + 1; n < nivel; ++n)
-        m_aberto[static_cast<std::size_t>(n)] = 0;
-    m_aberto[static_cast<std::size_t>(nivel)] = indice;
-    m_profundidade = nivel;
+    // Cada nível guarda a posição mais alta gravada desde que foi aberto ou pulado.
+    const auto nivel = static_cast<std::size_t>(slot.Nivel);
+    for (std::size_t n = static_cast<std::size_t>(m_profundidade + 1); n < nivel; ++n) {
+        m_aberto[n] = 0;
+        m_maisAlto[n] = 0;
+    }
+    for (std::size_t n = 0; n < nivel; ++n)
+        m_maisAlto[n] = std::max(m_maisAlto[n], indice);
+    m_aberto[nivel] = indice;
+    m_maisAlto[nivel] = indice;
+    m_profundidade = slot.Nivel;
     m_ultimo = indice;
     if (encerraBloco(slot))
         m_blocoEncerrado[static_cast<std::size_t>(posicaoBloco(slot.Bloco))] = true;
@@ -178,22 +186,26 @@ QuebraOrdem TabelaRegistros::verificaOrdem(int indice) const
         // não a falta do pai, que o encerramento fechou.
         return {};
     }
-    const int nivel = slot.Nivel;
-    if (m_profundidade >= nivel - 1 && m_aberto[static_cast<std::size_t>(nivel - 1)] == slot.Pai) {
-        // O irmão aberto no nível foi gravado depois deste pai.
-        if (m_profundidade >= nivel) {
-            const int irmao = m_aberto[static_cast<std::size_t>(nivel)];
-            if (irmao > indice + 1 && m_slots[irmao].Pai == slot.Pai)
-                return {QuebraOrdem::DepoisDoIrmao, irmao};
-        }
+    const auto nivel = static_cast<std::size_t>(slot.Nivel);
+    const bool paiAberto = m_profundidade >= slot.Nivel - 1 && m_aberto[nivel - 1] == slot.Pai;
+    // O último registro do nível (0: nível pulado por um filho gravado sem o pai).
+    const int irmao = m_profundidade >= slot.Nivel ? m_aberto[nivel] : -1;
+    const bool irmaoDoMesmoPai = irmao > 0 && m_slots[irmao].Pai == slot.Pai;
+    // Contexto do registro: com o pai aberto, o que foi gravado sob ele; sem o pai,
+    // o irmão gravado também sem ele e o que veio abaixo desse irmão.
+    if (irmao >= 0 && (paiAberto || irmaoDoMesmoPai)) {
+        if (irmao > indice + 1 && irmaoDoMesmoPai)
+            return {QuebraOrdem::DepoisDoIrmao, irmao};
+        // Um irmão anterior (ou do mesmo tipo) e o que veio abaixo dele estão em
+        // ordem; o logo seguinte, não quando algo abaixo dele vem duas posições depois.
+        if ((irmao == 0 || irmao > indice) && m_maisAlto[nivel] >= indice + 2)
+            return {QuebraOrdem::DepoisDePosterior, m_maisAlto[nivel]};
+    }
+    if (paiAberto)
         return {};
-    }
     // Irmão de um registro já gravado sem o pai: a falta do pai já foi relatada.
-    if (m_profundidade >= nivel) {
-        const int irmao = m_aberto[static_cast<std::size_t>(nivel)];
-        if (irmao > 0 && m_slots[irmao].Pai == slot.Pai)
-            return {};
-    }
+    if (irmaoDoMesmoPai)
+        return {};
     return {QuebraOrdem::SemPai, slot.Pai};
 }
 

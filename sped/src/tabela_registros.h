@@ -23,6 +23,8 @@ struct QuebraOrdem {
         ArquivoEncerrado,  ///< depois do 9999 (`referencia`: o 9999)
         ForaDoInicio,      ///< 0000 depois de outros registros (`referencia`: o último)
         DepoisDoIrmao,     ///< filho depois de um irmão que o leiaute põe depois dele (`referencia`: o irmão)
+        DepoisDePosterior, ///< depois de um registro que o leiaute põe ao menos duas posições depois dele,
+                           ///< gravado no mesmo contexto (`referencia`: o de posição mais alta)
     };
     Tipo tipo = Nenhuma;
     int referencia = 0;
@@ -64,14 +66,18 @@ public:
 
     /// Como uma linha do registro da posição `indice` gravada agora romperia a
     /// ordem entre registros, dadas as linhas já gravadas (Quebra::Nenhuma quando
-    /// está em ordem). Um registro pode seguir o seu pai, um irmão, ou qualquer
-    /// registro abaixo de um registro do seu nível ou acima: o C100 seguinte depois
-    /// do C170 e do C190 da nota anterior está em ordem. Dentro do mesmo pai, um
-    /// filho depois de um irmão que o leiaute põe depois dele (o D110 depois do D190
-    /// do mesmo D100) rompe a ordem; o registro logo seguinte na tabela não conta
-    /// como posterior. Uma quebra é relatada uma
-    /// vez: os registros que seguem o registro fora de ordem como seguiriam um em
-    /// ordem não repetem a observação.
+    /// está em ordem). A regra é a do leiaute: rompe a ordem o registro gravado
+    /// depois de um registro que fica ao menos duas posições depois dele na tabela
+    /// (o registro logo seguinte não conta). Ela vale dentro do contexto do
+    /// registro: as linhas gravadas desde o último registro do seu nível sob o
+    /// mesmo pai (ou desde o registro do pai, quando não há irmão), de modo que um
+    /// registro pode seguir os filhos de um irmão anterior ou do mesmo tipo: o
+    /// C100 seguinte depois do C170 e do C190 da nota anterior está em ordem; o
+    /// D110 depois do D190 do mesmo D100, ou do D190 gravado sem D100, e o 0001
+    /// depois do 0015 gravado sem ele, não. Um registro sem o pai aberto tem a
+    /// quebra de hierarquia. Uma quebra é relatada uma vez: os registros que
+    /// seguem o registro fora de ordem como seguiriam um em ordem não repetem a
+    /// observação.
     QuebraOrdem verificaOrdem(int indice) const;
 
     /// Posição do último registro gravado; 0 antes da primeira linha.
@@ -92,9 +98,11 @@ private:
 
     std::array<SlotRegistro, Tamanho> m_slots;
     // Estado da ordem, pelas linhas gravadas: o registro aberto em cada nível até
-    // `m_profundidade` (-1: nada gravado; 0: nenhum registro naquele nível), o último
+    // `m_profundidade` (-1: nada gravado; 0: nenhum registro naquele nível), a
+    // posição mais alta gravada desde que o nível foi aberto (ou pulado), o último
     // registro gravado, os blocos já encerrados e o encerramento do arquivo (9999).
     std::array<int, Niveis> m_aberto{};
+    std::array<int, Niveis> m_maisAlto{};
     int m_profundidade = -1;
     int m_ultimo = 0;
     std::array<bool, Blocos> m_blocoEncerrado{};

@@ -120,7 +120,7 @@ TEST_F(Bloco9, TotalizacaoDepoisDoEncerramentoDoArquivoRelataAQuebraComORastroDo
               0u)
         << relato;
     EXPECT_NE(relato.find("\t  " + std::string(ObservacaoQuebraSequencia)
-                          + ": registro 9900 depois do encerramento do arquivo (9999).\r\n"),
+                          + " Registro 9900 depois do encerramento do arquivo (9999).\r\n"),
               std::string::npos)
         << relato;
     EXPECT_EQ(relato.find(std::string(ObservacaoQuebraSequencia), relato.find("9999).") + 1), std::string::npos);

@@ -123,7 +123,7 @@ TEST_F(BlocoCEncerramento, SegundoEncerramentoRecusadoEAContagemFica)
     EXPECT_FALSE(existe("erro.txt"));
     EXPECT_EQ(NotaC100(), 0);  // depois do encerramento do bloco: quebra, mas grava
     EXPECT_NE(erro().find(std::string(ObservacaoQuebraSequencia)
-                          + ": registro C100 depois do encerramento do bloco C (C990).\r\n"),
+                          + " Registro C100 depois do encerramento do bloco C (C990).\r\n"),
               std::string::npos)
         << erro();
     EXPECT_EQ(RegistroC990(), -1);

@@ -127,7 +127,7 @@ TEST_F(BlocoCItensOrdem, ItensSemNotaQuebramASequenciaUmaVez)
     EXPECT_EQ(linhasSped().size(), 5u);
     const std::string relato = erro();
     const std::string observacao = "\t  " + std::string(ObservacaoQuebraSequencia)
-        + ": registro C170 sem o registro pai C100 aberto (último registro gravado: C001).\r\n"_cp;
+        + " Registro C170 sem o registro pai C100 aberto (último registro gravado: C001).\r\n"_cp;
     const std::size_t onde = relato.find(observacao);
     ASSERT_NE(onde, std::string::npos) << relato;
     EXPECT_EQ(relato.rfind("\r\n REGISTRO C170\r\n", 0), 0u) << relato;  // com o rastro do próprio item

@@ -143,7 +143,7 @@ TEST_F(BibliotecaBlocoD, ItemDepoisDoAnaliticoDoMesmoDocumentoTemAObservacaoDeOr
 
     const std::string erro = leArquivo(m_pasta / "saida" / "erro.txt");
     const std::string observacao = "\tObservação do Registro:\r\n\t  \tQuebra de sequência conforme Lógica de "_cp
-                                   "Ordenação Inter-Registros: registro D110 depois do registro D190, do mesmo "_cp
+                                   "Ordenação Inter-Registros. Registro D110 depois do registro D190, do mesmo "_cp
                                    "registro pai D100, que o leiaute põe depois dele.\r\n"_cp;
     const std::size_t primeira = erro.find(observacao);
     ASSERT_NE(primeira, std::string::npos) << erro;

@@ -219,7 +219,7 @@ TEST_F(BlocoDEncerramento, DepoisDoD990QuebraASequenciaUmaVez)
     EXPECT_EQ(DadosD500{}.grava(), 0);
     EXPECT_EQ(erro().rfind("\r\n REGISTRO D500\r\n", 0), 0u) << erro();
     const std::string observacao = "\t  " + std::string(ObservacaoQuebraSequencia)
-        + ": registro D500 depois do encerramento do bloco D (D990).\r\n";
+        + " Registro D500 depois do encerramento do bloco D (D990).\r\n";
     EXPECT_NE(erro().find(observacao), std::string::npos) << erro();
     EXPECT_EQ(erro().find(std::string(ObservacaoQuebraSequencia), erro().find(observacao) + observacao.size()), std::string::npos);
     EXPECT_EQ(slot("D500").OBS, 1);

@@ -274,20 +274,31 @@ TEST_F(BlocoDAbertura, TextoLongoCortadoComObservacao)
     EXPECT_EQ(slot("D120").OK, 1);
 }
 
-TEST_F(BlocoDAbertura, FilhosSemODocumentoGravamComQuebraDeSequenciaUmaVez)
+// Sem o D100, o D190 tem a quebra de hierarquia; o D110 depois dele, a de ordem
+// (o leiaute põe o D190 depois do D110), e o D110 seguinte nenhuma.
+TEST_F(BlocoDAbertura, FilhosSemODocumentoGravamComQuebraDeSequencia)
 {
     GravaAbertos({"0000", "D001"});
     EXPECT_EQ(RegistroD190("000", "5102", "0", "0", "0", "0", "0", ""), 0);
     EXPECT_EQ(RegistroD110("1", "FRETE01", "10,00", "0"), 0);
-    EXPECT_EQ(linhasSped().size(), 4u);
+    EXPECT_EQ(RegistroD110("2", "FRETE02", "10,00", "0"), 0);
+    EXPECT_EQ(linhasSped().size(), 5u);
     EXPECT_EQ(erro().rfind("\r\n REGISTRO D190\r\n", 0), 0u) << erro();
     EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia)
-                          + ": registro D190 sem o registro pai D100 aberto (último registro gravado: D001).\r\n"_cp),
+                          + " Registro D190 sem o registro pai D100 aberto (último registro gravado: D001).\r\n"_cp),
               std::string::npos)
         << erro();
-    EXPECT_EQ(erro().find(" REGISTRO D110\r\n"), std::string::npos) << erro();
+    const std::size_t item = erro().find(" REGISTRO D110\r\n");
+    ASSERT_NE(item, std::string::npos) << erro();
+    EXPECT_NE(erro().find("\t  " + std::string(ObservacaoQuebraSequencia)
+                              + " Registro D110 depois do registro D190, do mesmo registro pai D100, que o leiaute "_cp
+                                "põe depois dele.\r\n"_cp,
+                          item),
+              std::string::npos)
+        << erro();
+    EXPECT_EQ(erro().find(" REGISTRO D110\r\n", item + 1), std::string::npos) << erro();
     EXPECT_EQ(slot("D190").OBS, 1);
-    EXPECT_EQ(slot("D110").OBS, 0);
+    EXPECT_EQ(slot("D110").OBS, 1);
 }
 
 TEST_F(BlocoDAbertura, ComplementosDoMesmoDocumentoNaoQuebramASequencia)

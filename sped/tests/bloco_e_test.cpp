@@ -187,7 +187,7 @@ TEST_F(BlocoE, ForaDaOrdemGravaComObservacao)
     EXPECT_EQ(RegistroE116("000", "156,00", "10/02/2009", "046-2", "", "", "", ""), 0);  // sem o E110
     EXPECT_EQ(erro().find(" REGISTRO E520"), std::string::npos) << erro();
     EXPECT_NE(erro().find(" REGISTRO E116"), std::string::npos) << erro();
-    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros: registro E116 sem o "_cp
+    EXPECT_NE(erro().find("Quebra de sequência conforme Lógica de Ordenação Inter-Registros. Registro E116 sem o "_cp
                           "registro pai E110 aberto (último registro gravado: E520)."_cp),
               std::string::npos)
         << erro();

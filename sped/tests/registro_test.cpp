@@ -4,6 +4,8 @@
 #include "sped/src/registro.h"
 #include "sped/tests/ambiente_sped.h"
 
+#include <algorithm>
+
 namespace sped::teste {
 namespace {
 
@@ -197,7 +199,7 @@ TEST_P(OrdemEntreRegistros, ObservaQuebraDeSequencia)
     EXPECT_EQ(slot(caso.codigo).OBS, caso.observacao ? 1 : 0);
     if (caso.observacao) {
         EXPECT_NE(erro().find("\r\nREGISTRO\r\n\r\n\tObservação do Registro:\r\n\t  "_cp
-                              + std::string(ObservacaoQuebraSequencia) + ": " + caso.observacao + "\r\n"),
+                              + std::string(ObservacaoQuebraSequencia) + " " + caso.observacao + "\r\n"),
                   std::string::npos)
             << erro();
     } else {
@@ -208,30 +210,115 @@ TEST_P(OrdemEntreRegistros, ObservaQuebraDeSequencia)
 const CasoOrdem CasosOrdem[] = {
     {"SoOAnterior", {"0000"}, "0001", nullptr},
     {"FilhoDepoisDoPai", {"0000", "0001"}, "0005", nullptr},
-    {"IrmaoDepoisDoNeto", {"0000", "0001", "0200", "0205"}, "0190", nullptr},
+    {"IrmaoDepoisDoFilhoDeIrmaoAnterior", {"0000", "0001", "0150", "0175"}, "0190", nullptr},
+    {"IrmaoDepoisDoFilhoDoLogoSeguinte", {"0000", "0001", "0200", "0205"}, "0190",
+     "Registro 0190 depois do registro 0205, que o leiaute põe depois dele."_cp},
     {"AberturaDoBlocoDepoisDoFilhoOrfao", {"0000", "0005"}, "0001", nullptr},
     {"IrmaoDeUmOrfaoJaRelatado", {"0190", "0190"}, "0190", nullptr},
     {"AberturaDoBlocoSeguinte", {"0000", "0001", "0990"}, "C001", nullptr},
     {"FilhoSemPai", {"0000", "0001", "0190"}, "0205",
-     "registro 0205 sem o registro pai 0200 aberto (último registro gravado: 0190)."_cp},
+     "Registro 0205 sem o registro pai 0200 aberto (último registro gravado: 0190)."_cp},
     {"PrimeiroRegistroSemAbertura", {}, "0001",
-     "registro 0001 sem o registro pai 0000 aberto (nenhum registro gravado antes)."},
+     "Registro 0001 sem o registro pai 0000 aberto (nenhum registro gravado antes)."},
     {"BlocoAnteriorDepoisDoPosterior", {"0000", "C001", "C100"}, "0990",
-     "registro 0990 do bloco 0 depois de registro do bloco C (C100)."},
+     "Registro 0990 do bloco 0 depois de registro do bloco C (C100)."},
     {"DepoisDoEncerramentoDoBloco", {"0000", "0001", "0990"}, "0190",
-     "registro 0190 depois do encerramento do bloco 0 (0990)."},
+     "Registro 0190 depois do encerramento do bloco 0 (0990)."},
     {"ItemDepoisDoAnaliticoDoMesmoDocumento", {"0000", "D001", "D100", "D190"}, "D110",
-     "registro D110 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp},
+     "Registro D110 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp},
     {"ItemDaNotaDepoisDoAnaliticoDaMesmaNota", {"0000", "C001", "C100", "C170", "C190"}, "C170",
-     "registro C170 depois do registro C190, do mesmo registro pai C100, que o leiaute põe depois dele."_cp},
+     "Registro C170 depois do registro C190, do mesmo registro pai C100, que o leiaute põe depois dele."_cp},
     {"ItemDaNotaSeguinteDepoisDoAnaliticoDaAnterior", {"0000", "C001", "C100", "C190", "C100"}, "C170", nullptr},
     {"SegundoItemDepoisDoItemForaDeOrdem", {"0000", "D001", "D100", "D190", "D110"}, "D110", nullptr},
     {"FilhoDoItemDepoisDoAnalitico", {"0000", "D001", "D100", "D190", "D110"}, "D120", nullptr},
     {"DepoisDoEncerramentoDoArquivo", {"0000", "9001", "9990", "9999"}, "9001",
-     "registro 9001 depois do encerramento do arquivo (9999)."},
+     "Registro 9001 depois do encerramento do arquivo (9999)."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moldura, OrdemEntreRegistros, ::testing::ValuesIn(CasosOrdem),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+struct CasoOrdemGravador {
+    const char *nome;
+    std::vector<const char *> antes;  // linhas vazias gravadas antes, sem verificação
+    const char *codigo;               // o registro gravado pelo gravador
+    std::function<int()> grava;
+    int retorno;
+    const char *observacao;  // o registro e a causa depois da frase; nula quando está em ordem
+    const char *linhaLog;    // a linha do registro no log.txt
+};
+
+class OrdemPelosGravadores : public AmbienteSped, public ::testing::WithParamInterface<CasoOrdemGravador> {};
+
+// O gravador de verdade depois das linhas de `antes`: a linha sai (ou é recusada
+// pelas suas próprias verificações), o erro.txt traz uma única observação de ordem,
+// com a frase do leiaute, e o log.txt a conta.
+TEST_P(OrdemPelosGravadores, LinhaGravadaComAObservacaoContadaNoLog)
+{
+    const CasoOrdemGravador &caso = GetParam();
+    for (const char *codigo : caso.antes)
+        GravaAbertos({codigo});
+    EXPECT_EQ(caso.grava(), caso.retorno);
+    const std::vector<std::string> linhas = linhasSped();
+    if (caso.retorno == 0) {
+        ASSERT_EQ(linhas.size(), caso.antes.size() + 1);
+        EXPECT_EQ(linhas.back().rfind("|" + std::string(caso.codigo) + "|", 0), 0u) << linhas.back();
+    } else {
+        EXPECT_EQ(linhas.size(), caso.antes.size());
+    }
+    const std::string frase = "Quebra de sequência conforme Lógica de Ordenação Inter-Registros."_cp;
+    const std::string relato = erro();
+    if (caso.observacao) {
+        const std::string observacao = "\t  \t" + frase + " " + caso.observacao + "\r\n";
+        const std::size_t onde = relato.find(observacao);
+        EXPECT_NE(onde, std::string::npos) << relato;
+        EXPECT_EQ(relato.find(frase, onde + observacao.size()), std::string::npos) << relato;
+        EXPECT_EQ(relato.find(frase), onde + 4) << relato;
+    } else {
+        EXPECT_EQ(relato.find("Quebra de sequ"), std::string::npos) << relato;
+    }
+    EXPECT_EQ(slot(caso.codigo).OBS, caso.observacao ? 1 : 0);
+    Finaliza_SPED();
+    const std::vector<std::string> log = Linhas(this->log());
+    EXPECT_NE(std::find(log.begin(), log.end(), caso.linhaLog), log.end()) << this->log();
+}
+
+int ItemD110() { return RegistroD110("1", "FRETE01", "10,00", "0"); }
+int AnaliticoD190() { return RegistroD190("000", "5102", "12,00", "10,00", "10,00", "1,20", "0", ""); }
+
+const CasoOrdemGravador CasosOrdemGravador[] = {
+    {"DocumentoEmOrdem", {"0000", "D001", "D100", "D110", "D120", "D130"}, "D190", AnaliticoD190, 0, nullptr,
+     "Registro D190\t1\t0\t0\t0,00%\t1"},
+    {"AberturaDepoisDoFilhoLogoSeguinte", {"0000", "0005"}, "0001", [] { return Registro0001("0"); }, 0, nullptr,
+     "Registro 0001\t1\t0\t0\t0,00%\t1"},
+    {"AberturaDepoisDeFilhoPosterior", {"0000", "0015"}, "0001", [] { return Registro0001("0"); }, 0,
+     "Registro 0001 depois do registro 0015, que o leiaute põe depois dele."_cp,
+     "Registro 0001\t1\t1\t0\t0,00%\t1"},
+    {"ItemDepoisDoAnaliticoSemODocumento", {"0000", "D001", "D190"}, "D110", ItemD110, 0,
+     "Registro D110 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp,
+     "Registro D110\t1\t1\t0\t0,00%\t1"},
+    {"ComplementoDepoisDoAnaliticoDoMesmoDocumento", {"0000", "D001", "D100", "D190"}, "D130",
+     [] {
+         return RegistroD130("CONSG1", "RED1", "1", "3550308", "3304557", "ABC1234", "100,00", "0", "0", "0", "0",
+                             "100,00", "SP");
+     },
+     0, "Registro D130 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp,
+     "Registro D130\t1\t1\t0\t0,00%\t1"},
+    {"ComplementoAquaviarioDepoisDoAnaliticoSemODocumento", {"0000", "D001", "D190"}, "D140",
+     [] { return RegistroD140("CONSG1", "3550308", "3304557", "1", "IRIM123", "0", "77", "10,00", "0", "0", "0",
+                              "10,00", "0"); },
+     0, "Registro D140 depois do registro D190, do mesmo registro pai D100, que o leiaute põe depois dele."_cp,
+     "Registro D140\t1\t1\t0\t0,00%\t1"},
+    {"RegistroDoBlocoDepoisDoEncerramento", {"0000", "0001", "0990"}, "0190",
+     [] { return Registro0190("UN", "Unidade"); }, 0, "Registro 0190 depois do encerramento do bloco 0 (0990).",
+     "Registro 0190\t1\t1\t0\t0,00%\t1"},
+    {"SegundoE990", {"0000", "E001", "E990"}, "E990", RegistroE990, -1,
+     "Registro E990 depois do encerramento do bloco E (E990).", "Registro E990\t1\t1\t1\t50,00%\t2"},
+    {"SegundoH990", {"0000", "H001", "H990"}, "H990", RegistroH990, -1,
+     "Registro H990 depois do encerramento do bloco H (H990).", "Registro H990\t1\t1\t1\t50,00%\t2"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Moldura, OrdemPelosGravadores, ::testing::ValuesIn(CasosOrdemGravador),
                          [](const auto &info) { return std::string(info.param.nome); });
 
 TEST_F(Moldura, OcorrenciaUnicaRecusaASegundaChamada)
