@@ -61,7 +61,7 @@ QString SubstituirCoringas(QString texto, const ContatoMailing &c)
     const QString valores[] = {
         c.idEmpresa, c.razaoSocialEmpresa, c.nome, dataComoMostrada(c.dtNasc), c.cargo, c.setor, c.ddd, c.telefones,
         c.email,     c.rcbrEmailPbct,
-        c.dtUltmEmailPbct.isValid() ? c.dtUltmEmailPbct.toString(u"dd/MM/yyyy hh:mm:ss"_s) : QString(), c.obsv,
+        dataComoMostrada(c.dtUltmEmailPbct.date()), c.obsv,
     };
     const QStringList coringas = NomesCoringas();
     for (int i = 0; i < coringas.size(); ++i)

@@ -55,6 +55,8 @@ struct OpcoesMailing {
     bool usarIntervalo = true;
     int dias = 3;
     QStringList anexos;          ///< Caminhos dos arquivos, os mesmos em todos os e-mails.
+    /// O remetente de todos os e-mails (a janela deixa vazio: a sua porta de envio põe
+    /// o da conta lida na hora de cada um).
     platform::mail::Address remetente;
 };
 

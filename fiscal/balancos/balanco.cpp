@@ -3,6 +3,7 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
+#include "platform/text/brformat.h"
 
 #include <algorithm>
 #include "fiscal/tabelas/campos.h"
@@ -85,7 +86,9 @@ QString LinhaDataBalanco(const PedidoBalanco &p, const EmpresaContabil &empresa)
 
 QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas)
 {
-    return linhas.empty() ? QStringLiteral("0,00") : ValorColuna(linhas.front().SaldoAtual) + QStringLiteral(" realizado");
+    // O total do termo de exatidão sai sem o ponto dos milhares: "3150,00 realizado".
+    return linhas.empty() ? QStringLiteral("0,00")
+                          : platform::text::BrFormat::format(linhas.front().SaldoAtual, u"0.00") + QStringLiteral(" realizado");
 }
 
 namespace {

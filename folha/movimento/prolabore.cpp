@@ -340,7 +340,7 @@ platform::report::Document DocumentoFolhaPessoas(FolhaPessoas tipo, Table &folha
         {u"Relatório .....:", rel.title},
         {u"CGC/CEI:", cnpj},
         {u"Cidade:", daEmpresa(cf::Municipio)},
-        {u"Período:", competencia.size() == 5 ? shell::CompPorExtenso(competencia) : competencia}};
+        {u"Período:", competencia}};
     double y = 0;
     for (const auto &[rotulo, valor] : cab) {
         h.addLabel({0, y, 80, 12}, QString::fromUtf16(rotulo));

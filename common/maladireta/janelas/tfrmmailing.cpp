@@ -66,16 +66,20 @@ QWidget *paginaDeGrade(platform::db::Table &tabela, QObject *dono)
 // Um grupo de opções ligado a um campo de texto: cada botão grava o seu valor.
 using GrupoOpcoes = platform::ui::DbRadioGroup;
 
+// A conta está configurada quando tem remetente e servidor.
+bool contaConfigurada(const ContaEmail &conta)
+{
+    return !conta.remetente.trimmed().isEmpty() && !conta.servidor.trimmed().isEmpty();
+}
+
 } // namespace
 
 ContextoMailing ContextoMailingDaConta(const QString &chaveConfiguracao, const QString &arquivoEmailLog)
 {
-    const ContaEmail conta = LerContaEmail(
-        platform::settings::RegistryIni(platform::settings::Hive::CurrentUser, chaveConfiguracao));
     ContextoMailing ctx;
-    ctx.smtp = conta.smtp();
-    ctx.remetente = {conta.nomeRemetente, conta.remetente};
-    ctx.contaConfigurada = !conta.remetente.trimmed().isEmpty() && !conta.servidor.trimmed().isEmpty();
+    ctx.conta = [chaveConfiguracao] {
+        return LerContaEmail(platform::settings::RegistryIni(platform::settings::Hive::CurrentUser, chaveConfiguracao));
+    };
     const QString log = platform::settings::Paths::nativePath(arquivoEmailLog).valueOr(QString());
     ctx.registrar = [log](const QString &assunto, const QString &email, const QDateTime &quando) {
         if (!log.isEmpty())
@@ -89,7 +93,8 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
                          ContextoMailing contexto, QWidget *parent)
     : QDialog(parent), m_mailing(mailing), m_grupos(grupos), m_mensagens(mensagens), m_ctx(std::move(contexto))
 {
-    platform::ui::declareHooks(this, {{"abrirPreferencias", bool(m_ctx.abrirPreferencias)},
+    platform::ui::declareHooks(this, {{"conta", bool(m_ctx.conta)},
+                                      {"abrirPreferencias", bool(m_ctx.abrirPreferencias)},
                                       {"registrar", bool(m_ctx.registrar)},
                                       {"enviar", bool(m_ctx.enviar), true},
                                       {"escolherEmpresa", bool(m_ctx.escolherEmpresa)},
@@ -284,7 +289,7 @@ TFrmMailing::TFrmMailing(platform::db::Table &mailing, platform::db::Table &grup
 
 void TFrmMailing::TabSheet3Show()
 {
-    if (m_ctx.contaConfigurada)
+    if (!m_ctx.conta || contaConfigurada(m_ctx.conta()))
         return;
     if (platform::ui::askYesNo(
             this, u"O seu email  para envio de mensagens ainda não\nfoi configurado. Acesse o menu Arquivo na tela\n"
@@ -455,7 +460,6 @@ void TFrmMailing::BttnEnviarMailingClick()
     OpcoesMailing opcoes;
     opcoes.usarIntervalo = m_usar->isChecked();
     opcoes.dias = m_intervalo->value();
-    opcoes.remetente = m_ctx.remetente;
     for (int i = 0; i < m_anexos->count(); ++i)
         opcoes.anexos << m_anexos->item(i)->text();
     m_pedidoCancelar = std::make_shared<std::atomic_bool>(false);
@@ -463,8 +467,18 @@ void TFrmMailing::BttnEnviarMailingClick()
     // Na linha do envio só a montagem e a entrega dos e-mails; as tabelas, o
     // histórico e os controles são da linha da janela.
     PortasMailing portas;
-    portas.enviar = m_ctx.enviar ? m_ctx.enviar : [smtp = m_ctx.smtp](const platform::mail::Message &m) {
-        return platform::mail::SmtpClient(smtp).send(m);
+    // Cada e-mail sai com o remetente, o servidor e a conta como estão na
+    // configuração na hora dele (lida na linha da janela): a conta gravada nas
+    // preferências com a janela aberta já vale.
+    portas.enviar = [this, enviar = m_ctx.enviar](const platform::mail::Message &m) {
+        ContaEmail conta;
+        naJanela([&] {
+            if (m_ctx.conta)
+                conta = m_ctx.conta();
+        });
+        platform::mail::Message mensagem = m;
+        mensagem.from = {conta.nomeRemetente, conta.remetente};
+        return enviar ? enviar(mensagem) : platform::mail::SmtpClient(conta.smtp()).send(mensagem);
     };
     portas.marcarEnviado = [this](const ContatoMailing &c, const QDateTime &q) {
         platform::Status r;

@@ -3,6 +3,7 @@
 // escolhe, pela conta de e-mail do escritório.
 #pragma once
 
+#include "common/email/contaemail.h"
 #include "common/maladireta/maladireta.h"
 #include "platform/mail/smtpclient.h"
 
@@ -31,13 +32,15 @@ class DataSource;
 namespace comum::janelas {
 
 struct ContextoMailing {
-    platform::mail::SmtpSettings smtp;       ///< Da conta do escritório (TLS, senha guardada à parte).
-    platform::mail::Address remetente;
-    bool contaConfigurada = true;            ///< Falso: o endereço ainda é o de exemplo.
+    /// A conta de e-mail do escritório como está agora na configuração: lida a cada
+    /// e-mail e a cada vez que a página das mensagens aparece, de modo que o que se
+    /// grava nas preferências com a janela aberta vale no envio seguinte.
+    std::function<ContaEmail()> conta;
     std::function<void(QWidget *)> abrirPreferencias;
     /// O histórico dos e-mails enviados (sem a senha).
     std::function<void(const QString &assunto, const QString &email, const QDateTime &quando)> registrar;
-    std::function<platform::Status(const platform::mail::Message &)> enviar;  ///< Vazio: SmtpClient(smtp).
+    /// Vazio: SmtpClient com a conta lida na hora.
+    std::function<platform::Status(const platform::mail::Message &)> enviar;
     /// O seletor de empresas: o código e a razão social da escolhida; nada quando
     /// o usuário desiste.
     std::function<std::optional<std::pair<QString, QString>>(QWidget *)> escolherEmpresa;

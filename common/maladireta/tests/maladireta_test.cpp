@@ -74,8 +74,27 @@ TEST(MalaDireta, CoringasEmQualquerCaixaEIntervalo)
 {
     auto c = contato(1, u"Maria"_s, {});
     c.dtNasc = QDate(1990, 12, 1);
-    EXPECT_EQ(comum::SubstituirCoringas(u"Prezado ***nome***, ***NOME*** ***DtNasc*** ***Obsv***."_s, c),
-              u"Prezado Maria, Maria 01/12/1990 .");
+    c.dtUltmEmailPbct = QDateTime(QDate(2026, 12, 17), QTime(0, 0));
+    auto semEnvio = c;
+    semEnvio.dtUltmEmailPbct = {};
+    auto enviadoAsTarde = c;
+    enviadoAsTarde.dtUltmEmailPbct = QDateTime(QDate(2026, 12, 17), QTime(15, 42, 7));
+    // Cada campo como a tela o mostra: as datas sem a hora.
+    const struct {
+        const char *nome;
+        const ContatoMailing &contato;
+        const char16_t *texto;
+        const char16_t *esperado;
+    } casos[] = {
+        {"qualquer caixa", c, u"Prezado ***nome***, ***NOME*** ***DtNasc*** ***Obsv***.", u"Prezado Maria, Maria 01/12/1990 ."},
+        {"último envio", c, u"Último envio: ***DtUltmEmailPbct***", u"Último envio: 17/12/2026"},
+        {"último envio com hora", enviadoAsTarde, u"***dtultmemailpbct***|***DtNasc***", u"17/12/2026|01/12/1990"},
+        {"nunca enviado", semEnvio, u"[***DtUltmEmailPbct***]", u"[]"},
+    };
+    for (const auto &caso : casos)
+        EXPECT_EQ(comum::SubstituirCoringas(QString::fromUtf16(caso.texto), caso.contato),
+                  QString::fromUtf16(caso.esperado))
+            << caso.nome;
 
     const QDateTime agora(QDate(2026, 3, 10), QTime(12, 0));
     c.dtUltmEmailPbct = agora.addDays(-2);

@@ -95,7 +95,7 @@ TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
     p.folhaInicial = 2;
     p.imprimirSaldoAnterior = false;
     const auto ls = LinhasBalanco(saldos, p.tipo);
-    EXPECT_EQ(ValorAssinaturaBalanco(ls), QStringLiteral("3.150,00 realizado"));
+    EXPECT_EQ(ValorAssinaturaBalanco(ls), QStringLiteral("3150,00 realizado"));
     const auto doc = ImprimirBalanco(ls, empresa, p);
     ASSERT_EQ(doc.pageCount(), 2);
     const QString primeira = LinhasDaPagina(doc, 0).join(u'\n');
@@ -107,7 +107,7 @@ TEST_F(BalancoTest, PaginasComPassivoNovaPaginaEAssinaturas)
     const QString segunda = LinhasDaPagina(doc, 1).join(u'\n');
     EXPECT_TRUE(segunda.contains(QStringLiteral("200.000-7 PASSIVO 3.150,00")));
     EXPECT_TRUE(AvisoBalancoNaoConfere(ls, p).isEmpty());
-    EXPECT_TRUE(segunda.contains(QStringLiteral("3.150,00 realizado")));
+    EXPECT_TRUE(segunda.contains(QStringLiteral("3150,00 realizado")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("JOAO DA SILVA")));
     EXPECT_TRUE(segunda.contains(QStringLiteral("MARIA SOUZA")));
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/leavegate.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
@@ -112,6 +113,16 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
         const QString d = QString::fromLatin1(kDetalhesPB[i]);
         m_tabelas.insert(d, tabelas.registros[i]);
         m_fontes.insert(d, new platform::ui::DataSource(tabelas.registros[i], this));
+    }
+    // O fechamento resolve as linhas pendentes dos encerrantes e do estoque físico
+    // pelas suas próprias regras, também pelo Esc e pelo botão da janela.
+    for (const auto &pendente :
+         {std::pair{QStringLiteral("19"), QStringLiteral("Informações dos encerrantes das Bombas (88-19)")},
+          std::pair{QStringLiteral("20"), QStringLiteral("Informações do Estoque Físico (88-20)")}}) {
+        if (platform::ui::DataSource *fonte = m_fontes.value(pendente.first))
+            fonte->setWindowLeave([this, detalhe = pendente.first, nome = pendente.second]() -> Status {
+                return resolverPendente(detalhe, nome) ? Status{} : platform::ui::silentAbort();
+            });
     }
     m_verificacoes = new platform::ui::ExitChecks(this);
     auto *layout = new QVBoxLayout(this);
@@ -359,6 +370,16 @@ bool TFrmPostosCombustiveisPB::resolverPendente(const QString &detalhe, const QS
     if (!t || !t->isEditing())
         return true;
     platform::logFailure(m_fontes.value(detalhe)->updateRecord(), u"postos PB: valores digitados ao fechar");
+    // A linha sem a descrição do produto é desfeita sem pergunta; a que a tem pode
+    // ser gravada.
+    if (t->field(campoPB(c::Descricao_SemAcento)).asString().trimmed().isEmpty()) {
+        const Status cancelado = t->cancel();
+        if (!cancelado && !platform::ui::isSilentAbort(cancelado.error())) {
+            mostrarFalhaPB(this, cancelado);
+            return false;
+        }
+        return true;
+    }
     const platform::ui::Button resposta = platform::ui::showMessage(
         this, platform::ui::MessageKind::Confirmation,
         QStringLiteral("Há alterações não gravadas em ") + nome + QStringLiteral(".\nDeseja gravá-las?"),
@@ -383,9 +404,12 @@ bool TFrmPostosCombustiveisPB::resolverPendente(const QString &detalhe, const QS
 
 void TFrmPostosCombustiveisPB::reject()
 {
-    if (!resolverPendente(QStringLiteral("19"), QStringLiteral("Informações dos encerrantes das Bombas (88-19)"))
-        || !resolverPendente(QStringLiteral("20"), QStringLiteral("Informações do Estoque Físico (88-20)")))
+    // "&Fechar" passa pelo mesmo caminho do Esc e do botão da janela.
+    if (const Status s = platform::ui::leaveWindow(this); !s) {
+        if (!platform::ui::isSilentAbort(s))
+            mostrarFalhaPB(this, s);
         return;
+    }
     m_verificacoes->setClosing(true);
     QDialog::reject();
 }

@@ -135,3 +135,42 @@ TEST_F(DeclaracaoPostosPBTest, ValorRecusadoNaoSeGravaPeloNavegador)
 }
 
 } // namespace
+
+// Uma linha nova dos encerrantes (88-19) ainda sem a descrição do produto é desfeita
+// sem pergunta quando a janela fecha pelo Esc: nada é gravado e a janela fecha.
+TEST_F(DeclaracaoPostosPBTest, FecharDesfazLinhaDosEncerrantesSemDescricao)
+{
+    bool viu = false, fechou = false;
+    QStringList perguntas;
+    int gravadas19 = -1;
+    naJanela([&](QWidget *w) {
+        auto *janela = dynamic_cast<combustiveis::janelas::TFrmPostosCombustiveisPB *>(w);
+        ASSERT_NE(janela, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+        QWidget *periodo = janela->controle(QStringLiteral("19"), c::Periodo);
+        ASSERT_TRUE(periodo && periodo->isVisible());
+        for (int t = 0; t < 40 && QApplication::focusWidget() != periodo; ++t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), periodo) << "o Tab não chega ao período dos encerrantes";
+        QTest::keyClick(periodo, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+        auto *tabela = dynamic_cast<platform::db::Table *>(janela->navegador(QStringLiteral("19"))->dataSource()->dataset());
+        ASSERT_NE(tabela, nullptr);
+        ASSERT_TRUE(windowtest::waitFor([&] { return tabela->isEditing(); }, "a linha nova"));
+        QTest::keyClicks(QApplication::focusWidget(), u"03/"_qs + estado.ExercicioAtual);
+        usuario.clearRequests();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        fechou = windowtest::waitFor([&] { return !janela->isVisible(); }, "a janela fechada");
+        perguntas = usuario.texts();
+        gravadas19 = gravadas(*tabela);
+    });
+    acao(u"PostosdeCombustveisDecreto285992007Anexo461Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(perguntas, QStringList{});
+    EXPECT_EQ(gravadas19, 0);
+}

@@ -110,7 +110,7 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
 }
 
 // O cabeçalho das folhas de pró-labore e de autônomos: o período é a competência pedida
-// por extenso (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
+// como "MM/AA" (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
 TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
 {
     platform::db::Table &empresas = programa->dm1().Empresas;
@@ -146,7 +146,8 @@ TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)
         const QString texto = cabecalho.join(u'|');
         EXPECT_TRUE(texto.contains(QStringLiteral("RUA DAS FLORES, 120 - CENTRO"))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("CGC/CEI: 11.222.333/0001-81"))) << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QStringLiteral("Período: Junho/2010"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QStringLiteral("Período: 06/10"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Junho"))) << texto.toStdString();
     }
 }
 

@@ -347,14 +347,15 @@ TEST_F(FolhaPessoasTest, AutonomosCarneAte2003EOnzePorCentoDepois)
     const QString texto = platform::report::exportText(
         DocumentoFolhaPessoas(FolhaPessoas::Autonomos, f, e.dm1->Empresas, QStringLiteral("ESCRITORIO")));
     EXPECT_TRUE(texto.contains(QStringLiteral("FOLHA DE AUTONÔMOS")));
-    // O período das duas folhas sai por extenso quando a competência tem cinco caracteres.
+    // O período das duas folhas é a competência como ela é, "MM/AA" (nunca o mês por
+    // extenso); sem competência pedida, a das linhas.
     const struct {
         FolhaPessoas tipo;
         Table *folha;
         QString competencia, periodo;
-    } casos[] = {{FolhaPessoas::Autonomos, &f, QStringLiteral("11/26"), QStringLiteral("Novembro/2026")},
-                 {FolhaPessoas::Autonomos, &f, {}, QStringLiteral("Maio/2010")},
-                 {FolhaPessoas::ProLabore, &e.dm2->ProLabore, QStringLiteral("05/10"), QStringLiteral("Maio/2010")},
+    } casos[] = {{FolhaPessoas::Autonomos, &f, QStringLiteral("11/26"), QStringLiteral("11/26")},
+                 {FolhaPessoas::Autonomos, &f, {}, QStringLiteral("05/10")},
+                 {FolhaPessoas::ProLabore, &e.dm2->ProLabore, QStringLiteral("11/26"), QStringLiteral("11/26")},
                  {FolhaPessoas::Autonomos, &f, QStringLiteral("2026"), QStringLiteral("2026")}};
     for (const auto &c : casos) {
         const QString cabecalho =

@@ -2,17 +2,26 @@
 // a data do envio em cada contato que recebeu.
 #include "common/maladireta/janelas/tfrmmailing.h"
 
+#include "common/email/contaemail.h"
 #include "platform/db/field.h"
 #include "platform/db/tests/dbfixture.h"
+#include "platform/mail/tests/testsmtpserver.h"
+#include "platform/secrets/secretstore.h"
+#include "platform/settings/paths.h"
+#include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGroupBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -247,6 +256,75 @@ TEST_F(TFrmMailingTest, EmpresaDoContatoPeloSeletor)
     EXPECT_EQ(mailing->field(u"ID_Empresa"_s).asString(), u"0007");
     EXPECT_EQ(mailing->field(u"RazaoSocialEmpresa"_s).asString(), u"ACME LTDA");
     EXPECT_EQ(mailing->field(u"Nome"_s).asString(), u"Ana");
+}
+
+// Sem a conta configurada, a página das mensagens oferece as preferências; o que
+// elas gravam, com a janela ainda aberta, vale no "Enviar" seguinte: o servidor, o
+// remetente e a conta de cada e-mail são os da configuração na hora do envio.
+TEST_F(TFrmMailingTest, ContaGravadaNasPreferenciasValeNoEnvioDaMesmaJanela)
+{
+    using platform::mail::fixtures::TestSmtpServer;
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    platform::settings::Paths::setRoot(raiz.path());
+    platform::secrets::MemorySecretStore cofre;
+    platform::secrets::setSecretStore(&cofre);
+    const auto restaurar = qScopeGuard([] {
+        platform::secrets::setSecretStore(nullptr);
+        platform::settings::Paths::setRoot({});
+    });
+    add(*mailing, {{"Nome", "Ana"}, {"RcbrEmailPbct", "S"}, {"Email", "ana@c.br"}});
+    add(*email, {{"Asnt", "Aviso"}, {"Msg", "Olá ***Nome***"}, {"OpcEmail", "99"}, {"FiltroSexo", "3"},
+                 {"FiltroRcbrEmailPbct", "S"}});
+    ASSERT_TRUE(mailing->first().ok());
+    ASSERT_TRUE(email->first().ok());
+    TestSmtpServer servidor(TestSmtpServer::Options{});
+    ASSERT_NE(servidor.port(), 0);
+
+    const QString chave = u"Software\\Vorn\\VornEscrita\\Configuracao"_s;
+    auto ctx = comum::janelas::ContextoMailingDaConta(chave, u"C:\\Jub\\DuroDazu\\Email.log"_s);
+    bool preferencias = false;
+    // O que a janela de preferências grava ao confirmar a conta de e-mail.
+    ctx.abrirPreferencias = [&](QWidget *) {
+        preferencias = true;
+        comum::ContaEmail conta;
+        conta.nomeRemetente = u"Escritório Modelo"_s;
+        conta.remetente = u"contato@escritorio.com.br"_s;
+        conta.servidor = u"127.0.0.1"_s;
+        conta.porta = servidor.port();
+        conta.conta = u"escritorio"_s;
+        conta.senha = u"s3nha"_s;
+        conta.seguranca = platform::mail::Security::None;
+        conta.senhaSemTls = true;
+        platform::settings::RegistryIni configuracao(platform::settings::Hive::CurrentUser, chave);
+        EXPECT_TRUE(comum::GravarContaEmail(configuracao, conta).ok());
+    };
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.press(platform::ui::Button::Yes);  // "Você deseja fazer a configuração agora?"
+    dialogos.press(platform::ui::Button::Ok);   // o resumo do envio
+    comum::janelas::TFrmMailing janela(*mailing, *grp, *email, std::move(ctx));
+    QSignalSpy fim(&janela, &comum::janelas::TFrmMailing::envioConcluido);
+    whenModalShows<comum::janelas::TFrmMailing>([&](comum::janelas::TFrmMailing *w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w, windowtest::waitLimitMs()));
+        pressLikeAPerson(Qt::Key_M, Qt::AltModifier);     // "&Mensagens"
+        ASSERT_TRUE(preferencias) << dialogos.texts().join(u'|').toStdString();
+        ASSERT_TRUE(windowtest::pressKey(w, Qt::Key_E));   // "&Enviar"
+        ASSERT_TRUE(windowtest::waitFor([&] { return fim.count() == 1; }, "o fim do envio"));
+        pressLikeAPerson(Qt::Key_Escape);
+    });
+    janela.exec();
+
+    const TestSmtpServer::Record r = servidor.record(0);
+    EXPECT_EQ(r.connections, 1) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(r.user, u"escritorio");
+    EXPECT_EQ(r.password, u"s3nha");
+    EXPECT_EQ(r.mailFrom, QByteArray("<contato@escritorio.com.br>"));
+    EXPECT_EQ(r.rcptTo, QList<QByteArray>{"<ana@c.br>"});
+    EXPECT_EQ(dialogos.texts().value(dialogos.texts().size() - 1),
+              u"Operação concluída!\n\nQtde. emails enviados: 1\nQtde. emails não enviados: 0");
+    ASSERT_TRUE(mailing->first().ok());
+    EXPECT_EQ(mailing->field(u"DtUltmEmailPbct"_s).asDate(), QDate::currentDate());
 }
 
 } // namespace
