@@ -259,6 +259,17 @@ Status DataSource::beforeAction(RecordAction action, QWidget *parent)
     return {};
 }
 
+bool DataSource::rowTouched() const
+{
+    const db::Dataset *ds = m_dataset;
+    if (!ds || !ds->isActive() || !ds->isEditing())
+        return false;
+    // A row put in edit always counts (a field's own events may leave its modified
+    // flag clear); a new one only once something was changed or typed.
+    return ds->state() != db::DatasetState::Insert || ds->isChangedSinceNew()
+        || std::any_of(m_controls.begin(), m_controls.end(), [](const FieldControl *c) { return c->hasPendingValue(); });
+}
+
 Status DataSource::cancelRow(QWidget *parent)
 {
     db::Dataset *ds = m_dataset;
@@ -266,10 +277,8 @@ Status DataSource::cancelRow(QWidget *parent)
         return {};
     emit cellEditsDropped();
     // A new row nobody typed into (only its defaults, set when it was opened) goes
-    // without a question; a row put in edit always asks (a field's own events may
-    // leave its modified flag clear).
-    const bool typed = ds->state() != db::DatasetState::Insert || ds->isChangedSinceNew()
-        || std::any_of(m_controls.begin(), m_controls.end(), [](const FieldControl *c) { return c->hasPendingValue(); });
+    // without a question.
+    const bool typed = rowTouched();
     if (typed && m_escRule != LeaveRule::Cancel)
         if (Status s = beforeAction(RecordAction::Cancel, parent); !s)
             return s;

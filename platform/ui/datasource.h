@@ -118,6 +118,11 @@ public:
     /// It must leave nothing being edited, or fail to keep the window.
     void setStore(std::function<Status()> store) { m_store = std::move(store); }
 
+    /// True when the edited row holds something of the user's: a stored row put in
+    /// edit, a new row with a value changed, or a value typed in a control and not
+    /// committed yet. A new row nobody typed into (only its defaults) does not.
+    bool rowTouched() const;
+
     /// The user's cancel of the edited row from a grid (its Esc once no cell is open):
     /// a new row nobody changed, or one of a window that declares that its Esc drops the
     /// row (Esc rule Cancel), goes at once; any other goes through the cancel

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,7 +77,27 @@ void TModelForm::showEvent(QShowEvent *evento)
     // corpo: a área vazia só tiraria deles o espaço.
     if (!m_area->widget())
         m_area->hide();
+    for (platform::ui::DbGrid *g : findChildren<platform::ui::DbGrid *>())
+        g->installEventFilter(this);
     QDialog::showEvent(evento);
+}
+
+bool TModelForm::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // A grade editável toma o Esc fora da célula para desfazer a linha e a janela
+    // ficaria aberta: aqui ele é o do "&Cancelar". Uma linha nova em que nada foi
+    // digitado continua com a grade, que a descarta sem pergunta.
+    if (evento->type() == QEvent::KeyPress && m_fonte) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        const auto *grade = qobject_cast<platform::ui::DbGrid *>(objeto);
+        if (grade && tecla->key() == Qt::Key_Escape
+            && (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !grade->isReadOnly()
+            && grade->datasetModel() && grade->datasetModel()->dataSource() == m_fonte && m_fonte->rowTouched()) {
+            reject();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TModelForm::definirOrientador(std::function<void()> f) { orientador() = std::move(f); }

@@ -106,8 +106,13 @@ public slots:
 
 protected:
     /// Ao mostrar: a área de rolagem sem conteúdo fica escondida, para os controles
-    /// que a janela pôs no corpo ocuparem o espaço.
+    /// que a janela pôs no corpo ocuparem o espaço; as grades editáveis passam a dar o
+    /// seu Esc à janela (ver eventFilter).
     void showEvent(QShowEvent *evento) override;
+    /// O Esc numa grade editável do conjunto da janela, sem célula aberta e com a linha
+    /// alterada, é o "&Cancelar": a pergunta do cancelamento, e o Sim desfaz e fecha.
+    /// As janelas derivadas que filtram eventos chamam este no fim.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     /// O passo antes de cada ação do navegador; o padrão são as confirmações das
     /// janelas de registro.
     virtual platform::Status DBNavigator1BeforeAction(Action acao);

@@ -33,6 +33,8 @@ TForm3::TForm3(QWidget *parent, platform::db::Dataset &contador, PesquisaMunicip
     setWindowTitle(QStringLiteral("Contabilista"));
     m_fonte = new platform::ui::DataSource(&m_contador, this);
     m_fonte->setAutoEdit(true);
+    // O Esc é o "&Cancelar": desfaz o que foi digitado e fecha, sem pergunta.
+    m_fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
 
     auto *layout = new QVBoxLayout(this);
     const auto texto = [this](QFormLayout *form, const char *rotulo, const char *campo, int maximo = 0) {

@@ -675,6 +675,54 @@ TEST_F(FieldControlsTest, CheckBoxWithoutCaptionShowsTheFieldLabel)
     EXPECT_EQ(name->fieldLabel(), QStringLiteral("Nome"));
 }
 
+// A table with no row yet: the first key typed starts the row (auto-edit inserts it)
+// and every control shows the new row. A masked field reached by Tab, where that first
+// key lands, keeps it and takes the rest typed one by one in place; the value is stored.
+class FirstRowTest : public TableFixture {};
+
+TEST_F(FirstRowTest, MaskedFieldReachedByTabTakesTheKeyThatStartsTheRow)
+{
+    struct Case {
+        const char *mask;
+        const char *typed;
+        const char *shown;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"999.999.999-99;1;_", "12345678909", "123.456.789-09", "123.456.789-09"},  // literals kept
+        {"99.999-999;0;_", "12345678", "12.345-678", "12345678"},                    // digits only
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.mask);
+        ASSERT_TRUE(table->isEmpty());
+        table->fieldDisplay(QStringLiteral("Nome")).editMask = QString::fromLatin1(k.mask);
+        QWidget window;
+        auto *source = new DataSource(table.get(), &window);
+        ASSERT_TRUE(source->autoEdit());
+        auto *layout = new QVBoxLayout(&window);
+        auto *uf = new DbLineEdit;
+        auto *masked = new DbLineEdit;
+        layout->addWidget(uf);
+        layout->addWidget(masked);
+        uf->bind(source, QStringLiteral("UF"));
+        masked->bind(source, QStringLiteral("Nome"));
+        showActive(&window);
+        ASSERT_EQ(QApplication::focusWidget(), uf);
+        pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), masked);
+        typeLikeAPerson(QString::fromLatin1(k.typed));
+        EXPECT_EQ(masked->text(), QString::fromLatin1(k.shown));
+        ASSERT_EQ(table->state(), db::DatasetState::Insert);
+        ASSERT_TRUE(source->updateRecord().ok());
+        table->field(QStringLiteral("Codigo")).setAsString(QStringLiteral("0001"));
+        ASSERT_TRUE(table->post().ok());
+        ASSERT_TRUE(table->refresh().ok());
+        EXPECT_EQ(value("Nome"), QString::fromLatin1(k.stored));
+        EXPECT_TRUE(user.requests().empty());
+        ASSERT_TRUE(table->deleteRecord().ok());
+    }
+}
+
 } // namespace
 
 // A masked date with nothing typed takes the focus with the caret at its start,
