@@ -5,6 +5,7 @@
 #include "common/janelas/emaillog.h"
 #include "common/janelas/historicoemails.h"
 #include "common/tabelas/camposfolha.h"
+#include "common/tabelas/nomearquivo.h"
 #include "folha/backup/janelas/frmbkp.h"
 #include "folha/shell/competencia.h"
 #include "folha/shell/funcionariosfolha.h"
@@ -12,6 +13,7 @@
 #include "folha/shell/janelas/setup.h"
 #include "folha/verbas/dadosinstalados.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
 #include "platform/db/session.h"
 #include "platform/settings/folders.h"
@@ -33,15 +35,22 @@ class DadosComandoModulos : public shell::DadosComandoFolha {
 public:
     using Abrir = std::function<platform::Status(const shell::ComandoFolha &)>;
     using Filtrar = std::function<platform::Status(const shell::ComandoFolha &, const QString &)>;
-    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2, std::function<bool()> escolher, Abrir abrir,
-                        Filtrar filtrar)
-        : m_dm1(dm1), m_dm2(dm2), m_escolher(std::move(escolher)), m_abrir(std::move(abrir)),
-          m_filtrar(std::move(filtrar))
+    DadosComandoModulos(dados::TDM1 &dm1, dados::TDM2 &dm2, QString pastaDados, std::function<bool()> escolher,
+                        Abrir abrir, Filtrar filtrar)
+        : m_dm1(dm1), m_dm2(dm2), m_pastaDados(std::move(pastaDados)), m_escolher(std::move(escolher)),
+          m_abrir(std::move(abrir)), m_filtrar(std::move(filtrar))
     {
     }
     bool haEmpresas() override { return m_dm1.Empresas.isActive() && !m_dm1.Empresas.isEmpty(); }
     bool escolherEmpresa() override { return m_escolher(); }
     bool haFuncionarios() override { return m_dm2.Func.isActive() && !m_dm2.Func.isEmpty(); }
+    bool tabelasDaEmpresaCriadas() override
+    {
+        const QString codigo = m_dm1.CodigoEmpresa();
+        const QString pasta = QDir(m_pastaDados).filePath(codigo);
+        const auto mensal = common::tabelas::NomeArquivoEmpresa(QStringLiteral("Paga"), codigo);
+        return !codigo.isEmpty() && mensal && QDir(pasta).exists() && platform::db::TableFile(pasta, *mensal).exists();
+    }
     platform::Status tirarFiltroFuncionarios() override
     {
         return m_dm2.Func.isActive() ? shell::TirarFiltroFuncionarios(m_dm2.Func) : platform::Status();
@@ -59,6 +68,7 @@ public:
 private:
     dados::TDM1 &m_dm1;
     dados::TDM2 &m_dm2;
+    QString m_pastaDados;
     std::function<bool()> m_escolher;
     Abrir m_abrir;
     Filtrar m_filtrar;
@@ -153,7 +163,7 @@ ProgramaFolha::ProgramaFolha(platform::db::Session &sessao, tabelas::PastasFolha
     m_modulos = std::make_unique<dados::ModulosDadosFolha>(*m_dm1, *m_dm2, m_ambiente);
     m_reabertura = std::make_unique<tabelas::ReaberturaTabelas>(*m_modulos, *m_interacao);
     m_dados = std::make_unique<DadosComandoModulos>(
-        *m_dm1, *m_dm2, [this] { return escolherEmpresa(); },
+        *m_dm1, *m_dm2, m_pastas.dados, [this] { return escolherEmpresa(); },
         [this](const shell::ComandoFolha &c) { return abrirTabelasComando(c); },
         [this](const shell::ComandoFolha &c, const QString &competencia) { return aplicarCompetenciaComando(c, competencia); });
 

@@ -219,6 +219,11 @@ platform::Status PadraoComandoFolha::executar(int indice, bool doMenu)
             return s;
     if (c.passos & PassoFolha::Seletor && !m_dados.escolherEmpresa())
         return silentAbort();
+    if (c.passos & PassoFolha::TabelasCriadas && !m_dados.tabelasDaEmpresaCriadas()) {
+        m_ui.mensagem(QStringLiteral("  Primeiramente, crie os bancos de dados desta empresa,  \r"
+                                     "  através do Cadastro de Empregadores."));
+        return silentAbort();
+    }
     if (c.passos & PassoFolha::Funcionario && !m_dados.haFuncionarios()) {
         m_ui.mensagem(MensagemSemFuncionario());
         return silentAbort();

@@ -35,6 +35,8 @@ public:
     virtual bool escolherEmpresa() = 0;
     /// A empresa atual tem funcionários (pelo filtro em vigor no cadastro).
     virtual bool haFuncionarios() = 0;
+    /// A pasta da empresa atual e a folha mensal ("Paga") dela existem.
+    virtual bool tabelasDaEmpresaCriadas() { return true; }
     /// Tira o filtro do cadastro de funcionários: todos os da empresa, também os demitidos.
     virtual platform::Status tirarFiltroFuncionarios() = 0;
     /// Volta ao filtro de sempre do cadastro de funcionários: só os em atividade.

@@ -223,8 +223,11 @@ MenuFolha construir()
     pergunta(m.a(u"Folha de &Autonômos", u"Autonmos2Click", kEmpSel | P::CompetenciaAntes, u"TFormServicos",
                  u"Ctrl+Shift+F8"),
              kPerguntaFolha, true);
-    pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel, u"TQRProLab", u"Ctrl+F7"),
-             u"Digite o mês e o ano para impressão. Exemplo: ", true);
+    // O recibo confere as tabelas da empresa escolhida antes da pergunta.
+    pergunta(m.a(u"&Recibo de Pro-Labore", u"RecibodeProLabore1Click", kEmpSel | P::TabelasCriadas, u"TQRProLab",
+                 u"Ctrl+F7"),
+             u"Digite o mês e o ano para impressão. Exemplo: ", true)
+        .tituloPergunta = T(u"Competência - Recibo de Pro-Labore");
     pergunta(m.a(u"Folha de Pro-Labore (impressão em lote)", u"FolhadeProLaboreimpressoemlote1Click", nada,
                  u"TLoteFormProLabore"),
              kPerguntaFolha, true);
@@ -236,12 +239,14 @@ MenuFolha construir()
              kPerguntaFolha, false);
     pergunta(m.a(u"Recibo de Pro-Labore (impressão em lote)", u"RecibodeProLaboreimpressoemlote1Click", nada,
                  u"TLoteQRProLab"),
-             u"Digite o mês e o ano para impressão. Exemplo: ", true);
+             u"Digite o mês e o ano para impressão. Exemplo: ", true)
+        .tituloPergunta = T(u"Competência - Recibo de Pro-Labore");
     m.a(u"Recibo de Pagamento de Auto&nômo (RPA)", u"RecibodePagamentodeAutonmoRPA1Click", kEmpSel,
         u"QRReciboAuton");
     pergunta(m.a(u"Recibo de Pagamento de Autonômo (impressão em lote)", u"RecibodePagamentodeAutonmoimpressoemlote1Click",
                  nada, u"TLoteReciboAuton"),
-             u"Digite o mês e o ano para impressão. Exemplo: ", true);
+             u"Digite o mês e o ano para impressão. Exemplo: ", true)
+        .tituloPergunta = T(u"Competência - Recibo Pagto. Auton.");
     m.fecha();
     m.abre(u"&G.P.S.");
     m.a(u"Impressão da GPS/INSS (Contrib. s/ Folha de Pagtº)", u"Empresa1Click", nada, u"TFechaGPS", u"Ctrl+F2");
@@ -332,11 +337,13 @@ MenuFolha construir()
     m.fecha();
 
     m.abre(u"&Ferramentas");
+    // As integrações perguntam a competência antes do seletor de empresa.
     pergunta(m.b(u"Integração com o VornContábil", u"IntegraocomoVornContbil1Click", u"Integração com o VornContábil",
-                 kEmpSel | P::Tabelas, u"TFrmItgrCtbl"),
+                 kEmpSel | P::Tabelas | P::CompetenciaAntes, u"TFrmItgrCtbl"),
              kPerguntaIntegracao, true);
     pergunta(m.b(u"Integração com o VornEscrita --> Livro Caixa", u"IntegraocomoVornEscritaLivroCaixa1Click",
-                 u"Integração com o VornEscrita --> Livro Caixa", kEmpSel | P::Tabelas, u"TFrmItgrCx"),
+                 u"Integração com o VornEscrita --> Livro Caixa", kEmpSel | P::Tabelas | P::CompetenciaAntes,
+                 u"TFrmItgrCx"),
              kPerguntaIntegracao, true);
     m.sep();
     m.a(u"&Calendário", u"Calendrio1Click", nada, u"TCalendario", u"Ctrl+F9");

@@ -33,6 +33,10 @@ enum class PassoFolha : unsigned {
     TodosFuncionarios = 0x40,
     /// A competência é perguntada (e conferida) antes do seletor de empresa.
     CompetenciaAntes = 0x80,
+    /// Depois do seletor, a pasta da empresa e a folha mensal dela existem; sem elas,
+    /// "Primeiramente, crie os bancos de dados..." e o comando termina (antes da
+    /// pergunta da competência).
+    TabelasCriadas = 0x100,
 };
 Q_DECLARE_FLAGS(PassosFolha, PassoFolha)
 Q_DECLARE_OPERATORS_FOR_FLAGS(PassosFolha)

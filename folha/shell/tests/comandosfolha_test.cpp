@@ -20,11 +20,12 @@ namespace {
 // Módulos de dados anotados: cada chamada entra na lista, na ordem.
 class DadosAnotados : public DadosComandoFolha {
 public:
-    bool empresas = true, escolhe = true, funcionarios = true;
+    bool empresas = true, escolhe = true, funcionarios = true, criadas = true;
     QStringList passos;
     bool haEmpresas() override { passos << QStringLiteral("empresas"); return empresas; }
     bool escolherEmpresa() override { passos << QStringLiteral("seletor"); return escolhe; }
     bool haFuncionarios() override { passos << QStringLiteral("funcionarios"); return funcionarios; }
+    bool tabelasDaEmpresaCriadas() override { passos << QStringLiteral("criadas"); return criadas; }
     platform::Status tirarFiltroFuncionarios() override
     {
         passos << QStringLiteral("sem filtro");
@@ -276,6 +277,37 @@ TEST_F(ComandosFolhaTest, IntegracaoAbreTabelasDepoisDoSeletor)
     EXPECT_EQ(ui.mensagens().last(), MensagemJanelaIndisponivelFolha());
 }
 
+// O recibo de pró-labore confere as tabelas da empresa escolhida antes da pergunta:
+// sem elas, a mensagem e o fim, sem competência nem recibo.
+TEST_F(ComandosFolhaTest, ReciboDeProLaboreSemTabelasDaEmpresaNaoPergunta)
+{
+    destinos.existentes << QStringLiteral("TQRProLab");
+    const struct {
+        bool criadas;
+        QStringList passos, aberto;
+        qsizetype perguntas;
+    } casos[] = {
+        {false, {QStringLiteral("empresas"), QStringLiteral("seletor"), QStringLiteral("criadas")}, {}, 0},
+        {true, {QStringLiteral("empresas"), QStringLiteral("seletor"), QStringLiteral("criadas")},
+         {QStringLiteral("TQRProLab@08/10")}, 1},
+    };
+    for (const auto &c : casos) {
+        dados.passos.clear();
+        dados.criadas = c.criadas;
+        destinos.abertos.clear();
+        perguntas.clear();
+        respostas = QStringList{QStringLiteral("08/10")};
+        auto p = padrao();
+        (void)p.executarComando(u"RecibodeProLabore1Click", true);
+        EXPECT_EQ(dados.passos, c.passos) << c.criadas;
+        EXPECT_EQ(destinos.abertos, c.aberto) << c.criadas;
+        EXPECT_EQ(perguntas.size(), c.perguntas) << c.criadas;
+        if (!c.criadas)
+            EXPECT_EQ(ui.mensagens().last(), QStringLiteral("  Primeiramente, crie os bancos de dados desta empresa,  \r"
+                                                            "  através do Cadastro de Empregadores."));
+    }
+}
+
 TEST_F(ComandosFolhaTest, SenhaDoMenuUmaVezPorExecucao)
 {
     ASSERT_TRUE(senha.gravar(QStringLiteral("1234")).ok());
@@ -383,7 +415,11 @@ TEST_F(ComandosFolhaTest, TituloDaPerguntaDaCompetencia)
         const char *destino;
         const char *titulo;
     } casos[] = {{u"Adiantamentomensal1Click", "TAdiantamentoImp", "Competência (para impressão)"},
-                 {u"Pagtosalriosempregados1Click", "TFolhaPagamentoMensal", "Competência"}};
+                 {u"Pagtosalriosempregados1Click", "TFolhaPagamentoMensal", "Competência"},
+                 {u"RecibodeProLabore1Click", "TQRProLab", "Competência - Recibo de Pro-Labore"},
+                 {u"RecibodeProLaboreimpressoemlote1Click", "TLoteQRProLab", "Competência - Recibo de Pro-Labore"},
+                 {u"RecibodePagamentodeAutonmoimpressoemlote1Click", "TLoteReciboAuton",
+                  "Competência - Recibo Pagto. Auton."}};
     for (const auto &c : casos) {
         titulos.clear();
         destinos.existentes << QString::fromLatin1(c.destino);
@@ -401,7 +437,7 @@ TEST_F(ComandosFolhaTest, TituloDaPerguntaDaCompetencia)
 TEST_F(ComandosFolhaTest, FolhasDeProLaboreEAutonomosPerguntamACompetenciaAntesDaEmpresa)
 {
     destinos.existentes << QStringLiteral("TFormProLabore") << QStringLiteral("TFormServicos")
-                        << QStringLiteral("TAdiantamentoImp");
+                        << QStringLiteral("TAdiantamentoImp") << QStringLiteral("TFrmItgrCtbl");
     const struct {
         const char16_t *comando;
         QStringList respostas;
@@ -418,6 +454,12 @@ TEST_F(ComandosFolhaTest, FolhasDeProLaboreEAutonomosPerguntamACompetenciaAntesD
          QStringLiteral("07/10"), QStringLiteral("TFormServicos@07/10")},
         {u"Adiantamentomensal1Click", {}, true, {QStringLiteral("empresas"), QStringLiteral("seletor")},
          QStringLiteral("05/10"), {}},
+        // A integração contábil: a competência, depois o seletor e as tabelas da escolhida.
+        {u"IntegraocomoVornContbil1Click", {}, true, {QStringLiteral("empresas")}, QStringLiteral("05/10"), {}},
+        {u"IntegraocomoVornContbil1Click", {QStringLiteral("07/10")}, true,
+         {QStringLiteral("empresas"), QStringLiteral("seletor"), QStringLiteral("tabelas:IntegraocomoVornContbil1Click"),
+          QStringLiteral("filtro:07/10")},
+         QStringLiteral("07/10"), QStringLiteral("TFrmItgrCtbl@07/10")},
     };
     for (const auto &c : casos) {
         const std::string nome = QString::fromUtf16(c.comando).toStdString() + " " + c.respostas.join(u',').toStdString();
