@@ -60,7 +60,7 @@ rpt::Document ImprimirPlanoContas(const std::vector<LinhaPlano> &linhas, const E
         dados.append({l.CodCta, l.DescrCta, l.NatCta, l.GrauCta, l.CodContaReduzido, l.CodCtaRef});
 
     rpt::Report r;
-    PaginaContabil(r, QStringLiteral("Listagem do Plano de Contas"), empresa, &dados);
+    PaginaContabil(r, QStringLiteral("Listagem do Plano de Contas"), empresa, &dados, rpt::Paper::A4);
     const double largura = r.page.bodyPoints().width();
     QFont negrito = rpt::defaultFont(8);
     negrito.setBold(true);

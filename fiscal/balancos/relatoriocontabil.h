@@ -72,7 +72,7 @@ using comum::MargemProcessadoPor;
 /// título e os dados.
 void PaginaContabil(platform::report::Report &relatorio, const QString &titulo, const EmpresaContabil &empresa,
                     platform::report::DataSource *dados = nullptr,
-                    platform::report::Paper papel = platform::report::Paper::A4);
+                    platform::report::Paper papel = platform::report::Paper::Letter);
 
 /// O título centrado e as linhas da empresa no alto do cabeçalho dos livros e
 /// listagens: "EMPRESA:", "INSCR. EST." e "INSCR. CNPJ(MF):" (até a altura 41).

@@ -326,8 +326,7 @@ Status abrirMapaFiscal(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
     auto r = rel::ImprimirMapaFiscal({&ecfm, &ecfa, &saidas, &mapa}, rel::LerData(textos->first),
                                      rel::LerData(textos->second), notas,
                                      rel::TituloMapaFiscal(dados.empresaAtual().razaoSocialAtual(), textos->first,
-                                                           textos->second),
-                                     {}, escritorioRel(dados));
+                                                           textos->second));
     QApplication::restoreOverrideCursor();
     if (!r)
         return r.error();

@@ -142,7 +142,7 @@ platform::report::Document ImprimirMapaRetencoes(const std::vector<LinhaRetencao
                                                 const QString &escritorio)
 {
     TabelaImpressa t;
-    t.titulo = QStringLiteral("Mapa para Controle de Retenção de Impostos Federais");
+    t.titulo = QStringLiteral("Controle de Retenção de Impostos Federais");
     // Carta em retrato: as doze colunas cabem nos 196 mm entre as margens.
     t.papel = platform::report::Paper::Letter;
     t.fonte = 7;

@@ -120,7 +120,7 @@ QString totalMapa(Currency v) { return platform::report::formatCurrency(v, u"0.0
 
 platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal &t, const QDate &inicio,
                                                         const QDate &fim, bool incluirNotas, const QString &titulo,
-                                                        const QDateTime &agora, const QString &escritorio)
+                                                        const QDateTime &agora)
 {
     if (!t.reducoes || !t.analiticos || !t.saidas || !t.mapa)
         return platform::makeError(QStringLiteral("Tabelas do mapa fiscal não informadas."));
@@ -236,7 +236,6 @@ platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal 
     tab.orientacao = platform::report::Orientation::Landscape;
     tab.fonte = 6.5;
     tab.agora = agora;
-    tab.escritorio = escritorio;
     tab.cabecalho = {{titulo, Align::Center, true, platform::report::SystemField::PageNumber, QStringLiteral("Folha: ")}};
     // Os números do cupom e o grande total têm dois níveis: o título do grupo sobre
     // o início e o fim do dia.

@@ -43,9 +43,10 @@ QString PerguntaNotasMapaFiscal();
 QString MensagemMapaFiscalEmUso();
 
 /// Refaz a tabela de trabalho com o período [inicio, fim] (as duas pontas incluídas)
-/// e monta as páginas (carta, paisagem, impressas também sem linhas).
+/// e monta as páginas (carta, paisagem, impressas também sem linhas; sem o
+/// "Processado por:" do escritório, que o mapa não leva).
 platform::Result<MapaFiscalImpresso> ImprimirMapaFiscal(const TabelasMapaFiscal &tabelas, const QDate &inicio,
                                                         const QDate &fim, bool incluirNotas, const QString &titulo,
-                                                        const QDateTime &agora = {}, const QString &escritorio = {});
+                                                        const QDateTime &agora = {});
 
 } // namespace fiscal::relatorios

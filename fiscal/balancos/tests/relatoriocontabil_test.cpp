@@ -78,7 +78,7 @@ TEST_F(PaginaContabilTest, CadaUmNaSuaFolhaComProcessadoPorSoComEscritorio)
     comEscritorio.escritorio = QStringLiteral("ESCRITORIO MODELO");
     const QSizeF a4(platform::report::mm(210), platform::report::mm(297));
     const QSizeF carta(platform::report::mm(215.9), platform::report::mm(279.4));
-    const std::map<std::string, QSizeF> folhas{{"balancete", carta}, {"balanço", carta}, {"diário", a4},
+    const std::map<std::string, QSizeF> folhas{{"balancete", carta}, {"balanço", carta}, {"diário", carta},
                                                {"plano", a4},        {"razão", carta},   {"caixa", carta},
                                                {"razão 2", carta}};
     for (const auto &[nome, doc] : relatorios(semEscritorio)) {

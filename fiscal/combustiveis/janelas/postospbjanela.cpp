@@ -119,10 +119,14 @@ TFrmPostosCombustiveisPB::TFrmPostosCombustiveisPB(QWidget *parent, const Tabela
     for (const auto &pendente :
          {std::pair{QStringLiteral("19"), QStringLiteral("Informações dos encerrantes das Bombas (88-19)")},
           std::pair{QStringLiteral("20"), QStringLiteral("Informações do Estoque Físico (88-20)")}}) {
-        if (platform::ui::DataSource *fonte = m_fontes.value(pendente.first))
+        if (platform::ui::DataSource *fonte = m_fontes.value(pendente.first)) {
+            // O fechamento pode desfazer a linha sem pergunta (a sem descrição): o
+            // passo abaixo decide, no lugar da regra declarada.
+            fonte->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Cancel);
             fonte->setWindowLeave([this, detalhe = pendente.first, nome = pendente.second]() -> Status {
                 return resolverPendente(detalhe, nome) ? Status{} : platform::ui::silentAbort();
             });
+        }
     }
     m_verificacoes = new platform::ui::ExitChecks(this);
     auto *layout = new QVBoxLayout(this);
