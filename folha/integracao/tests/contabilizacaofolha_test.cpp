@@ -144,20 +144,21 @@ protected:
         EXPECT_TRUE(t.refresh().ok());
         return t.recordCount();
     }
-    /// Escolhe a empresa e a competência 11/10 e entrega a janela `J` a `usar`.
+    /// Responde a competência 11/10, escolhe a empresa (nesta ordem, a das
+    /// integrações) e entrega a janela `J` a `usar`.
     template <typename J>
     void abrir(const char16_t *comando, const std::function<void(J *)> &usar)
     {
-        whenModalShows<janelas::TPesquisaEmpresa>([usar](janelas::TPesquisaEmpresa *seletor) {
-            whenModalShows<janelas::TFrmInputQueryVorn>([usar](janelas::TFrmInputQueryVorn *pergunta) {
+        whenModalShows<janelas::TFrmInputQueryVorn>([usar](janelas::TFrmInputQueryVorn *pergunta) {
+            whenModalShows<janelas::TPesquisaEmpresa>([usar](janelas::TPesquisaEmpresa *seletor) {
                 whenModalShows<J>([usar](J *janela) {
                     usar(janela);
                     janela->close();
                 });
-                pergunta->EdtResposta()->setText(QStringLiteral("11/10"));
-                pergunta->accept();
+                seletor->Button1()->click();
             });
-            seletor->Button1()->click();
+            pergunta->EdtResposta()->setText(QStringLiteral("11/10"));
+            pergunta->accept();
         });
         programa->principal().acaoDoComando(comando)->trigger();
     }
