@@ -56,8 +56,12 @@ QString MotorCalculo::Estado::ref00Ferias()
     double dias = MoedaDe(gozo * direito / 30).toDouble();
     if (NaLista(func.situacao, {"02", "03", "04", "06", "07", "20"}))
         dias = 0;
-    if (NaLista(func.situacao, {"01", "05"}) && func.tipoSalario == QStringLiteral("2"))
-        dias = MoedaDe(horasMensais() / 30 * dias).toDouble();  // zero fica zero
+    if (NaLista(func.situacao, {"01", "05"}) && func.tipoSalario == QStringLiteral("2")) {
+        // O horista conta as férias em horas; sem dias de direito, recebe as de um dia.
+        if (dias == 0)
+            dias = 1;
+        dias = MoedaDe(horasMensais() / 30 * dias).toDouble();
+    }
     if (tipo134())
         base(S() / 30);
     else if (NaLista(func.tipoSalario, {"2", "5"}))

@@ -59,8 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDiasFerias{"0", De, A30, "1", "07", "0,00"}, CasoDiasFerias{"0", De, A30, "1", "02", "0,00"},
                       CasoDiasFerias{"0", De, A30, "2", "01", "220,00"},
                       CasoDiasFerias{"0", De, A20, "2", "01", "146,6667"},
-                      // Sem direito, o horista não recebe um dia.
-                      CasoDiasFerias{"33", De, A30, "2", "01", "0,00"}));
+                      // O horista conta as férias em horas: as horas do mês / 30 × os dias.
+                      CasoDiasFerias{"5", De, A30, "2", "01", "220,00"},
+                      CasoDiasFerias{"6", De, A30, "2", "01", "176,00"},
+                      CasoDiasFerias{"32", De, A30, "2", "01", "88,00"},
+                      // Sem direito, o horista ativo ou em licença-maternidade recebe um dia;
+                      // o de férias ou afastado, nada.
+                      CasoDiasFerias{"33", De, A30, "2", "01", "7,3333"},
+                      CasoDiasFerias{"33", De, A30, "2", "05", "7,3333"},
+                      CasoDiasFerias{"0", De, A30, "2", "07", "0,00"}));
 
 class MotorFeriasTest : public ::testing::Test {
 protected:
