@@ -434,15 +434,6 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
     }
 }
 
-QString MensagemFimTotalizacao(const ResultadoFechamento &resultado, int mes, const QString &exercicio)
-{
-    const QString empresas = resultado.fechadas == 1 ? QStringLiteral("1 empresa fechada")
-                                                     : QStringLiteral("%1 empresas fechadas").arg(resultado.fechadas);
-    return QStringLiteral("Totalização das notas fiscais concluída.\r\rMês: %1/%2\r%3.")
-        .arg(mes, 2, 10, QLatin1Char('0'))
-        .arg(exercicio, empresas);
-}
-
 QString MensagemTabelaInexistente()
 {
     return QStringLiteral("Tabela inexistente. Entre no Cadastro de\nEmpresas e clique no botão Criar Tabelas");

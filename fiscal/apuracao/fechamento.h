@@ -201,8 +201,5 @@ ResultadoFechamento ExecutarFechamento(const ConjuntosFechamento &conjuntos, con
 QString TextoFimFechamento(const ResultadoFechamento &resultado);
 /// A mensagem da empresa sem o arquivo de uma das tabelas do fechamento.
 QString MensagemTabelaInexistente();
-/// A mensagem do lote concluído, que diz o que foi feito: "Totalização das notas
-/// fiscais concluída.", o mês e quantas empresas foram fechadas.
-QString MensagemFimTotalizacao(const ResultadoFechamento &resultado, int mes, const QString &exercicio);
 
 } // namespace fiscal::apuracao

@@ -11,11 +11,13 @@
 #include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
 #include "platform/settings/folders.h"
+#include "platform/settings/paths.h"
 #include "platform/text/brdate.h"
 #include "platform/text/brformat.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 namespace fiscal::contabil {
@@ -188,26 +190,32 @@ Status Relido(dados::TDM2 &dm2)
 
 constexpr auto kInfo = common::Interacao::Tipo::Informacao;
 
+/// O arquivo das listagens do diário, na pasta de instalação.
+constexpr QStringView kArquivoListagem = u"C:\\Jub\\DuroDazu\\Pesq_Diario.txt";
+
 } // namespace
 
 Status PublicarListagem(ContextoDiario &c, const QStringList &linhas)
 {
     const QString texto = linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     c.ui.copiarParaAreaTransferencia(texto);
-    if (c.pastaListagens.isEmpty())
-        return {};
-    if (!platform::settings::makeFolder(c.pastaListagens))
-        return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + c.pastaListagens);
-    const QString caminho = QDir(c.pastaListagens).filePath(QStringLiteral("Pesq_Diario.txt"));
-    QFile arquivo(caminho);
+    // O arquivo é um só, na pasta de instalação, regravado a cada listagem.
+    const auto caminho = platform::settings::Paths::nativePath(kArquivoListagem);
+    if (!caminho)
+        return caminho.error();
+    if (Status s = platform::settings::makeFolder(QFileInfo(*caminho).absolutePath()); !s)
+        return s;
+    QFile arquivo(*caminho);
+    const bool novo = !arquivo.exists();
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return platform::makeError(arquivo.errorString(), caminho);
-    arquivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return platform::makeError(arquivo.errorString(), *caminho);
+    if (novo)
+        platform::settings::takeFolderPermissions(*caminho);
     if (arquivo.write(texto.toUtf8()) < 0)
-        return platform::makeError(arquivo.errorString(), caminho);
+        return platform::makeError(arquivo.errorString(), *caminho);
     arquivo.close();
     if (c.abrirArquivo)
-        c.abrirArquivo(caminho);
+        c.abrirArquivo(*caminho);
     return {};
 }
 

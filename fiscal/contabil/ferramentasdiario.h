@@ -23,7 +23,7 @@ struct ContextoDiario {
     /// Pasta do exercício (onde estão LotD e Diar da empresa) e código da empresa.
     QString pastaExercicio;
     QString codigoEmpresa;
-    /// Pasta do usuário onde as listagens são gravadas (Pesq_Diario.txt).
+    /// Pasta de listagens do usuário; as do diário não a usam (ver PublicarListagem).
     QString pastaListagens;
     /// Abre o arquivo de uma listagem no programa do sistema.
     std::function<void(const QString &arquivo)> abrirArquivo;
@@ -31,8 +31,8 @@ struct ContextoDiario {
     QString variosHistoricosPorLote;
 };
 
-/// Grava `linhas` em Pesq_Diario.txt da pasta de listagens (só do usuário), põe o texto
-/// na área de transferência e abre o arquivo.
+/// Põe `linhas` na área de transferência, grava-as em Pesq_Diario.txt da pasta de
+/// instalação ("C:\\Jub\\DuroDazu", sob a raiz dos dados) e abre o arquivo.
 platform::Status PublicarListagem(ContextoDiario &c, const QStringList &linhas);
 
 platform::Status RenumerarLotes(ContextoDiario &c);

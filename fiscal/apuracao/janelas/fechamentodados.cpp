@@ -178,8 +178,8 @@ Status TFechamentoDados::BitBtn1Click()
     m_rodando = false;
     m_iniciar->setVisible(true);
     m_cancelar->setVisible(false);
-    // Terminada de qualquer modo, a barra volta a zero; o rótulo e a mensagem dizem o
-    // que foi feito.
+    // Terminada de qualquer modo, a barra volta a zero; só o rótulo diz como terminou
+    // ("Concluído."), sem caixa de mensagem.
     m_andamento->setValue(0);
     mostrarEmpresa();
     const QString fim = apuracao::TextoFimFechamento(resultado);
@@ -187,9 +187,6 @@ Status TFechamentoDados::BitBtn1Click()
         m_tabela->setText(fim);
     if (resultado.erro)
         return *resultado.erro;
-    if (resultado.fim == apuracao::FimFechamento::Concluido)
-        m_interacao.mostrar(common::Interacao::Tipo::Informacao,
-                            apuracao::MensagemFimTotalizacao(resultado, p.mes, p.exercicio));
     return {};
 }
 

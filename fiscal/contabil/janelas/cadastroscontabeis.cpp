@@ -11,6 +11,7 @@
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QAction>
@@ -83,6 +84,40 @@ bool EmEdicao(QWidget *dono, Dataset &d)
         return false;
     platform::ui::showInformation(dono, QStringLiteral("Primeiramente, finalize a edição do registro atual."));
     return true;
+}
+
+
+using AcaoNavegador = platform::ui::Navigator::Action;
+/// Os botões dos navegadores do cabeçalho e das linhas dos CCAs.
+const QList<AcaoNavegador> kBotoesCCA = {AcaoNavegador::First,  AcaoNavegador::Prior,  AcaoNavegador::Next,
+                                         AcaoNavegador::Last,   AcaoNavegador::Insert, AcaoNavegador::Delete,
+                                         AcaoNavegador::Post};
+
+/// A lista do "Cód. Integração" na grade: os códigos em grupos, cada grupo depois de
+/// uma linha em branco e do seu título. O branco e os títulos só separam.
+QStringList ListaIntegracaoComGrupos()
+{
+    // O grupo é o primeiro caractere do código; "0" (digitado e contábil) vem sem título.
+    const std::pair<QChar, QStringList> titulos[] = {
+        {u'1', {QStringLiteral("       I.C.M.S.")}},
+        {u'3', {QStringLiteral("       I.P.I.")}},
+        {u'5', {QStringLiteral("       I.S.S.")}},
+        {u'7', {QStringLiteral("      Calculados"), QStringLiteral("          Cód.")}},
+        {u'?', {}},
+    };
+    QStringList lista;
+    QChar grupo;
+    for (const QString &item : contabil::ListaIntegracaoCCA()) {
+        if (!lista.isEmpty() && item.at(0) != grupo) {
+            lista << QString();
+            for (const auto &[inicial, textos] : titulos)
+                if (inicial == item.at(0))
+                    lista << textos;
+        }
+        grupo = item.at(0);
+        lista << item;
+    }
+    return lista;
 }
 
 } // namespace
@@ -268,7 +303,7 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     dc.pickList = {QStringLiteral("D  -  Débito"), QStringLiteral("C  -  Crédito")};
     ColunaCadastro variavel(cp::Variavel, QStringLiteral("Cód. Integração"));
     // Um item da lista ou o código de outro CCA digitado no lugar de "????".
-    variavel.pickList = contabil::ListaIntegracaoCCA();
+    variavel.pickList = ListaIntegracaoComGrupos();
     variavel.pickListTyped = true;
     variavel.accept = contabil::IntegracaoDigitadaCCA;
     auto *gradeLinhas = m_gradeLinhas = GradeDoCadastro(this, fonteD,
@@ -280,6 +315,9 @@ TCriaCodContabAutom::TCriaCodContabAutom(QWidget *parent, AmbienteContabil ambie
     ll->addWidget(gradeLinhas);
     auto *navLinhas = new platform::ui::Navigator(this);
     navLinhas->setDataSource(fonteD);
+    // Os dois navegadores têm só estes botões: sem alterar, cancelar nem atualizar.
+    navLinhas->setVisibleActions(kBotoesCCA);
+    DBNavigator1()->setVisibleActions(kBotoesCCA);
     ll->addWidget(navLinhas);
     corpo()->addWidget(linhas, 1);
     auto *botoes = new QHBoxLayout;

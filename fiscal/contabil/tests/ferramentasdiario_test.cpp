@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -157,7 +158,10 @@ TEST_F(FerramentasDiario, TrocaDeContaDizQuantasLinhasEUsaParametros)
     EXPECT_EQ(dialogos.mensagens().last(), QStringLiteral("O código anterior deve estar no formato 999.999-9."));
 }
 
-TEST_F(FerramentasDiario, PesquisaDeValorListaNoArquivoDoUsuario)
+// As listagens do diário vão todas para o mesmo Pesq_Diario.txt da pasta de
+// instalação (sob a raiz dos dados), regravado a cada vez, e não para uma pasta do
+// usuário.
+TEST_F(FerramentasDiario, ListagensNoArquivoDaPastaDeInstalacao)
 {
     EXPECT_EQ(ValorDaPesquisa(QStringLiteral("1.234,5")), QStringLiteral("1234.50"));
     EXPECT_EQ(ValorDaPesquisa(QStringLiteral("abc")), std::nullopt);
@@ -166,15 +170,43 @@ TEST_F(FerramentasDiario, PesquisaDeValorListaNoArquivoDoUsuario)
     linha("411.001-6", "C", 1234.5);
     lote(QDate(2010, 3, 2));
     linha("111.001-6", "D", 10);
-    auto c = contexto();
-    ASSERT_TRUE(PesquisarValor(c, QStringLiteral("1.234,5")).ok());
-    ASSERT_EQ(abertos.size(), 1);
-    QFile arquivo(abertos.first());
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    const QString conteudo = QString::fromUtf8(arquivo.readAll());
-    EXPECT_TRUE(abertos.first().startsWith(c.pastaListagens));
-    EXPECT_EQ(conteudo.count(QStringLiteral("Lote 1 - 01/03/2010")), 2) << conteudo.toStdString();
-    EXPECT_TRUE(conteudo.contains(QStringLiteral(" - D:") + QStringLiteral("1234,50").rightJustified(15)));
+    ASSERT_TRUE(dm2->LotD.first().ok());
+    while (!dm2->LotD.eof()) {
+        ASSERT_TRUE(dm2->LotD.edit().ok());
+        gravar(dm2->LotD, "CodHist", QString());
+        ASSERT_TRUE(dm2->LotD.post().ok());
+        ASSERT_TRUE(dm2->LotD.next().ok());
+    }
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    const auto semRaiz = qScopeGuard([] { platform::settings::Paths::setRoot(QString()); });
+    const QString esperado = raiz.filePath(QStringLiteral("C/Jub/DuroDazu/Pesq_Diario.txt"));
+    struct Caso {
+        const char *nome;
+        std::function<platform::Status(ContextoDiario &)> listar;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"valor específico", [](ContextoDiario &c) { return PesquisarValor(c, QStringLiteral("1.234,5")); },
+         {QStringLiteral("Lote 1 - 01/03/2010 - 111.001-6 - D:") + QStringLiteral("1234,50").rightJustified(15),
+          QStringLiteral("Lote 1 - 01/03/2010 - 411.001-6 - D:")}},
+        {"código de histórico em branco", [](ContextoDiario &c) { return RelacionarCodigoHistoricoEmBranco(c); },
+         {QStringLiteral("ID 1 - 01/03/2010 - "), QStringLiteral("ID 2 - 02/03/2010 - ")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        abertos.clear();
+        auto c = contexto();
+        ASSERT_TRUE(caso.listar(c).ok());
+        ASSERT_EQ(abertos, QStringList{esperado});
+        QFile arquivo(esperado);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        const QStringList conteudo = QString::fromUtf8(arquivo.readAll()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(conteudo.size(), caso.linhas.size()) << conteudo.join(u'|').toStdString();
+        for (qsizetype n = 0; n < caso.linhas.size(); ++n)
+            EXPECT_TRUE(conteudo[n].startsWith(caso.linhas[n])) << conteudo.join(u'|').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.pastaListagens + QStringLiteral("/Pesq_Diario.txt")));
+    }
 }
 
 TEST_F(FerramentasDiario, PesquisaDeContaComecaNoLoteSeguinte)
@@ -200,6 +232,10 @@ TEST_F(FerramentasDiario, LinhasSemContaEZeradasSaemEOLoteESomado)
     auto c = contexto();
     dialogos.sim();
     ASSERT_TRUE(ExcluirLinhasSemConta(c).ok());
+    // A pergunta mantém os brancos do começo da última linha.
+    EXPECT_EQ(dialogos.perguntas().first(),
+              QStringLiteral("Esta opção irá excluir todos os lançamentos feitos no\rlivro diário que tenham o "
+                             "código da conta contábil em\r          branco. Confirma a exclusão?"));
     EXPECT_EQ(lotes(), QStringList{QStringLiteral("1 01/03 10/10 CORRETO 2")});
 }
 

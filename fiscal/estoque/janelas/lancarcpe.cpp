@@ -65,6 +65,19 @@ const char16_t *const kCamposNotaRcpe[] = {cp::Data, cp::Especie_SemAcento, cp::
                                            cp::NotaA, cp::RazaoSocial, cp::CNPJ, cp::InscricaoEstadual,
                                            cp::UF,   cp::CFOP, cp::Obsv, cp::NumrMaqn, cp::TipoNF};
 
+// Os rótulos que, clicados, fazem uma conta do campo ao lado: a mesma do item do menu.
+struct RotuloClicavel {
+    const char16_t *campo;
+    const char16_t *dica;
+    const char16_t *itemMenu;
+    void (TLancaRCPE::*acao)();
+};
+const RotuloClicavel kRotulosClicaveis[] = {
+    {cp::Qtde, u"Clique aqui para recalcular a quantidade em função do Valor Total e Unitário",
+     u"Recalcular Quantidade Dividindo Valor Total por Unitário", &TLancaRCPE::QuantidadePeloTotalClick},
+    {cp::VlrUntr, nullptr, u"Conversão de valor unitário", &TLancaRCPE::ValorUnitarioClick},
+};
+
 } // namespace
 
 Status ComboCodigo::storeValue(platform::db::Field &field)
@@ -199,19 +212,23 @@ void TLancaRCPE::montar()
     i = 0;
     for (const auto &[nome, rotulo, valor] : camposItem) {
         auto *e = campo(QString::fromUtf16(nome), valor);
-        if (QString::fromUtf16(nome) == QString(cp::Qtde)) {
-            // O rótulo da quantidade, clicado, a recalcula pelo valor total e unitário.
-            auto *recalcular = new QPushButton(QString::fromUtf16(rotulo), item);
-            recalcular->setFlat(true);
-            recalcular->setAutoDefault(false);
-            recalcular->setFocusPolicy(Qt::NoFocus);
-            recalcular->setToolTip(
-                QStringLiteral("Clique aqui para recalcular a quantidade em função do Valor Total e Unitário"));
-            connect(recalcular, &QPushButton::clicked, this, &TLancaRCPE::QuantidadePeloTotalClick);
-            // Pelo teclado, o mesmo recálculo está no menu "&Arquivo".
-            platform::ui::declareReachKey(
-                recalcular, QStringLiteral("Arquivo > Recalcular Quantidade Dividindo Valor Total por Unitário"));
-            gi->addWidget(recalcular, i / 4, (i % 4) * 2);
+        // Os rótulos da quantidade e do valor unitário, clicados, fazem a conta de cada um;
+        // pelo teclado, a mesma conta está no menu "&Arquivo".
+        const RotuloClicavel *clicavel = nullptr;
+        for (const RotuloClicavel &r : kRotulosClicaveis)
+            if (QString::fromUtf16(nome) == QString::fromUtf16(r.campo))
+                clicavel = &r;
+        if (clicavel) {
+            auto *rotuloBotao = new QPushButton(QString::fromUtf16(rotulo), item);
+            rotuloBotao->setFlat(true);
+            rotuloBotao->setAutoDefault(false);
+            rotuloBotao->setFocusPolicy(Qt::NoFocus);
+            if (clicavel->dica)
+                rotuloBotao->setToolTip(QString::fromUtf16(clicavel->dica));
+            connect(rotuloBotao, &QPushButton::clicked, this, clicavel->acao);
+            platform::ui::declareReachKey(rotuloBotao,
+                                          QStringLiteral("Arquivo > ") + QString::fromUtf16(clicavel->itemMenu));
+            gi->addWidget(rotuloBotao, i / 4, (i % 4) * 2);
             gi->addWidget(e, i / 4, (i % 4) * 2 + 1);
             ++i;
             continue;
@@ -280,8 +297,8 @@ void TLancaRCPE::montarMenu()
     item(QStringLiteral("Corrigir Espécie e Série dos lançamentos de ECF"), &TLancaRCPE::CorrigirEcfClick);
     item(QStringLiteral("Recodificar Todos os Itens"), &TLancaRCPE::RecodificarClick);
     item(QStringLiteral("Verificar cadastro de itens"), &TLancaRCPE::VerificarItensClick);
-    item(QStringLiteral("Recalcular Quantidade Dividindo Valor Total por Unitário"), &TLancaRCPE::QuantidadePeloTotalClick);
-    item(QStringLiteral("Conversão de valor unitário"), &TLancaRCPE::ValorUnitarioClick);
+    for (const RotuloClicavel &r : kRotulosClicaveis)
+        item(QString::fromUtf16(r.itemMenu), r.acao);
     QAction *pesquisa = m->addAction(QStringLiteral("Pesquisa de campo"));
     pesquisa->setShortcut(QKeySequence(Qt::Key_F2));
     pesquisa->setShortcutContext(Qt::WidgetShortcut);
@@ -296,6 +313,11 @@ void TLancaRCPE::montarMenu()
     if (m_s.cadastrarParticipante) {
         QAction *a = m->addAction(QStringLiteral("Cadastro de Fornecedores"));
         connect(a, &QAction::triggered, this, [this] { m_s.cadastrarParticipante(this, QString()); });
+    }
+    if (m_s.cadastroUnidades) {
+        QAction *a = m->addAction(QStringLiteral("Cadastro de Unidades de Medidas"));
+        m_itens.insert(a->text(), a);
+        connect(a, &QAction::triggered, this, [this] { m_s.cadastroUnidades(this); });
     }
 }
 

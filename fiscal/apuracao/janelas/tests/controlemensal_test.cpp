@@ -204,13 +204,11 @@ TEST_F(JanelasApuracaoTeste, FechamentoPelaJanelaConcluiECancela)
     j.mes()->setValue(1);
     QTest::mouseClick(j.botaoIniciar(), Qt::LeftButton);
     EXPECT_EQ(j.rotuloTabela()->text(), QStringLiteral("Concluído."));
-    // Concluída, a barra volta a zero e uma mensagem diz o que foi feito.
+    // Concluída, a barra volta a zero e só o rótulo diz que terminou: nenhuma caixa.
     const QProgressBar *barra = j.findChild<QProgressBar *>();
     EXPECT_EQ(barra->value(), 0);
-    EXPECT_EQ(dialogos.mensagens().filter(QStringLiteral("Totalização das notas fiscais concluída.")).size(), 1)
-        << dialogos.mensagens().join(u'|').toStdString();
-    EXPECT_TRUE(dialogos.mensagens().last().contains(QStringLiteral("Mês: 01/"))) << dialogos.mensagens().last().toStdString();
-    EXPECT_TRUE(dialogos.mensagens().last().endsWith(QStringLiteral("1 empresa fechada.")));
+    EXPECT_TRUE(dialogos.mensagens().isEmpty()) << dialogos.mensagens().join(u'|').toStdString();
+    EXPECT_TRUE(dialogos.perguntas().isEmpty()) << dialogos.perguntas().join(u'|').toStdString();
     EXPECT_EQ(valor(dm2->Simples, 1, "Simples"), Reais("400"));
     EXPECT_TRUE(j.botaoIniciar()->isVisible());
 

@@ -5,6 +5,7 @@
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ namespace fiscal::janelas {
 namespace {
 
 using Action = TModelForm::Action;
+using namespace Qt::StringLiterals;
 
 class CadastrosContabeis : public fiscal::testes::ModuloTeste {
 protected:
@@ -169,6 +171,42 @@ TEST_F(CadastrosContabeis, CodigoDeContabilizacaoComSuasLinhasDigitado)
     gravadas.sort();
     EXPECT_EQ(gravadas, (QStringList{QStringLiteral("0100 111.001-6 D 01"), QStringLiteral("0100 311.001-4 C 01"),
                                      QStringLiteral("0100 CCC.CCC-C D 71"), QStringLiteral("0100 FFF.FFF-F C 13")}));
+}
+
+// Os navegadores do cabeçalho e das linhas dos CCAs mostram só os botões de mover,
+// incluir, excluir e gravar; a lista do "Cód. Integração" tem os códigos em grupos,
+// separados por uma linha em branco e pelo título do grupo.
+TEST_F(CadastrosContabeis, NavegadoresEListaDeIntegracaoDoCCA)
+{
+    QPointer<TCriaCodContabAutom> janela = new TCriaCodContabAutom(nullptr, ambiente(), true);
+    mostrar(*janela);
+    using Acao = platform::ui::Navigator::Action;
+    const QList<Acao> esperados = {Acao::First, Acao::Prior, Acao::Next, Acao::Last,
+                                   Acao::Insert, Acao::Delete, Acao::Post};
+    const auto navegadores = janela->findChildren<platform::ui::Navigator *>();
+    ASSERT_EQ(navegadores.size(), 2);
+    for (platform::ui::Navigator *nav : navegadores) {
+        SCOPED_TRACE(nav == janela->DBNavigator1() ? "cabeçalho" : "linhas");
+        for (int a = 0; a < platform::ui::Navigator::kActionCount; ++a)
+            EXPECT_EQ(!nav->button(Acao(a))->isHidden(), esperados.contains(Acao(a))) << "botão " << a;
+    }
+    const QStringList lista = {
+        u"00 - Valor Digitado"_s, u"01 - Valor Contábil"_s,
+        QString(), u"       I.C.M.S."_s,
+        u"11 - BC. Icms"_s, u"12 - BC. Dif. Alíq."_s, u"13 - Icms"_s, u"14 - Isentas Icms"_s, u"15 - Outras Icms"_s,
+        u"16 - Icms Retido"_s,
+        QString(), u"       I.P.I."_s,
+        u"31 - BC. Ipi"_s, u"32 - Ipi"_s, u"33 - Isentas Ipi"_s, u"34 - Outras Ipi"_s, u"35 - Ipi não aprov."_s,
+        QString(), u"       I.S.S."_s,
+        u"51 - BC. Iss"_s, u"52 - Iss"_s, u"53 - Isentas Iss"_s, u"54 - Ativ. Mista Iss"_s, u"55 - Subempreitada"_s,
+        u"56 - IR Fonte Serv."_s,
+        QString(), u"      Calculados"_s, u"          Cód."_s,
+        u"71 - (01 - 13)"_s, u"72 - (01 - 32)"_s, u"73 - (01 - 13 - 32)"_s,
+        QString(), u"???? - Outro CCA"_s};
+    const auto coluna = janela->GradeLinhas()->datasetModel()->column(3);
+    EXPECT_EQ(coluna.title, u"Cód. Integração"_s);
+    EXPECT_EQ(coluna.pickList.join(u'|').toStdString(), lista.join(u'|').toStdString());
+    delete janela.data();
 }
 
 } // namespace

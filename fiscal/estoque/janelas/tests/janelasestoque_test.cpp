@@ -164,6 +164,65 @@ TEST_F(LancaRcpeTest, MesDaExclusaoComUmAlgarismoERecusado)
     EXPECT_EQ(dialogos.pending(), 0);
 }
 
+// A conversão do valor unitário, pelo clique no rótulo "Valor Unitário" ou pelo item
+// do menu: o valor dividido fica no campo e aparece com vírgula logo depois da conta.
+TEST_F(LancaRcpeTest, ConversaoDoValorUnitarioPeloRotuloEPeloMenu)
+{
+    abrir();
+    QPushButton *rotulo = nullptr;
+    for (QPushButton *b : janela->findChildren<QPushButton *>())
+        if (b->text() == u"Valor Unitário")
+            rotulo = b;
+    ASSERT_NE(rotulo, nullptr);
+    const struct {
+        const char *nome;
+        std::function<void()> pedir;
+    } casos[] = {
+        {"rótulo", [rotulo] { QTest::mouseClick(rotulo, Qt::LeftButton); }},
+        {"menu", [this] { janela->itemMenu(QStringLiteral("Conversão de valor unitário"))->trigger(); }},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(ex.dm2->RCPE.append().ok());
+        ex.dm2->RCPE.field(cp::TipoNF).setAsString(QStringLiteral("1"));
+        digitar(cp::VlrUntr, QStringLiteral("1"));
+        // O foco fica no valor unitário, como quando o usuário acabou de digitá-lo.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit(cp::VlrUntr));
+        QTest::keyClick(edit(cp::VlrUntr), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit(cp::VlrUntr), QStringLiteral("2"));
+        ScriptedDialogs dialogos;
+        dialogos.type(QStringLiteral("1")).type(QStringLiteral("8"));
+        caso.pedir();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogos.pending(), 0);
+        EXPECT_DOUBLE_EQ(ex.dm2->RCPE.field(cp::VlrUntr).asFloat(), 0.125);
+        EXPECT_EQ(edit(cp::VlrUntr)->text(), u"0,125");
+        ASSERT_TRUE(ex.dm2->RCPE.cancel().ok());
+    }
+    // Fora da edição, o clique não pergunta nada.
+    ScriptedDialogs dialogos;
+    QTest::mouseClick(rotulo, Qt::LeftButton);
+    EXPECT_TRUE(dialogos.requests().empty());
+}
+
+// "Cadastro de Unidades de Medidas" do menu "Arquivo" abre o cadastro de unidades.
+TEST_F(LancaRcpeTest, MenuAbreOCadastroDeUnidades)
+{
+    int aberturas = 0;
+    ej::ServicosRcpe servicos;
+    servicos.cadastroUnidades = [&aberturas](QWidget *) -> std::optional<QString> {
+        ++aberturas;
+        return std::nullopt;
+    };
+    abrir(std::move(servicos));
+    QAction *item = janela->itemMenu(QStringLiteral("Cadastro de Unidades de Medidas"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(aberturas, 1);
+}
+
 // A pesquisa de itens abre uma vez por linha nova: fechada com "Ok", "Cancelar" ou Esc,
 // a volta do foco ao "ID Item" não a abre de novo (antes, abria para sempre).
 TEST_F(LancaRcpeTest, PesquisaDeItemAbreUmaVezPorLinhaNova)
