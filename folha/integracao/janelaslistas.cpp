@@ -20,6 +20,7 @@
 #include "folha/listas/janelas/janelaslistas.h"
 #include "folha/listas/janelas/tfrmresumoverbasporperiodo.h"
 #include "folha/listas/listasempregados.h"
+#include "folha/relatorios/tabelalistas.h"
 #include "platform/print/printdocument.h"
 #include "platform/ui/duallistdialog.h"
 #include "folha/listas/opcaofgts.h"
@@ -74,6 +75,10 @@ void ProgramaFolha::registrarJanelasListas()
             janelas::TRelaAniv dialogo(listas::TituloLista(lista), lista == ListaEmpregados::FimContratos,
                                        QDate(hoje.year(), hoje.month(), hoje.daysInMonth()), empresaAtual(),
                                        m_principal.get());
+            // A tabela de trabalho das listas fica vazia desde a abertura do diálogo;
+            // a lista impressa deixa nela as suas linhas até a próxima.
+            if (platform::Status s = relatorios::GuardarListaEmpregados(m_sessao, m_pastas.dados, lista, {}); !s)
+                return s;
             if (dialogo.exec() != QDialog::Accepted)
                 return platform::ui::silentAbort();
             const QDate referencia = dialogo.DateTimePicker1->date();
@@ -112,6 +117,8 @@ void ProgramaFolha::registrarJanelasListas()
             if (!empregados)
                 return empregados.error();
             const auto linhas = listas::SelecionarLista(lista, *empregados, referencia, paas);
+            if (platform::Status s = relatorios::GuardarListaEmpregados(m_sessao, m_pastas.dados, lista, linhas); !s)
+                return s;
             if (linhas.empty()) {
                 ui.mensagem(listas::MensagemListaVazia(lista, referencia));
                 return {};

@@ -437,15 +437,16 @@ Document ImprimirModeloDiverso(ModeloDiverso modelo, MemoryDataSource &linhas, c
         g.header.addLabel(mmRect(0, 9, 18, 5), QStringLiteral("Empresa:"));
         g.header.addField(mmRect(18, 9, 110, 5), QStringLiteral("razao"));
         if (encargos) {
+            // Cada rótulo com a sua largura; o campo ocupa o resto da largura da entrada.
             const struct {
-                double x, y, w;
+                double x, y, wr, w;
                 const char16_t *rotulo, *campo;
-            } endereco[] = {{0, 14, 110, u"Endereço:", u"empendereco"}, {130, 14, 60, u"Número:", u"empnumero"},
-                            {0, 19, 70, u"Bairro:", u"empbairro"},      {75, 19, 60, u"Cidade:", u"empmunicipio"},
-                            {140, 19, 15, u"UF:", u"empuf"},            {160, 19, 30, u"CEP:", u"empcep"}};
+            } endereco[] = {{0, 14, 18, 110, u"Endereço:", u"empendereco"}, {130, 14, 18, 60, u"Número:", u"empnumero"},
+                            {0, 19, 18, 70, u"Bairro:", u"empbairro"},      {75, 19, 18, 60, u"Cidade:", u"empmunicipio"},
+                            {140, 19, 8, 18, u"UF:", u"empuf"},             {160, 19, 10, 30, u"CEP:", u"empcep"}};
             for (const auto &e : endereco) {
-                g.header.addLabel(mmRect(e.x, e.y, 20, 5), QString::fromUtf16(e.rotulo));
-                g.header.addField(mmRect(e.x + (e.x == 140 ? 8 : 18), e.y, e.w - 18, 5), QString::fromUtf16(e.campo));
+                g.header.addLabel(mmRect(e.x, e.y, e.wr, 5), QString::fromUtf16(e.rotulo));
+                g.header.addField(mmRect(e.x + e.wr, e.y, e.w - e.wr, 5), QString::fromUtf16(e.campo));
             }
         }
         g.header.addLabel(mmRect(0, 14 + d, 30, 5), encargos ? QStringLiteral("C.N.P.J.:") : QStringLiteral("C.N.P.J. (MF):"));

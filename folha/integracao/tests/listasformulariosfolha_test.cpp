@@ -12,6 +12,9 @@
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
 #include "folha/listas/janelas/janelaslistas.h"
 #include "folha/listas/janelas/tfrmpis.h"
+#include "folha/relatorios/tabelalistas.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
 #include "platform/report/exports.h"
 #include "platform/ui/dialoghook.h"
 
@@ -134,6 +137,13 @@ protected:
 
 TEST_F(ListasFormulariosFolhaTest, ListasPorDataDeReferencia)
 {
+    const auto linhasDaTabelaDasListas = [this] {
+        platform::db::Session outra;
+        platform::db::Table t(&outra);
+        t.setDatabaseName(programa->pastas().dados);
+        t.setTableName(relatorios::TabelaListasEmpregados());
+        return t.open().ok() ? t.recordCount() : -1;
+    };
     const struct {
         const char16_t *comando;
         QDate referencia;
@@ -158,6 +168,8 @@ TEST_F(ListasFormulariosFolhaTest, ListasPorDataDeReferencia)
         ASSERT_EQ(previas.size(), 1) << QString::fromUtf16(c.comando).toStdString() << " "
                                      << dialogos.texts().join(u'|').toStdString();
         EXPECT_TRUE(previas[0].contains(QString::fromUtf8(c.esperado))) << previas[0].toStdString();
+        // A lista deixa as suas linhas na tabela de trabalho até a próxima.
+        EXPECT_EQ(linhasDaTabelaDasListas(), 1) << QString::fromUtf16(c.comando).toStdString();
         EXPECT_FALSE(previas[0].contains(QStringLiteral("JOAO DEMITIDO")));
         EXPECT_FALSE(dialogos.texts().contains(shell::MensagemJanelaIndisponivelFolha()));
     }
@@ -173,6 +185,7 @@ TEST_F(ListasFormulariosFolhaTest, ListasPorDataDeReferencia)
         return true;
     });
     EXPECT_TRUE(nenhuma.isEmpty());
+    EXPECT_EQ(linhasDaTabelaDasListas(), 0);
     EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Nenhum aniversariante no mês da data 01/07/2010")))
         << dialogos.texts().join(u'|').toStdString();
 }

@@ -79,7 +79,12 @@ protected:
     {
         gravar("EMPRESAS.DB", {{QString(cf::Codigo), QString::fromLatin1(codigo)},
                                {QString(cf::Razao_Social), QString::fromLatin1(razao)},
-                               {QString(cf::Municipio), QStringLiteral("CAMPINAS")}});
+                               {QString(cf::Endereco), QStringLiteral("RUA DAS FLORES")},
+                               {QString(cf::Numero), QStringLiteral("120")},
+                               {QString(cf::Bairro), QStringLiteral("CENTRO")},
+                               {QString(cf::Municipio), QStringLiteral("CAMPINAS")},
+                               {QString(cf::UF), QStringLiteral("SP")},
+                               {QString(cf::Cep), QStringLiteral("13010000")}});
     }
     void func(const char *emp, const char *codigo, const char *nome, const char *situacao, QDate nascimento,
               bool experiencia, QDate fim)
@@ -182,6 +187,48 @@ TEST_F(ModelosDiversos, ModelosImpressosComOsSeusTextos)
     }
     EXPECT_EQ(EstadoCivilPorExtenso(QStringLiteral("4")), QStringLiteral("Viúvo"));
     EXPECT_EQ(EstadoCivilPorExtenso(QStringLiteral("7")), QString());
+}
+
+// O bloco da empresa da declaração de encargos de família: cada rótulo seguido do
+// valor do cadastro da empresa, inteiro dentro da sua caixa.
+TEST_F(ModelosDiversos, EncargosFamiliaImprimeOBlocoDaEmpresa)
+{
+    auto linhas = ConsultarModeloDiverso(sessao, ModeloDiverso::EncargosFamilia, p);
+    ASSERT_TRUE(linhas.ok());
+    const auto doc = ImprimirModeloDiverso(ModeloDiverso::EncargosFamilia, **linhas, p,
+                                           QDateTime(QDate(2010, 6, 1), QTime(9, 0)));
+    ASSERT_GT(doc.pageCount(), 0);
+    const auto &itens = doc.pages.front().items;
+    // O primeiro texto impresso à direita do rótulo, na mesma linha.
+    const auto valorApos = [&itens](const QString &rotulo) -> const platform::report::TextItem * {
+        for (const auto &item : itens) {
+            const auto *r = std::get_if<platform::report::TextItem>(&item);
+            if (!r || r->text != rotulo)
+                continue;
+            const platform::report::TextItem *melhor = nullptr;
+            for (const auto &outro : itens) {
+                const auto *v = std::get_if<platform::report::TextItem>(&outro);
+                if (v && v != r && !v->text.isEmpty() && std::abs(v->box.top() - r->box.top()) < 0.5
+                    && v->box.left() >= r->box.right() - 0.01 && (!melhor || v->box.left() < melhor->box.left()))
+                    melhor = v;
+            }
+            return melhor;  // o primeiro rótulo da página é o da empresa
+        }
+        return nullptr;
+    };
+    const struct {
+        const char16_t *rotulo, *valor;
+    } casos[] = {{u"Empresa:", u"ZETA COMERCIO LTDA"}, {u"Endereço:", u"RUA DAS FLORES"}, {u"Número:", u"120"},
+                 {u"Bairro:", u"CENTRO"},              {u"Cidade:", u"CAMPINAS"},         {u"UF:", u"SP"},
+                 {u"CEP:", u"13010000"}};
+    for (const auto &c : casos) {
+        const QString rotulo = QString::fromUtf16(c.rotulo);
+        const auto *v = valorApos(rotulo);
+        ASSERT_NE(v, nullptr) << rotulo.toStdString();
+        EXPECT_EQ(v->text.trimmed(), QString::fromUtf16(c.valor)) << rotulo.toStdString();
+        EXPECT_LE(platform::report::TextMetrics::width(v->font, v->text.trimmed()), v->box.width() + 0.01)
+            << rotulo.toStdString();
+    }
 }
 
 // Os títulos das colunas do mapa de vale-transporte saem inteiros, cada um dentro da
