@@ -16,10 +16,14 @@ using regras::Texto;
 
 namespace {
 
+// O endereço gravado no recibo: "Endereço, Número - Complemento Bairro - Município/UF",
+// sempre com todos os separadores, preenchidas as partes ou não (a barra fica mesmo
+// sem o município), como os recibos já gravados o têm.
 QString EnderecoDaEmpresa(platform::db::Dataset &e)
 {
-    return LinhaEnderecoHonorarios(Texto(e, cp::Endereco), Texto(e, cp::Numero), Texto(e, cp::Complemento),
-                                   Texto(e, cp::Bairro), Texto(e, cp::Municipio), Texto(e, cp::UF));
+    return Texto(e, cp::Endereco) + QStringLiteral(", ") + Texto(e, cp::Numero) + QStringLiteral(" - ")
+           + Texto(e, cp::Complemento) + QStringLiteral(" ") + Texto(e, cp::Bairro) + QStringLiteral(" - ")
+           + Texto(e, cp::Municipio) + QStringLiteral("/") + Texto(e, cp::UF);
 }
 
 

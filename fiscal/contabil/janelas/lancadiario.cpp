@@ -15,6 +15,7 @@
 #include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -274,10 +276,13 @@ TLancaDiario::TLancaDiario(QWidget *parent, AmbienteContabil ambiente) : QDialog
         setTabOrder(ordem[i - 1], ordem[i]);
 
     // Uma linha só fica numa conta analítica do plano: a digitada na grade é conferida
-    // ao sair da célula (a célula fica aberta nela) e toda linha, antes de gravar.
+    // ao sair da célula (a célula fica aberta nela) e toda linha, antes de gravar,
+    // menos as da janela das linhas, que confere as suas.
     Dataset &linhas = m_amb.dm2.Diario;
     m_antesGravarLinha = linhas.events().beforePost;
     linhas.events().beforePost = [this](Dataset &d) -> Status {
+        if (m_contaConferidaNasLinhas)
+            return m_antesGravarLinha ? m_antesGravarLinha(d) : Status();
         auto erro = contabil::ConferirContaDaLinha(m_amb.dm2.PesqPlanCont, d.field(cp::CodCta).asString());
         if (!erro)
             return erro.error();
@@ -467,7 +472,11 @@ bool TLancaDiario::SairCCA()
     if (!GravarLoteNovo())
         return false;
     TLancaContasDiario contas(this, m_amb, std::move(linhasCCA));
+    // As linhas gravadas pela janela das linhas já foram conferidas por ela (sem a
+    // descrição da conta, só o dígito verificador).
+    m_contaConferidaNasLinhas = true;
     contas.exec();
+    m_contaConferidaNasLinhas = false;
     atualizarFormula();
     m_codHist->setFocus();
     return true;
@@ -609,10 +618,14 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     // O "Sim" do fechamento grava como o "&OK": a conferência da linha e a marca de
     // lançamento manual; uma linha recusada mantém a janela.
     m_fonte->setStore([this]() -> Status { return gravarLinha(); });
+    // Compacta: a janela tem 243 de altura útil sem as linhas anteriores.
     auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(1);
     m_instrucao = new QLabel(kDicaConta, this);
     layout->addWidget(m_instrucao);
     auto *grade = new QGridLayout;
+    grade->setVerticalSpacing(1);
     m_reduzido = new QLineEdit(this);
     m_conta = new platform::ui::DbLineEdit(this);
     m_conta->bind(m_fonte, cp::CodCta);
@@ -635,6 +648,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     grade->addWidget(m_descricao, 1, 1, 1, 3);
     auto *lados = new QGroupBox(QStringLiteral(" D/C "), this);
     auto *ll = new QHBoxLayout(lados);
+    ll->setContentsMargins(6, 0, 6, 0);
     ll->addWidget(m_debito);
     ll->addWidget(m_credito);
     grade->addWidget(lados, 2, 0, 1, 2);
@@ -658,13 +672,15 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     layout->addWidget(historico);
     auto *info = new QGroupBox(QStringLiteral(" Informações do Sistema "), this);
     auto *il = new QVBoxLayout(info);
+    il->setContentsMargins(6, 2, 6, 2);
+    il->setSpacing(0);
     m_totais = new QLabel(this);
     m_restantes = new QLabel(this);
     m_restantes->hide();
     il->addWidget(m_totais);
     il->addWidget(m_restantes);
     // As linhas já lançadas do lote, só para ver: o clique nelas não faz nada.
-    m_visualizar = new QCheckBox(QStringLiteral("&Visualizar lançamentos anteriores"), this);
+    m_visualizar = new QCheckBox(QStringLiteral("&Visualizar lançamentos. anteriores"), this);
     m_visualizar->setFocusPolicy(Qt::NoFocus);
     il->addWidget(m_visualizar);
     m_anteriores = new platform::ui::DbGrid(this);
@@ -678,10 +694,15 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
                                  + 5 * m_anteriores->verticalHeader()->defaultSectionSize() + 4);
     m_anteriores->hide();
     il->addWidget(m_anteriores);
+    // Com as linhas à vista a janela cresce para 477 de altura útil, sem elas fica em
+    // 243; nos dois casos volta ao centro da tela.
     connect(m_visualizar, &QCheckBox::toggled, this, [this](bool ver) {
         m_anteriores->setVisible(ver);
-        adjustSize();
+        ajustarAltura();
     });
+    // O Alt+V (o atalho da caixa, que não toma o foco) repõe a descrição depois de uma
+    // conta não encontrada, como o item do menu.
+    connect(m_visualizar, &QCheckBox::clicked, this, [this] { reporDescricaoNaConta(); });
     layout->addWidget(info);
     auto *botoes = new QHBoxLayout;
     m_lancar = new QPushButton(QStringLiteral("&Lançar"), this);
@@ -725,8 +746,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
         m_visualizar->toggle();
         if (foco)
             foco->setFocus(Qt::OtherFocusReason);
-        if (foco == m_conta && m_descricao->text().startsWith(QStringLiteral("Conta não encontrada")))
-            m_descricao->setText(QStringLiteral("Descrição da Conta"));
+        reporDescricaoNaConta();
     });
     auto *plano = new QAction(QStringLiteral("Atalho para &Cadastrar Contas no Plano"), this);
     connect(plano, &QAction::triggered, this, [this] { abrirPlano(); });
@@ -785,6 +805,8 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
                 regras::Gravar(linha, kHistLanc[i], m_amb.dm2.HistCont.field(linhas[i]).asString());
         }
     });
+    ajustarAltura();
+    platform::ui::centerOnScreenWhenShown(this);
     novaLinha();
     if (!m_cca.empty()) {
         // A primeira linha do código vem da janela do lote: o que falta aparece só
@@ -811,10 +833,33 @@ void TLancaContasDiario::novaLinha()
     m_valorCred->setEnabled(false);
     m_valorDeb->setEnabled(true);
     Dataset &lote = m_amb.dm2.LotD;
-    m_totais->setText(QStringLiteral("Total de Débitos: ") + lote.field(cp::TotalDebitos).displayText()
+    m_totais->setText(QStringLiteral("Data: ") + lote.field(cp::Data).displayText()
+                      + QStringLiteral("   Total de Débitos: ") + lote.field(cp::TotalDebitos).displayText()
                       + QStringLiteral("   Total de Créditos: ") + lote.field(cp::TotalCreditos).displayText()
                       + QStringLiteral("   Situação: ") + lote.field(cp::Situacao_SemAcento).asString()
                       + QStringLiteral("   CCA: ") + lote.field(cp::CCA).asString());
+}
+
+void TLancaContasDiario::ajustarAltura()
+{
+    const int altura = m_visualizar->isChecked() ? 477 : 243;
+    // O tamanho mínimo da janela segue as linhas à vista ou não já nesta chamada.
+    m_anteriores->parentWidget()->layout()->invalidate();
+    layout()->invalidate();
+    layout()->activate();
+    setMinimumHeight(minimumSizeHint().height());
+    resize(width(), std::max(altura, minimumHeight()));
+    if (QScreen *tela = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(tela->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void TLancaContasDiario::reporDescricaoNaConta()
+{
+    if (QApplication::focusWidget() == m_conta && m_descricao->text() == u"Conta não encontrada")
+        m_descricao->setText(QStringLiteral("Descrição da Conta"));
 }
 
 void TLancaContasDiario::proporCCA(bool testarUltima)
@@ -933,20 +978,25 @@ bool TLancaContasDiario::SairConta()
     MostrarFalha(this, m_fonte->updateRecord());
     Dataset &linha = m_amb.dm2.Diario;
     const QString codigo = linha.field(cp::CodCta).asString();
-    // A conta tem de ser analítica do plano; sem a descrição, o dígito também é conferido.
-    if (!m_mostrarDescricao->isChecked() && !contabil::CodigoContaConfere(codigo)) {
-        m_descricao->setText(QStringLiteral("Digito Verificador não confere"));
-        return false;
-    }
     auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, codigo);
-    if (!conta || !*conta || (*conta)->grau != 5) {
+    const bool analitica = conta && *conta && (*conta)->grau == 5;
+    // O código reduzido mostrado é o da conta da linha, não o de uma linha anterior.
+    m_reduzido->setText(analitica ? (*conta)->reduzido : QString());
+    if (!m_mostrarDescricao->isChecked()) {
+        // Sem a descrição só o dígito verificador é conferido: a conta que o plano
+        // ainda não tem serve, e o lado da linha fica o que o usuário escolheu.
+        if (!contabil::CodigoContaConfere(codigo)) {
+            m_descricao->setText(QStringLiteral("Digito Verificador não confere"));
+            return false;
+        }
+        m_descricao->setText(QStringLiteral("Descrição da Conta"));
+    } else if (!analitica) {
         m_descricao->setText(QStringLiteral("Conta não encontrada"));
         return false;
+    } else {
+        m_descricao->setText((*conta)->descricao);
     }
-    m_descricao->setText(m_mostrarDescricao->isChecked() ? (*conta)->descricao : QStringLiteral("Descrição da Conta"));
-    // O código reduzido mostrado é o da conta da linha, não o de uma linha anterior.
-    m_reduzido->setText((*conta)->reduzido);
-    if (m_cca.empty() && !(*conta)->natureza.isEmpty()) {
+    if (m_mostrarDescricao->isChecked() && m_cca.empty() && !(*conta)->natureza.isEmpty()) {
         if (!linha.isEditing())
             MostrarFalha(this, linha.edit());
         regras::Gravar(linha, cp::DebCred, (*conta)->natureza);
@@ -1001,16 +1051,20 @@ bool TLancaContasDiario::conferirLinha()
     MostrarFalha(this, m_fonte->updateRecord());
     Dataset &linha = m_amb.dm2.Diario;
     const QString codigo = linha.field(cp::CodCta).asString();
-    auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, codigo);
-    const bool analitica = conta && *conta && (*conta)->grau == 5;
+    // Sem a descrição da conta basta o dígito verificador; com ela, a conta analítica do plano.
+    bool contaServe = contabil::CodigoContaConfere(codigo);
+    if (m_mostrarDescricao->isChecked()) {
+        auto conta = contabil::ContaDoPlano(m_amb.dm2.PesqPlanCont, codigo);
+        contaServe = conta && *conta && (*conta)->grau == 5;
+    }
     const QString erro = contabil::ConferirLinha({codigo, linha.field(cp::DebCred).asString(),
                                                   linha.field(cp::ValorDeb).asCurrency(),
                                                   linha.field(cp::ValorCred).asCurrency()},
-                                                 analitica);
+                                                 contaServe);
     if (erro.isEmpty())
         return true;
     platform::ui::showError(this, erro);
-    if (codigo.isEmpty() || !analitica)
+    if (codigo.isEmpty() || !contaServe)
         m_conta->setFocus();
     return false;
 }

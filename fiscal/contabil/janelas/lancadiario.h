@@ -94,6 +94,8 @@ private:
     /// O fechamento (Esc, Alt+F4, a barra de título) deixou um lote novo, gravado ou
     /// desfeito pela resposta do usuário: o lote atual depois dele é outro.
     bool m_loteNovoDeixado = false;
+    /// A janela das linhas está aberta: ela confere a conta das linhas que grava.
+    bool m_contaConferidaNasLinhas = false;
     /// O passo antes da gravação das linhas que havia antes da janela (volta ao fechar).
     std::function<platform::Status(platform::db::Dataset &)> m_antesGravarLinha;
 };
@@ -116,6 +118,8 @@ public:
     QLabel *Instrucao() const { return m_instrucao; }
     QLabel *DescricaoConta() const { return m_descricao; }
     QCheckBox *MostrarDescricao() const { return m_mostrarDescricao; }
+    /// As informações do lote: data, totais, situação e CCA.
+    QLabel *Totais() const { return m_totais; }
 
     platform::Status LancarClick();
     platform::Status OkClick();
@@ -139,6 +143,11 @@ protected:
 
 private:
     void novaLinha();
+    /// A altura da janela com ou sem as linhas anteriores à vista, e a janela no centro da tela.
+    void ajustarAltura();
+    /// A descrição volta a "Descrição da Conta" quando o foco está na conta e ela diz
+    /// "Conta não encontrada".
+    void reporDescricaoNaConta();
     /// O lado da linha e os seus valores: o outro lado zerado, o crédito sem valor
     /// com a proposta que equilibra o lote.
     void ajustarLado(bool debito);

@@ -1,5 +1,6 @@
 // A impressão da janela "Honorários" fora da tela: as opções, as margens do boleto
 // guardadas na pasta do usuário e as páginas entregues à visualização.
+#include "fiscal/contabil/honorarios.h"
 #include "fiscal/contabil/janelas/honorariosjanela.h"
 #include "fiscal/regras/tests/regras_fixture.h"
 #include "platform/ui/dialoghook.h"
@@ -98,6 +99,40 @@ TEST_F(JanelaHonorarios, ReciboEmDuasCopiasERelacao)
     ASSERT_TRUE(janela.ImprimirClick().ok());
     EXPECT_EQ(documentos.size(), 2u);
     EXPECT_TRUE(caixas.texts().contains(QStringLiteral("Não existe recibo para imprimir.")));
+}
+
+// O endereço que o recibo gerado guarda: "Endereço, Número - Complemento Bairro -
+// Município/UF" com todos os separadores, também sem município ou sem as outras partes.
+TEST_F(JanelaHonorarios, ReciboGeradoGuardaOEnderecoComTodosOsSeparadores)
+{
+    struct Caso {
+        const char *endereco, *numero, *complemento, *bairro, *municipio, *uf, *gravado;
+    };
+    const Caso casos[] = {
+        {"Rua A", "10", "sala 2", "Centro", "Campinas", "SP", "Rua A, 10 - sala 2 Centro - Campinas/SP"},
+        {"Rua A", "10", "sala 2", "Centro", "", "SP", "Rua A, 10 - sala 2 Centro - /SP"},
+        {"Rua A", "", "", "Centro", "Campinas", "SP", "Rua A,  -  Centro - Campinas/SP"},
+        {"Rua A", "10", "", "", "", "", "Rua A, 10 -   - /"},
+    };
+    const QDate data(2010, 4, 30);
+    for (const Caso &c : casos) {
+        ASSERT_TRUE(amb.empresas.edit().ok());
+        gravar(amb.empresas, "Endereço", QString::fromUtf8(c.endereco));
+        gravar(amb.empresas, "Número", QString::fromUtf8(c.numero));
+        gravar(amb.empresas, "Complemento", QString::fromUtf8(c.complemento));
+        gravar(amb.empresas, "Bairro", QString::fromUtf8(c.bairro));
+        gravar(amb.empresas, "Município", QString::fromUtf8(c.municipio));
+        gravar(amb.empresas, "UF", QString::fromUtf8(c.uf));
+        ASSERT_TRUE(amb.empresas.post().ok());
+        auto gerados = contabil::GerarRecibos(dm2->Honorarios, amb.empresas, data, {QStringLiteral("Honorários")},
+                                              {amb.codigo});
+        ASSERT_TRUE(gerados.ok());
+        ASSERT_EQ(*gerados, 1);
+        ASSERT_TRUE(dm2->Honorarios.last().ok());
+        EXPECT_EQ(dm2->Honorarios.field(QStringLiteral("Endereco")).asString(), QString::fromUtf8(c.gravado))
+            << c.gravado;
+        ASSERT_TRUE(contabil::ExcluirRecibosDaData(dm2->Honorarios, data).ok());
+    }
 }
 
 } // namespace

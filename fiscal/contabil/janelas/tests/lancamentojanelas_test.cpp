@@ -127,7 +127,7 @@ TEST_F(LinhasDoLote, PeloTecladoAContaConfereOLadoEOCreditoEquilibraOLote)
     EXPECT_EQ(dm2->Diario.field(QStringLiteral("ValorCred")).asFloat(), 50.0);
     EXPECT_FALSE(janela.ValorDeb()->isEnabled());
     // As linhas anteriores, só para ver.
-    EXPECT_EQ(janela.Visualizar()->text(), QStringLiteral("&Visualizar lançamentos anteriores"));
+    EXPECT_EQ(janela.Visualizar()->text(), QStringLiteral("&Visualizar lançamentos. anteriores"));
     windowtest::pressKey(&janela, Qt::Key_V);
     EXPECT_TRUE(janela.Anteriores()->isVisible());
     EXPECT_GE(janela.Anteriores()->model()->rowCount(), 2);

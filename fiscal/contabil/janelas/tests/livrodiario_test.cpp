@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +263,121 @@ TEST_F(DiarioComLotes, SemAPreferenciaOLoteDigitadoTemHistoricoNasLinhas)
     for (auto s = dm2->Diario.first(); s && !dm2->Diario.eof(); s = dm2->Diario.next())
         historicos << texto(dm2->Diario, "Hist1");
     EXPECT_EQ(historicos, (QStringList{QStringLiteral("LANCTO 22/03/2010"), QStringLiteral("LANCTO 22/03/2010")}));
+}
+
+// Com "Descrição da Conta" desmarcada só o dígito verificador da conta é conferido: a
+// conta que o plano não tem entra, e o lado escolhido fica, mesmo contra a natureza
+// da conta. Marcada, a conta fora do plano continua recusada.
+TEST_F(DiarioComLotes, SemDescricaoDaContaSoODigitoEConferidoEOLadoEscolhidoFica)
+{
+    auto janela = abrirDiario(0);
+    struct Caso {
+        const char *conta;
+        Qt::Key lado;  // Alt+D débito, Alt+R crédito
+        const char *valor;
+    };
+    const Caso casos[] = {
+        {"999.999-4", Qt::Key_D, "10"},  // fora do plano
+        {"211.101-5", Qt::Key_D, "20"},  // credora, lançada a débito
+        {"111.003-1", Qt::Key_R, "30"},  // devedora, lançada a crédito
+    };
+    conta("211.101-5", "FORNECEDORES", 5, "C", "200.000-7", "21");
+    conta("111.003-1", "APLICACOES", 5, "D", "100.000-7", "12");
+    bool viu = false;
+    QuandoAbrir<TLancaDiario>([&](TLancaDiario &l) {
+        viu = true;
+        ASSERT_EQ(QApplication::focusWidget(), l.Data());
+        QTest::keyClicks(l.Data(), QStringLiteral("25/03/2010"));
+        tab(l.Data());
+        QuandoAbrir<TLancaContasDiario>([&](TLancaContasDiario &c) {
+            ASSERT_EQ(QApplication::focusWidget(), c.Reduzido());
+            // Marcada, a conta que o plano não tem é recusada e o foco fica nela.
+            tab(c.Reduzido());
+            ASSERT_EQ(QApplication::focusWidget(), c.Conta());
+            QTest::keyClicks(c.Conta(), QStringLiteral("999.999-4"));
+            tab(c.Conta());
+            EXPECT_EQ(c.DescricaoConta()->text(), QStringLiteral("Conta não encontrada"));
+            ASSERT_EQ(QApplication::focusWidget(), c.Conta());
+            // Desmarca a caixa (Shift+Tab volta do código reduzido a ela).
+            QTest::keyClick(c.Conta(), Qt::Key_Backtab);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), c.MostrarDescricao());
+            QTest::keyClick(c.MostrarDescricao(), Qt::Key_Space);
+            QApplication::processEvents();
+            ASSERT_FALSE(c.MostrarDescricao()->isChecked());
+            tab(c.MostrarDescricao());
+            tab(QApplication::focusWidget());
+            for (const Caso &caso : casos) {
+                ASSERT_EQ(QApplication::focusWidget(), c.Conta()) << caso.conta;
+                QTest::keyClicks(c.Conta(), QString::fromLatin1(caso.conta));
+                tab(c.Conta());
+                EXPECT_EQ(c.DescricaoConta()->text(), QStringLiteral("Descrição da Conta")) << caso.conta;
+                alt(&c, caso.lado);
+                QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(caso.valor));
+                alt(&c, Qt::Key_L);
+                // Depois de "&Lançar" o foco volta ao código reduzido; o Tab leva à conta.
+                tab(QApplication::focusWidget());
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        tab(l.CCA());
+        reativar(&l);
+        QTest::keyClicks(l.Historico(0), QStringLiteral("SEM PLANO"));
+        alt(&l, Qt::Key_O);
+    });
+    alt(janela.get(), Qt::Key_I);
+    ASSERT_TRUE(viu);
+    janela->close();
+    EXPECT_TRUE(caixas.texts().isEmpty()) << caixas.texts().join(u'|').toStdString();
+    EXPECT_EQ(diario(), (QStringList{antigos[0], antigos[1],
+                                     QStringLiteral("4 25/03 30/30 CORRETO | 999.999-4 D 10 25/03 211.101-5 D 20 25/03 "
+                                                    "111.003-1 C 30 25/03"),
+                                     antigos[2]}));
+}
+
+// As informações do lote trazem a data; Alt+V mostra as linhas anteriores (a janela
+// passa de 243 a 477 de altura e volta ao centro) e repõe a descrição de uma conta
+// não encontrada sem tirar o foco dela.
+TEST_F(DiarioComLotes, AltVMostraAsLinhasAnterioresERepoeADescricao)
+{
+    auto janela = abrirDiario(0);
+    bool viu = false;
+    QuandoAbrir<TLancaDiario>([&](TLancaDiario &l) {
+        viu = true;
+        ASSERT_EQ(QApplication::focusWidget(), l.Data());
+        QTest::keyClicks(l.Data(), QStringLiteral("25/03/2010"));
+        tab(l.Data());
+        QuandoAbrir<TLancaContasDiario>([&](TLancaContasDiario &c) {
+            EXPECT_EQ(c.Visualizar()->text(), QStringLiteral("&Visualizar lançamentos. anteriores"));
+            EXPECT_TRUE(c.Totais()->text().startsWith(QStringLiteral("Data: 25/03/2010   Total de Débitos: ")))
+                << c.Totais()->text().toStdString();
+            EXPECT_EQ(c.height(), 243);
+            tab(c.Reduzido());
+            QTest::keyClicks(c.Conta(), QStringLiteral("999.999-4"));
+            tab(c.Conta());
+            ASSERT_EQ(c.DescricaoConta()->text(), QStringLiteral("Conta não encontrada"));
+            alt(&c, Qt::Key_V);
+            EXPECT_TRUE(c.Anteriores()->isVisible());
+            EXPECT_EQ(c.DescricaoConta()->text(), QStringLiteral("Descrição da Conta"));
+            EXPECT_EQ(QApplication::focusWidget(), c.Conta());
+            EXPECT_EQ(c.height(), 477);
+            EXPECT_EQ(c.frameGeometry().center(), c.screen()->availableGeometry().center());
+            alt(&c, Qt::Key_V);
+            EXPECT_FALSE(c.Anteriores()->isVisible());
+            EXPECT_EQ(c.height(), 243);
+            EXPECT_EQ(c.frameGeometry().center(), c.screen()->availableGeometry().center());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        tab(l.CCA());
+        reativar(&l);
+        alt(&l, Qt::Key_C);
+    });
+    alt(janela.get(), Qt::Key_I);
+    ASSERT_TRUE(viu);
+    janela->close();
+    EXPECT_EQ(diario(), antigos);
 }
 
 } // namespace
