@@ -2,8 +2,9 @@
 // aquisitivos de férias vencidos, os contratos a prazo que terminam no mês (em
 // lista e em comunicação interna, uma por empregado), os avisos prévios e os
 // aniversários do mês; e o cadastro de funcionários com o salário-base da
-// competência. As linhas saem da memória: nenhuma tabela de trabalho é
-// repartida entre estações.
+// competência. As linhas saem da memória; as das listas por data de referência
+// ficam também na tabela de trabalho da pasta de dados até a lista seguinte
+// (folha/relatorios/tabelalistas.h).
 #pragma once
 
 #include "platform/db/dataset.h"
