@@ -168,13 +168,14 @@ void TLancaLivro::montar()
     };
     const auto inscricao = [&] { somenteLeitura(cp::Inscricao_Estadual, QStringLiteral("Inscrição Estadual")); };
     const auto razao = [&] { somenteLeitura(cp::Razao_Social, QStringLiteral("Razão Social")); };
-    // "NF canc.": a nota cancelada é ato de rotina do livro; a caixa se alcança pelo
-    // Tab (a última do documento fiscal) e pela sua letra, e o espaço a marca.
+    // "NF canc.": fora da ordem do Tab; pelo teclado, a sua letra (Alt+N) a marca com
+    // o efeito do clique.
     const auto cancelada = [&] {
         m_cancelada = new ui::DbCheckBox(QStringLiteral("&NF canc."), this);
         m_cancelada->setObjectName(cp::NFCanc);
         m_cancelada->setTextValues(QStringLiteral("S"), QStringLiteral("N"));
         m_cancelada->bind(m_fonte, cp::NFCanc);
+        m_cancelada->setFocusPolicy(Qt::ClickFocus);
         m_controles.insert(cp::NFCanc, m_cancelada);
         fd->addRow(QString(), m_cancelada);
     };
@@ -185,7 +186,6 @@ void TLancaLivro::montar()
                                                       uf, cfop, subitem, sequencia, cca, observacoes};
     for (const auto &linha : linhas)
         linha();
-    m_ordem.push_back(m_cancelada);
     if (m_servicos.rcpe) {
         m_botaoRcpe = new QPushButton(QStringLiteral("&RCPE"), this);
         m_botaoRcpe->setAutoDefault(false);

@@ -119,7 +119,6 @@ protected:
         passar();  // o CCA
         passar();  // as observações
         seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
-        passar();  // "NF canc."
         passar();  // "Lança como"
         seguir(cp::Valor_Contabil, QString::fromLatin1(valor));
     }
@@ -280,7 +279,6 @@ TEST_F(LancaLivroTest, Ate2002OsCfop91LevamABaseDoDiferencial)
         passar();  // o CCA
         passar();  // as observações
         passar();  // o participante
-        passar();  // "NF canc."
         passar();  // "Lança como"
         seguir(cp::Valor_Contabil, QStringLiteral("1000"));
         ASSERT_EQ(foco(), janela->controle(cp::Base_de_Calculo_do_ICMS));
@@ -397,7 +395,6 @@ TEST_F(LancaLivroTest, EntradaDigitadaComEmissaoEGravada)
     EXPECT_EQ(entradas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("1"));
     passar();  // o CCA
     passar();  // as observações
-    passar();  // "NF canc."
     passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
@@ -496,7 +493,6 @@ TEST_F(LancaLivroTest, NotaQueAcobertaOTransporteNoModelo08)
     passar();
     passar();
     seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
-    passar();  // "NF canc."
     passar();  // "Lança como"
     bool viu = false;
     QString data, pergunta;
@@ -778,7 +774,6 @@ TEST_F(LancaLivroTest, NotaAPrazoGuardaOTotalNoValorContabil)
         passar();
         passar();
         seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
-        passar();  // "NF canc."
         QWidget *lancaComo = foco();
         ASSERT_TRUE(qobject_cast<QCheckBox *>(lancaComo)) << (lancaComo ? lancaComo->objectName().toStdString() : "");
         QTest::keyClick(lancaComo, Qt::Key_Space);
@@ -1226,7 +1221,6 @@ TEST_F(LancaLivroTest, AliquotaDoDiferencialConferidaAoSair)
     seguir(cp::CFOP, QStringLiteral("2102"));
     passar();  // o CCA
     passar();  // as observações
-    passar();  // "NF canc."
     passar();  // "Lança como"
     seguir(cp::Valor_Contabil, QStringLiteral("500"));
     seguir(cp::Base_de_Calculo_do_ICMS, QStringLiteral("500"));
@@ -1324,20 +1318,18 @@ TEST_F(LancaLivroTest, AnexoDoSimplesPeloF2)
 
 } // namespace
 
-// "NF canc." pelo teclado: a caixa é a última parada do Tab no documento fiscal e tem
-// a sua letra (Alt+N); o espaço, ou a letra, a marca com o efeito do clique: a nota
-// gravada fica cancelada ("S"), com "CANCELADA" nas observações. Antes só o mouse a
-// alcançava.
+// "NF canc." pelo teclado: fora da ordem do Tab (o Tab do participante passa por
+// ela) e com a sua letra (Alt+N), que a marca com o efeito do clique: a nota gravada
+// fica cancelada ("S"), com "CANCELADA" nas observações.
 TEST_F(LancaLivroTest, NotaCanceladaPeloTeclado)
 {
-    for (const bool pelaLetra : {false, true}) {
-        SCOPED_TRACE(pelaLetra ? "Alt+N" : "Tab e espaço");
+    {
         abrir(Livro::Saidas);
         seguir(cp::Dia_Mes, QStringLiteral("1503"));
         passar();  // a espécie
         passar();  // o modelo
         passar();  // a subsérie
-        seguir(cp::Nota, pelaLetra ? QStringLiteral("61") : QStringLiteral("60"));
+        seguir(cp::Nota, QStringLiteral("61"));
         passar();  // a faixa
         seguir(cp::UF, QStringLiteral("SP"));
         seguir(cp::CFOP, QStringLiteral("5102"));
@@ -1346,16 +1338,11 @@ TEST_F(LancaLivroTest, NotaCanceladaPeloTeclado)
         seguir(cp::CGCCPF, QStringLiteral("11222333000181"));
         QWidget *cancelada = janela->controle(cp::NFCanc);
         ASSERT_NE(cancelada, nullptr);
-        if (pelaLetra) {
-            QTest::keyClick(foco(), Qt::Key_N, Qt::AltModifier);
-            // A letra marca a caixa depois do clique animado.
-            EXPECT_TRUE(QTest::qWaitFor([cancelada] { return qobject_cast<QCheckBox *>(cancelada)->isChecked(); }));
-        } else {
-            ASSERT_EQ(foco(), cancelada) << (foco() ? foco()->objectName().toStdString() : "nenhum");
-            QTest::keyClick(cancelada, Qt::Key_Space);
-            QApplication::processEvents();
-        }
-        EXPECT_EQ(foco(), cancelada);
+        // O Tab do participante não para na caixa.
+        EXPECT_NE(foco(), cancelada);
+        QTest::keyClick(foco(), Qt::Key_N, Qt::AltModifier);
+        // A letra marca a caixa depois do clique animado.
+        EXPECT_TRUE(QTest::qWaitFor([cancelada] { return qobject_cast<QCheckBox *>(cancelada)->isChecked(); }));
         EXPECT_EQ(saidas().field(cp::Observacoes).asString(), QStringLiteral("CANCELADA"));
         usuario.press(Button::Yes);
         QTest::mouseClick(janela->BttnLancamento(), Qt::LeftButton);
@@ -1366,7 +1353,7 @@ TEST_F(LancaLivroTest, NotaCanceladaPeloTeclado)
         ASSERT_TRUE(gravadas.open().ok());
         bool achou = false;
         for (bool ok = gravadas.first().ok() && !gravadas.isEmpty(); ok && !gravadas.eof(); ok = gravadas.next().ok()) {
-            if (gravadas.field(cp::Nota).asString() != (pelaLetra ? QStringLiteral("000061") : QStringLiteral("000060")))
+            if (gravadas.field(cp::Nota).asString() != QStringLiteral("000061"))
                 continue;
             achou = true;
             EXPECT_EQ(gravadas.field(cp::NFCanc).asString(), QStringLiteral("S"));
