@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -442,6 +443,37 @@ private:
     std::function<void()> m_acao;
 };
 
+/// As setas para baixo e para cima num botão ou numa caixa de busca de uma pesquisa
+/// andam pela grade (a próxima linha e a anterior), em vez de levar o foco ao
+/// controle vizinho.
+class SetasAndamNaGrade : public QObject {
+public:
+    SetasAndamNaGrade(platform::ui::LookupDialog *janela, std::initializer_list<QWidget *> controles)
+        : QObject(janela), m_janela(janela)
+    {
+        for (QWidget *c : controles)
+            c->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (tecla->key() == Qt::Key_Down)
+            m_janela->moveTo(platform::ui::RecordKey::Next);
+        else if (tecla->key() == Qt::Key_Up)
+            m_janela->moveTo(platform::ui::RecordKey::Prior);
+        else
+            return false;
+        return true;
+    }
+
+private:
+    platform::ui::LookupDialog *m_janela;
+};
+
 QString textoFunc(platform::db::Dataset &ds, const QString &campo)
 {
     return ds.isActive() && !ds.isEmpty() ? ds.field(campo).asString() : QString();
@@ -488,6 +520,7 @@ TPesquisaFuncionario::TPesquisaFuncionario(dados::TDM1 &dm1, dados::TDM2 &dm2, Q
     layout->addLayout(buttonRow());
     chooseOnDoubleClick();
     addRecordKeys(grid());
+    new SetasAndamNaGrade(this, {okButton(), cancelButton(), m_nome, m_codigo});
     connect(m_nome, &QLineEdit::textChanged, this, [this](const QString &t) { localizar(campos::Nome, t); });
     connect(m_codigo, &QLineEdit::textChanged, this,
             [this](const QString &t) { localizar(campos::Codigo_do_funcionario, t); });
@@ -1498,9 +1531,10 @@ void TFuncionarios::paginaMostrada(int indice)
     case 8:
         setDataSource(&m_fonteVerbas);
         break;
-    case 1:
-    case 6:
     case 9:
+        // As férias só se leem: o navegador fica como estava. As páginas 2 e 7
+        // mostram campos do funcionário e ficam com ele, como as demais: o F10 e o
+        // OK gravam o que se digitou nelas.
         break;
     default:
         setDataSource(&m_fonteFunc);

@@ -895,7 +895,8 @@ TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
             return g;
         return w->findChild<platform::ui::DbGrid *>();
     };
-    // O navegador vai ao conjunto da página: as páginas 2, 7 e 10 o deixam como estava.
+    // O navegador vai ao conjunto da página (as páginas 2 e 7 são do funcionário); a
+    // página 10 o deixa como estava.
     const struct {
         int pagina;
         QWidget *esperado;
@@ -904,8 +905,9 @@ TEST_F(JanelasFuncionariosTest, PaginaMostradaPoeOCursorNoPrimeiroCampo)
                  {4, janela.controle(campos::NovoCBO), &dm2->Func},
                  {5, janela.controle(campos::CAGEDTipoMovimentacao), &dm2->Func},
                  {3, janela.controleHistorico(campos::Data), &dm1->SalAltr},
-                 {6, nullptr, &dm1->SalAltr},
+                 {6, nullptr, &dm2->Func},
                  {7, grade(7), &dm2->Dependentes},
+                 {1, nullptr, &dm2->Func},
                  {8, grade(8), &dm2->FunV},
                  {9, nullptr, &dm2->FunV},
                  {0, janela.controle(campos::Nome), &dm2->Func}};
@@ -954,3 +956,100 @@ TEST_F(JanelasFuncionariosTest, DataDigitadaNaGradeDosDependentesGanhaAsBarras)
 }
 
 } // namespace
+
+// Os valores do vale-transporte digitados na página "7- Outros" são gravados pelo
+// F10, venha o usuário de qualquer página: o navegador pode ter ficado nos
+// dependentes, nas verbas ou nos históricos, mas o que se digitou é do funcionário.
+TEST_F(JanelasFuncionariosTest, F10GravaOValeTransporteDigitadoNaPaginaOutros)
+{
+    // Cada caso digita outro número de passes por dia: o que fica gravado é do caso.
+    const struct {
+        const char *caminho;
+        std::vector<Qt::Key> paginas;  ///< Alt + tecla, na ordem, antes da página 7
+        QString passes;
+        QString gravado;  ///< passes, valor do passe, por dia, dias, por mês
+    } casos[] = {{"direto da página 1", {}, QStringLiteral("2"), QStringLiteral("2|4,5|9|22|198")},
+                 {"vindo dos dependentes", {Qt::Key_8}, QStringLiteral("3"), QStringLiteral("3|4,5|13,5|22|297")},
+                 {"vindo das verbas", {Qt::Key_9}, QStringLiteral("4"), QStringLiteral("4|4,5|18|22|396")},
+                 {"vindo dos históricos", {Qt::Key_4}, QStringLiteral("5"), QStringLiteral("5|4,5|22,5|22|495")},
+                 {"vindo das férias e da página 2", {Qt::Key_8, Qt::Key_F, Qt::Key_2}, QStringLiteral("6"),
+                  QStringLiteral("6|4,5|27|22|594")}};
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caminho);
+        platform::ui::ScriptedDialogs dialogos;
+        TFuncionarios janela(ctx);
+        ASSERT_TRUE(abrir(janela));
+        for (Qt::Key pagina : caso.paginas)
+            pressLikeAPerson(pagina, Qt::AltModifier);
+        pressLikeAPerson(Qt::Key_7, Qt::AltModifier);
+        ASSERT_EQ(janela.paginas()->currentIndex(), 6);
+        // Tab até o primeiro campo do vale-transporte, como o usuário faz.
+        QWidget *passesPorDia = janela.controle(campos::ValeTransp_QtdeDia);
+        for (int i = 0; i < 80 && QApplication::focusWidget() != passesPorDia; ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), passesPorDia);
+        QTest::keyClick(passesPorDia, Qt::Key_A, Qt::ControlModifier);
+        typeLikeAPerson(caso.passes);
+        pressLikeAPerson(Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeLikeAPerson(QStringLiteral("4,50"));
+        pressLikeAPerson(Qt::Key_Tab);  // o valor por dia é calculado ao entrar
+        pressLikeAPerson(Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeLikeAPerson(QStringLiteral("22"));
+        pressLikeAPerson(Qt::Key_Tab);  // o valor por mês também
+        pressLikeAPerson(Qt::Key_F10);
+        EXPECT_FALSE(dm2->Func.isEditing());
+        EXPECT_EQ(linhasGravadas(QStringLiteral("FUNC.DB"),
+                                 {campos::ValeTransp_QtdeDia, campos::ValeTransp_VlrUntr, campos::ValeTransp_VlrTotlDia,
+                                  campos::ValeTransp_QtdeMes, campos::ValeTransp_VlrTotlMes})
+                      .join(u'/')
+                      .toStdString(),
+                  caso.gravado.toStdString())
+            << dialogos.texts().join(u'|').toStdString() << ui.mensagens().join(u'|').toStdString();
+        // Fechar depois não pergunta nada: não há o que gravar.
+        dialogos.clearRequests();
+        pressLikeAPerson(Qt::Key_Escape);
+        EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+    }
+}
+
+// A pesquisa de funcionários (a da rescisão, aberta como a rescisão a abre): a seta
+// para baixo leva à próxima linha da grade, e não ao botão "&Cancelar"; a seta para
+// cima volta uma; Enter confirma o funcionário mostrado.
+TEST_F(JanelasFuncionariosTest, SetasDaPesquisaDeFuncionariosAndamPelaGrade)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    funcionario(QStringLiteral("0002"), QStringLiteral("Bia"), QStringLiteral("01"));
+    funcionario(QStringLiteral("0003"), QStringLiteral("Caio"), QStringLiteral("01"));
+    const struct {
+        std::vector<Qt::Key> teclas;
+        const char *escolhido;
+    } casos[] = {{{Qt::Key_Down}, "0002"},
+                 {{Qt::Key_Down, Qt::Key_Down}, "0003"},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, "0002"},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "0003"},
+                 {{Qt::Key_Up}, "0001"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.escolhido);
+        ASSERT_TRUE(dm2->Func.setFiltered(false).ok());
+        QString naGrade;
+        QTimer::singleShot(0, [&] {
+            auto *p = qobject_cast<TPesquisaFuncionario *>(QApplication::activeModalWidget());
+            if (!p)
+                return;
+            if (!QTest::qWaitForWindowActive(p))
+                return;
+            for (Qt::Key tecla : caso.teclas)
+                pressLikeAPerson(tecla);
+            const QModelIndex atual = p->grid()->currentIndex();
+            naGrade = p->grid()->model()->index(atual.row(), 0).data().toString();
+            pressLikeAPerson(Qt::Key_Return);
+        });
+        TPesquisaFuncionario pesquisa(*dm1, *dm2, nullptr);
+        ASSERT_EQ(pesquisa.exec(), QDialog::Accepted);
+        EXPECT_EQ(dm2->Func.field(campos::Codigo_do_funcionario).asString(), QString::fromLatin1(caso.escolhido));
+        EXPECT_EQ(naGrade, QString::fromLatin1(caso.escolhido)) << "a grade mostra a linha escolhida";
+    }
+}
