@@ -231,8 +231,13 @@ void ProgramaFolha::registrarJanelasMovimento()
             c.tipo = tipo;
             c.ui = &m_principal->interacao();
             c.tabelas = movimento::TabelasDasPessoas(tipo, *m_dm1, *m_dm2);
-            c.perguntarCompetencia = [=] {
-                return perguntar(QStringLiteral("Competência"), QStringLiteral("Digite o mês e o ano para folha.  Ex.: "));
+            // Cancelada, a pergunta responde vazio, e é a conferência da competência que
+            // recusa a resposta vazia, com a sua mensagem.
+            c.perguntarCompetencia = [this] {
+                return m_principal->FazerPergunta(QStringLiteral("Competência"),
+                                                  QStringLiteral("Digite o mês e o ano para folha.  Ex.: ")
+                                                      + m_estado.ExemploCompetencia,
+                                                  true);
             };
             c.dataPagamento =
                 m_configuracao.readString(u"Outros1", u"DtPgtoFolhaProlaboreServicos", QStringLiteral("S")) == u"S";

@@ -134,7 +134,8 @@ platform::Result<ResultadoCorrida> CorridaAdiantamento(ModulosCorrida &m, const 
 
 /// A folha de pró-labore ou a de autônomos da competência, de todas as pessoas da
 /// empresa (`pedido.funcionarios` não se aplica). `dataPagamento`: a preferência
-/// "DtPgtoFolhaProlaboreServicos". `perguntarTabelas` false: quem chama já
+/// "DtPgtoFolhaProlaboreServicos". `perguntarTabelas` true: a tabela do INSS sem a
+/// competência é avisada a cada pessoa (como na janela); false: quem chama já
 /// perguntou pelas tabelas de taxas sem a competência (o lote, uma vez só).
 platform::Result<ResultadoCorrida> CorridaPessoas(ModulosCorrida &m, const PedidoCorrida &pedido, FolhaPessoas tipo,
                                                   bool dataPagamento, common::Interacao &ui,

@@ -8,6 +8,7 @@
 #include "platform/db/transaction.h"
 #include "platform/errors/abort.h"
 #include "platform/report/report.h"
+#include "platform/report/textwrap.h"
 #include "platform/text/brformat.h"
 #include "platform/errors/logfailure.h"
 
@@ -134,19 +135,12 @@ bool ConfirmarTabelasAnteriores(const QStringList &tabelas, common::Interacao &u
                      + QStringLiteral("\r\rDeseja fazer a folha com a última competência destas tabelas?"));
 }
 
-Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento,
-                         common::Interacao &ui)
-{
-    if (!calculo::CompetenciaValida(competencia) || !t.Folha || !t.Pessoas || !t.Empresas || t.Empresas->isEmpty())
-        return platform::ui::silentAbort();
-    // As tabelas de taxas sem a competência são avisadas antes de qualquer linha, e a
-    // folha só segue com a última linha delas se o usuário quiser.
-    if (!ConfirmarTabelasAnteriores(TabelasSemCompetencia(tipo, t, competencia), ui))
-        return platform::ui::silentAbort();
-    return GravarFolhaPessoas(tipo, t, competencia, dataPagamento);
-}
+namespace {
 
-Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento)
+/// A folha da competência. `avisos`: quem recebe, pessoa a pessoa, o aviso da tabela do
+/// INSS sem a competência (nenhum: quem chama já avisou).
+Status gravarFolha(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento,
+                   common::Interacao *avisos)
 {
     if (!calculo::CompetenciaValida(competencia) || !t.Folha || !t.Pessoas || !t.Empresas || t.Empresas->isEmpty())
         return platform::ui::silentAbort();
@@ -154,7 +148,7 @@ Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QStr
     const int comp = anoMes(competencia);
     const bool classes = comp <= 200303;
     // Cada tabela de taxas na linha da competência, ou na última.
-    (void)TabelasSemCompetencia(tipo, t, competencia);
+    const bool semInss = TabelasSemCompetencia(tipo, t, competencia).contains(QStringLiteral("INSS"));
     const Moeda teto = t.TabINSS && !t.TabINSS->isEmpty() ? moedaPes(*t.TabINSS, cf::INSS4) : Moeda();
     const TabelaIrrf irrf = lerTabelaIrrf(t.TabIRRF);
     const std::optional<Moeda> salarioMinimo =
@@ -191,6 +185,8 @@ Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QStr
         const double dependentes = pessoas.field(cf::Qtde_dependente).asFloat();
         const bool calcInss = pessoas.field(cf::CalcInss).asBool();
         const bool calcFgts = pessoas.field(cf::CalcFgts).asBool();
+        if (semInss && avisos)
+            avisos->mensagem(MensagemTabelaSemCompetencia(QStringLiteral("INSS")));
         if (Status a = folha.append(); !a)
             return a;
         folha.field(cf::Codigo_da_empresa_SemAcento).setAsString(empresa);
@@ -252,6 +248,21 @@ Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QStr
             return p;
     }
     return tx.commit();
+}
+
+} // namespace
+
+Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento,
+                         common::Interacao &ui)
+{
+    // Sem a linha da competência, cada tabela de taxas fica na última: a do INSS é
+    // avisada a cada pessoa, as outras seguem caladas.
+    return gravarFolha(tipo, t, competencia, dataPagamento, &ui);
+}
+
+Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia, bool dataPagamento)
+{
+    return gravarFolha(tipo, t, competencia, dataPagamento, nullptr);
 }
 
 namespace {
@@ -429,17 +440,34 @@ platform::report::Document DocumentoRecibosProLabore(Table &folha, Table &socios
     rel.title = QStringLiteral("Recibo de Pro-Labore");
     rel.data = &dados;
     const double w = rel.page.bodyPoints().width();
+    // Cada linha do recibo cabe na largura do quadro: a que não cabe quebra nas
+    // palavras e segue nas linhas de baixo, nada se perde na margem.
+    const QFont fonte = platform::report::defaultFont();
+    int linhas = 16;
+    for (QStringList &r : recibos) {
+        QStringList quebradas;
+        for (const QString &linha : r) {
+            const auto partes = platform::report::wrapText(fonte, linha, w - 8);
+            if (partes.empty())
+                quebradas << QString();
+            for (const auto &parte : partes)
+                quebradas << parte.text;
+        }
+        r = quebradas;
+        linhas = std::max(linhas, static_cast<int>(r.size()));
+    }
     auto &d = rel.detail();
-    d.height = 16 * 13 + 20;
-    for (int linha = 0; linha < 16; ++linha) {
+    d.height = linhas * 13 + 20;
+    for (int linha = 0; linha < linhas; ++linha) {
         auto &e = d.addExpression({4, 4.0 + linha * 13, w - 8, 13}, [&dados, &recibos, linha]() {
             const int i = dados.value(QStringLiteral("texto")).toInt();
             const QStringList &r = recibos[static_cast<size_t>(i)];
             return linha < r.size() ? r[linha] : QString();
         });
+        e.font = fonte;
         e.wordWrap = false;
     }
-    d.addBox({0, 0, w, 16 * 13 + 10});
+    d.addBox({0, 0, w, linhas * 13 + 10.0});
     return rel.run();
 }
 

@@ -54,9 +54,10 @@ struct TabelasPessoas {
 
 enum class FolhaPessoas { ProLabore, Autonomos };
 
-/// A folha da competência: uma linha por pessoa que participa. Antes de gravar, as
-/// tabelas de taxas sem a linha da competência são avisadas uma a uma, e a folha só
-/// segue (com a última linha de cada uma) quando o usuário confirma.
+/// A folha da competência: uma linha por pessoa que participa. Uma tabela de taxas
+/// sem a linha da competência fica na última linha: a do INSS é avisada ("Tabela de
+/// INSS: Competência não encontrada.") a cada pessoa e a folha segue; as do IRRF, do
+/// salário mínimo e das classes seguem sem aviso.
 /// `dataPagamento`: a preferência "DtPgtoFolhaProlaboreServicos" ("S").
 Status GerarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia,
                          bool dataPagamento, common::Interacao &ui);
@@ -70,7 +71,7 @@ QStringList TabelasSemCompetencia(FolhaPessoas tipo, const TabelasPessoas &t, co
 /// true quando o usuário segue com a última linha delas.
 bool ConfirmarTabelasAnteriores(const QStringList &tabelas, common::Interacao &ui);
 
-/// A folha sem a pergunta: quem chama já perguntou (o lote pergunta uma vez, antes
+/// A folha sem os avisos: quem chama já perguntou (o lote pergunta uma vez, antes
 /// da primeira empresa). As linhas são as mesmas da folha de uma empresa só.
 Status GravarFolhaPessoas(FolhaPessoas tipo, const TabelasPessoas &t, const QString &competencia,
                           bool dataPagamento);

@@ -235,16 +235,16 @@ TEST_F(LoteProLaboreTest, LoteEFolhaDeUmaEmpresaDaoAsMesmasLinhas)
         s.field(cf::CalcFgts).setValue(true);
         ASSERT_TRUE(s.post().ok());
     }
-    // O lote de duas empresas pergunta uma vez; a folha da terceira, sozinha, também.
+    // O lote de duas empresas pergunta uma vez; a folha da terceira, sozinha, não
+    // pergunta: fica na última linha das tabelas e avisa só a falta do INSS.
     e.ui.sim();
     const auto r = LoteFolhaPessoas(modulos, {QStringLiteral("0001 - A"), QStringLiteral("0002 - B")},
                                     QStringLiteral("05/10"), FolhaPessoas::ProLabore, true, e.ui);
     ASSERT_EQ(r.feitas.size(), 2u) << RelatorioLote(r, {}).toStdString();
-    e.ui.sim();
     const auto so = folha::movimento::CorridaPessoas(modulos, {QStringLiteral("0003"), QStringLiteral("05/10"), {}},
                                                      FolhaPessoas::ProLabore, true, e.ui);
     ASSERT_TRUE(so.ok()) << so.error().text().toStdString();
-    EXPECT_EQ(e.ui.perguntas().size(), 2);
+    EXPECT_EQ(e.ui.perguntas().size(), 1);
 
     platform::db::Table f(&e.sessao);
     f.setDatabaseName(e.dm2->ProLabore.databaseName());

@@ -192,9 +192,12 @@ void TFolhaPagamento::montar()
         m_fonteIntervalos->setAutoEdit(false);
         const std::pair<const char16_t *, QString> campos[] = {
             {u"Início", cf::DiaInic}, {u"Fim", cf::DiaFinl}, {u"Observações", cf::Observacoes_SemAcento}};
+        QWidget *inicio = nullptr;
         for (const auto &[rotulo, campo] : campos) {
             h->addWidget(new QLabel(QString::fromUtf16(rotulo), intervalo));
             auto *e = new platform::ui::DbLineEdit(intervalo);
+            if (campo == cf::DiaInic)
+                inicio = e;
             e->bind(m_fonteIntervalos, campo);
             e->setObjectName(campo == cf::DiaInic ? QStringLiteral("DBEdtDiaInic")
                              : campo == cf::DiaFinl ? QStringLiteral("DBEdtDiaFinl")
@@ -204,6 +207,15 @@ void TFolhaPagamento::montar()
         m_navIntervalos = new Navigator(intervalo);
         m_navIntervalos->setObjectName(QStringLiteral("DBNavigator2"));
         m_navIntervalos->setDataSource(m_fonteIntervalos);
+        // Antes de cada ação do navegador dos intervalos o foco vai para o "Início":
+        // os dias de um intervalo novo se digitam nele.
+        m_navIntervalos->setBeforeAction([this, inicio](Navigator::Action acao) -> Status {
+            if (Status s = m_fonteIntervalos->beforeAction(acao, this); !s)
+                return s;
+            if (inicio->isVisible() && inicio->isEnabled())
+                inicio->setFocus(Qt::OtherFocusReason);
+            return {};
+        });
         // O intervalo da semanal se grava ao fechar, sem pergunta, como sempre.
         m_fonteIntervalos->setLeaveRules(platform::ui::LeaveRule::Ask, platform::ui::LeaveRule::Post);
         m_navIntervalos->setVisibleActions({Navigator::Action::First, Navigator::Action::Prior, Navigator::Action::Next,

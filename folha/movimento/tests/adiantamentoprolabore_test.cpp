@@ -294,25 +294,87 @@ TEST_F(FolhaPessoasTest, ProLaboreComDescontoSimplificadoEReducaoDe2026)
               Moeda::fromDouble(380.02));
 }
 
-TEST_F(FolhaPessoasTest, TabelaSemACompetenciaEAvisadaAntesDeGravar)
+// Uma tabela de taxas sem a competência fica na sua última linha, sem pergunta: a do
+// INSS é avisada a cada pessoa e a folha segue; o IRRF e o salário mínimo, calados.
+struct CasoTabelaSemCompetencia {
+    const char *nome;
+    std::optional<double> tetoDaCompetencia;  ///< a linha 05/10 do INSS (nenhuma: falta)
+    int avisos;                               ///< um por sócio quando falta o INSS
+    double inss;                              ///< o da ANA, 11 % do teto usado
+};
+
+void PrintTo(const CasoTabelaSemCompetencia &caso, std::ostream *os) { *os << caso.nome; }
+
+class TabelaSemCompetenciaTest : public FolhaPessoasTest,
+                                 public ::testing::WithParamInterface<CasoTabelaSemCompetencia> {};
+
+TEST_P(TabelaSemCompetenciaTest, FicaNaUltimaLinhaEAvisaSoOINSS)
 {
+    const CasoTabelaSemCompetencia &caso = GetParam();
     tabelas(QStringLiteral("04/10"));
+    if (caso.tetoDaCompetencia)
+        EmpresaMovimento::gravar(e.dm2->TabINSS, {{cf::Competencia, QStringLiteral("05/10")},
+                                                  {cf::INSS4, *caso.tetoDaCompetencia},
+                                                  {cf::Percentual1, QStringLiteral("011,00")},
+                                                  {cf::Percentual2, QStringLiteral("011,00")},
+                                                  {cf::Percentual3, QStringLiteral("011,00")},
+                                                  {cf::Percentual4, QStringLiteral("011,00")}});
     socio(QStringLiteral("ANA"), 5000);
+    socio(QStringLiteral("BIA"), 0, {{cf::Calc_SobreNumSal, true}, {cf::Retirada_em_no_Sal_Min, QStringLiteral("2")},
+                                     {cf::CalcInss, false}});
     t.Folha = &e.dm2->ProLabore;
     t.Pessoas = &e.dm2->Socios;
-    e.ui.nao();
-    EXPECT_TRUE(platform::ui::isSilentAbort(
-        GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui)));
-    EXPECT_TRUE(folha().empty());
-    ASSERT_EQ(e.ui.perguntas().size(), 1);
-    const QString aviso = e.ui.perguntas()[0];
-    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de INSS: Competência não encontrada.")));
-    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de IRRF: Competência não encontrada.")));
-    EXPECT_TRUE(aviso.contains(QStringLiteral("Tabela de Salário Mínimo: Competência não encontrada.")));
-    EXPECT_FALSE(aviso.contains(QStringLiteral("Classes")));
-    e.ui.sim();
-    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui).ok());
-    EXPECT_EQ(folha().size(), 1u);
+    e.ui.nao();  // uma pergunta que ainda viesse recusaria a folha
+    ASSERT_TRUE(GerarFolhaPessoas(FolhaPessoas::ProLabore, t, QStringLiteral("05/10"), true, e.ui).ok())
+        << e.ui.textos().join(u'|').toStdString();
+    EXPECT_TRUE(e.ui.perguntas().isEmpty()) << e.ui.perguntas().join(u'|').toStdString();
+    EXPECT_EQ(e.ui.mensagens(),
+              QStringList(caso.avisos, QStringLiteral("Tabela de INSS: Competência não encontrada.")));
+    const auto f = folha();
+    ASSERT_EQ(f.size(), 2u);
+    EXPECT_DOUBLE_EQ(f[0].inss, caso.inss);
+    EXPECT_GT(f[0].irrf, 0.0);              // a tabela do IRRF de 04/10
+    EXPECT_DOUBLE_EQ(f[1].bruto, 1020.0);  // o salário mínimo de 04/10
+    EXPECT_DOUBLE_EQ(f[0].liquido, 5000.0 - f[0].inss - f[0].irrf);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProLabore, TabelaSemCompetenciaTest,
+                         ::testing::Values(CasoTabelaSemCompetencia{"TodasSemACompetencia", std::nullopt, 2, 375.82},
+                                           CasoTabelaSemCompetencia{"SoOINSSComACompetencia", 3000.0, 0, 330.0}),
+                         [](const auto &info) { return std::string(info.param.nome); });
+
+// As linhas do recibo cabem no papel: a declaração sai inteira (quebrada em mais de
+// uma linha quando preciso), com a razão social curta ou com todos os caracteres.
+TEST_F(FolhaPessoasTest, ReciboImprimeADeclaracaoInteira)
+{
+    const QString razoes[] = {QStringLiteral("PADARIA MODELO LTDA"),
+                              QStringLiteral("COMERCIO DE MATERIAIS CONSTRUCAO SA")};
+    for (const QString &razao : razoes) {
+        SCOPED_TRACE(razao.toStdString());
+        auto &emp = e.dm1->Empresas;
+        ASSERT_TRUE(emp.edit().ok());
+        emp.field(cf::Razao_Social).setAsString(razao);
+        ASSERT_TRUE(emp.post().ok());
+        auto &f = e.dm2->ProLabore;
+        while (!f.isEmpty())
+            ASSERT_TRUE(f.deleteRecord().ok());
+        EmpresaMovimento::gravar(f, {{cf::Codigo_da_empresa_SemAcento, QStringLiteral("0001")},
+                                     {cf::Competencia_SemAcento, QStringLiteral("09/10")},
+                                     {cf::Nome, QStringLiteral("ANA")}, {cf::Classe, 10},
+                                     {cf::Valor_Bruto, 12345.67}, {cf::Liquido_a_receber, 10987.65}});
+        const auto doc = DocumentoRecibosProLabore(f, e.dm2->Socios, emp, 1);
+        // O texto impresso, com as quebras de linha como espaços.
+        const QString texto = platform::report::exportText(doc).simplified();
+        for (const QString &trecho :
+             {QStringLiteral("Recebí de ") + razao + QStringLiteral(" a importância supra de R$ 10.987,65"),
+              QStringLiteral("referente ao meu Pro-Labore do período de Setembro/2010 com os descontos exigidos "
+                             "em lei."),
+              QStringLiteral("equivale ao fixado na classe 10 da tabela de contribuinte individual divulgada pelo "
+                             "Inss."),
+              QStringLiteral("Para maior clareza e devidos fins de direito firmo o presente."),
+              QStringLiteral("SANTOS, ____/____/______ (data)")})
+            EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+    }
 }
 
 TEST_F(FolhaPessoasTest, AutonomosCarneAte2003EOnzePorCentoDepois)

@@ -441,9 +441,11 @@ void TDPPrinc::ligarEmpresas(platform::db::Dataset *empresas)
     atualizarCabecalho();
 }
 
-std::optional<QString> TDPPrinc::FazerPergunta(const QString &titulo, const QString &pergunta)
+std::optional<QString> TDPPrinc::FazerPergunta(const QString &titulo, const QString &pergunta, bool canceladaConfere)
 {
     auto resposta = MostrarPergunta(*m_pergunta, titulo, pergunta, m_estado.CompetenciaAtual);
+    if (!resposta && canceladaConfere)
+        resposta = QString();
     if (!resposta || !shell::VerComp(m_interacao, *resposta, m_estado.ExemploCompetencia))
         return std::nullopt;
     m_estado.CompetenciaAtual = *resposta;

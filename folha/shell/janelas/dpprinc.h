@@ -81,8 +81,11 @@ public:
     TFrmInputQueryVorn &perguntaCompetencia() { return *m_pergunta; }
     /// A pergunta da competência das janelas: mostra a competência atual; OK com uma
     /// competência válida a guarda como a atual e a devolve; Cancelar devolve nada, e
-    /// uma inválida mostra a mensagem de VerComp e devolve nada (a atual fica).
-    std::optional<QString> FazerPergunta(const QString &titulo, const QString &pergunta);
+    /// uma inválida mostra a mensagem de VerComp e devolve nada (a atual fica). Com
+    /// `canceladaConfere`, Cancelar responde vazio e é a conferência que o recusa, com
+    /// a sua mensagem.
+    std::optional<QString> FazerPergunta(const QString &titulo, const QString &pergunta,
+                                         bool canceladaConfere = false);
     shell::AtualizacaoRede *atualizacao() { return m_rede; }
 
     QAction *acao(int item) const;

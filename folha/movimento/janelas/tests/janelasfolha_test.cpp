@@ -336,6 +336,52 @@ TEST_F(JanelasFolhaTest, SemanalIncluiOIntervaloPeloTeclado)
     EXPECT_EQ(pagc.field(cf::Competencia_SemAcento).asString(), QStringLiteral("01/10"));
 }
 
+// Incluir pelo navegador dos intervalos leva o foco ao "Início", de onde quer que
+// o usuário esteja no grupo: os dias digitados vão para o intervalo novo.
+class SemanalIncluiDeQualquerCampoTest : public JanelasFolhaTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(SemanalIncluiDeQualquerCampoTest, DiasDigitadosVaoParaOIntervaloNovo)
+{
+    auto m = e.moldura(TipoFolha::Semanal, QStringLiteral("01/10"));
+    TFolhaPagamento janela(contexto(*m));
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto *partida = janela.findChild<QWidget *>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(partida, nullptr);
+    for (int i = 0; i < 60 && QApplication::focusWidget() != partida; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), partida) << "Tab não chega a " << GetParam();
+    const auto tecla = [](QKeyCombination k) {
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence(k));
+        QApplication::processEvents();
+    };
+    const auto digitar = [](const QString &texto) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QApplication::processEvents();
+    };
+    tecla(Qt::CTRL | Qt::SHIFT | Qt::Key_I);
+    EXPECT_EQ(QApplication::focusWidget(), janela.findChild<QWidget *>(QStringLiteral("DBEdtDiaInic")));
+    digitar(QStringLiteral("01"));
+    tecla(Qt::Key_Tab);
+    digitar(QStringLiteral("15"));
+    tecla(Qt::Key_Tab);
+    digitar(QStringLiteral("PRIMEIRA QUINZENA"));
+    tecla(Qt::CTRL | Qt::Key_G);
+    auto &pagc = e.dm2->PagC;
+    ASSERT_EQ(pagc.recordCount(), 1);
+    ASSERT_TRUE(pagc.first().ok());
+    EXPECT_EQ(pagc.field(cf::DiaInic).asString(), QStringLiteral("01"));
+    EXPECT_EQ(pagc.field(cf::DiaFinl).asString(), QStringLiteral("15"));
+    EXPECT_EQ(pagc.field(cf::Observacoes_SemAcento).asString(), QStringLiteral("PRIMEIRA QUINZENA"));
+    EXPECT_EQ(pagc.field(cf::Competencia_SemAcento).asString(), QStringLiteral("01/10"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Semanal, SemanalIncluiDeQualquerCampoTest, ::testing::Values("DBEdtDiaFinl", "DBEdtObsv"),
+                         [](const auto &info) { return std::string(info.param).substr(5); });
+
 TEST_F(JanelasFolhaTest, AdiantamentoGeraParaTodos)
 {
     e.abrir(AberturaFolha::Adiantamento);
