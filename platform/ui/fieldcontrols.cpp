@@ -432,6 +432,9 @@ void DbDateEdit::showValue(db::Field *field)
     if (!inputMask().isEmpty())
         setInputMask(QString());
     setMaxLength(10);
+    // A date field with an edit mask shows, while empty, where its digits go; what
+    // is typed gets its slashes from the typing aid.
+    setPlaceholderText(field && !field->editMask().isEmpty() ? QStringLiteral("__/__/____") : QString());
     setText(field && !field->isNull() ? BrDate::formatDate(field->asDate()) : QString());
     fitToField(field);
 }

@@ -78,6 +78,18 @@ protected:
 
 // A text longer than its field is cut as it is typed or pasted, and the user is told
 // so at once; a text that fits says nothing.
+// A date field with an edit mask shows, while empty, where its digits go; one
+// without a mask shows nothing; the placeholder is never part of the value.
+TEST_F(FieldControlsTest, MaskedDateShowsWhereItsDigitsGo)
+{
+    EXPECT_TRUE(date->placeholderText().isEmpty());
+    table->field(QStringLiteral("Data")).setEditMask(QStringLiteral("!99/99/0000;1;_"));
+    ASSERT_TRUE(table->next().ok());  // Bia: no date
+    QApplication::processEvents();
+    EXPECT_EQ(date->placeholderText(), QStringLiteral("__/__/____"));
+    EXPECT_TRUE(date->text().isEmpty());
+}
+
 TEST_F(FieldControlsTest, TextPastTheFieldSizeIsSaidAsItIsTyped)
 {
     ASSERT_EQ(name->maxLength(), 20);
