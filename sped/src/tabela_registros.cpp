@@ -196,10 +196,12 @@ QuebraOrdem TabelaRegistros::verificaOrdem(int indice) const
     if (irmao >= 0 && (paiAberto || irmaoDoMesmoPai)) {
         if (irmao > indice + 1 && irmaoDoMesmoPai)
             return {QuebraOrdem::DepoisDoIrmao, irmao};
-        // Um irmão anterior (ou do mesmo tipo) e o que veio abaixo dele estão em
-        // ordem; o logo seguinte, não quando algo abaixo dele vem duas posições depois.
-        if ((irmao == 0 || irmao > indice) && m_maisAlto[nivel] >= indice + 2)
-            return {QuebraOrdem::DepoisDePosterior, m_maisAlto[nivel]};
+        // Um registro que o leiaute põe duas ou mais posições depois deste já foi
+        // gravado sob o mesmo pai: cada registro gravado depois dele é observado. Um
+        // registro do mesmo tipo do último do nível abre um contexto novo (a nota
+        // seguinte depois dos itens da anterior).
+        if (irmao != indice && m_maisAlto[nivel - 1] >= indice + 2)
+            return {QuebraOrdem::DepoisDePosterior, m_maisAlto[nivel - 1]};
     }
     if (paiAberto)
         return {};
