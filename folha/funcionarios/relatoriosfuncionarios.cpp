@@ -2,6 +2,7 @@
 #include "folha/funcionarios/relatoriosfuncionarios.h"
 
 #include "common/tabelas/camposfolha.h"
+#include "folha/verbas/padronizacao.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
 #include "platform/report/band.h"
@@ -70,6 +71,9 @@ platform::Result<Listagem> RelacaoEmpresasControle(const Table &empresas, const 
 
 platform::Result<Listagem> RelacaoCBO(const Table &cbo, const QDateTime &agora)
 {
+    auto escritorio = verbas::EscritorioDaPasta(cbo);
+    if (!escritorio)
+        return escritorio.error();
     Table t(&cbo.session());
     if (Status s = abrirCopiaRel(t, cbo); !s)
         return s.error();
@@ -79,10 +83,12 @@ platform::Result<Listagem> RelacaoCBO(const Table &cbo, const QDateTime &agora)
             return s.error();
         dados->append({textoRel(t, campos::CoCbo), textoRel(t, campos::NoCbo)});
     }
-    return verbas::MontarListagem(QStringLiteral("Relação de CBO"), {},
-                                  {{QStringLiteral("Código"), QStringLiteral("codigo"), 20},
-                                   {QStringLiteral("Ocupação"), QStringLiteral("ocupacao"), 166}},
-                                  std::move(dados), agora);
+    auto l = verbas::MontarListagem(QStringLiteral("LISTAGEM DO NOVO CBO"), escritorio->razaoSocial,
+                                    {{QStringLiteral("Código"), QStringLiteral("codigo"), 20},
+                                     {QStringLiteral("Ocupação"), QStringLiteral("ocupacao"), 166}},
+                                    std::move(dados), agora);
+    verbas::DataEHoraNoCabecalho(l);
+    return l;
 }
 
 platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDateTime &agora)

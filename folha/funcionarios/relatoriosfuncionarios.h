@@ -48,7 +48,8 @@ struct DadosFichaMestra {
     QString cidade, dia, mes, ano, fichaNumero;
 };
 
-/// "Relação de CBO": o código e a descrição de cada ocupação da tabela `cbo`.
+/// "LISTAGEM DO NOVO CBO": o código e a descrição de cada ocupação da tabela `cbo`,
+/// com o nome do escritório, data, hora e página no cabeçalho.
 platform::Result<verbas::Listagem> RelacaoCBO(const platform::db::Table &cbo, const QDateTime &agora);
 
 /// O nome do mês ("Janeiro" ... "Dezembro").

@@ -6,7 +6,9 @@
 #include "folha/verbas/rotinascalculo.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
+#include "platform/db/tablefile.h"
 #include "platform/errors/logfailure.h"
+#include "platform/report/band.h"
 
 #include <map>
 
@@ -174,8 +176,90 @@ platform::Result<Listagem> RelatorioPadronizacao(const Table &conjuntos, const T
                           std::move(dados), agora);
 }
 
+platform::Result<EscritorioListagem> EscritorioDaPasta(const Table &vizinha)
+{
+    const QString arquivo = QStringLiteral("CONTADOR.DB");
+    if (!platform::db::TableFile(vizinha.databaseName(), arquivo).exists())
+        return EscritorioListagem{};
+    Table contador(&vizinha.session());
+    contador.setDatabaseName(vizinha.databaseName());
+    contador.setTableName(arquivo);
+    if (Status s = contador.open(); !s)
+        return s.error();
+    if (contador.isEmpty())
+        return EscritorioListagem{};
+    if (Status s = contador.first(); !s)
+        return s.error();
+    return EscritorioListagem{contador.field(campos::Razao_Social).asString().trimmed(),
+                              contador.field(campos::CGC_CEI).asString().trimmed()};
+}
+
+void DataEHoraNoCabecalho(Listagem &listagem)
+{
+    for (const auto &e : listagem.relatorio->pageHeader().elements())
+        if (e->kind == platform::report::ElementKind::System && e->system == platform::report::SystemField::Date)
+            e->system = platform::report::SystemField::DateTime;
+}
+
+namespace {
+
+// A área de impressão das listagens (margens de 12 mm) na A4 em pé e deitada.
+constexpr double kLarguraEmPeMm = 186;
+constexpr double kLarguraDeitadaMm = 273;
+
+/// A listagem na A4 deitada: o que o cabeçalho estende até a margem direita da folha
+/// em pé (título, data, página, o traço dos títulos) vai até a da folha deitada.
+void deitarListagem(Listagem &l)
+{
+    platform::report::Report &r = *l.relatorio;
+    r.page.paper = platform::report::Paper::A4;
+    r.page.orientation = platform::report::Orientation::Landscape;
+    const double direitaEmPe = platform::report::mm(kLarguraEmPeMm);
+    const double acrescimo = platform::report::mm(kLarguraDeitadaMm - kLarguraEmPeMm);
+    for (const auto &e : r.pageHeader().elements())
+        if (qAbs(e->rect.right() - direitaEmPe) < 0.5)
+            e->rect.setWidth(e->rect.width() + acrescimo);
+}
+
+} // namespace
+
 platform::Result<Listagem> RelacaoVerbas(const Table &verbas, const QDateTime &agora)
 {
+    auto escritorio = EscritorioDaPasta(verbas);
+    if (!escritorio)
+        return escritorio.error();
+    // As colunas da relação: título, campo do cadastro, largura e se é uma marca (S/N).
+    struct Coluna {
+        const char16_t *titulo;
+        QString campo;
+        double larguraMm;
+        bool marca;
+    };
+    const Coluna colunas[] = {{u"Cód.", campos::Codigo_SemAcento, 12, false},
+                              {u"Descrição da verba", campos::Descricao, 54, false},
+                              {u"PD", campos::Verba_padrao, 7, true},
+                              {u"CF", campos::Provento_Desconto, 7, false},
+                              {u"RM", campos::Rotina_mensal, 8, false},
+                              {u"Perc.", campos::Percentual_Informacoes, 20, false},
+                              {u"TB", campos::Codigo_da_Tabela, 9, false},
+                              {u"DSR", campos::Calcula_DSR, 9, true},
+                              {u"RAIS", campos::Base_para_RAIS, 11, true},
+                              {u"INSS", campos::Base_para_INSS, 11, true},
+                              {u"IRRF", campos::Base_para_IRRF, 11, true},
+                              {u"FGTS", campos::Base_para_FGTS, 11, true},
+                              {u"SF", campos::Base_para_Salario_Familia, 7, true},
+                              {u"13º", campos::Base_para_13o_Salario, 8, true},
+                              {u"CR", campos::Incidir_s_reservatorio, 8, false},
+                              {u"01", campos::Reservatorio_01, 7, true},
+                              {u"02", campos::Reservatorio_02, 7, true},
+                              {u"03", campos::Reservatorio_03, 7, true},
+                              {u"04", campos::Reservatorio_04, 7, true},
+                              {u"05", campos::Reservatorio_05, 7, true},
+                              {u"06", campos::Reservatorio_06, 7, true},
+                              {u"07", campos::Reservatorio_07, 7, true},
+                              {u"08", campos::Reservatorio_08, 7, true},
+                              {u"09", campos::Reservatorio_09, 7, true},
+                              {u"10", campos::Reservatorio_10, 7, true}};
     Table copia(&verbas.session());
     if (Status s = abrirCopia(copia, verbas); !s)
         return s.error();
@@ -183,25 +267,30 @@ platform::Result<Listagem> RelacaoVerbas(const Table &verbas, const QDateTime &a
     for (Status s = copia.first(); !copia.eof() && !copia.isEmpty(); s = copia.next()) {
         if (!s)
             return s.error();
-        ordem.emplace(copia.field(campos::Codigo_SemAcento).asString(),
-                      std::vector<QVariant>{copia.field(campos::Codigo_SemAcento).value(),
-                                            copia.field(campos::Descricao).value(),
-                                            copia.field(campos::Provento_Desconto).value(),
-                                            copia.field(campos::Rotina_mensal).value(),
-                                            copia.field(campos::Percentual_Informacoes).value()});
+        std::vector<QVariant> linha;
+        for (const Coluna &c : colunas) {
+            const QString texto = copia.field(c.campo).asString();
+            linha.emplace_back(c.marca ? QString(texto == QStringLiteral("True") ? u'S' : u'N') : texto.trimmed());
+        }
+        ordem.emplace(copia.field(campos::Codigo_SemAcento).asString(), std::move(linha));
     }
-    auto dados = std::make_unique<MemoryDataSource>(
-        QStringList{QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("pd"),
-                    QStringLiteral("rotina"), QStringLiteral("percentual")});
+    QStringList nomes;
+    std::vector<ColunaListagem> titulos;
+    for (const Coluna &c : colunas) {
+        nomes << c.campo;
+        titulos.push_back({QString::fromUtf16(c.titulo), c.campo, c.larguraMm});
+    }
+    auto dados = std::make_unique<MemoryDataSource>(nomes);
     for (const auto &[codigo, valores] : ordem)
         dados->append(valores);
-    return MontarListagem(QStringLiteral("Relação de Verbas"), {},
-                          {{QStringLiteral("Código"), QStringLiteral("codigo"), 16},
-                           {QStringLiteral("Descrição"), QStringLiteral("descricao"), 70},
-                           {QStringLiteral("P/D"), QStringLiteral("pd"), 12},
-                           {QStringLiteral("Rotina"), QStringLiteral("rotina"), 16},
-                           {QStringLiteral("Percentual"), QStringLiteral("percentual"), 24, true}},
-                          std::move(dados), agora);
+    Listagem l = MontarListagem(QStringLiteral("RELAÇÃO DE VERBAS"),
+                                QStringLiteral("Cliente: ") + escritorio->razaoSocial + QStringLiteral("      Doc.: ")
+                                    + escritorio->cgcCei,
+                                std::move(titulos), std::move(dados), agora);
+    l.relatorio->title = QStringLiteral("Cadastro de Verbas");
+    DataEHoraNoCabecalho(l);
+    deitarListagem(l);
+    return l;
 }
 
 Listagem ListaRotinasCalculo(const QDateTime &agora)

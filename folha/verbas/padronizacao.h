@@ -47,7 +47,24 @@ platform::Status ConverterCampo(platform::db::Table &tabela, const QString &camp
 /// primeiro ao último; para num conjunto sem verbas.
 platform::Status ConverterDescricoesDosConjuntos(dados::TDM2 &dm2, comum::OpcaoConversao opcao);
 
-/// A relação das verbas do cadastro em ordem de código.
+/// O escritório (o contabilista) que o cabeçalho das relações dos cadastros mostra.
+struct EscritorioListagem {
+    QString razaoSocial;
+    QString cgcCei;
+};
+
+/// O escritório cadastrado na pasta de dados de `vizinha` (o CONTADOR.DB ao lado
+/// dela): vazio sem o arquivo ou sem linha.
+platform::Result<EscritorioListagem> EscritorioDaPasta(const platform::db::Table &vizinha);
+
+/// A data do cabeçalho de `listagem` passa a sair com a hora ("Data: dd/mm/aaaa hh:mm:ss").
+void DataEHoraNoCabecalho(Listagem &listagem);
+
+/// "RELAÇÃO DE VERBAS" (o relatório "Cadastro de Verbas"), A4 deitada: o escritório
+/// ("Cliente:" e "Doc.:"), data, hora e página no cabeçalho; as verbas do cadastro em
+/// ordem de código, com código, descrição, PD, CF, RM, percentual, tabela, as bases,
+/// o reservatório de incidência e os dez reservatórios; cada marca sai "S" quando o
+/// campo é "True" e "N" nos outros casos.
 platform::Result<Listagem> RelacaoVerbas(const platform::db::Table &verbas, const QDateTime &agora);
 
 /// "Rotinas de Cálculo Mensal": as 46 linhas da lista impressa.

@@ -132,19 +132,28 @@ TEST(FichaMestraTest, TermoDeAberturaComOsDados)
 
 } // namespace
 
-TEST_F(RelatoriosFuncionariosTest, RelacaoDeCBOTrazCadaOcupacao)
+TEST_F(RelatoriosFuncionariosTest, RelacaoDeCBOTrazOEscritorioECadaOcupacao)
 {
     criar("CBO.DB");
+    gravar(dm1->Contador, {{campos::Razao_Social, QStringLiteral("ESCRITÓRIO CONTÁBIL MODELO")}});
     platform::db::Table cbo(&sessao);
     cbo.setDatabaseName(ambiente.pastas.dados);
     cbo.setTableName(QStringLiteral("CBO.DB"));
     gravar(cbo, {{campos::CoCbo, QStringLiteral("848305")}, {campos::NoCbo, QStringLiteral("PADEIRO")}});
     gravar(cbo, {{campos::CoCbo, QStringLiteral("514320")}, {campos::NoCbo, QStringLiteral("FAXINEIRO")}});
-    auto lista = RelacaoCBO(cbo, kAgoraRel);
+    auto lista = RelacaoCBO(cbo, QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)));
     ASSERT_TRUE(lista.ok());
-    const QString t = platform::report::exportText(lista->relatorio->run());
-    EXPECT_TRUE(t.contains(QStringLiteral("Relação de CBO")));
-    EXPECT_TRUE(t.contains(QStringLiteral("848305"))) << t.toStdString();
-    EXPECT_TRUE(t.contains(QStringLiteral("PADEIRO")));
-    EXPECT_TRUE(t.contains(QStringLiteral("FAXINEIRO")));
+    const auto doc = lista->relatorio->run();
+    ASSERT_EQ(doc.pageCount(), 1);
+    // A4 em pé.
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(210), 1.0);
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(297), 1.0);
+    QStringList linhas;
+    for (const QString &l : platform::report::pageTextLines(doc.pages[0]))
+        linhas << l.simplified();
+    const QString t = linhas.join(u'\n');
+    for (const char16_t *esperado : {u"LISTAGEM DO NOVO CBO", u"ESCRITÓRIO CONTÁBIL MODELO", u"Data: 14/12/2026 10:05:30",
+                                     u"Página: 1", u"Código Ocupação", u"848305 PADEIRO", u"514320 FAXINEIRO"})
+        EXPECT_TRUE(t.contains(QString::fromUtf16(esperado))) << QString::fromUtf16(esperado).toStdString() << "\n"
+                                                              << t.toStdString();
 }

@@ -84,6 +84,64 @@ TEST_F(PadronizacaoTest, ConversaoDasDescricoes)
     EXPECT_EQ(linhasCom(QStringLiteral("VERB.DB"), campos::Descricao_da_Verba, QStringLiteral("Horas extras")), 1);
 }
 
+TEST_F(PadronizacaoTest, RelacaoDeVerbasDeitadaComOEscritorioEAsMarcas)
+{
+    gravar(dm1->Contador, {{campos::Razao_Social, QStringLiteral("ESCRITÓRIO CONTÁBIL MODELO")},
+                           {campos::CGC_CEI, QStringLiteral("11222333000181")}});
+    // As marcas de cada verba: as de `verdadeiras` ligadas, as outras desligadas.
+    const QString marcas[] = {campos::Verba_padrao,    campos::Calcula_DSR,     campos::Base_para_RAIS,
+                              campos::Base_para_INSS,  campos::Base_para_IRRF,  campos::Base_para_FGTS,
+                              campos::Base_para_Salario_Familia, campos::Base_para_13o_Salario,
+                              campos::Reservatorio_01, campos::Reservatorio_02, campos::Reservatorio_03,
+                              campos::Reservatorio_04, campos::Reservatorio_05, campos::Reservatorio_06,
+                              campos::Reservatorio_07, campos::Reservatorio_08, campos::Reservatorio_09,
+                              campos::Reservatorio_10};
+    const auto verbaComMarcas = [&](std::initializer_list<std::pair<QString, QVariant>> valores,
+                                    const QStringList &verdadeiras) {
+        gravar(dm2->Verbas, valores);
+        ASSERT_TRUE(dm2->Verbas.edit().ok());
+        for (const QString &m : marcas)
+            ASSERT_TRUE(dm2->Verbas.field(m).setValue(verdadeiras.contains(m)));
+        ASSERT_TRUE(dm2->Verbas.post().ok());
+    };
+    verbaComMarcas({{campos::Codigo_SemAcento, QStringLiteral("0011")}, {campos::Descricao, QStringLiteral("INSS")},
+                    {campos::Provento_Desconto, QStringLiteral("D")}, {campos::Rotina_mensal, QStringLiteral("11")},
+                    {campos::Percentual_Informacoes, QStringLiteral("000,00")}},
+                   {campos::Reservatorio_10});
+    verbaComMarcas({{campos::Codigo_SemAcento, QStringLiteral("0001")}, {campos::Descricao, QStringLiteral("SALÁRIO BASE")},
+                    {campos::Provento_Desconto, QStringLiteral("P")}, {campos::Rotina_mensal, QStringLiteral("00")},
+                    {campos::Percentual_Informacoes, QStringLiteral("000100")}, {campos::Codigo_da_Tabela, QStringLiteral("002")},
+                    {campos::Incidir_s_reservatorio, QStringLiteral("01")}},
+                   {campos::Verba_padrao, campos::Base_para_RAIS, campos::Base_para_INSS, campos::Base_para_IRRF,
+                    campos::Base_para_FGTS, campos::Base_para_Salario_Familia, campos::Base_para_13o_Salario,
+                    campos::Reservatorio_01, campos::Reservatorio_03});
+
+    auto relacao = RelacaoVerbas(dm2->Verbas, QDateTime(QDate(2026, 12, 14), QTime(10, 5, 30)));
+    ASSERT_TRUE(relacao.ok());
+    const auto doc = relacao->relatorio->run();
+    EXPECT_EQ(relacao->relatorio->title, QStringLiteral("Cadastro de Verbas"));
+    ASSERT_EQ(doc.pageCount(), 1);
+    // A4 deitada: 297 x 210 mm.
+    EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(297), 1.0);
+    EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(210), 1.0);
+
+    QStringList linhas;
+    for (const QString &l : platform::report::pageTextLines(doc.pages[0]))
+        linhas << l.simplified();
+    const QString texto = linhas.join(u'\n');
+    // O cabeçalho, os títulos das colunas e as duas verbas em ordem de código, cada
+    // marca "S" quando o campo é verdadeiro e "N" quando falso ou vazio.
+    for (const char16_t *esperado :
+         {u"RELAÇÃO DE VERBAS", u"Cliente: ESCRITÓRIO CONTÁBIL MODELO", u"Doc.: 11222333000181",
+          u"Data: 14/12/2026 10:05:30", u"Página: 1",
+          u"Cód. Descrição da verba PD CF RM Perc. TB DSR RAIS INSS IRRF FGTS SF 13º CR 01 02 03 04 05 06 07 08 09 10",
+          u"0001 SALÁRIO BASE S P 00 000100 002 N S S S S S S 01 S N S N N N N N N N",
+          u"0011 INSS N D 11 000,00 N N N N N N N N N N N N N N N N S"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf16(esperado))) << QString::fromUtf16(esperado).toStdString() << "\n"
+                                                                  << texto.toStdString();
+    EXPECT_LT(texto.indexOf(QStringLiteral("0001 SALÁRIO")), texto.indexOf(QStringLiteral("0011 INSS")));
+}
+
 TEST(PadronizacaoNumeroTest, TextoQueNaoENumeroProcuraZero)
 {
     EXPECT_EQ(NumeroConjuntoDigitado(QStringLiteral("1a")), 0);
