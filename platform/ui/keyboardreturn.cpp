@@ -46,41 +46,31 @@ protected:
             return false;
         if (type == QEvent::WindowActivate) {
             remember(window);
-            m_shown = nullptr;  // it got the keyboard, or the user went elsewhere
         } else if (type == QEvent::Show) {
             // A window opened since (the register a search chose, the window a question
-            // led to) is where the user goes on: it gets the keyboard if the window
-            // manager leaves it without, as the question it follows goes away.
-            m_shown = window;
-            checkSoon();
+            // led to) is where the user goes on: it takes the keyboard itself.
+            ++m_closing;
         } else if (!m_recent.empty() && m_recent.front() == window) {
-            // The window the user was in is going.
-            checkSoon();
+            // The window the user was in is going. Now, and once more when the window
+            // manager has dealt with it (it may hand the focus to the root window after
+            // the first request).
+            const int closing = ++m_closing;
+            QTimer::singleShot(0, this, [this, closing] { giveBack(closing); });
+            QTimer::singleShot(150, this, [this, closing] { giveBack(closing); });
         }
         return false;
     }
 
 private:
-    /// Now, and again when the window manager has dealt with the window that went or
-    /// came (it may hand the focus to the root window after the first request).
-    void checkSoon()
+    /// Only while no window of the application has the keyboard: a window opened
+    /// since, or one the user went to, keeps it.
+    void giveBack(int closing)
     {
-        const int change = ++m_change;
-        for (const int ms : {0, 150, 400})
-            QTimer::singleShot(ms, this, [this, change] { giveBack(change); });
-    }
-
-    /// Only while no window of the application has the keyboard: the modal window,
-    /// else the window opened last, else the one the user was in before.
-    void giveBack(int change)
-    {
-        if (change != m_change)
+        if (closing != m_closing)
             return;
         if (QWidget *active = QApplication::activeWindow(); active && active->isVisible())
             return;
         QWidget *target = QApplication::activeModalWidget();
-        if (!target && m_shown && m_shown->isVisible() && !m_shown->isMinimized())
-            target = m_shown;
         if (!target) {
             const auto it = std::find_if(m_recent.begin(), m_recent.end(), [](const QPointer<QWidget> &w) {
                 return w && w->isVisible() && !w->isMinimized();
@@ -92,8 +82,7 @@ private:
     }
 
     std::vector<QPointer<QWidget>> m_recent;  // the windows that had the keyboard, last first
-    QPointer<QWidget> m_shown;                // the window opened last
-    int m_change = 0;                         // the last window closed or opened
+    int m_closing = 0;                        // the last window closed or opened
 };
 
 } // namespace

@@ -4,10 +4,9 @@
 // leaves the application without an active window when a dialog, a search window or
 // a preview closes: the window under it shows the caret, but its shortcuts are dead
 // and the keys typed next land as letters in a field, or nowhere, until a click. The
-// keeper below gives the keyboard back on its own: when a window that had it closes,
-// or a window opens, and no window of the application has the keyboard a moment
-// later, the modal window gets it, else the window opened last that never got it,
-// else the window the user was in before.
+// keeper below gives the keyboard back on its own: when a window that had it closes
+// and no window of the application has it a moment later, the modal window still
+// open gets it, else the window the user was in before.
 #pragma once
 
 namespace platform::ui {
