@@ -1,5 +1,6 @@
 // Janela de troca da senha do menu.
 #include "common/janelas/janelatrocasenha.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include "common/tabelas/senhamenu.h"
 #include "platform/ui/messagebox.h"
@@ -22,7 +23,7 @@ QLineEdit *campoSenha(QWidget *pai, const char16_t *nome, const char16_t *dica)
     auto *e = new QLineEdit(pai);
     e->setObjectName(QString::fromUtf16(nome));
     e->setMaxLength(4);
-    e->setEchoMode(QLineEdit::Password);
+    platform::ui::hideTypedSecret(e);
     e->setToolTip(QString::fromUtf16(dica));
     return e;
 }

@@ -95,6 +95,13 @@ void selectAllOnFocus(QLineEdit *edit)
     edit->installEventFilter(new SelectOnFocus(edit));
 }
 
+void hideTypedSecret(QLineEdit *edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    // The style's round dot would be the platform's; these programs show "*" (42).
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
 // --- MaskedLineEdit ---------------------------------------------------------------
 
 MaskedLineEdit::MaskedLineEdit(const QString &mask, QWidget *parent)

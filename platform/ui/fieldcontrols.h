@@ -55,6 +55,9 @@ void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason);
 /// window, its text is selected, so that what the user types replaces it.
 void selectAllOnFocus(QLineEdit *edit);
 
+/// A box for a secret: what is typed shows as "*", one per character.
+void hideTypedSecret(QLineEdit *edit);
+
 /// The warning shown, as the user types or pastes, when the text passes the size of
 /// the bound text field (the rest is cut).
 QString TextTooLongMessage(int size);

@@ -1,5 +1,6 @@
 // The input box window and its helpers.
 #include "platform/ui/inputbox.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/keyboardreturn.h"
@@ -23,7 +24,7 @@ InputDialog::InputDialog(QWidget *parent, const QString &caption, const QString 
     m_prompt->setWordWrap(true);
     m_prompt->setBuddy(m_edit);
     if (password)
-        m_edit->setEchoMode(QLineEdit::Password);
+        hideTypedSecret(m_edit);
     m_edit->selectAll();
 
     auto *buttons = new QDialogButtonBox(this);

@@ -629,7 +629,7 @@ void TCadastraEmpresa::montarCampo(const DefCampoEmpresa &c, QWidget *quadro, QF
     default: {
         auto *e = new DbLineEdit(pai);
         if (c.tipo == Tipo::Senha)
-            e->setEchoMode(QLineEdit::Password);
+            platform::ui::hideTypedSecret(e);
         w = e;
         fc = e;
         break;

@@ -182,7 +182,7 @@ TForm4::TForm4(QWidget *parent, platform::db::Dataset &contador, platform::ui::D
     m_senha = new QLineEdit(this);
     m_confirmacao = new QLineEdit(this);
     for (QLineEdit *e : {m_senha, m_confirmacao}) {
-        e->setEchoMode(QLineEdit::Password);
+        platform::ui::hideTypedSecret(e);
         e->setMaxLength(20);
     }
     form->addRow(QStringLiteral("Identificação do Usuário"), m_identificacao);

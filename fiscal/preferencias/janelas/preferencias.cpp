@@ -313,7 +313,7 @@ QWidget *TSETUP::montarInternet()
     m_servidor = new QLineEdit(email);
     m_conta = new QLineEdit(email);
     m_senha = new QLineEdit(email);
-    m_senha->setEchoMode(QLineEdit::Password);
+    platform::ui::hideTypedSecret(m_senha);
     m_apagarSenha = new QCheckBox(QStringLiteral("Apagar a senha gravada"), email);
     m_seguranca = new QComboBox(email);
     m_seguranca->addItems({QStringLiteral("TLS"), QStringLiteral("SSL"), QStringLiteral("Nenhuma")});

@@ -62,7 +62,7 @@ TSETUP::TSETUP(platform::settings::RegistryIni &configuracao, platform::db::Data
     m_servidor = campo(p.conta.servidor, "EdtSmtpEmail", email);
     m_conta = campo(p.conta.conta, "EdtCtaEmail", email);
     m_senha = campo(p.conta.senha, "EdtSenhaEmail", email);
-    m_senha->setEchoMode(QLineEdit::Password);
+    platform::ui::hideTypedSecret(m_senha);
     m_seguranca = new QComboBox(email);
     m_seguranca->setObjectName(QStringLiteral("CmbBxSeguranca"));
     m_seguranca->addItem(QStringLiteral("STARTTLS (587)"), QVariant::fromValue(int(platform::mail::Security::StartTls)));

@@ -78,6 +78,17 @@ protected:
 
 // A text longer than its field is cut as it is typed or pasted, and the user is told
 // so at once; a text that fits says nothing.
+// A secret shows one "*" per character typed, whatever the style's own mark.
+TEST(SecretBox, TypedSecretShowsAsStars)
+{
+    QLineEdit senha;
+    hideTypedSecret(&senha);
+    senha.show();
+    QTest::keyClicks(&senha, QStringLiteral("1234"));
+    EXPECT_EQ(senha.text(), QStringLiteral("1234"));
+    EXPECT_EQ(senha.displayText(), QStringLiteral("****"));
+}
+
 // A date field with an edit mask shows, while empty, where its digits go; one
 // without a mask shows nothing; the placeholder is never part of the value.
 TEST_F(FieldControlsTest, MaskedDateShowsWhereItsDigitsGo)
