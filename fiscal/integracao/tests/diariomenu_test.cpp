@@ -854,7 +854,7 @@ TEST_F(DiarioPeloMenu, CodigoDeIntegracaoDaLinhaChamaOutroCCA)
             QApplication::processEvents();
             if (caso.escolherOutro) {
                 teclas("0");  // abre a célula
-                for (int i = 0; i < 30; ++i)
+                for (int i = 0; i < 80; ++i)
                     QTest::keyClick(alvo(), Qt::Key_Down);  // até o último item da lista
                 auto *lista = qobject_cast<QComboBox *>(grade->cellEditor());
                 ASSERT_NE(lista, nullptr);

@@ -353,7 +353,6 @@ const NotaComItem kSaidaComItem{u"Lanamentos2Click", true, "10", "1000",
                                  {},  // o CCA
                                  {},  // as observações
                                  {},  // o participante
-                                 {},  // "NF canc."
                                  {},  // "Lança como"
                                  {cpe::Valor_Contabil, "1000"},
                                  {cpe::Base_de_Calculo_do_ICMS, "1000"},
@@ -371,7 +370,6 @@ const NotaComItem kEntradaComItem{u"Lanamentos1Click", false, "5", "500",
                                    {cpe::CFOP, "1102"},
                                    {},  // o CCA
                                    {},  // as observações
-                                   {},  // "NF canc."
                                    {},  // "Lança como"
                                    {cpe::Valor_Contabil, "500"},
                                    {cpe::Base_de_Calculo_do_ICMS, "500"},
@@ -587,9 +585,9 @@ TEST_F(ProgramaEscritaTest, ItemDigitadoNoRcpeDaEntradaFicaLigadoAEla)
     itemDigitadoNoRcpeDaNota(kEntradaComItem);
 }
 
-// Cancelar uma nota é rotina do livro de saídas: aberta pelo menu, a nota digitada
-// chega pelo Tab à caixa "NF canc.", o espaço a marca ("CANCELADA" nas observações)
-// e Ctrl+G a grava cancelada.
+// Cancelar uma nota é rotina do livro de saídas: aberta pelo menu, o Tab da nota
+// digitada passa pela caixa "NF canc."; a sua letra (Alt+N) a marca ("CANCELADA" nas
+// observações) e Ctrl+G a grava cancelada.
 TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
 {
     partirEscrita();
@@ -630,7 +628,8 @@ TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
             focoNaCaixa = QApplication::focusWidget() == caixa ? QStringLiteral("sim")
                           : QApplication::focusWidget()        ? QApplication::focusWidget()->objectName()
                                                                  : QStringLiteral("nenhum");
-            tecla(Qt::Key_Space);
+            tecla(Qt::Key_N, Qt::AltModifier);
+            QTest::qWaitFor([caixa] { return qobject_cast<QCheckBox *>(caixa)->isChecked(); });
             observacoes = dados->dm2().Saidas.field(cpe::Observacoes).asString();
             usuario.press(Button::Yes);
             tecla(Qt::Key_G, Qt::ControlModifier);
@@ -641,7 +640,7 @@ TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
     });
     acao(u"Lanamentos2Click")->trigger();
     ASSERT_TRUE(viu) << textosEscrita().toStdString();
-    EXPECT_EQ(focoNaCaixa, QStringLiteral("sim")) << "o Tab depois do participante chega a \"NF canc.\"";
+    EXPECT_NE(focoNaCaixa, QStringLiteral("sim")) << "o Tab depois do participante passa por \"NF canc.\"";
     EXPECT_EQ(observacoes, QStringLiteral("CANCELADA"));
     // Lida do arquivo, a nota 000077 gravada cancelada.
     platform::db::Table gravadas(&sessao);
@@ -1032,7 +1031,6 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
           {cpe::UF, "SP"}, {cpe::CFOP, "1352"}, {},  // o CCA
           {},  // as observações
-          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "300"}},
          "08", 300, 0},
@@ -1043,7 +1041,6 @@ TEST_F(ProgramaEscritaTest, ComposicaoDoValorContabilPorTipoDeNota)
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {},  // o CCA
           {},  // as observações
           {},  // o participante
-          {},  // "NF canc."
           {},  // "Lança como"
           {cpe::Valor_Contabil, "1000"}},
          "01", 0, 1000},
@@ -1130,15 +1127,13 @@ TEST_F(ProgramaEscritaTest, TituloDaNotaCopiaNumeroDataECca)
           {},  // a subsérie
           {cpe::Nota, "4321"}, {},  // a faixa
           {cpe::UF, "SP"}, {cpe::CFOP, "5102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
-          {},  // o participante
-          {}},  // "NF canc."
+          {}},  // o participante
          "15/03/"},
         {u"Lanamentos1Click",
          {{cpe::Dia_Mes, "1503"}, {cpe::Emissao, "1003"}, {cpe::Especie, "NF"}, {},  // o modelo
           {cpe::Nota, "4321"},
           {nullptr, nullptr, true},  // o CNPJ em branco, confirmado
-          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {},  // as observações
-          {}},  // "NF canc."
+          {cpe::UF, "SP"}, {cpe::CFOP, "1102"}, {cpe::CODCONTA, "0100"}, {}},  // as observações
          "10/03/"},
     };
     partirEscrita();

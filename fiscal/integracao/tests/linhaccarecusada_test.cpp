@@ -68,13 +68,11 @@ TEST_F(LinhaCCARecusada, AbandonadaSemRecusaRepetida)
         std::vector<Button> respostas;
         QStringList mensagens;  // depois da recusa
     };
-    const QString cancelar = QStringLiteral("Deseja cancelar as últimas alterações ?");
     const Caso casos[] = {
         // Esc desfaz o que foi digitado na célula; Esc de novo desiste da linha, em que
         // nada foi gravado: sem pergunta.
+        // (O navegador das linhas não tem o Cancelar: o Esc é o caminho.)
         {"Esc, Esc", {{Qt::Key_Escape, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}}, {}, {}},
-        // O Cancelar do navegador das linhas.
-        {"Ctrl+Shift+C", {{Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier}}, {Button::Yes}, {cancelar}},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
