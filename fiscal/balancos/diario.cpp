@@ -57,9 +57,11 @@ rpt::Document ImprimirDiario(const std::vector<LinhaDiario> &linhas, const Empre
                                  QString(cmp::ValorCred), QString(cmp::DebCred), QStringLiteral("Deb"),
                                  QStringLiteral("Cred")});
     for (const LinhaDiario &l : linhas) {
+        // Até a última linha de histórico preenchida, também depois de linhas em branco.
         int n = 1;
-        while (n < 5 && !l.Hist[static_cast<size_t>(n)].trimmed().isEmpty())
-            ++n;
+        for (int i = 1; i < 5; ++i)
+            if (!l.Hist[static_cast<size_t>(i)].trimmed().isEmpty())
+                n = i + 1;
         dados.append({l.Data.toString(QStringLiteral("dd/MM/yyyy")), l.Hist[0], l.Hist[1], l.Hist[2], l.Hist[3],
                       l.Hist[4], n, l.CodCta, l.ValorDeb.raw() ? ValorColuna(l.ValorDeb) : QString(),
                       l.ValorCred.raw() ? ValorColuna(l.ValorCred) : QString(), l.DebCred, l.ValorDeb.toDouble(),

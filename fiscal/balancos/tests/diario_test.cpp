@@ -53,5 +53,21 @@ TEST_F(DiarioTest, TotaisComSeparadorDeMilhar)
     EXPECT_TRUE(texto.contains(QStringLiteral("Totais: 41.920,90 41.920,90"))) << texto.toStdString();
 }
 
+// O histórico digitado numa linha abaixo de outras em branco sai no livro, na sua linha.
+TEST_F(DiarioTest, HistoricoDepoisDeLinhasEmBrancoSaiNoLivro)
+{
+    LinhaDiario l;
+    l.Lote = 2;
+    l.Data = QDate(2010, 3, 15);
+    l.CodCta = QStringLiteral("111.101-0");
+    l.DebCred = QStringLiteral("D");
+    l.ValorDeb = Currency::fromUnits(100);
+    l.Hist[2] = QStringLiteral("HIST LOTE UM");
+    EmpresaContabil empresa;
+    empresa.razaoSocial = QStringLiteral("ACME LTDA");
+    const QString texto = TextoDoDocumento(ImprimirDiario({l}, empresa, {QDate(2010, 3, 1), QDate(2010, 3, 31), 1}));
+    EXPECT_TRUE(texto.contains(QStringLiteral("HIST LOTE UM"))) << texto.toStdString();
+}
+
 } // namespace
 } // namespace fiscal::balancos::testes
