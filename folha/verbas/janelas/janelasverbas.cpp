@@ -540,7 +540,7 @@ TPadronizacaoVerbasGeral::TPadronizacaoVerbasGeral(ContextoVerbas contexto, QWid
     });
     botoes->addWidget(converter);
     auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    fechar->setToolTip(QStringLiteral("Fecha esta janela"));
+    fechar->setToolTip(QStringLiteral("Fecha esta tela"));
     fechar->setAutoDefault(false);
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
     botoes->addWidget(fechar);
