@@ -544,12 +544,14 @@ void LancamentoLivro::GuardarMemoria(bool fixar)
 platform::Result<Gravacao> LancamentoLivro::Gravar(bool fixar)
 {
     Gravacao g;
-    // O próximo número sai do número gravado; um número que não é numérico não
-    // impede a gravação: a nota seguinte começa sem número.
+    // O próximo número sai do número gravado, antes da gravação: uma nota de saída
+    // cujo número (ou fim da faixa) não é numérico não se grava e fica como está.
     const std::optional<QString> proximo =
         m_c.livro == Livro::Saidas ? ProximoNumero(texto(cp::Nota), texto(cp::NotaA)) : std::nullopt;
     if (m_c.livro == Livro::Saidas && !proximo)
-        g.semProximoNumero = true;
+        return platform::makeError(mensagens::NotaNaoNumerica(texto(cp::NotaA).trimmed().isEmpty()
+                                                                 ? texto(cp::Nota)
+                                                                 : texto(cp::Nota) + u'/' + texto(cp::NotaA)));
     if (auto s = notas().post(); !s)
         return s.error();
     GuardarMemoria(fixar);

@@ -36,6 +36,10 @@ QString NumeroNaoNumerico()
 {
     return QStringLiteral("O número da nota não é numérico: o próximo lançamento começa sem número.");
 }
+QString NotaNaoNumerica(const QString &nota)
+{
+    return QStringLiteral("'") + nota + QStringLiteral("' não é um número de nota válido: a nota não foi gravada.");
+}
 } // namespace mensagens
 
 bool EhInteiro(const QString &texto)

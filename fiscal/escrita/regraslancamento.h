@@ -51,6 +51,8 @@ QString AnexoDevolucao();
 QString CfopInvalidoEntradas();
 QString DiferencialInvalido();
 QString NumeroNaoNumerico();
+/// A saída de número (ou fim da faixa) não numérico não se grava.
+QString NotaNaoNumerica(const QString &nota);
 } // namespace mensagens
 
 /// True para um número inteiro: um sinal opcional e algarismos, sem espaços.

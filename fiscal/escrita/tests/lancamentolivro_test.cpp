@@ -93,28 +93,33 @@ TEST_F(LancamentoLivroTest, SaidaGravadaComProximoNumeroEMesmaNota)
     EXPECT_EQ(saidas().field(cp::No_de_Ordem_do_Lancamento).asString(), QStringLiteral("2"));
 }
 
-TEST_F(LancamentoLivroTest, NumeroNaoNumericoGravaEAProximaComecaSemNumero)
+// Uma saída de número não numérico não se grava: a mensagem diz o número, e a linha
+// fica em inclusão com o que foi digitado.
+TEST_F(LancamentoLivroTest, NumeroNaoNumericoNaoGravaEALinhaFica)
 {
     LancamentoLivro l(ex.conjuntos(Livro::Saidas));
+    const int antes = saidas().recordCount();
     ASSERT_TRUE(saidas().insert().ok());
     digitarSaida(l, "A12");
+    const QString digitada = saidas().field(cp::Nota).asString();
     const auto g = l.Gravar(false);
-    ASSERT_TRUE(g.ok());
-    EXPECT_TRUE(g->semProximoNumero);
-    EXPECT_TRUE(saidas().field(cp::Nota).asString().isEmpty());
+    ASSERT_FALSE(g.ok());
+    EXPECT_TRUE(g.error().text().contains(QStringLiteral("A12' não é um número de nota válido"))) << g.error().text().toStdString();
+    EXPECT_EQ(saidas().state(), platform::db::DatasetState::Insert);
+    EXPECT_EQ(saidas().field(cp::Nota).asString(), digitada);
     ASSERT_TRUE(saidas().cancel().ok());
-    EXPECT_EQ(saidas().recordCount(), 1) << "a nota A12 foi gravada";
-    EXPECT_TRUE(MemoriaDoLivro(Livro::Saidas).vazia()) << "sem fixar, a memória é limpa";
+    EXPECT_EQ(saidas().recordCount(), antes) << "a nota A12 foi gravada";
 }
 
 TEST_F(LancamentoLivroTest, MesmaNotaComApostrofoEAsteriscoNaoSaiDoLiteral)
 {
     LancamentoLivro l(ex.conjuntos(Livro::Saidas));
+    // Notas de outra origem (uma importação) com apóstrofo e asterisco no número: a
+    // janela não as grava (número não numérico), mas a tabela pode tê-las.
     for (const char *nota : {"12'3", "12*", "12X", "12"}) {
         ASSERT_TRUE(saidas().insert().ok());
         digitarSaida(l, nota);
-        ASSERT_TRUE(l.Gravar(false).ok());
-        ASSERT_TRUE(saidas().cancel().ok());
+        ASSERT_TRUE(saidas().post().ok());
     }
     ASSERT_TRUE(saidas().first().ok());
     for (const char *nota : {"12'3", "12*"}) {

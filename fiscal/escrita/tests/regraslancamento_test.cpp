@@ -67,7 +67,7 @@ TEST(NumeroNotaEscritaTest, CompletaEProximo)
     EXPECT_EQ(ProximoNumero(QStringLiteral("000100"), QStringLiteral("000150")), QStringLiteral("000151"));
     EXPECT_EQ(ProximoNumero(QStringLiteral("000999"), {}), QStringLiteral("001000"));
     EXPECT_EQ(ProximoNumero(QStringLiteral("99999999999999999999"), {}), QStringLiteral("100000000000000000000"));
-    // Um número que não é numérico não tem seguinte (e não impede a gravação).
+    // Um número que não é numérico não tem seguinte (e a saída não se grava).
     EXPECT_FALSE(ProximoNumero(QStringLiteral("A12"), {}));
     EXPECT_FALSE(ProximoNumero(QString(), {}));
 }
