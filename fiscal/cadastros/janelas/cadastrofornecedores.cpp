@@ -231,7 +231,9 @@ void TFEdtFornLv::definirNumero(const QString &numero)
 DadosFornecedor TFEdtFornLv::dadosDaTela() const
 {
     DadosFornecedor d;
-    d.cgc = m_cgc->text();
+    // O número sempre na forma do cadastro, também o que veio do documento e não foi
+    // conferido na saída do campo: é por essa forma que as notas o procuram.
+    d.cgc = cadastros::FormatarCnpjCpf(m_cgc->text());
     for (const auto &[membro, edit] : m_campos)
         d.*membro = edit == m_contaForn || edit == m_contaClie ? ContaDigitada(edit) : edit->text();
     d.porte = m_porte->currentText().left(2);

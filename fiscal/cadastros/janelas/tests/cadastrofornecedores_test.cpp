@@ -101,6 +101,20 @@ TEST_F(CadastroFornecedoresTest, NumeroInvalidoPrendeOFocoEOValidoEFormatado)
     EXPECT_EQ(dm1().Fornecedores().recordCount(), 0);
 }
 
+// O número que uma nota traz (só os algarismos) é gravado na forma do cadastro, pela
+// qual as notas o procuram, também quando o foco sai do campo sem conferi-lo.
+TEST_F(CadastroFornecedoresTest, NumeroDoDocumentoGravadoNaFormaDoCadastro)
+{
+    abrir(QStringLiteral("11444777000161"));
+    digitar(janela->EdtRazao(), "Parafusos do Brasil");
+    digitar(janela->EdtUF(), "SP");
+    janela->BttnOk()->click();
+    ASSERT_FALSE(janela->isVisible()) << usuario.texts().join(u'|').toStdString();
+    platform::db::Table &forn = dm1().Fornecedores();
+    ASSERT_EQ(forn.recordCount(), 1);
+    EXPECT_EQ(forn.field(c::CGC).asString(), QStringLiteral("11.444.777/0001-61"));
+}
+
 TEST_F(CadastroFornecedoresTest, IncluiAchaAlteraComRegistroEApaga)
 {
     incluirPelaJanela("11222333000181", "Comercial Alfa");
