@@ -175,7 +175,9 @@ platform::Result<QByteArray> MontarNFPaulista(const DadosSintegra &d, const Opco
             C::TotalSeguro, QStringLiteral("0,00"))(C::DespesasAcessorias, QStringLiteral("0,00"))(C::TotalNotaFiscal, total)(
             C::PossuiEntrega, QStringLiteral("2"))(C::PagtoPrazo, QStringLiteral("2"));
         linhas << r.linha();
-        ++quantas20;
+        // A nota sem total sai no arquivo, mas não conta entre as notas do registro 90.
+        if (!total.isEmpty())
+            ++quantas20;
         totalGeral += n.total > Currency() ? n.total : Currency();
         int item = 0;
         for (const LinhaEstoque *e : itensDaNota[n.chave]) {

@@ -107,7 +107,8 @@ TEST(NFPaulistaTest, NotaDeDoisCfopUmaVezETotaisDasLinhasGravadas)
     EXPECT_TRUE(l[4].startsWith("20|1|2|77|03/03/2010|03/03/2010||")) << l[4].toStdString();
     EXPECT_TRUE(l[6].startsWith("20|3||151|")) << l[6].toStdString();
     EXPECT_TRUE(l[6].contains("||0,00|0,00|0,00|0,00||||")) << l[6].toStdString();
-    EXPECT_EQ(l[7], QByteArray("90|3|3|0|65,50"));
+    // A nota 151, sem total, não conta entre as notas.
+    EXPECT_EQ(l[7], QByteArray("90|2|3|0|65,50"));
 }
 
 TEST(NFPaulistaTest, PeriodoSemVendaAConsumidorNaoDaArquivo)
