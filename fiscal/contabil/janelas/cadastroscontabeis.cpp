@@ -92,6 +92,10 @@ using AcaoNavegador = platform::ui::Navigator::Action;
 const QList<AcaoNavegador> kBotoesCCA = {AcaoNavegador::First,  AcaoNavegador::Prior,  AcaoNavegador::Next,
                                          AcaoNavegador::Last,   AcaoNavegador::Insert, AcaoNavegador::Delete,
                                          AcaoNavegador::Post};
+/// Os botões dos navegadores dos históricos e dos centros de custo: sem o alterar.
+const QList<AcaoNavegador> kBotoesCadastroSimples = {
+    AcaoNavegador::First,  AcaoNavegador::Prior,  AcaoNavegador::Next, AcaoNavegador::Last,
+    AcaoNavegador::Insert, AcaoNavegador::Delete, AcaoNavegador::Post, AcaoNavegador::Cancel};
 
 /// A lista do "Cód. Integração" na grade: os códigos em grupos, cada grupo depois de
 /// uma linha em branco e do seu título. O branco e os títulos só separam.
@@ -129,6 +133,7 @@ THistContab::THistContab(QWidget *parent, AmbienteContabil ambiente) : TModelFor
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.HistCont, this);
     setDataSource(fonte);
+    DBNavigator1()->setVisibleActions(kBotoesCadastroSimples);
     m_grade = GradeDoCadastro(this, fonte,
                                        {{cp::CodHist, QStringLiteral("Cód. Hist.")},
                                         {cp::DescrHist1, QStringLiteral("Histórico Linha 1")},
@@ -183,6 +188,7 @@ TCentroCusto::TCentroCusto(QWidget *parent, AmbienteContabil ambiente) : TModelF
     ScrollBox1()->hide();
     auto *fonte = new platform::ui::DataSource(&m_amb.dm2.CentCust, this);
     setDataSource(fonte);
+    DBNavigator1()->setVisibleActions(kBotoesCadastroSimples);
     m_grade = GradeDoCadastro(this, fonte,
                               {{cp::CodCentCust, QStringLiteral("Código")}, {cp::DescrCentCust, QStringLiteral("Descrição")}});
     corpo()->addWidget(m_grade, 1);

@@ -85,6 +85,12 @@ TEST_F(CadastrosContabeis, HistoricosECentrosDeCustoDigitadosNaGrade)
         mostrar(*janela);
         platform::ui::DbGrid *grade = caso.grade(janela);
         ASSERT_FALSE(grade->isReadOnly());
+        // O navegador: primeiro, anterior, próximo, último, incluir, excluir, gravar e
+        // cancelar; sem o alterar (a grade edita ao digitar).
+        using A = platform::ui::Navigator::Action;
+        for (const A a : {A::First, A::Prior, A::Next, A::Last, A::Insert, A::Delete, A::Post, A::Cancel})
+            EXPECT_FALSE(janela->DBNavigator1()->button(a)->isHidden());
+        EXPECT_TRUE(janela->DBNavigator1()->button(A::Edit)->isHidden());
         for (const auto &[codigo, descricao] : {std::pair{"10", "VENDA A VISTA CONF. NF"}, std::pair{"20", "PAGTO FORNECEDOR"}}) {
             QTest::keyClick(janela, Qt::Key_Insert, Qt::ControlModifier);
             ASSERT_TRUE(caso.tabela->isEditing());
