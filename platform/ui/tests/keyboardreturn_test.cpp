@@ -61,7 +61,7 @@ TEST_F(KeyboardReturnTest, DialogClosedGivesTheKeyboardBackToItsWindow)
 
     pesquisa.janela.hide();
     gerenciadorLevaOFoco();
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &principal.janela; }, 1000);
     EXPECT_EQ(QApplication::activeWindow(), &principal.janela);
 }
 
@@ -80,7 +80,7 @@ TEST_F(KeyboardReturnTest, ASearchOverAnEntryDialogGivesItBackToTheDialog)
 
     pesquisa.janela.hide();
     gerenciadorLevaOFoco();
-    QTest::qWait(300);
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &entrada.janela; }, 1000);
     EXPECT_EQ(QApplication::activeWindow(), &entrada.janela);
 }
 
