@@ -68,10 +68,55 @@ QString Preferencia(ModulosFiscais &dados, const QString &campo)
 
 janelas::AmbienteContabil Ambiente(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, bool daEmpresa);
 
+/// "Copiar CCA &Anterior": pergunta o exercício e a empresa de origem e devolve os
+/// arquivos de cabeçalhos e linhas dela; nada quando a cópia foi abandonada.
+std::function<std::optional<std::pair<QString, QString>>(QWidget *)>
+CopiaDeCCAAnterior(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    return [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
+        const auto exercicio = platform::ui::inputQuery(dono, QStringLiteral("Cópia de CCA"),
+                                                        QStringLiteral("Informe o exercício:"),
+                                                        janela ? janela->estado().ExercicioAtual : QString());
+        if (!exercicio)
+            return std::nullopt;
+        bool numero = false;
+        exercicio->toInt(&numero);
+        if (exercicio->size() != 4 || !numero) {
+            platform::ui::showError(dono, QStringLiteral("Este campo deve ter 4 digítos representando \ro ano ref. "
+                                                         "aos lançamentos. Exemplo:  2000"));
+            return std::nullopt;
+        }
+        if (!QDir(QDir(dados.pastas().dados).filePath(*exercicio)).exists()) {
+            platform::ui::showError(dono, QStringLiteral("Exercício inexistente."));
+            return std::nullopt;
+        }
+        const auto h = PlanoDeOutraEmpresa(janela, dados, dono, *exercicio, QStringLiteral("HCCA"));
+        if (!h)
+            return std::nullopt;
+        if (!QFileInfo::exists(*h)) {
+            platform::ui::showError(dono, QStringLiteral("Tabela inexistente."));
+            return std::nullopt;
+        }
+        QString d = *h;
+        d.replace(d.lastIndexOf(QStringLiteral("HCCA"), -1, Qt::CaseInsensitive), 4, QStringLiteral("DCCA"));
+        return std::pair{*h, platform::settings::Paths::resolveCaseInsensitive(d)};
+    };
+}
+
+/// "&Outra Empresa" do plano de contas: o plano da empresa escolhida no exercício.
+std::function<std::optional<QString>(QWidget *, const QString &)>
+CopiaDePlanoDeOutraEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
+{
+    return [janela, &dados](QWidget *dono, const QString &exercicio) {
+        return PlanoDeOutraEmpresa(janela, dados, dono, exercicio, QStringLiteral("Cont"));
+    };
+}
+
 void AbrirPlanoDaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, QWidget *dono)
 {
     // As janelas-modelo se liberam ao fechar.
-    QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(dono, Ambiente(janela, dados, true));
+    QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(dono, Ambiente(janela, dados, true),
+                                                                      CopiaDePlanoDeOutraEmpresa(janela, dados));
     plano->exec();
 }
 
@@ -95,7 +140,8 @@ void AbrirCCADaEmpresa(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais
                              QStringLiteral("CCA INDEX"), shell::FiltroTabela::Manter, {});
             !s)
             return;
-    QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(dono, Ambiente(janela, dados, true), true);
+    QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(dono, Ambiente(janela, dados, true), true,
+                                                                                  CopiaDeCCAAnterior(janela, dados));
     cca->exec();
 }
 
@@ -303,9 +349,7 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
         if (Status s = AbrirPlano(*janela, dados, daEmpresa); !s)
             return s;
         QPointer<janelas::TPlanoContas> plano = new janelas::TPlanoContas(janela, Ambiente(janela, dados, daEmpresa),
-                                    [janela, &dados](QWidget *dono, const QString &exercicio) {
-                                        return PlanoDeOutraEmpresa(janela, dados, dono, exercicio, QStringLiteral("Cont"));
-                                    });
+                                                                          CopiaDePlanoDeOutraEmpresa(janela, dados));
         plano->exec();
         return {};
     });
@@ -329,34 +373,7 @@ void RegistrarJanelasContabil(janelas::TEFPrinc &principal, ModulosFiscais &dado
         const bool daEmpresa = janela->arvore().no(no).comando.nome == u"MenuCCAempresaClick";
         QPointer<janelas::TCriaCodContabAutom> cca = new janelas::TCriaCodContabAutom(
             janela, Ambiente(janela, dados, daEmpresa), daEmpresa,
-            [janela, &dados](QWidget *dono) -> std::optional<std::pair<QString, QString>> {
-                const auto exercicio = platform::ui::inputQuery(dono, QStringLiteral("Cópia de CCA"),
-                                                                QStringLiteral("Informe o exercício:"),
-                                                                janela ? janela->estado().ExercicioAtual : QString());
-                if (!exercicio)
-                    return std::nullopt;
-                bool numero = false;
-                exercicio->toInt(&numero);
-                if (exercicio->size() != 4 || !numero) {
-                    platform::ui::showError(dono, QStringLiteral("Este campo deve ter 4 digítos representando \ro ano ref. "
-                                                                 "aos lançamentos. Exemplo:  2000"));
-                    return std::nullopt;
-                }
-                if (!QDir(QDir(dados.pastas().dados).filePath(*exercicio)).exists()) {
-                    platform::ui::showError(dono, QStringLiteral("Exercício inexistente."));
-                    return std::nullopt;
-                }
-                const auto h = PlanoDeOutraEmpresa(janela, dados, dono, *exercicio, QStringLiteral("HCCA"));
-                if (!h)
-                    return std::nullopt;
-                if (!QFileInfo::exists(*h)) {
-                    platform::ui::showError(dono, QStringLiteral("Tabela inexistente."));
-                    return std::nullopt;
-                }
-                QString d = *h;
-                d.replace(d.lastIndexOf(QStringLiteral("HCCA"), -1, Qt::CaseInsensitive), 4, QStringLiteral("DCCA"));
-                return std::pair{*h, platform::settings::Paths::resolveCaseInsensitive(d)};
-            });
+            CopiaDeCCAAnterior(janela, dados));
         cca->exec();
         return {};
     });

@@ -300,7 +300,11 @@ void TLancaLivro::montar()
     });
     conferencia->addWidget(m_exclusoes);
     conferencia->addStretch();
-    conferencia->addWidget(m_lancar);
+    auto *grupoConferencia = new QGroupBox(QStringLiteral(" Conferência "), this);
+    auto *fc = new QHBoxLayout(grupoConferencia);
+    m_lancar->setParent(grupoConferencia);
+    fc->addWidget(m_lancar);
+    conferencia->addWidget(grupoConferencia);
     raiz->addLayout(conferencia);
 
     // As linhas já lançadas da mesma nota.

@@ -8,6 +8,7 @@
 #include "fiscal/balancos/janelas/democontab.h"
 #include "fiscal/balancos/janelas/visualizarrazaoporconta.h"
 #include "fiscal/cadastros/janelas/dadosimpressao.h"
+#include "fiscal/cadastros/janelas/seletorempresa.h"
 #include "fiscal/contabil/janelas/cadastroscontabeis.h"
 #include "fiscal/contabil/janelas/desfazlancto.h"
 #include "fiscal/contabil/janelas/lancadiario.h"
@@ -1211,6 +1212,51 @@ TEST_F(DiarioPeloMenu, LoteTemAtalhoDoPlanoNaGradeEPesquisas)
         EXPECT_TRUE(viu);
         EXPECT_TRUE(viuPlano);
     });
+}
+
+// Os atalhos do diário abrem o CCA e o plano da empresa como os menus: "Copiar CCA
+// &Anterior" à vista e pedindo o exercício, e "&Outra Empresa" do plano chegando ao
+// seletor de empresas depois do exercício.
+TEST_F(DiarioPeloMenu, AtalhosDoCCAEDoPlanoCopiamDeOutraEmpresa)
+{
+    bool viuCCA = false, anteriorVisivel = false, viuPlano = false, viuSeletor = false;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        QuandoAbrir<janelas::TCriaCodContabAutom>([&](janelas::TCriaCodContabAutom &cca) {
+            viuCCA = true;
+            for (auto *b : cca.findChildren<QPushButton *>())
+                if (b->text() == u"Copiar CCA &Anterior")
+                    anteriorVisivel = b->isVisible();
+            reativar(&cca);
+            alt(&cca, Qt::Key_A);  // "Informe o exercício:" fica sem resposta: Esc
+            QTest::qWaitFor([this] { return usuario.texts().contains(u"Informe o exercício:"); }, 2000);
+            cca.reject();
+        });
+        QAction *cca = diario.itemMenuContabil(QStringLiteral("Cadastrar CCA"));
+        ASSERT_NE(cca, nullptr);
+        cca->trigger();
+        reativar(&diario);
+
+        QuandoAbrir<janelas::TPlanoContas>([&](janelas::TPlanoContas &p) {
+            viuPlano = true;
+            reativar(&p);
+            whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+                viuSeletor = true;
+                seletor->reject();
+            });
+            usuario.type(QString::number(ano));
+            alt(&p, Qt::Key_O);
+            QTest::qWaitFor([&] { return viuSeletor; }, 2000);
+            p.reject();
+        });
+        QAction *plano = diario.itemMenuContabil(QStringLiteral("Atalho para Cadastrar Contas no Plano"));
+        ASSERT_NE(plano, nullptr);
+        plano->trigger();
+    });
+    EXPECT_TRUE(viuCCA);
+    EXPECT_TRUE(anteriorVisivel) << "\"Copiar CCA &Anterior\" à vista no CCA da empresa";
+    EXPECT_TRUE(usuario.texts().contains(u"Informe o exercício:")) << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(viuPlano);
+    EXPECT_TRUE(viuSeletor) << usuario.texts().join(u'|').toStdString();
 }
 
 // "Visualizar Razão por Conta": as linhas da conta com quem as lançou, quando, e as

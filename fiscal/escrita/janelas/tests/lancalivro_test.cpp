@@ -1108,6 +1108,14 @@ TEST_F(LancaLivroTest, RotulosDeCadaLivro)
             ASSERT_NE(rotulo, nullptr) << campo.toStdString();
             EXPECT_EQ(rotulo->text(), QString::fromUtf8(caso.rotulo)) << campo.toStdString();
         }
+        // "&Lançamento" fica no quadro " Conferência ".
+        QPushButton *lancar = nullptr;
+        for (auto *b : janela->findChildren<QPushButton *>())
+            if (b->text() == u"&Lançamento")
+                lancar = b;
+        ASSERT_NE(lancar, nullptr);
+        auto *quadro = qobject_cast<QGroupBox *>(lancar->parentWidget());
+        EXPECT_EQ(quadro ? quadro->title() : QString(), QStringLiteral(" Conferência "));
         if (livro == Livro::Entradas)
             EXPECT_EQ(janela->controle(cp::NotaA), nullptr) << "a faixa não é digitada nas entradas";
         (livro == Livro::Saidas ? saidas() : entradas()).cancel().ok();
