@@ -8,9 +8,7 @@
 #include "fiscal/notas/janelas/pesquisaavancada.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/errors/abort.h"
-#include "platform/settings/folders.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -24,12 +22,10 @@ QString campoEmpresaNotas(ModulosFiscais &dados, const QString &campo)
     return empresas.isActive() && !empresas.isEmpty() ? empresas.field(campo).asString().trimmed() : QString();
 }
 
-/// A pasta dos históricos de pesquisa: dentro da pasta de dados.
+/// Os diálogos dos históricos de pesquisa começam na pasta de instalação.
 QString pastaHistoricosNF(ModulosFiscais &dados)
 {
-    const QString pasta = QDir(dados.pastas().dados).filePath(QStringLiteral("Historicos"));
-    (void)platform::settings::makeFolder(pasta);
-    return pasta;
+    return dados.pastas().instalacao;
 }
 
 } // namespace

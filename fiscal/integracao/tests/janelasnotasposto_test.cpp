@@ -24,6 +24,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QApplication>
 #include <QLineEdit>
@@ -418,6 +419,7 @@ TEST_F(ImpressosPeloMenuTest, PesquisaAvancadaMostraAsColunasDeCadaLivro)
                         "Descrição do Item|Vlr Contábil")},
     };
     bool viu = false;
+    QString pastaDoDialogo;
     std::map<int, QString> titulos;
     naJanela([&](QWidget *w) {
         auto *janela = qobject_cast<notas::janelas::TFrmPesquisaAvancadaNF *>(w);
@@ -425,7 +427,10 @@ TEST_F(ImpressosPeloMenuTest, PesquisaAvancadaMostraAsColunasDeCadaLivro)
         viu = true;
         const auto fecha = ativarEFecharAoSair(janela);
         // O número digitado e Enter: o histórico vazio oferece um arquivo (recusado).
-        whenModalShows<QFileDialog>([](QFileDialog *d) { d->reject(); });
+        whenModalShows<QFileDialog>([&](QFileDialog *d) {
+            pastaDoDialogo = d->directory().absolutePath();
+            d->reject();
+        });
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         for (const auto &[livro, esperado] : casos) {
@@ -441,6 +446,8 @@ TEST_F(ImpressosPeloMenuTest, PesquisaAvancadaMostraAsColunasDeCadaLivro)
     ASSERT_TRUE(viu) << semResposta().toStdString();
     for (const auto &[livro, esperado] : casos)
         EXPECT_EQ(titulos[int(livro)], esperado) << int(livro);
+    // O diálogo do histórico começa na pasta de instalação.
+    EXPECT_EQ(pastaDoDialogo, QDir(dados->pastas().instalacao).absolutePath());
 }
 
 // "Impressão do LMC": o botão "..." e o F2 da empresa escolhem outra empresa, que
