@@ -8,9 +8,9 @@
 
 namespace fiscal::cadastros {
 
-platform::Status AoMudarRegime(platform::db::Dataset &empresas)
+platform::Status AoMudarRegime(platform::db::Dataset &empresas, const QString &regime)
 {
-    if (!empresas.isEditing() || empresas.field(fiscal::campos::Regime).asString() != QStringLiteral("05"))
+    if (!empresas.isEditing() || regime != QStringLiteral("05"))
         return {};
     platform::db::Field &icms = empresas.field(fiscal::campos::ICMS_fixado_p_periodo);
     if (!icms.setAsFloat(0))

@@ -15,7 +15,7 @@ namespace fiscal::cadastros {
 
 /// Ao mudar "Regime": com o texto "05" e a linha em edição ou inclusão, zera
 /// "ICMS fixado p/ período".
-platform::Status AoMudarRegime(platform::db::Dataset &empresas);
+platform::Status AoMudarRegime(platform::db::Dataset &empresas, const QString &regime);
 /// Ao sair de "Regime": em edição ou inclusão, com regime diferente de "01" e "03",
 /// esvazia "No. Empreg. Produção" e "No. Empreg. Outros".
 platform::Status AoSairRegime(platform::db::Dataset &empresas);

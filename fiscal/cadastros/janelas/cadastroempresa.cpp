@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -440,7 +441,8 @@ TCadastraEmpresa::TCadastraEmpresa(QWidget *parent, ConjuntosCadastroEmpresa con
         auto *ds = m_conjuntos.empresas;
         if (mudanca == static_cast<int>(platform::db::DatasetChange::FieldValue) && indice >= 0
             && indice < ds->fieldCount() && ds->field(indice).name() == fiscal::campos::Regime)
-            platform::logFailure(cadastros::AoMudarRegime(*ds), u"cadastro de empresas: mudança de regime");
+            platform::logFailure(cadastros::AoMudarRegime(*ds, ds->field(indice).asString()),
+                                 u"cadastro de empresas: mudança de regime");
     });
     setDataSource(m_fonte);
     // Neste cadastro andar grava sem perguntar, e Esc cancela a empresa em edição.
@@ -545,6 +547,12 @@ QWidget *TCadastraEmpresa::montarPagina(int pagina)
     }
     if (pagina == 2) {
         QWidget *regime = m_controles.value(fiscal::campos::Regime);
+        // A regra do regime vale a cada tecla, antes de o texto chegar ao campo.
+        if (auto *texto = qobject_cast<QLineEdit *>(regime))
+            connect(texto, &QLineEdit::textEdited, this, [this](const QString &digitado) {
+                platform::logFailure(cadastros::AoMudarRegime(*m_conjuntos.empresas, digitado),
+                                     u"cadastro de empresas: mudança de regime");
+            });
         m_verificacoes->attach(regime, [this, regime](platform::ui::FieldExit &) -> platform::Status {
             if (auto *fc = dynamic_cast<FieldControl *>(regime)) {
                 if (platform::Status s = fc->commit(); !s)

@@ -25,10 +25,10 @@ TEST_F(RegrasEmpresaTest, RegimeNormalZeraIcmsFixadoSoEmEdicao)
 {
     ASSERT_TRUE(empresas->edit().ok());
     empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("05"));
-    ASSERT_TRUE(AoMudarRegime(*empresas).ok());
+    ASSERT_TRUE(AoMudarRegime(*empresas, empresas->field(QStringLiteral("Regime")).asString()).ok());
     EXPECT_EQ(valor("ICMS fixado p/ período"), QStringLiteral("0"));
     ASSERT_TRUE(empresas->cancel().ok());
-    ASSERT_TRUE(AoMudarRegime(*empresas).ok());
+    ASSERT_TRUE(AoMudarRegime(*empresas, empresas->field(QStringLiteral("Regime")).asString()).ok());
     EXPECT_EQ(valor("ICMS fixado p/ período"), QStringLiteral("150"));
 }
 

@@ -516,6 +516,36 @@ TEST_F(CadastroEmpresaTest, RegimeNormalPelaEscolhaZeraIcmsFixado)
     EXPECT_EQ(empresas->state(), DatasetState::Edit) << "a escolha não grava";
 }
 
+// "05" digitado em "Regime" zera "ICMS fixado p/ período" na hora, antes de sair do campo.
+TEST_F(CadastroEmpresaTest, RegimeNormalDigitadoZeraIcmsFixadoACadaTecla)
+{
+    incluir("0001", "Alfa");
+    ASSERT_TRUE(empresas->edit().ok());
+    empresas->field(QStringLiteral("ICMS fixado p/ período")).setAsFloat(80);
+    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
+    ASSERT_TRUE(empresas->post().ok());
+    abrirJanela();
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(janela->paginas()->currentIndex(), 2);
+    QWidget *regime = controle("Regime");
+    for (int i = 0; i < 20 && QApplication::focusWidget() != regime; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), regime) << "o Tab chega ao regime";
+    QTest::keyClick(regime, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(regime, Qt::Key_0);
+    QApplication::processEvents();
+    EXPECT_EQ(valor("ICMS fixado p/ período"), QStringLiteral("80"));
+    QTest::keyClick(regime, Qt::Key_5);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), regime);
+    EXPECT_EQ(valor("ICMS fixado p/ período"), QStringLiteral("0"));
+}
+
 TEST_F(CadastroEmpresaTest, CopiaNaoLevaOCodigoDeAcesso)
 {
     incluir("0001", "Alfa");
