@@ -457,9 +457,14 @@ TAlteraCadForn::TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedo
     setDataSource(fonte);
     // Fechar com uma linha em digitação não sai: o usuário grava ou cancela antes.
     fonte->setWindowLeave([this]() -> platform::Status {
-        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+        podeFechar();
         return platform::ui::silentAbort();
     });
+    // Só "&Fechar", que fecha como o Esc.
+    BitBtn2()->setText(QStringLiteral("&Fechar"));
+    BitBtn3()->hide();
+    QObject::disconnect(BitBtn2(), &QPushButton::clicked, this, nullptr);
+    connect(BitBtn2(), &QPushButton::clicked, this, [this] { reject(); });
 
     auto *participante = new QLabel(fornecedores.field(campoForn(c::CGC)).asString() + QStringLiteral("  -  ")
                                         + fornecedores.field(campoForn(c::Razao_Social)).asString(),
@@ -492,10 +497,23 @@ Status TAlteraCadForn::DBNavigator1BeforeAction(Action acao)
     return TModelForm::DBNavigator1BeforeAction(acao);
 }
 
+bool TAlteraCadForn::podeFechar()
+{
+    if (!m_alteracoes.isEditing())
+        return true;
+    platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+    return false;
+}
+
+void TAlteraCadForn::reject()
+{
+    if (podeFechar())
+        QDialog::reject();
+}
+
 void TAlteraCadForn::closeEvent(QCloseEvent *evento)
 {
-    if (m_alteracoes.isEditing()) {
-        platform::ui::showInformation(this, QStringLiteral("Primeiramente, salve as alterações realizadas."));
+    if (!podeFechar()) {
         evento->ignore();
         return;
     }

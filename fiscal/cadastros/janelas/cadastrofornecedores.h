@@ -141,12 +141,17 @@ class TAlteraCadForn : public TModelForm {
 public:
     TAlteraCadForn(QWidget *parent, platform::db::Dataset &fornecedores, platform::db::Dataset &alteracoes);
     platform::ui::DbGrid *DBGrid1() const { return m_grade; }
+    /// "&Fechar" e Esc: fecham, menos com uma linha em digitação.
+    void reject() override;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
     platform::Status DBNavigator1BeforeAction(Action acao) override;
 
 private:
+    /// Com uma linha em digitação avisa e fica: true quando pode fechar.
+    bool podeFechar();
+
     platform::db::Dataset &m_alteracoes;
     platform::ui::DbGrid *m_grade = nullptr;
     QWidget *m_data = nullptr;

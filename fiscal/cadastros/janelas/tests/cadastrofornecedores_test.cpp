@@ -297,6 +297,37 @@ TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesIncluiPelaDataComAsBarras)
     delete log.data();
 }
 
+// Só "&Fechar"; o Esc com uma alteração sendo incluída avisa e não fecha nem desfaz a
+// linha; depois de gravada, o Esc fecha.
+TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesFechaPeloEscSoSemLinhaEmDigitacao)
+{
+    incluirPelaJanela("11222333000181", "Alfa");
+    auto &alt = dm1().Forn_Alt();
+    QPointer<fiscal::janelas::TAlteraCadForn> log =
+        new fiscal::janelas::TAlteraCadForn(nullptr, dm1().Fornecedores(), alt);
+    log->setAttribute(Qt::WA_DeleteOnClose, false);
+    log->show();
+    log->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(log));
+    EXPECT_EQ(log->BitBtn2()->text(), QStringLiteral("&Fechar"));
+    EXPECT_TRUE(log->BitBtn3()->isHidden());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_TRUE(alt.isEditing());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02012010"));
+    usuario.clearRequests();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(alt.isEditing()) << "a linha em digitação fica";
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("Primeiramente, salve as alterações realizadas.")});
+    ASSERT_TRUE(alt.cancel());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(log->isVisible());
+    delete log.data();
+}
+
 TEST_F(CadastroFornecedoresTest, RegistroDeAlteracoesNaoFechaComLinhaEmDigitacao)
 {
     incluirPelaJanela("11222333000181", "Alfa");
