@@ -147,7 +147,9 @@ void RegistrarComandosDaCasca(janelas::TEFPrinc &principal, ModulosFiscais &dado
         return s;
     };
     principal.registrarJanela(QStringLiteral("RdxrTbSstm"), [&dados, depois](int, bool) {
-        Status s = dados.criacao().ReindexarSistema();
+        Status s = dados.PrepararCriacaoDoSistema();
+        if (s)
+            s = dados.criacao().ReindexarSistema();
         // Como no primeiro acesso: também as tabelas de referência que o catálogo não
         // declara (países e municípios), com a reabertura das tabelas do sistema.
         if (s)

@@ -386,6 +386,9 @@ Status ModulosFiscais::garantirMunicipiosDaFolha()
     const auto *estrutura = folha::tabelas::CarregarEstruturaFolha("MUNIC.DB");
     if (!estrutura)
         return {};
+    // Numa estação sem a folha a pasta de dados dela ainda não existe.
+    if (!platform::settings::makeFolder(*pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *pasta);
     // A folha que parte ao mesmo tempo cria as tabelas da pasta dela antes ou depois.
     const auto vez = common::tabelas::VezNaPasta::esperar(*pasta, m_ui);
     if (!vez)
@@ -400,6 +403,8 @@ Status ModulosFiscais::garantirReferenciasFiscais()
     const auto pasta = m_sessao.resolveFolder(QStringLiteral("JubFisc2"));
     if (!pasta)
         return {};  // sem o apelido nenhuma tabela da pasta de dados abre
+    if (!platform::settings::makeFolder(*pasta))
+        return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), *pasta);
     const auto vez = common::tabelas::VezNaPasta::esperar(*pasta, m_ui);
     if (!vez)
         return vez.error();
@@ -460,20 +465,25 @@ Status ModulosFiscais::garantirTabelasDeReferencia()
     return garantirReferenciasDoCatalogo();
 }
 
-Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
+Status ModulosFiscais::PrepararCriacaoDoSistema()
 {
     const tabelas::PastasFiscais &p = pastas();
+    for (const QString &pasta : {p.dados, p.exercicio}) {
+        if (!pasta.isEmpty() && !platform::settings::makeFolder(pasta))
+            return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
+    }
+    return garantirTabelasDeReferencia();
+}
+
+Status ModulosFiscais::RdxrTbSstm(bool primeiroAcesso)
+{
     if (!primeiroAcesso) {
         // Uma instalação anterior a estas tabelas as ganha na partida seguinte; a falha
         // aparece quando a tabela abrir.
         platform::logFailure(garantirTabelasDeReferencia(), u"Módulos fiscais: tabelas de referência");
         return m_manutencao.RdxrTbSstm(tabelas::Remetente::Aplicacao);
     }
-    for (const QString &pasta : {p.dados, p.exercicio}) {
-        if (!pasta.isEmpty() && !platform::settings::makeFolder(pasta))
-            return platform::makeError(QStringLiteral("Não foi possível criar a pasta."), pasta);
-    }
-    if (auto status = garantirTabelasDeReferencia(); !status)
+    if (auto status = PrepararCriacaoDoSistema(); !status)
         return status;
     auto verificou = m_criacao.CriaIndices(QStringLiteral("S"));
     if (!verificou)

@@ -105,6 +105,10 @@ public:
     /// dois casos as tabelas de referência sem lugar no catálogo (países e municípios
     /// na pasta de dados fiscal, municípios na da folha) são criadas vazias quando faltam.
     platform::Status RdxrTbSstm(bool primeiroAcesso) override;
+    /// Antes de criar as tabelas do sistema: as pastas de dados e do exercício e as
+    /// tabelas de referência sem lugar no catálogo (os municípios na pasta da folha,
+    /// que numa estação sem a folha ainda não existe).
+    platform::Status PrepararCriacaoDoSistema();
     void aplicarMascaraCfop(const QString &mascara) override;
     QString CodDemoAtual() override;
     /// Fecha as tabelas dos três módulos, as preferências e as consultas do caixa e

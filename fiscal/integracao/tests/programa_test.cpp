@@ -233,6 +233,23 @@ TEST_F(ProgramaFiscalTest, PrimeiroAcessoPerguntaAntesEMostraOAndamento)
     EXPECT_FALSE(principal->LbelTabela()->isVisible()) << "escondido no fim";
 }
 
+// O primeiro acesso recusado e depois "Criar/Reindexar tabelas (sistema)" pelo menu:
+// o cadastro de municípios é criado na pasta da folha, que ainda não existia.
+TEST_F(ProgramaFiscalTest, CriacaoPeloMenuDepoisDoPrimeiroAcessoRecusadoCriaOsMunicipios)
+{
+    montar();
+    principal->show();
+    usuario.press(Button::Yes).press(Button::Cancel);
+    principal->FormShow({});
+    ASSERT_FALSE(QDir(nativa("C:\\Jub\\Vezav\\Dados")).exists());
+    usuario.clearRequests();
+    usuario.press(Button::Yes);  // "Para executar a reindexação..."
+    acao(u"RdxrTbSstmClick")->trigger();
+    EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("Tabela não encontrada")))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_TRUE(platform::db::TableFile(nativa("C:\\Jub\\Vezav\\Dados"), QStringLiteral("MUNIC.DB")).exists());
+}
+
 // Numa raiz vazia, o usuário novo acha, sem cadastrar nada antes, a espécie e o CFOP
 // da nota, e escolhe o município da empresa pelo nome no F2.
 TEST_F(ProgramaFiscalTest, RaizVaziaTemEspeciesCfopEMunicipiosParaOUsuarioNovo)
