@@ -6,7 +6,10 @@
 // and the keys typed next land as letters in a field, or nowhere, until a click. The
 // keeper below gives the keyboard back on its own: when a window that had it closes
 // and no window of the application has it a moment later, the modal window still
-// open gets it, else the window the user was in before.
+// open gets it, else the window the user was in before, else the window opened last
+// (the main window under the questions of the start never had it). A window that
+// opens while no window of the application has the keyboard (the one a question led
+// to) gets it too.
 #pragma once
 
 namespace platform::ui {

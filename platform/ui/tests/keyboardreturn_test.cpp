@@ -100,4 +100,39 @@ TEST_F(KeyboardReturnTest, AWindowThatTookTheKeyboardKeepsIt)
     EXPECT_FALSE(principal.janela.isActiveWindow());
 }
 
+/// Hides from the keeper that a window got the keyboard, as a window manager that
+/// never gives it to a window shown under a question that opens at once.
+class AtivacaoEscondida : public QObject {
+public:
+    explicit AtivacaoEscondida(QWidget *janela) : m_janela(janela) { qApp->installEventFilter(this); }
+    ~AtivacaoEscondida() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return watched == m_janela && event->type() == QEvent::WindowActivate;
+    }
+
+private:
+    QWidget *m_janela;
+};
+
+TEST_F(KeyboardReturnTest, TheMainWindowUnderTheStartQuestionsGetsItWhenTheyClose)
+{
+    JanelaComCampo principal;
+    {
+        AtivacaoEscondida escondida(&principal.janela);
+        principal.janela.show();
+        QApplication::processEvents();
+    }
+    JanelaComCampo pergunta(&principal.janela);
+    pergunta.janela.setWindowModality(Qt::ApplicationModal);
+    ASSERT_NO_FATAL_FAILURE(pergunta.mostrarAtiva());
+
+    pergunta.janela.hide();
+    gerenciadorLevaOFoco();
+    QTest::qWaitFor([&] { return QApplication::activeWindow() == &principal.janela; }, 1000);
+    EXPECT_EQ(QApplication::activeWindow(), &principal.janela);
+}
+
 } // namespace
