@@ -22,6 +22,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,28 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
+
+// A página "&Backup" e o botão "&Backup" têm a mesma letra: Alt+B, com a página à
+// vista, aperta o botão (a pergunta do backup aparece) e não fica parado entre os dois.
+TEST_F(BackupPeloMenuTest, AltBNaPaginaDoBackupApertaOBotao)
+{
+    partir();
+    bool viu = false;
+    usuario.clearRequests();
+    naJanela([&](QWidget *w) {
+        auto *janela = qobject_cast<QDialog *>(w);
+        ASSERT_NE(janela, nullptr);
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(janela);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_B,
+                        Qt::AltModifier);
+        QTest::qWaitFor([this] { return avisou(QStringLiteral("Deseja continuar com o backup?")); }, 2000);
+        janela->reject();
+    });
+    acao(u"Cpiadesegurana1Click")->trigger();
+    ASSERT_TRUE(viu);
+    EXPECT_TRUE(avisou(QStringLiteral("Deseja continuar com o backup?"))) << usuario.texts().join(u'|').toStdString();
+}
 
 TEST_F(BackupPeloMenuTest, RestauracaoDeUmaTabelaRecusadaNaoMudaNada)
 {

@@ -5,10 +5,6 @@
 #include "platform/ui/servicehooks.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QKeySequence>
-#include <QShortcutEvent>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QLabel>
 #include <QListWidget>
@@ -47,29 +43,9 @@ TFrmBkp::TFrmBkp(ContextoBackupFolha contexto, QWidget *parent)
     BttnRstr()->setToolTip(QStringLiteral("Restaura dados de uma cópia de segurança realizada em disquetes"));
     LstBxArqv()->setToolTip(QStringLiteral("Conteúdo do backup"));
     CkBxInclArqvIndxClick();
-    // A página "&Backup" e o botão "&Backup" têm a mesma letra: Alt+B mostra a página
-    // e, com ela à vista, aperta o botão (não fica indo de um ao outro).
-    Paginas()->tabBar()->installEventFilter(this);
-    BttnBckp()->installEventFilter(this);
 }
 
 TFrmBkp::~TFrmBkp() = default;
-
-bool TFrmBkp::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (evento->type() == QEvent::Shortcut && (objeto == Paginas()->tabBar() || objeto == BttnBckp())
-        && static_cast<QShortcutEvent *>(evento)->key() == QKeySequence(Qt::ALT | Qt::Key_B)) {
-        QWidget *pagina = BttnBckp()->parentWidget();
-        while (pagina && Paginas()->indexOf(pagina) < 0)
-            pagina = pagina->parentWidget();
-        if (pagina && Paginas()->currentWidget() != pagina)
-            Paginas()->setCurrentWidget(pagina);
-        else if (BttnBckp()->isEnabled())
-            BttnBckp()->animateClick();
-        return true;
-    }
-    return JanelaCopia::eventFilter(objeto, evento);
-}
 
 std::optional<QStringList> TFrmBkp::mascarasDoBackup()
 {

@@ -25,7 +25,6 @@ public:
     bool SemIndicePrimario() const { return m_semIndicePrimario; }
 
 protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
     std::optional<QStringList> mascarasDoBackup() override;
     bool depoisDaRestauracao(const std::optional<QStringList> &restaurados) override;
     void arquivoRestaurado(const QString &nome) override;

@@ -18,6 +18,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeySequence>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
@@ -92,6 +95,10 @@ JanelaCopia::JanelaCopia(const ContextoCopia &contexto, const TextosCopia &texto
     botoes->addWidget(m_fchr);
     m_layoutBackup->addLayout(botoes);
     m_paginas->addTab(pBackup, QStringLiteral("&Backup"));
+    // A página "&Backup" e o botão "&Backup" têm a mesma letra: Alt+B mostra a página
+    // e, com ela à vista, aperta o botão (não fica indo de um ao outro).
+    m_paginas->tabBar()->installEventFilter(this);
+    m_bckp->installEventFilter(this);
 
     // "&Conteúdo"
     auto *pConteudo = new QWidget;
@@ -358,6 +365,22 @@ void JanelaCopia::BttnEnviarClick()
     m_ctx.ui->informar(QStringLiteral("O backup foi enviado para o Suporte Técnico Vorn com sucesso!!!"));
     m_progresso->clear();
     m_work->clear();
+}
+
+bool JanelaCopia::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Shortcut && (objeto == m_paginas->tabBar() || objeto == m_bckp)
+        && static_cast<QShortcutEvent *>(evento)->key() == QKeySequence(Qt::ALT | Qt::Key_B)) {
+        QWidget *pagina = m_bckp->parentWidget();
+        while (pagina && m_paginas->indexOf(pagina) < 0)
+            pagina = pagina->parentWidget();
+        if (pagina && m_paginas->currentWidget() != pagina)
+            m_paginas->setCurrentWidget(pagina);
+        else if (m_bckp->isEnabled())
+            m_bckp->animateClick();
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 } // namespace common::backup::janelas

@@ -109,6 +109,8 @@ protected:
     /// Antes de cada restauração.
     virtual void antesDaRestauracao() {}
 
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
     const ContextoCopia &contexto() const { return m_ctx; }
     QVBoxLayout *layoutBackup() const { return m_layoutBackup; }
     QVBoxLayout *layoutConteudo() const { return m_layoutConteudo; }
