@@ -82,11 +82,11 @@ void TInventario::montar()
         {cp::Tipo_produto, u"Tipo produto", false},
         {cp::Unidade, u"Unid. (F2)", false},
         {cp::AliqTrib, u"Alíq.Trib.", false},
-        {cp::Qtde_Final, u"Quantidade", true},
+        {cp::Qtde_Final, u"Qtde. Final", true},
         {cp::Valor_Unitario, u"Valor Unitário", true},
         {cp::Valor_Total, u"Valor Total", true},
         {cp::Observacao, u"Observação", false},
-        {cp::Cod_Cta, u"Conta contábil debitada ou creditada (SPED)", false},
+        {cp::Cod_Cta, u"Conta Contábil", false},
         {cp::CNPJProprietario, u"CNPJ do proprietário", false}};
     m_empresa = new QLabel(m_c.razaoEmpresa, this);
     m_empresa->setObjectName(QStringLiteral("LbelEmpresa"));

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGridLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -331,6 +332,38 @@ protected:
     }
     QLineEdit *edit(const QString &campo) { return qobject_cast<QLineEdit *>(janela->controle(campo)); }
 };
+
+// Os rótulos dos campos, à esquerda de cada um.
+TEST_F(InventarioJanelaTest, RotulosDosCampos)
+{
+    abrir();
+    const auto rotuloDe = [this](const QString &campo) -> QString {
+        QWidget *c = janela->controle(campo);
+        if (!c)
+            return QStringLiteral("(sem campo)");
+        for (QGridLayout *grade : janela->findChildren<QGridLayout *>()) {
+            const int i = grade->indexOf(c);
+            if (i < 0)
+                continue;
+            int linha = 0, coluna = 0, rs = 0, cs = 0;
+            grade->getItemPosition(i, &linha, &coluna, &rs, &cs);
+            QLayoutItem *item = grade->itemAtPosition(linha, 0);
+            auto *l = item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
+            return l ? l->text() : QString();
+        }
+        return QString();
+    };
+    const std::pair<const char16_t *, const char *> casos[] = {
+        {cp::Codigo_SemAcento, "Código Item"},   {cp::Tipo_produto, "Tipo produto"},
+        {cp::Unidade, "Unid. (F2)"},             {cp::CVF, "Código de Valor Fiscal"},
+        {cp::AliqTrib, "Alíq.Trib."},            {cp::Qtde_Final, "Qtde. Final"},
+        {cp::Valor_Unitario, "Valor Unitário"}, {cp::Valor_Total, "Valor Total"},
+        {cp::Observacao, "Observação"},          {cp::Cod_Cta, "Conta Contábil"},
+        {cp::CNPJProprietario, "CNPJ do proprietário"},
+    };
+    for (const auto &[campo, rotulo] : casos)
+        EXPECT_EQ(rotuloDe(QString::fromUtf16(campo)), QString::fromUtf8(rotulo)) << QString::fromUtf16(campo).toStdString();
+}
 
 TEST_F(InventarioJanelaTest, LancamentoCalculaOTotalEGrava)
 {
