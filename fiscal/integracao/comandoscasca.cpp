@@ -154,6 +154,11 @@ void RegistrarComandosDaCasca(janelas::TEFPrinc &principal, ModulosFiscais &dado
         // declara (países e municípios), com a reabertura das tabelas do sistema.
         if (s)
             s = dados.RdxrTbSstm(false);
+        // As tabelas do sistema existem: o primeiro acesso recusado na partida está feito,
+        // e a partida seguinte abre as tabelas sem perguntar de novo.
+        if (s)
+            platform::logFailure(dados.configuracao().writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("N")),
+                                 u"Criação das tabelas do sistema: gravação de Outros1/PrimeiroAcesso");
         return depois(s);
     });
     principal.registrarJanela(QStringLiteral("ReorganizacaoBancoDados"), [&dados, depois](int, bool) {

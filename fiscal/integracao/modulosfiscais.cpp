@@ -497,7 +497,10 @@ void ModulosFiscais::abrirNaPartida()
 {
     // A conta de e-mail das prévias e dos envios: a senha vem do arquivo só do dono.
     m_dm1.definirConfiguracaoEmail(comum::LerContaEmail(m_configuracao));
-    if (m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) != u"S")
+    // Um primeiro acesso ainda pendente (recusado numa partida anterior) com as tabelas
+    // do sistema já criadas (pelo menu) também as abre: sem elas nenhuma empresa aparece.
+    const bool pendente = m_configuracao.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")) == u"S";
+    if (!pendente || platform::db::TableFile(pastas().dados, QStringLiteral("EMPRESA2.DB")).exists())
         platform::logFailure(RdxrTbSstm(false), u"partida: reindexar as tabelas do sistema");
 }
 

@@ -248,6 +248,27 @@ TEST_F(ProgramaFiscalTest, CriacaoPeloMenuDepoisDoPrimeiroAcessoRecusadoCriaOsMu
     EXPECT_FALSE(usuario.texts().join(u'|').contains(QStringLiteral("Tabela não encontrada")))
         << usuario.texts().join(u'|').toStdString();
     EXPECT_TRUE(platform::db::TableFile(nativa("C:\\Jub\\Vezav\\Dados"), QStringLiteral("MUNIC.DB")).exists());
+    // O primeiro acesso ficou feito: a partida seguinte abre as tabelas do sistema.
+    EXPECT_EQ(cfg.readString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")), QStringLiteral("N"));
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
+}
+
+// Um escritório com as tabelas do sistema já criadas e o primeiro acesso ainda pendente
+// (recusado antes): a partida abre as tabelas, e as empresas aparecem mesmo com a
+// pergunta da criação recusada de novo.
+TEST_F(ProgramaFiscalTest, PrimeiroAcessoPendenteComTabelasCriadasAbreAsEmpresas)
+{
+    partidaDoModelo = true;
+    montar();
+    principal.reset();
+    dados.reset();
+    ASSERT_TRUE(cfg.writeString(u"Outros1", u"PrimeiroAcesso", QStringLiteral("S")));
+    montar();
+    principal->show();
+    usuario.press(Button::Yes).press(Button::Cancel);
+    principal->FormShow({});
+    EXPECT_TRUE(usuario.texts().contains(tabelas::ManutencaoSistema::TextoConfirmacaoReindexacao()));
+    EXPECT_TRUE(dados->dm1().Empresas().isActive());
 }
 
 // Numa raiz vazia, o usuário novo acha, sem cadastrar nada antes, a espécie e o CFOP
