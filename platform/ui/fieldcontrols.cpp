@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -421,6 +423,9 @@ DbDateEdit::DbDateEdit(QWidget *parent)
     : DbLineEdit(parent)
 {
     setMaxLength(10);
+    // Como a máscara de uma data: só algarismos (as barras vêm da ajuda de digitação
+    // ou são digitadas); uma letra não entra.
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/ ]*")), this));
 }
 
 QSize DbDateEdit::minimumSizeHint() const

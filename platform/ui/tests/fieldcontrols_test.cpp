@@ -219,6 +219,14 @@ TEST_F(FieldControlsTest, MoveWritesWhatIsStillBeingTyped)
     EXPECT_EQ(name->text(), QStringLiteral("Carla"));
 }
 
+// A date takes digits and slashes only, as its mask does: letters typed do not enter.
+TEST_F(FieldControlsTest, DateTakesNoLetters)
+{
+    date->selectAll();
+    typeInto(date, QStringLiteral("EN1/TR2/ADA2010"));
+    EXPECT_EQ(date->text(), QStringLiteral("1/2/2010"));
+}
+
 TEST_F(FieldControlsTest, ValueRefusedOnAMoveIsShownAndNotStored)
 {
     date->selectAll();
