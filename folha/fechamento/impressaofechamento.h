@@ -7,9 +7,9 @@
 // com a competência e o código da empresa como parâmetros, e impressos da memória:
 // duas estações que imprimem ao mesmo tempo nunca misturam linhas. A folha impressa
 // fica também na tabela de trabalho da pasta de dados (comum a todas as empresas),
-// uma linha por linha impressa, até a próxima folha. As regras são puras; a
-// leitura e as gravações ficam em LerMovimentoEmpresa, GuardarFolha e
-// GravarMesContribuicoes.
+// uma linha por linha impressa, até a próxima folha; o resumo, nas duas tabelas de
+// trabalho dele, até o próximo resumo. As regras são puras; a leitura e as gravações
+// ficam em LerMovimentoEmpresa, GuardarFolha, GuardarResumo e GravarMesContribuicoes.
 #pragma once
 
 #include "folha/fechamento/fechamentomes.h"
@@ -178,6 +178,9 @@ struct ResumoMontado {
 
 QString TituloResumo(TipoFolhaFechamento tipo);
 
+/// O primeiro dia da competência "MM/AA"; malformada: data inválida.
+QDate PrimeiroDiaDaCompetencia(const QString &competencia);
+
 /// O resumo por verba e as contribuições da competência.
 ResumoMontado PreparaResumo(const MovimentoEmpresa &movimento, TipoFolhaFechamento tipo, const FiltroFolha &filtro,
                             const QString &competencia);
@@ -212,6 +215,14 @@ platform::Result<MovimentoEmpresa> LerMovimentoEmpresa(platform::db::Session &se
 /// linha da folha, na ordem impressa, no lugar de todas as linhas que lá estavam
 /// (tudo ou nada). Um valor vazio fica vazio na tabela.
 platform::Status GuardarFolha(platform::db::Session &sessao, const QString &pastaDados, const FolhaMontada &folha);
+
+/// Guarda o resumo nas duas tabelas de trabalho da pasta de dados (RESUMO.DB e
+/// RESUMO2.DB), no lugar do último resumo que lá estava (de qualquer empresa), as duas
+/// numa só gravação: uma linha por verba, na ordem dos códigos, com os valores do
+/// pagamento, das férias, da rescisão e o total; e a linha das contribuições. Cada
+/// linha leva a empresa, a competência e o primeiro dia dela.
+platform::Status GuardarResumo(platform::db::Session &sessao, const OrigemFechamento &origem,
+                               const QString &competencia, const ResumoMontado &resumo);
 
 /// Percentuais vazios do cadastro da empresa (linha atual de `empresas`) viram 0 e
 /// a linha é gravada.

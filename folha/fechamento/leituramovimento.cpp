@@ -318,6 +318,71 @@ Status GuardarFolha(platform::db::Session &sessao, const QString &pastaDados, co
     });
 }
 
+Status GuardarResumo(platform::db::Session &sessao, const OrigemFechamento &origem, const QString &competencia,
+                     const ResumoMontado &resumo)
+{
+    if (Status s = conferirOrigem(origem, competencia); !s)
+        return s;
+    static constexpr struct {
+        common::tabelas::NomeCampo campo;
+        Moeda LinhaResumo::*membro;
+    } kColunas[] = {{cf::PG_Valor, &LinhaResumo::pagamento},
+                    {cf::FE_Valor, &LinhaResumo::ferias},
+                    {cf::RE_Valor, &LinhaResumo::rescisao}};
+    static constexpr struct {
+        common::tabelas::NomeCampo campo;
+        Moeda Contribuicoes::*membro;
+    } kContribuicoes[] = {{cf::Empregados, &Contribuicoes::empregados},
+                          {cf::Empregadores_Auton, &Contribuicoes::empregadoresAutonomos},
+                          {cf::Segurados, &Contribuicoes::segurados},
+                          {cf::Empresa, &Contribuicoes::empresa},
+                          {cf::Terceiros, &Contribuicoes::terceiros},
+                          {cf::Deducoes_FPAS, &Contribuicoes::deducoesFpas},
+                          {cf::Total_Liquido, &Contribuicoes::totalLiquido},
+                          {cf::C11InssRetidoCompensavel, &Contribuicoes::retidoCompensavel},
+                          {cf::Total_Liquido_a_recolher, &Contribuicoes::totalARecolher},
+                          {cf::C11InssRetidoRestituicao, &Contribuicoes::retidoRestituicao},
+                          {cf::C11InssTotalRetido, &Contribuicoes::totalRetido},
+                          {cf::Empregados_FGTS, &Contribuicoes::empregadosFgts},
+                          {cf::Deposito_FGTS, &Contribuicoes::depositoFgts}};
+    const QDate primeiroDia = PrimeiroDiaDaCompetencia(competencia);
+    platform::db::Table itens(&sessao), contribuicoes(&sessao);
+    for (auto [tabela, nome] : {std::pair{&itens, "RESUMO.DB"}, std::pair{&contribuicoes, "RESUMO2.DB"}}) {
+        tabela->setDatabaseName(origem.pastaDados);
+        tabela->setTableName(QString::fromLatin1(nome));
+        if (Status s = tabela->open(); !s)
+            return s;
+    }
+    return SubstituirLinhas({&itens, &contribuicoes}, [&]() -> Status {
+        for (const LinhaResumo &l : resumo.itens) {
+            if (Status s = itens.append(); !s)
+                return s;
+            itens.field(cf::Codigo_da_Empresa).setAsString(origem.codigoEmpresa);
+            itens.field(cf::Competencia_SemAcento).setAsString(competencia);
+            itens.field(cf::Data_Competencia).setAsDate(primeiroDia);
+            itens.field(cf::Codigo).setAsString(l.codigo);
+            itens.field(cf::Descricao).setAsString(l.descricao);
+            for (const auto &c : kColunas)
+                itens.field(c.campo).setAsCurrency(l.*c.membro);
+            itens.field(cf::Total_Geral).setAsCurrency(l.total());
+            if (Status s = itens.post(); !s)
+                return s;
+        }
+        // A linha das contribuições nasce com todos os números em zero, também os que
+        // o resumo não preenche.
+        if (Status s = contribuicoes.append(); !s)
+            return s;
+        contribuicoes.field(cf::Codigo_da_Empresa).setAsString(origem.codigoEmpresa);
+        contribuicoes.field(cf::Competencia_SemAcento).setAsString(competencia);
+        contribuicoes.field(cf::Data).setAsDate(primeiroDia);
+        contribuicoes.field(cf::Numero_de_Empregados).setAsInteger(0);
+        contribuicoes.field(cf::SaldoAnteriorGps).setAsCurrency(Moeda());
+        for (const auto &c : kContribuicoes)
+            contribuicoes.field(c.campo).setAsCurrency(resumo.contribuicoes.*c.membro);
+        return contribuicoes.post();
+    });
+}
+
 Status ZerarPercentuaisVazios(platform::db::Table &empresas)
 {
     if (!empresas.isActive() || empresas.isEmpty())

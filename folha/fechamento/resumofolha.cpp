@@ -19,6 +19,13 @@ using platform::report::Report;
 using platform::textprint::TextAlign;
 using platform::textprint::TextDocument;
 
+QDate PrimeiroDiaDaCompetencia(const QString &competencia)
+{
+    if (shell::ErroCompetencia(competencia, QString::fromUtf16(shell::kExemploCompetencia)))
+        return {};
+    return QDate(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
+}
+
 QString TituloResumo(TipoFolhaFechamento tipo)
 {
     switch (tipo) {
@@ -92,14 +99,6 @@ private:
     std::map<QString, LinhaResumo> m_linhas;
 };
 
-// A competência "MM/AA" no primeiro dia; malformada: data inválida.
-QDate primeiroDia(const QString &competencia)
-{
-    if (shell::ErroCompetencia(competencia, QString::fromUtf16(shell::kExemploCompetencia)))
-        return {};
-    return QDate(shell::AnoCom4Digitos(competencia).toInt(), competencia.left(2).toInt(), 1);
-}
-
 const PessoaEmpresa *pessoaPorCpf(const std::vector<PessoaEmpresa> &pessoas, const QString &cpf)
 {
     for (const PessoaEmpresa &p : pessoas)
@@ -113,7 +112,7 @@ void empregadorAutonomo(Contribuicoes &c, const MovimentoEmpresa &m, const Filtr
                         const QString &competencia)
 {
     c.empregadoresAutonomos = Moeda();
-    const QDate dia = primeiroDia(competencia);
+    const QDate dia = PrimeiroDiaDaCompetencia(competencia);
     const bool inssDosSocios = dia.isValid() && dia > QDate(2003, 3, 31);
     const auto somar = [&](const std::vector<PagamentoPessoa> &pagamentos, const std::vector<PessoaEmpresa> &pessoas) {
         for (const PagamentoPessoa &p : pagamentos) {
@@ -265,7 +264,7 @@ std::optional<RegistroMes> RegistroDoMes(const ResumoMontado &resumo, TipoFolhaF
 {
     if (tipo == TipoFolhaFechamento::PrimeiraParcela)
         return std::nullopt;
-    const QDate primeiro = primeiroDia(competencia);
+    const QDate primeiro = PrimeiroDiaDaCompetencia(competencia);
     if (!primeiro.isValid())
         return std::nullopt;
     const Contribuicoes &c = resumo.contribuicoes;

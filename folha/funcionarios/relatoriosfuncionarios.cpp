@@ -31,6 +31,9 @@ Status abrirCopiaRel(Table &copia, const Table &original)
 
 QString textoRel(Table &t, const QString &campo) { return t.field(campo).asString().trimmed(); }
 
+// As duas relações de empresas para o controle do escritório saem com o mesmo título.
+QString tituloRelacaoControle() { return QStringLiteral("Relação de Empresas p/ Controle do Processamento"); }
+
 } // namespace
 
 QString LinhaEnderecoEmpresaFolha(const QString &endereco, const QString &numero, const QString &complemento,
@@ -61,12 +64,14 @@ platform::Result<Listagem> RelacaoEmpresasControle(const Table &empresas, const 
         dados->append({textoRel(t, campos::Codigo), textoRel(t, campos::Razao_Social),
                        QStringLiteral("[   ]  [   ]  [   ]  [   ]  [   ]")});
     }
-    return verbas::MontarListagem(QStringLiteral("Relação de Empresas p/ Controle do Processamento"),
-                                  QStringLiteral("Mês: _________________        Finalidade: ") + QString(40, u'_'),
-                                  {{QStringLiteral("Código"), QStringLiteral("codigo"), 16},
-                                   {QStringLiteral("Razão Social"), QStringLiteral("razao"), 100},
-                                   {QStringLiteral("Atos"), QStringLiteral("atos"), 70}},
-                                  std::move(dados), agora);
+    auto l = verbas::MontarListagem(tituloRelacaoControle(),
+                                    QStringLiteral("Mês: _________________        Finalidade: ") + QString(40, u'_'),
+                                    {{QStringLiteral("Código"), QStringLiteral("codigo"), 16},
+                                     {QStringLiteral("Razão Social"), QStringLiteral("razao"), 100},
+                                     {QStringLiteral("Atos"), QStringLiteral("atos"), 70}},
+                                    std::move(dados), agora);
+    verbas::DataEHoraNoCabecalho(l);
+    return l;
 }
 
 platform::Result<Listagem> RelacaoCBO(const Table &cbo, const QDateTime &agora)
@@ -113,7 +118,7 @@ platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDat
                        textoRel(t, campos::Telefone), textoRel(t, campos::Celular),
                        textoRel(t, campos::Correio_Eletronico), endereco, textoRel(t, campos::Inscricao_Estadual)});
     }
-    auto l = verbas::MontarListagem(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)"), {},
+    auto l = verbas::MontarListagem(tituloRelacaoControle(), {},
                                     {{QStringLiteral("Cód."), QStringLiteral("codigo"), 10},
                                      {QStringLiteral("Razão Social/Endereço"), QStringLiteral("razao"), 80},
                                      {QStringLiteral("CNPJ/CEI/IE"), QStringLiteral("cnpj"), 30},
@@ -121,6 +126,7 @@ platform::Result<Listagem> RelacaoEmpresasCNPJ(const Table &empresas, const QDat
                                      {QStringLiteral("Celular"), QStringLiteral("celular"), 22},
                                      {QStringLiteral("Email"), QStringLiteral("email"), 22}},
                                     std::move(dados), agora);
+    verbas::DataEHoraNoCabecalho(l);
     // Duas linhas por empresa: razão social e endereço, CNPJ e inscrição estadual.
     Band &det = l.relatorio->detail();
     det.height = mm(10);

@@ -18,10 +18,12 @@ class Table;
 namespace folha::funcionarios {
 
 /// "Relação de Empresas p/ Controle do Processamento": código, razão social e a
-/// coluna "Atos" em branco, com "Mês:" e "Finalidade:" para preencher à mão.
+/// coluna "Atos" em branco, com "Mês:" e "Finalidade:" para preencher à mão; a data e
+/// a hora no cabeçalho.
 platform::Result<verbas::Listagem> RelacaoEmpresasControle(const platform::db::Table &empresas, const QDateTime &agora);
 
-/// A mesma relação com a razão social e o endereço, CNPJ/CEI/IE, telefone, celular e email.
+/// A mesma relação (o mesmo título, a data e a hora) com a razão social e o endereço,
+/// CNPJ/CEI/IE, telefone, celular e email.
 platform::Result<verbas::Listagem> RelacaoEmpresasCNPJ(const platform::db::Table &empresas, const QDateTime &agora);
 
 /// A linha de endereço: Endereço + ", " + Número; " - " + Complemento quando há;

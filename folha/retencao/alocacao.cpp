@@ -164,35 +164,43 @@ platform::Result<bool> AlocacaoTrabalhadores::posicionarAlocacao(const QString &
     return m_aloc->locate(QString(cf::Codigo_SemAcento) + QLatin1Char(';') + cf::CodFunc, {tomador, codFunc});
 }
 
-platform::Result<bool> AlocacaoTrabalhadores::alocarTrabalhador(const QString &tomador, const QString &codFunc,
-                                                                const QString &nome)
+platform::Result<bool> AlocacaoTrabalhadores::incluirAlocacao(const QString &tomador, const QString &codFunc,
+                                                              const QString &nome)
 {
     auto achou = posicionarAlocacao(tomador, codFunc);
     if (!achou)
         return achou.error();
-    const bool novo = !*achou;
-    if (novo) {
-        if (Status s = m_aloc->append(); !s)
+    if (*achou)
+        return false;
+    if (Status s = m_aloc->append(); !s)
+        return s.error();
+    m_aloc->field(cf::Competencia_SemAcento).setAsString(m_competencia);
+    m_aloc->field(cf::Codigo_SemAcento).setAsString(tomador);
+    m_aloc->field(cf::CodFunc).setAsString(codFunc);
+    m_aloc->field(cf::NomeFunc).setAsString(nome);
+    for (const QString &c : {QString(cf::RemunSem13), QString(cf::Remun13), QString(cf::SalFam),
+                             QString(cf::ContribDescEmpreg), QString(cf::BCInssEmpregAfastado),
+                             QString(cf::BCInss13Mov), QString(cf::BCInss13Gps), QString(cf::CmplFgts)})
+        if (Status s = gravarMoeda(*m_aloc, c, Moeda()); !s)
             return s.error();
-        m_aloc->field(cf::Competencia_SemAcento).setAsString(m_competencia);
-        m_aloc->field(cf::Codigo_SemAcento).setAsString(tomador);
-        m_aloc->field(cf::CodFunc).setAsString(codFunc);
-        m_aloc->field(cf::NomeFunc).setAsString(nome);
-        for (const QString &c : {QString(cf::RemunSem13), QString(cf::Remun13), QString(cf::SalFam),
-                                 QString(cf::ContribDescEmpreg), QString(cf::BCInssEmpregAfastado),
-                                 QString(cf::BCInss13Mov), QString(cf::BCInss13Gps), QString(cf::CmplFgts)})
-            if (Status s = gravarMoeda(*m_aloc, c, Moeda()); !s)
-                return s.error();
-        if (Status s = m_aloc->post(); !s)
-            return s.error();
-    }
+    if (Status s = m_aloc->post(); !s)
+        return s.error();
+    return true;
+}
+
+platform::Result<bool> AlocacaoTrabalhadores::alocarTrabalhador(const QString &tomador, const QString &codFunc,
+                                                                const QString &nome)
+{
+    auto novo = incluirAlocacao(tomador, codFunc, nome);
+    if (!novo)
+        return novo.error();
     auto buscou = buscarInformacoesTrabalhador(tomador, codFunc);
     if (!buscou)
         return buscou.error();
-    return novo;
+    return *novo;
 }
 
-platform::Result<int> AlocacaoTrabalhadores::alocarTodos(const QString &tomador)
+platform::Result<AlocacaoTrabalhadores::AlocacaoDeTodos> AlocacaoTrabalhadores::alocarTodos(const QString &tomador)
 {
     platform::db::Query q(&m_sessao);
     q.setDatabaseName(m_pastaDados);
@@ -213,14 +221,27 @@ platform::Result<int> AlocacaoTrabalhadores::alocarTodos(const QString &tomador)
         if (fechamento::AtivoNaCompetencia(f, m_competencia))
             escolhidos.emplace_back(f.codigo, q.field(cf::Nome).asString());
     }
-    int incluidos = 0;
+    AlocacaoDeTodos feito;
     for (const auto &[codigo, nome] : escolhidos) {
-        auto r = alocarTrabalhador(tomador, codigo, nome);
+        auto r = incluirAlocacao(tomador, codigo, nome);
         if (!r)
             return r.error();
-        incluidos += *r ? 1 : 0;
+        feito.incluidos += *r ? 1 : 0;
     }
-    return incluidos;
+    // Depois, as informações de cada alocação do tomador, na ordem da tabela (a busca
+    // move o cursor: os funcionários são lidos antes).
+    QStringList alocados;
+    for (Status s = m_aloc->first(); s && !m_aloc->eof() && !m_aloc->isEmpty(); s = m_aloc->next())
+        if (textoAloc(*m_aloc, cf::Codigo_SemAcento) == tomador.trimmed())
+            alocados << textoAloc(*m_aloc, cf::CodFunc);
+    for (const QString &codFunc : alocados) {
+        auto buscou = buscarInformacoesTrabalhador(tomador, codFunc);
+        if (!buscou)
+            return buscou.error();
+        if (!*buscou)
+            feito.semFechamento << codFunc;
+    }
+    return feito;
 }
 
 platform::Result<bool> AlocacaoTrabalhadores::buscarInformacoesTrabalhador(const QString &tomador,

@@ -11,6 +11,7 @@
 #include "platform/plain/currency.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -70,9 +71,17 @@ public:
     /// Aloca o funcionário ao tomador; um já alocado não ganha segunda linha. Busca as
     /// informações dele e as do tomador. True quando incluiu.
     platform::Result<bool> alocarTrabalhador(const QString &tomador, const QString &codFunc, const QString &nome);
+    /// O que "Alocar Todos Trab." fez: quantos funcionários foram incluídos e, na
+    /// ordem das alocações do tomador, os que não têm linha de fechamento na
+    /// competência (a janela avisa de cada um).
+    struct AlocacaoDeTodos {
+        int incluidos = 0;
+        QStringList semFechamento;
+    };
     /// Aloca os funcionários da empresa ativos na competência cujo tomador no
-    /// cadastro é `tomador`; devolve quantos foram incluídos.
-    platform::Result<int> alocarTodos(const QString &tomador);
+    /// cadastro é `tomador` (um já alocado não ganha segunda linha) e busca depois as
+    /// informações de cada alocação do tomador, as novas e as que já estavam.
+    platform::Result<AlocacaoDeTodos> alocarTodos(const QString &tomador);
     /// Os valores do fechamento do funcionário gravados na alocação; false quando a
     /// competência não tem linha de fechamento dele (a alocação fica como estava).
     platform::Result<bool> buscarInformacoesTrabalhador(const QString &tomador, const QString &codFunc);
@@ -83,6 +92,8 @@ public:
 
 private:
     platform::Result<bool> posicionarAlocacao(const QString &tomador, const QString &codFunc);
+    /// Inclui a linha do funcionário no tomador, quando ainda não está; true quando incluiu.
+    platform::Result<bool> incluirAlocacao(const QString &tomador, const QString &codFunc, const QString &nome);
 
     platform::db::Session &m_sessao;
     QString m_pastaDados, m_empresa, m_competencia;

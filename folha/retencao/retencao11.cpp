@@ -45,15 +45,13 @@ Moeda Retencao11(Moeda bruto)
     return Moeda::fromRaw(centavos * 100);
 }
 
-ValoresNota RecalcularNota(std::optional<Moeda> brutoAnterior, std::optional<Moeda> bruto,
-                           std::optional<Moeda> retencao)
+std::optional<ValoresNota> CalcularNota(std::optional<Moeda> bruto, std::optional<Moeda> retencao)
 {
+    if (!bruto || *bruto == Moeda() || (retencao && *retencao != Moeda()))
+        return std::nullopt;
     ValoresNota v;
-    v.retencao = retencao;
-    const bool calculada = !retencao || (brutoAnterior && *retencao == Retencao11(*brutoAnterior));
-    if (bruto && calculada)
-        v.retencao = Retencao11(*bruto);
-    v.liquido = bruto.value_or(Moeda()) - v.retencao.value_or(Moeda());
+    v.retencao = Retencao11(*bruto);
+    v.liquido = *bruto - v.retencao;
     return v;
 }
 

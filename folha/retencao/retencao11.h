@@ -33,16 +33,13 @@ enum class TipoRetencao { Contratante = 1, Cedente = 2 };
 Moeda Retencao11(Moeda bruto);
 
 struct ValoresNota {
-    std::optional<Moeda> retencao;  ///< vazia enquanto o bruto está vazio
-    Moeda liquido;
+    Moeda retencao, liquido;
 };
 
-/// Os valores de uma nota quando o bruto ou a retenção mudam. A retenção que a
-/// conta deu (vazia, ou 11 % do bruto anterior) segue o bruto novo; uma retenção
-/// digitada diferente fica como o usuário a deixou. O líquido é sempre bruto −
-/// retenção.
-ValoresNota RecalcularNota(std::optional<Moeda> brutoAnterior, std::optional<Moeda> bruto,
-                           std::optional<Moeda> retencao);
+/// Os valores de uma nota ao sair de uma coluna dela: com o bruto preenchido (e não
+/// zero) e a retenção vazia ou zero, a retenção é 11 % do bruto e o líquido, bruto −
+/// retenção. Uma retenção já preenchida nunca é refeita: nada muda (nem o líquido).
+std::optional<ValoresNota> CalcularNota(std::optional<Moeda> bruto, std::optional<Moeda> retencao);
 
 /// O primeiro e o último dia da competência "MM/AA" ou "MM/AAAA"; nada quando ela
 /// não é um mês válido.

@@ -332,7 +332,9 @@ MenuFolha construir()
     pergunta(m.a(u"Folha Individual de Ponto", u"FolhaIndividualdePonto1Click", kEmpSelTodos | P::Tabelas,
                  u"TFormFolha"),
              u"Digite o mês e o ano para impressão.  Exemplo: ", true);
-    m.a(u"Planilha de Pagamento", u"PlanilhadePagamento1Click", kEmpSel | P::Tabelas, u"TFrmPlanilhaDePagamento");
+    // A planilha pergunta a competência e abre; a empresa se escolhe dentro dela.
+    m.item(u"Planilha de Pagamento", u"", u"PlanilhadePagamento1Click", Prologo::Nenhum, nada,
+           u"TFrmPlanilhaDePagamento");
     m.fecha();
     m.fecha();
 

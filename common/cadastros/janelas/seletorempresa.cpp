@@ -4,6 +4,7 @@
 #include "common/cadastros/pesquisaempresa.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -68,6 +69,10 @@ TPesquisaEmpresa::TPesquisaEmpresa(QWidget *parent, platform::db::Dataset &empre
     connect(m_timer, &QTimer::timeout, this, [this] { TimerCursorTimer(); });
     // Larga o bastante para as quatro colunas inteiras.
     resize(std::max(640, sizeHint().width()), 420);
+    // Posto no meio da tela antes do showEvent, que parte o deslize do ponteiro de
+    // onde o seletor está.
+    if (m_definicao.noMeioDaTela)
+        platform::ui::centerOnScreenWhenShown(this);
 }
 
 void TPesquisaEmpresa::showEvent(QShowEvent *evento)

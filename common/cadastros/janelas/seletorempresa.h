@@ -36,6 +36,8 @@ struct DefinicaoSeletorEmpresa {
     /// Antes da releitura, a cada vez que aparece (a folha repõe o filtro das inativas);
     /// a grade só é avisada depois da releitura.
     std::function<void(platform::db::Dataset &empresas)> aoMostrar;
+    /// Aparece no meio da tela (a folha), não sobre a janela que o abriu.
+    bool noMeioDaTela = false;
 };
 
 

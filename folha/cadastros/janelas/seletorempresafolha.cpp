@@ -14,6 +14,7 @@ common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFolha(std::function<boo
     d.campoCodigo = cf::Codigo.texto();
     d.campoRazaoSocial = cf::Razao_Social.texto();
     d.titulo = QStringLiteral("Vorn");
+    d.noMeioDaTela = true;
     d.colunas = {{cf::Codigo, cf::Codigo},
                  {cf::CGC_MF, QStringLiteral("CNPJ/MF")},
                  {cf::Razao_Social, cf::Razao_Social},

@@ -342,6 +342,11 @@ Status TFechaMes::BttnImprimirClick()
         }
     const fechamento::ResumoMontado resumo = fechamento::PreparaResumo(*movimento, t, filtro, comp);
     cabecalho.titulo = resumo.titulo;
+    // O resumo fica nas tabelas de trabalho até o próximo.
+    if (Status s = fechamento::GuardarResumo(*m_c.sessao, origem, comp, resumo); !s) {
+        m_c.ui->erro(QStringLiteral("Erro ao salvar o registro.\r") + s.error().text());
+        return s;
+    }
     if (auto registro = fechamento::RegistroDoMes(resumo, t, comp)) {
         if (Status s = fechamento::GravarMesContribuicoes(*m_c.sessao, origem, *registro, m_c.recalcularGps); !s) {
             m_c.ui->erro(QStringLiteral("Erro ao salvar o registro.\r") + s.error().text());

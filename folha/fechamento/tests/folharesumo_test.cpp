@@ -3,7 +3,7 @@
 // que passa para outra página; o resumo por verba e as contribuições conferidos
 // centavo a centavo; o registro do mês na tabela das GPS e na SEFIP, refeito sem
 // duplicar; a leitura com parâmetros, que recusa competência e código malformados;
-// e a folha guardada linha a linha na tabela de trabalho, no lugar da anterior.
+// e a folha e o resumo guardados nas tabelas de trabalho, no lugar dos anteriores.
 #include "folha/fechamento/impressaofechamento.h"
 
 #include "common/tabelas/camposfolha.h"
@@ -700,6 +700,77 @@ TEST(FolhaGuardadaTest, GuardaAsDuasColunasLinhaALinhaNoLugarDaAnterior)
     m.funcionarios.erase(m.funcionarios.begin());
     ASSERT_TRUE(GuardarFolha(e.sessao, e.dados, PreparaFolha(m, {})).ok());
     EXPECT_EQ(e.linhas(e.dados, QStringLiteral("HOLL.DB")), 4);
+}
+
+// O resumo guardado nas duas tabelas de trabalho: uma linha por verba, com as três
+// colunas e o total, e a linha das contribuições, cada uma com a empresa, a
+// competência e o primeiro dia dela; o resumo seguinte (de outra empresa) toma o lugar
+// de todo o anterior nas duas.
+TEST(ResumoGuardadoTest, GuardaVerbasEContribuicoesNoLugarDoAnterior)
+{
+    EmpresaImpressao e;
+    e.criar(e.dados, "RESUMO.DB", QStringLiteral("RESUMO.DB"));
+    e.criar(e.dados, "RESUMO2.DB", QStringLiteral("RESUMO2.DB"));
+    const auto linhas = [&e](const char *tabela, const std::vector<common::tabelas::NomeCampo> &campos) {
+        platform::db::Table t(&e.sessao);
+        t.setDatabaseName(e.dados);
+        t.setTableName(QString::fromLatin1(tabela));
+        QStringList r;
+        if (!t.open().ok())
+            return QStringList{QStringLiteral("(não abre)")};
+        for (platform::Status s = t.first(); s && !t.eof() && !t.isEmpty(); s = t.next()) {
+            QStringList l;
+            for (const auto &c : campos)
+                l << t.field(c).asString();
+            r << l.join(u'|');
+        }
+        return r;
+    };
+    const std::vector<common::tabelas::NomeCampo> camposItens = {cf::Codigo_da_Empresa, cf::Competencia_SemAcento,
+                                                                 cf::Data_Competencia,  cf::Codigo,
+                                                                 cf::Descricao,         cf::PG_Valor,
+                                                                 cf::FE_Valor,          cf::RE_Valor,
+                                                                 cf::Total_Geral};
+    const std::vector<common::tabelas::NomeCampo> camposContribuicoes = {
+        cf::Codigo_da_Empresa, cf::Competencia_SemAcento, cf::Data, cf::Numero_de_Empregados, cf::Empregados,
+        cf::Empregadores_Auton, cf::Segurados, cf::Empresa, cf::Terceiros, cf::Deducoes_FPAS, cf::Total_Liquido,
+        cf::C11InssRetidoCompensavel, cf::Total_Liquido_a_recolher, cf::C11InssRetidoRestituicao,
+        cf::C11InssTotalRetido, cf::SaldoAnteriorGps, cf::Empregados_FGTS, cf::Deposito_FGTS};
+    const auto texto = [](Moeda v) { return QString::number(v.toDouble(), 'g', 15); };
+
+    const ResumoMontado r = PreparaResumo(mesPequeno(), TipoFolhaFechamento::Mensal, {}, QStringLiteral("05/10"));
+    ASSERT_TRUE(GuardarResumo(e.sessao, {e.dados, QStringLiteral("0001")}, QStringLiteral("05/10"), r).ok());
+    EXPECT_EQ(linhas("RESUMO.DB", camposItens),
+              (QStringList{QStringLiteral("0001|05/10|01/05/2010|0001|VERBA 0001|1500|0|0|1500"),
+                           QStringLiteral("0001|05/10|01/05/2010|0101|VERBA 0101|135|96|64|295"),
+                           QStringLiteral("0001|05/10|01/05/2010|0102|VERBA 0102|120|96|64|280"),
+                           QStringLiteral("0001|05/10|01/05/2010|0103|VERBA 0103|25|0|0|25"),
+                           QStringLiteral("0001|05/10|01/05/2010|0201|VERBA 0201|0|1200|0|1200"),
+                           QStringLiteral("0001|05/10|01/05/2010|0301|VERBA 0301|0|0|800|800")}))
+        << linhas("RESUMO.DB", camposItens).join(u'\n').toStdString();
+    const Contribuicoes &c = r.contribuicoes;
+    const QStringList valores = {texto(c.empregados),       texto(c.empregadoresAutonomos), texto(c.segurados),
+                                 texto(c.empresa),          texto(c.terceiros),             texto(c.deducoesFpas),
+                                 texto(c.totalLiquido),     texto(c.retidoCompensavel),     texto(c.totalARecolher),
+                                 texto(c.retidoRestituicao), texto(c.totalRetido)};
+    EXPECT_EQ(linhas("RESUMO2.DB", camposContribuicoes),
+              QStringList{QStringLiteral("0001|05/10|01/05/2010|0|") + valores.join(u'|') + QStringLiteral("|0|")
+                          + texto(c.empregadosFgts) + u'|' + texto(c.depositoFgts)});
+    EXPECT_EQ(c.empregados, mo(3500)) << "a linha guardada leva o que o resumo imprime";
+
+    // O resumo seguinte, de outra empresa e outra competência, fica sozinho nas duas.
+    MovimentoEmpresa outra = empresaComRates();
+    outra.funcionarios = {pessoaFolha("0001", "DORA", {verbaFolha(QStringLiteral("0001"), 900)})};
+    const ResumoMontado r2 = PreparaResumo(outra, TipoFolhaFechamento::Mensal, {}, QStringLiteral("06/10"));
+    ASSERT_TRUE(GuardarResumo(e.sessao, {e.dados, QStringLiteral("0002")}, QStringLiteral("06/10"), r2).ok());
+    EXPECT_EQ(linhas("RESUMO.DB", {cf::Codigo_da_Empresa, cf::Competencia_SemAcento, cf::Codigo, cf::PG_Valor}),
+              QStringList{QStringLiteral("0002|06/10|0001|900")});
+    EXPECT_EQ(linhas("RESUMO2.DB", {cf::Codigo_da_Empresa, cf::Competencia_SemAcento, cf::Data, cf::Empregados}),
+              QStringList{QStringLiteral("0002|06/10|01/06/2010|900")});
+
+    // Uma competência malformada não chega às tabelas.
+    EXPECT_FALSE(GuardarResumo(e.sessao, {e.dados, QStringLiteral("0002")}, QStringLiteral("13/10"), r2).ok());
+    EXPECT_EQ(e.linhas(e.dados, QStringLiteral("RESUMO2.DB")), 1);
 }
 
 } // namespace

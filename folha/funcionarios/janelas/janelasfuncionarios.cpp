@@ -16,6 +16,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/table.h"
+#include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
@@ -652,6 +653,17 @@ TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget 
     layout->addLayout(botoes);
     connect(reajustarBotao, &QPushButton::clicked, this, [this] { reajustar(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
+    // Sair do percentual ou da data confere o percentual: um que não é número fica com
+    // o cursor, depois do aviso. "&Fechar" sai sem conferir.
+    auto *conferencias = new platform::ui::ExitChecks(this);
+    conferencias->addSkipTarget(fechar);
+    for (QLineEdit *e : {m_percentual, m_data})
+        conferencias->attach(e, [this](platform::ui::FieldExit &) -> Status {
+            if (funcionarios::PercentualDigitado(m_percentual->text()))
+                return {};
+            m_ctx.verbas.ui->erro(funcionarios::MensagemPercentualInvalido());
+            return platform::ui::silentAbort();
+        });
     for (QLineEdit *e : {m_percentual, m_data})
         connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
             if (!t.contains(u'.'))

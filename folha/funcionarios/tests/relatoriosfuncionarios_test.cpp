@@ -101,9 +101,13 @@ TEST_F(RelatoriosFuncionariosTest, RelacoesDeControleTrazemCadaEmpresa)
     EXPECT_TRUE(t2.contains(QStringLiteral("12345678000199")));
     EXPECT_TRUE(t2.contains(QStringLiteral("123456789012"))) << t2.toStdString();
     EXPECT_TRUE(t2.contains(QStringLiteral("13092123"))) << t2.toStdString();
-    // Cada relação com o seu título.
-    EXPECT_TRUE(t2.contains(QStringLiteral("Relação de Empresas (Nome, CNPJ, Endereço, Telefone)")));
-    EXPECT_FALSE(t2.contains(QStringLiteral("p/ Controle do Processamento")));
+    // As duas com o mesmo título, a data e a hora.
+    for (const QString &t : {t1, t2}) {
+        EXPECT_TRUE(t.contains(QStringLiteral("Relação de Empresas p/ Controle do Processamento")))
+            << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("Data: 14/12/2026 10:00:00"))) << t.toStdString();
+    }
+    EXPECT_FALSE(t2.contains(QStringLiteral("(Nome, CNPJ, Endereço, Telefone)")));
     // Uma empresa sem endereço não ganha uma linha de separadores.
     EXPECT_FALSE(t2.contains(QStringLiteral(", ")+QStringLiteral(" - /")));
 }

@@ -45,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -184,6 +185,36 @@ TEST_F(CadastrosFolhaTest, SeletorDosComandosEscondeInativasEConfirmaComEmpresaF
     programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
     EXPECT_TRUE(abriu);
     EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.texts().join(u'|').toStdString();
+}
+
+// O seletor de empresa aparece no meio da tela, também quando a janela principal está
+// num canto dela; Esc o fecha e o comando não segue.
+TEST_F(CadastrosFolhaTest, SeletorDeEmpresaNoMeioDaTela)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0001"), QStringLiteral("EMPRESA UM")));
+    auto &principal = programa->principal();
+    principal.showNormal();
+    principal.setGeometry(principal.screen()->availableGeometry().left() + 10,
+                          principal.screen()->availableGeometry().top() + 10, 500, 350);
+    QApplication::processEvents();
+    QPoint distancia(-1, -1);
+    bool abriuComando = false;
+    whenModalShows<janelas::TPesquisaEmpresa>([&](janelas::TPesquisaEmpresa *seletor) {
+        distancia = seletor->frameGeometry().center() - seletor->screen()->availableGeometry().center();
+        seletor->activateWindow();
+        if (QTest::qWaitForWindowActive(seletor, windowtest::waitLimitMs()))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (seletor->isVisible())
+            seletor->reject();
+    });
+    whenModalShows<janelas::TDemoRetencao11>([&abriuComando](janelas::TDemoRetencao11 *janela) {
+        abriuComando = true;
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    principal.acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    EXPECT_LE(distancia.manhattanLength(), 2) << distancia.x() << "," << distancia.y();
+    EXPECT_FALSE(abriuComando);
 }
 
 // As tabelas de um comando abrem depois do seletor, na empresa escolhida: o cadastro

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -616,6 +617,44 @@ TEST_F(PagamentosFolhaTest, PlanilhaCanceladaNaPerguntaFicaComACompetenciaAtual)
     EXPECT_TRUE(perguntou) << dialogos.texts().join(u'|').toStdString();
     EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(programa->estado().CompetenciaAtual, atual);
+}
+
+// A planilha de pagamento pelo menu pergunta primeiro a competência e abre a planilha
+// sem passar pelo seletor de empresas (a empresa se escolhe dentro dela): PageDown
+// propõe a competência anterior, Enter a confirma e ela passa a ser a atual.
+TEST_F(PagamentosFolhaTest, PlanilhaPerguntaACompetenciaSemOSeletorDeEmpresa)
+{
+    programa->principal().CkBxFixarCompetencia()->setChecked(false);
+    platform::ui::ScriptedDialogs dialogos;
+    QStringList vistas;
+    QPointer<QDialog> ultima;
+    esperarModal([&](QDialog *janela) {
+        if (janela != ultima) {
+            ultima = janela;
+            vistas << QString::fromLatin1(janela->metaObject()->className());
+        }
+        if (qobject_cast<janelas::TFrmInputQueryVorn *>(janela)) {
+            if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != janela)
+                return false;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            return false;
+        }
+        if (qobject_cast<janelas::TFrmPlanilhaDePagamento *>(janela)) {
+            janela->reject();
+            return true;
+        }
+        // Qualquer outra janela (o seletor) encerra o comando.
+        janela->reject();
+        return true;
+    });
+    programa->principal().acaoDoComando(u"PlanilhadePagamento1Click")->trigger();
+    EXPECT_EQ(vistas, (QStringList{QStringLiteral("folha::janelas::TFrmInputQueryVorn"),
+                                   QStringLiteral("folha::janelas::TFrmPlanilhaDePagamento")}))
+        << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(programa->estado().CompetenciaAtual, QStringLiteral("05/10"));
 }
 
 // A planilha de pagamento pelo teclado: "Adicionar Verba" abre a seleção de verba com o

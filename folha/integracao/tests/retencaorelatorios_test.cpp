@@ -1,6 +1,6 @@
 // A retenção de 11 % e os relatórios da folha pelo menu, como o usuário os usa:
 // cada item abre a sua janela (nenhum diz que ainda não está disponível), o
-// demonstrativo de notas calcula a retenção e o líquido que acompanham o bruto, os
+// demonstrativo de notas calcula a retenção e o líquido do bruto uma vez só, os
 // relatórios diversos e o resumo para a DIRF chegam à visualização com páginas.
 #include "folha/integracao/programafolha.h"
 #include "programafolhateste.h"
@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +41,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace folha;
 namespace cf = folha::campos;
@@ -117,7 +120,7 @@ TEST_F(RetencaoRelatoriosTest, DestinosDaRetencaoEDosRelatoriosTemJanela)
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
-TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoMuda)
+TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoCalculaRetencaoESaiNaGpsDoCedente)
 {
     // Um cedente no cadastro.
     platform::db::Table &cc = programa->dm2().ContrCede;
@@ -138,12 +141,8 @@ TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoRecalculaRetencaoQuandoOBrutoM
         ASSERT_TRUE(janela->adicionar().ok());
         platform::db::Table &ret = programa->dm2().Retencao11;
         ret.field(cf::DataEmissaoNF).setAsDate(QDate(2010, 3, 5));
-        ret.field(cf::ValorBruto).setAsCurrency(platform::text::Currency::fromUnits(1000));
-        EXPECT_EQ(ret.field(cf::Retencao).asCurrency(), platform::text::Currency::fromUnits(110));
-        EXPECT_EQ(ret.field(cf::ValorLiquido).asCurrency(), platform::text::Currency::fromUnits(890));
         ret.field(cf::ValorBruto).setAsCurrency(platform::text::Currency::fromUnits(2000));
-        EXPECT_EQ(ret.field(cf::Retencao).asCurrency(), platform::text::Currency::fromUnits(220))
-            << "a retenção calculada acompanha o bruto novo";
+        EXPECT_EQ(ret.field(cf::Retencao).asCurrency(), platform::text::Currency::fromUnits(220));
         EXPECT_EQ(ret.field(cf::ValorLiquido).asCurrency(), platform::text::Currency::fromUnits(1780));
         janela->BotaoGravar()->click();
         EXPECT_EQ(ret.field(cf::Competencia_SemAcento).asString(), QStringLiteral("03/2010"));
@@ -387,6 +386,66 @@ TEST_F(RetencaoRelatoriosTest, NotasDigitadasPeloTecladoSaemNoDemonstrativo)
     EXPECT_FALSE(texto.contains(QStringLiteral("202"))) << texto.toStdString();
     for (const char *valor : {"1.500,00", "165,00", "1.335,00", "TOTAL GERAL", "1.700,00", "187,00", "1.513,00"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(valor))) << valor << "\n" << texto.toStdString();
+}
+
+// A retenção já preenchida não se refaz: a nota de 1.000,00 digitada pelo teclado
+// recebe 110,00 de retenção e 890,00 de líquido ao sair do bruto; o bruto corrigido
+// depois (Shift+Tab de volta à coluna) para 500,00 deixa a retenção e o líquido como
+// estavam, e Alt+G os grava assim. Antes, o bruto novo refazia a retenção (55,00) por
+// cima da que já estava na nota.
+TEST_F(RetencaoRelatoriosTest, RetencaoPreenchidaFicaQuandoOBrutoMuda)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarContratantes({{"C001", "CONTRATANTE UM"}}));
+
+    // Cada tecla no controle com o foco, com os eventos processados antes da seguinte.
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+        QApplication::processEvents();
+    };
+    const auto digitar = [](const QString &texto) {
+        for (const QChar c : texto) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+    };
+    platform::ui::ScriptedDialogs dialogos;
+    platform::text::Currency retencaoAoSair;
+    bool abriu = false;
+    whenModalShows<janelas::TDemoRetencao11>([&](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        ASSERT_NO_FATAL_FAILURE(incluirNotaDoContratante(janela, QStringLiteral("CONTRATANTE UM")));
+        tecla(Qt::Key_Home);
+        for (int i = 0; i < 4; ++i)
+            tecla(Qt::Key_Right);
+        digitar(QStringLiteral("20/03/2010"));
+        tecla(Qt::Key_Tab);
+        digitar(QStringLiteral("124"));
+        tecla(Qt::Key_Tab);
+        digitar(QStringLiteral("1000,00"));
+        tecla(Qt::Key_Tab);
+        retencaoAoSair = programa->dm2().Retencao11.field(cf::Retencao).asCurrency();
+        tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        digitar(QStringLiteral("500,00"));
+        tecla(Qt::Key_Tab);
+        ASSERT_TRUE(windowtest::pressKey(janela, Qt::Key_G));
+        EXPECT_FALSE(programa->dm2().Retencao11.isEditing()) << "Alt+G não gravou a nota";
+        windowtest::pressKey(janela, Qt::Key_O);
+    });
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(retencaoAoSair, platform::text::Currency::fromUnits(110));
+
+    QStringList gravadas;
+    platform::db::Table ret(&sessao);
+    ret.setDatabaseName(programa->pastas().dados);
+    ret.setTableName(QStringLiteral("RET11.DB"));
+    ASSERT_TRUE(ret.open().ok());
+    for (platform::Status s = ret.first(); s && !ret.eof(); s = ret.next())
+        gravadas << ret.field(cf::NumeroNF).asString() + u'|' + ret.field(cf::ValorBruto).asString() + u'|'
+                        + ret.field(cf::Retencao).asString() + u'|' + ret.field(cf::ValorLiquido).asString();
+    EXPECT_EQ(gravadas, QStringList{QStringLiteral("124|500|110|890")}) << gravadas.join(u'\n').toStdString();
 }
 
 // Uma nota sem a data de emissão não é gravada: Alt+G mostra o aviso uma vez só, a
@@ -763,6 +822,86 @@ TEST_F(RetencaoRelatoriosTest, TrabalhadorDeOutroTomadorSoComConfirmacao)
         janela.botao(QStringLiteral("Alocar Trabalhador"))->click();
     }
     EXPECT_EQ(alocacao.alocacoes().recordCount(), 1) << dialogos.texts().join(u'|').toStdString();
+}
+
+// "Alocar Todos Trab." pelo teclado (a aba dos trabalhadores pela seta na barra das
+// abas, o botão pelo Tab e Espaço) busca as informações de cada alocação do tomador,
+// como o "Buscar Informações": a funcionária sem linha de fechamento no mês dá o aviso
+// a cada vez. Alocada duas vezes, ela continua numa linha só.
+TEST_F(RetencaoRelatoriosTest, AlocarTodosAvisaDoTrabalhadorSemFechamento)
+{
+    {
+        platform::ui::ScriptedDialogs criar;
+        criar.press(platform::ui::Button::Yes);
+        ASSERT_TRUE(programa->criacao().CriarTabelasEmpresa(QStringLiteral("0001")).ok());
+    }
+    {
+        platform::db::Table func(&sessao);
+        func.setDatabaseName(programa->pastas().dados);
+        func.setTableName(QStringLiteral("FUNC.DB"));
+        ASSERT_TRUE(func.open().ok());
+        ASSERT_TRUE(func.append().ok());
+        func.field(cf::Codigo_da_empresa).setAsString(QStringLiteral("0001"));
+        func.field(cf::Codigo_do_funcionario).setAsString(QStringLiteral("0001"));
+        func.field(cf::Nome).setAsString(QStringLiteral("ANA"));
+        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+        func.field(cf::Data_de_admissao).setAsDate(QDate(2009, 1, 5));
+        func.field(cf::CodTomador).setAsString(QStringLiteral("T001"));
+        ASSERT_TRUE(func.post().ok());
+        retencao::AlocacaoTrabalhadores alocacao(sessao, programa->pastas().dados, QStringLiteral("0001"),
+                                                 QStringLiteral("03/10"));
+        ASSERT_TRUE(alocacao.abrir().ok());
+        retencao::TomadorServico tomador;
+        tomador.codigo = QStringLiteral("T001");
+        tomador.razaoSocial = QStringLiteral("TOMADOR UM");
+        ASSERT_TRUE(alocacao.alocarTomador(tomador).ok());
+    }
+    programa->estado().CompetenciaAtual = QStringLiteral("03/10");
+    programa->principal().CkBxFixarCompetencia()->setChecked(true);
+
+    const auto tecla = [](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    };
+    // Tab até o controle que `chegou` reconhece; false quando não chega.
+    const auto tabAte = [&tecla](const std::function<bool(QWidget *)> &chegou) {
+        for (int i = 0; i < 60; ++i) {
+            if (QApplication::focusWidget() && chegou(QApplication::focusWidget()))
+                return true;
+            tecla(Qt::Key_Tab);
+        }
+        return false;
+    };
+    bool abriu = false;
+    whenModalShows<janelas::TFrmAlocTrab>([&](janelas::TFrmAlocTrab *janela) {
+        abriu = true;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        ASSERT_TRUE(tabAte([](QWidget *w) { return qobject_cast<QTabBar *>(w) != nullptr; }));
+        tecla(Qt::Key_Right);
+        ASSERT_EQ(janela->abas()->currentIndex(), 1);
+        for (int vez = 0; vez < 2; ++vez) {
+            ASSERT_TRUE(tabAte([](QWidget *w) {
+                auto *b = qobject_cast<QPushButton *>(w);
+                return b && b->text() == QStringLiteral("Alocar Todos Trab.");
+            })) << vez;
+            tecla(Qt::Key_Space);
+        }
+        tecla(Qt::Key_Escape);
+        if (janela->isVisible())
+            janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"AlocarTrabalhadoresTomadoresObras1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(dialogos.texts().count(retencao::MensagemSemFechamento()), 2)
+        << dialogos.texts().join(u'|').toStdString();
+
+    platform::db::Table aloc(&sessao);
+    aloc.setDatabaseName(QDir(programa->pastas().dados).filePath(QStringLiteral("0001")));
+    aloc.setTableName(*common::tabelas::NomeArquivoEmpresa(QStringLiteral("Aloc"), QStringLiteral("0001")));
+    ASSERT_TRUE(aloc.open().ok());
+    EXPECT_EQ(aloc.recordCount(), 1) << "alocada duas vezes, uma linha só";
 }
 
 // O demonstrativo de retenção do INSS de autônomos: sem empresa, o aviso e nada mais;

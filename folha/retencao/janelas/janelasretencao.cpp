@@ -194,7 +194,6 @@ void TDemoRetencao11::escolherTipo(int tipo)
                                                : QStringLiteral("[ContratanteOuCedente]='1'")),
                          u"Demonstrativo de retenção");
     platform::logFailure(t.setFiltered(true), u"Demonstrativo de retenção");
-    m_brutoAnterior = t.isActive() && !t.isEmpty() ? moedaDoCampo(t, cf::ValorBruto) : std::nullopt;
 }
 
 Status TDemoRetencao11::adicionar()
@@ -212,7 +211,6 @@ Status TDemoRetencao11::adicionar()
     t.field(cf::UF).setAsString(textoRet(c, cf::UF));
     t.field(cf::CodigoEmpresa).setAsString(m_ctx.codigoEmpresa);
     t.field(cf::ContratanteOuCedente).setAsInteger(tipo());
-    m_brutoAnterior.reset();
     m_grid->setFocus();
     return {};
 }
@@ -225,29 +223,20 @@ Status TDemoRetencao11::gravar()
     return t.post();
 }
 
-void TDemoRetencao11::campoMudou(int mudanca, int campo)
+void TDemoRetencao11::campoMudou(int mudanca, int)
 {
     platform::db::Table &t = *m_ctx.retencao11;
-    if (m_recalculando || !t.isActive())
+    if (m_recalculando || !t.isActive() || mudanca != static_cast<int>(platform::db::DatasetChange::FieldValue)
+        || !editando(t))
         return;
-    if (mudanca == static_cast<int>(platform::db::DatasetChange::Scroll)) {
-        m_brutoAnterior = t.isEmpty() ? std::nullopt : moedaDoCampo(t, cf::ValorBruto);
+    // Ao sair de qualquer coluna da nota: a retenção ainda vazia sai do bruto, com o
+    // líquido; a que já está preenchida (calculada ou digitada) não se refaz.
+    const auto v = retencao::CalcularNota(moedaDoCampo(t, cf::ValorBruto), moedaDoCampo(t, cf::Retencao));
+    if (!v)
         return;
-    }
-    if (mudanca != static_cast<int>(platform::db::DatasetChange::FieldValue) || !editando(t))
-        return;
-    const int bruto = t.field(cf::ValorBruto).index(), retencao = t.field(cf::Retencao).index();
-    if (campo != bruto && campo != retencao)
-        return;
-    // A retenção calculada acompanha o bruto; a digitada fica; o líquido sempre acompanha.
     m_recalculando = true;
-    const auto novoBruto = moedaDoCampo(t, cf::ValorBruto);
-    const retencao::ValoresNota v = retencao::RecalcularNota(campo == bruto ? m_brutoAnterior : novoBruto, novoBruto,
-                                                             moedaDoCampo(t, cf::Retencao));
-    if (v.retencao)
-        t.field(cf::Retencao).setAsCurrency(*v.retencao);
-    t.field(cf::ValorLiquido).setAsCurrency(v.liquido);
-    m_brutoAnterior = novoBruto;
+    t.field(cf::Retencao).setAsCurrency(v->retencao);
+    t.field(cf::ValorLiquido).setAsCurrency(v->liquido);
     m_recalculando = false;
 }
 
@@ -468,8 +457,20 @@ void TFrmAlocTrab::alocarTodos()
     if (tomador.isEmpty())
         return;
     auto r = m_aloc.alocarTodos(tomador);
-    if (!r)
+    if (!r) {
         mostrar(r.error());
+        return;
+    }
+    // O "Buscar Informações" de cada alocação do tomador avisa de cada funcionário sem
+    // os valores do fechamento, como o botão.
+    for (qsizetype i = 0; i < r->semFechamento.size(); ++i)
+        avisarSemFechamento();
+}
+
+void TFrmAlocTrab::avisarSemFechamento()
+{
+    if (m_ctx.ui)
+        m_ctx.ui->informar(retencao::MensagemSemFechamento());
 }
 
 void TFrmAlocTrab::buscarTrabalhador()
@@ -480,8 +481,8 @@ void TFrmAlocTrab::buscarTrabalhador()
     auto r = m_aloc.buscarInformacoesTrabalhador(tomadorAtual(), textoRet(a, cf::CodFunc).trimmed());
     if (!r)
         mostrar(r.error());
-    else if (!*r && m_ctx.ui)
-        m_ctx.ui->informar(retencao::MensagemSemFechamento());
+    else if (!*r)
+        avisarSemFechamento();
 }
 
 } // namespace folha::janelas

@@ -1,6 +1,7 @@
 // As janelas da retenção de 11 %: a pesquisa de contratantes/cedentes, o
-// demonstrativo mensal (as notas de cada tipo, com a retenção e o líquido que
-// acompanham o bruto) e a alocação de trabalhadores aos tomadores.
+// demonstrativo mensal (as notas de cada tipo, com a retenção de 11 % e o líquido
+// calculados do bruto enquanto a retenção está vazia) e a alocação de trabalhadores
+// aos tomadores.
 #pragma once
 
 #include "common/interacao/interacao.h"
@@ -83,7 +84,6 @@ private:
     platform::ui::DbGrid *m_grid = nullptr;
     QRadioButton *m_contratante = nullptr, *m_cedente = nullptr;
     QPushButton *m_adicionar = nullptr, *m_gravar = nullptr, *m_excluir = nullptr;
-    std::optional<platform::text::Currency> m_brutoAnterior;
     bool m_recalculando = false;
 };
 
@@ -106,6 +106,8 @@ private:
     void alocarTrabalhador();
     void alocarTodos();
     void buscarTrabalhador();
+    /// "Os valores deste funcionário não foram encontrados. ..." (informação).
+    void avisarSemFechamento();
 
     ContextoRetencao m_ctx;
     retencao::AlocacaoTrabalhadores &m_aloc;

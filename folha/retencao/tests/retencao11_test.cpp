@@ -1,6 +1,6 @@
-// A retenção de 11 %: os valores da nota quando o bruto muda, a consolidação por
-// contratante/cedente e as guias, lidas de uma pequena empresa com notas de dois
-// cedentes, e a alocação de trabalhadores a dois tomadores com os valores do
+// A retenção de 11 %: os valores da nota enquanto a retenção está vazia, a
+// consolidação por contratante/cedente e as guias, lidas de uma pequena empresa com
+// notas de dois cedentes, e a alocação de trabalhadores a dois tomadores com os valores do
 // fechamento e das retenções conferidos centavo a centavo.
 #include "folha/retencao/alocacao.h"
 #include "folha/retencao/retencao11.h"
@@ -41,24 +41,28 @@ TomadorServico tomador(const char *codigo, const char *nome)
     return t;
 }
 
-TEST(RecalcularNota, RetencaoSegueOBrutoSalvoQuandoDigitada)
+TEST(CalcularNota, RetencaoSoSaiDoBrutoEnquantoVazia)
 {
     const struct {
         const char *caso;
-        std::optional<Moeda> anterior, bruto, retencao;
-        std::optional<Moeda> retencaoEsperada;
-        Moeda liquido;
+        std::optional<Moeda> bruto, retencao;
+        std::optional<Moeda> retencaoEsperada, liquido;  ///< vazios: nada muda
     } casos[] = {
-        {"nota nova", std::nullopt, rs(1000), std::nullopt, rs(110), rs(890)},
-        {"bruto alterado refaz a retenção calculada e o líquido", rs(1000), rs(2000), rs(110), rs(220), rs(1780)},
-        {"retenção digitada fica, o líquido acompanha", rs(1000), rs(3000), rs(100), rs(100), rs(2900)},
-        {"arredondamento a centavos", std::nullopt, rs(123.45), std::nullopt, rs(13.58), rs(109.87)},
-        {"sem bruto", std::nullopt, std::nullopt, std::nullopt, std::nullopt, Moeda()},
+        {"nota nova", rs(1000), std::nullopt, rs(110), rs(890)},
+        {"retenção zero vale vazia", rs(500), rs(0), rs(55), rs(445)},
+        {"arredondamento a centavos", rs(123.45), std::nullopt, rs(13.58), rs(109.87)},
+        {"bruto novo não refaz a retenção já preenchida", rs(500), rs(110), std::nullopt, std::nullopt},
+        {"retenção digitada fica", rs(3000), rs(100), std::nullopt, std::nullopt},
+        {"sem bruto", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"bruto zero", rs(0), std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto &c : casos) {
-        const ValoresNota v = RecalcularNota(c.anterior, c.bruto, c.retencao);
-        EXPECT_EQ(v.retencao, c.retencaoEsperada) << c.caso;
-        EXPECT_EQ(v.liquido, c.liquido) << c.caso;
+        const auto v = CalcularNota(c.bruto, c.retencao);
+        ASSERT_EQ(v.has_value(), c.retencaoEsperada.has_value()) << c.caso;
+        if (v) {
+            EXPECT_EQ(v->retencao, *c.retencaoEsperada) << c.caso;
+            EXPECT_EQ(v->liquido, *c.liquido) << c.caso;
+        }
     }
 }
 
@@ -326,10 +330,11 @@ TEST_F(AlocacaoDoisTomadores, ValoresPorTrabalhadorETomadorSemContarDuasVezes)
 
     auto todos = a.alocarTodos(QStringLiteral("T001"));
     ASSERT_TRUE(todos.ok()) << todos.error().text().toStdString();
-    EXPECT_EQ(*todos, 2) << "Ana e Bruno; Diego saiu antes de março";
+    EXPECT_EQ(todos->incluidos, 2) << "Ana e Bruno; Diego saiu antes de março";
+    EXPECT_TRUE(todos->semFechamento.isEmpty()) << todos->semFechamento.join(u' ').toStdString();
     EXPECT_FALSE(a.alocarTrabalhador(QStringLiteral("T001"), QStringLiteral("0001"), QStringLiteral("ANA")).value())
         << "alocar de novo não cria segunda linha";
-    EXPECT_EQ(*a.alocarTodos(QStringLiteral("T001")), 0);
+    EXPECT_EQ(a.alocarTodos(QStringLiteral("T001")).value().incluidos, 0);
     ASSERT_TRUE(a.alocarTrabalhador(QStringLiteral("T002"), QStringLiteral("0003"), QStringLiteral("CARLA")).value());
     EXPECT_EQ(a.alocacoes().recordCount(), 3);
 
@@ -374,6 +379,17 @@ TEST_F(AlocacaoDoisTomadores, SemLinhaDeFechamentoAAlocacaoFicaComoEstava)
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(*r);
     EXPECT_EQ(a.alocacoes().field(cf::RemunSem13).asCurrency(), Moeda());
+
+    // "Alocar Todos" busca as informações de todas as alocações do tomador, também da
+    // que já estava: Diego (sem fechamento) volta na lista dos avisos, e as duas vezes
+    // deixam uma linha só de cada um.
+    for (int vez = 0; vez < 2; ++vez) {
+        auto todos = a.alocarTodos(QStringLiteral("T001"));
+        ASSERT_TRUE(todos.ok()) << todos.error().text().toStdString();
+        EXPECT_EQ(todos->incluidos, vez == 0 ? 2 : 0) << vez;
+        EXPECT_EQ(todos->semFechamento, QStringList{QStringLiteral("0004")}) << vez;
+    }
+    EXPECT_EQ(a.alocacoes().recordCount(), 3);
 }
 
 } // namespace

@@ -55,7 +55,8 @@ protected:
         dados = raiz.filePath(QStringLiteral("Dados"));
         QDir().mkpath(dados);
         for (const char *t : {"FUNC.DB", "VERBAS.DB", "EMPRESAS.DB", "FOLHPROL.DB", "FOLHSERV.DB", "SOCIOS.DB",
-                              "AUTON.DB", "RET11.DB", "SEFIPADI.DB", "HOLL.DB"})
+                              "AUTON.DB", "RET11.DB", "SEFIPADI.DB", "HOLL.DB",
+                              "RESUMO.DB", "RESUMO2.DB"})
             criar(dados, t, QString::fromLatin1(t));
         for (const char *codigo : {"0001", "0002", "0003"})
             gravar(dados, QStringLiteral("EMPRESAS.DB"),
@@ -252,6 +253,7 @@ TEST_F(EscritorioFechaMes, ResumoDaMensalGravaAcumuloEPrimeiraParcelaNao)
     EXPECT_EQ(linhas(dados + QStringLiteral("/0001"), psac), 1);
     EXPECT_EQ(linhas(dados, QStringLiteral("SEFIPADI.DB")), 1);
     EXPECT_EQ(recalculos, 2);
+    EXPECT_EQ(linhas(dados, QStringLiteral("RESUMO2.DB")), 1) << "a linha das contribuições do último resumo";
     ASSERT_EQ(impressos.size(), 2);
     EXPECT_EQ(impressos[1], QStringLiteral("RESUMO DA FOLHA DE PAGAMENTO MENSAL|0001"));
     EXPECT_TRUE(textos[1].contains(QStringLiteral("2.500,00"))) << textos[1].toStdString();

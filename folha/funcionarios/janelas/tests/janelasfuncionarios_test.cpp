@@ -10,6 +10,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 #include "platform/ui/tests/typeover.h"
 
@@ -242,6 +243,46 @@ TEST_F(JanelasFuncionariosTest, ReajusteEFichaMestra)
     ficha.imprimir();
     ASSERT_EQ(relatorios.size(), 1);
     EXPECT_TRUE(relatorios.first().simplified().contains(QStringLiteral("Campinas, 01 de Dezembro de 2026.")));
+}
+
+// O reajuste aberto pelo menu do cadastro: o percentual "abc" deixado pelo Tab mostra
+// "Percentual inválido." (erro) e o cursor fica nele; corrigido para 10, o Tab segue
+// para a data sem outro aviso.
+TEST_F(JanelasFuncionariosTest, PercentualDoReajusteConferidoAoSairDaCaixa)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    ASSERT_TRUE(abrir(janela));
+    QAction *reajuste = nullptr;
+    for (QAction *a : janela.menuRegistro()->actions())
+        if (a->text() == QStringLiteral("Reajuste de salário em percentual"))
+            reajuste = a;
+    ASSERT_NE(reajuste, nullptr);
+    QStringList passos;
+    bool abriu = false;
+    whenModalShows<TFrmReajusteSalario>([&](TFrmReajusteSalario *r) {
+        abriu = true;
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        for (int i = 0; i < 10 && QApplication::focusWidget() != r->percentual(); ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), r->percentual());
+        ASSERT_TRUE(typeLikeAPerson(QStringLiteral("abc")));
+        pressLikeAPerson(Qt::Key_Tab);
+        passos << QStringLiteral("abc: ") + ui.avisos(common::Interacao::Tipo::Erro).join(u'|')
+                      + (QApplication::focusWidget() == r->percentual() ? QStringLiteral(" (fica)") : QString());
+        pressLikeAPerson(Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(typeLikeAPerson(QStringLiteral("10")));
+        pressLikeAPerson(Qt::Key_Tab);
+        passos << QStringLiteral("10: ") + ui.avisos(common::Interacao::Tipo::Erro).join(u'|')
+                      + (QApplication::focusWidget() == r->data() ? QStringLiteral(" (data)") : QString());
+        r->reject();
+    });
+    reajuste->trigger();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(passos, (QStringList{QStringLiteral("abc: Percentual inválido. (fica)"),
+                                   QStringLiteral("10: Percentual inválido. (data)")}));
 }
 
 TEST_F(JanelasFuncionariosTest, AfastamentosDoFuncionarioAtual)
