@@ -1,7 +1,6 @@
 // A GARE de São Paulo.
 #include "fiscal/guias/gare.h"
 
-#include "common/relatorios/paginarelatorio.h"
 #include "fiscal/guias/formularios.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -60,9 +59,8 @@ Status PreencherGareEmpresa(Table &gare, Table &empresas, bool icms)
         {fiscal::campos::UF, deEmpresa(empresas, fiscal::campos::UF)},
         {fiscal::campos::Telefone, deEmpresa(empresas, fiscal::campos::Telefone)},
         {fiscal::campos::Cae, deEmpresa(empresas, fiscal::campos::NovoCNAE)},
-        // A inscrição estadual com a máscara do estado da empresa, como no formulário.
-        {fiscal::campos::InscEst, comum::InscricaoEstadualImpressa(deEmpresa(empresas, fiscal::campos::Inscricao_Estadual),
-                                                                   deEmpresa(empresas, fiscal::campos::UF))},
+        // A inscrição estadual como está no cadastro, sem máscara.
+        {fiscal::campos::InscEst, deEmpresa(empresas, fiscal::campos::Inscricao_Estadual)},
         // Um CPF sai com a máscara do CPF.
         {fiscal::campos::CNPJ, FormatarCnpjCpfGuia(deEmpresa(empresas, fiscal::campos::CGC_MF))},
     };

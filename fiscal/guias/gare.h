@@ -24,8 +24,8 @@ namespace fiscal::guias {
 platform::Status EditarGare(platform::db::Table &gare);
 
 /// Os dados da empresa atual do cadastro na GARE em edição: nome, endereço numa
-/// linha, município, UF, telefone, CNAE, inscrição estadual e o CNPJ ou CPF com a
-/// sua máscara; `icms` vai para "Gare Icms".
+/// linha, município, UF, telefone, CNAE, a inscrição estadual como está no cadastro
+/// e o CNPJ ou CPF com a sua máscara; `icms` vai para "Gare Icms".
 platform::Status PreencherGareEmpresa(platform::db::Table &gare, platform::db::Table &empresas, bool icms);
 
 /// A importação do ICMS: código "046-2", tributo "Icms" e a referência mês/exercício.

@@ -59,6 +59,15 @@ private:
     bool m_abriu = false;
 };
 
+// O cadastro de empresas aberto para as guias que o leem: a empresa escolhida no
+// seletor é a linha atual dele. Fechado (uma partida que não abriu as tabelas do
+// sistema), o seletor não teria empresa a mostrar e o seu OK não escolheria nenhuma.
+Status abrirCadastroEmpresas(ModulosFiscais &dados)
+{
+    Table &empresas = dados.dm1().Empresas();
+    return empresas.isActive() ? Status() : empresas.open();
+}
+
 // A pasta de um exercício: a do exercício atual ou a do ano dentro da pasta de dados.
 QString pastaDoAno(ModulosFiscais &dados, const QString &exercicio, int ano)
 {
@@ -216,6 +225,8 @@ Status gare(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
     if (!tabela.isActive())
         if (Status s = tabela.open(); !s)
             return s;  // a tabela fica aberta depois da janela
+    if (Status s = abrirCadastroEmpresas(dados); !s)
+        return s;
     const QString exercicio = janela->estado().ExercicioAtual;
     janelas::ServicosGare s;
     s.exercicio = exercicio;
@@ -259,6 +270,8 @@ Status gare(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados)
 
 Status guiaEstadual(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, guias::GuiaEstadual guia)
 {
+    if (Status s = abrirCadastroEmpresas(dados); !s)
+        return s;
     const QString exercicio = janela->estado().ExercicioAtual;
     janelas::ServicosGuiaEstadual s;
     s.exercicio = exercicio.toInt();

@@ -224,9 +224,20 @@ platform::Status TGARE::vencimento()
     return {};
 }
 
+bool TGARE::haEmpresa()
+{
+    if (m_servicos.empresas && m_servicos.empresas->isActive() && !m_servicos.empresas->isEmpty())
+        return true;
+    platform::ui::showInformation(this, QStringLiteral("Primeiramente, cadastre uma empresa."));
+    return false;
+}
+
 platform::Status TGARE::BtnImportarIcmsClick()
 {
     if (!m_servicos.escolherEmpresa || !m_servicos.escolherEmpresa(this))
+        return platform::ui::silentAbort();
+    // O OK do seletor vazio não escolhe empresa: a GARE fica como está.
+    if (!haEmpresa())
         return platform::ui::silentAbort();
     const QDate hoje = m_servicos.hoje ? m_servicos.hoje() : QDate::currentDate();
     const auto m = PerguntarMesApuracao(this, hoje);
@@ -254,10 +265,8 @@ platform::Status TGARE::BtnImportarIcmsClick()
 
 platform::Status TGARE::BtnImportarDifAliqClick()
 {
-    if (!m_servicos.empresas || m_servicos.empresas->isEmpty()) {
-        platform::ui::showInformation(this, QStringLiteral("Primeiramente, cadastre uma empresa."));
+    if (!haEmpresa())
         return platform::ui::silentAbort();
-    }
     if (!m_servicos.escolherEmpresa || !m_servicos.escolherEmpresa(this))
         return platform::ui::silentAbort();
     if (m_servicos.existeEntradas && !m_servicos.existeEntradas()) {

@@ -37,6 +37,7 @@ public:
 struct ServicosGare {
     QString exercicio;
     std::function<QDate()> hoje;
+    /// O cadastro de empresas, aberto: a empresa escolhida é a linha atual dele.
     platform::db::Table *empresas = nullptr;
     /// O seletor de empresa: posiciona o cadastro; false quando cancelado.
     std::function<bool(QWidget *dono)> escolherEmpresa;
@@ -71,6 +72,9 @@ public slots:
 private:
     platform::Status postar();
     platform::Status vencimento();
+    /// O cadastro tem empresa (a atual, a escolhida no seletor); senão avisa
+    /// "Primeiramente, cadastre uma empresa.".
+    bool haEmpresa();
 
     platform::db::Table &m_gare;
     ServicosGare m_servicos;

@@ -54,8 +54,8 @@ TEST_F(GareTeste, ImportacaoDoIcmsComCpfMascaradoComoCpf)
     EXPECT_EQ(g.total, ReaisGuia("1234,56"));
     EXPECT_TRUE(g.icms);
     EXPECT_EQ(g.cae, QStringLiteral("4731-8/00"));
-    // Gravada só com os algarismos, a inscrição vem com a máscara do estado.
-    EXPECT_EQ(g.inscEst, QStringLiteral("110.042.490.114"));
+    // A inscrição estadual vem como está no cadastro, sem a máscara do estado.
+    EXPECT_EQ(g.inscEst, QStringLiteral("110042490114"));
     // Sem a linha do mês: nada.
     mensal("RICM.DB", "0002", {}, 5);
     ricm.close();

@@ -26,6 +26,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/settings/registry.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
@@ -73,6 +74,49 @@ protected:
             irpj.field(QString(fiscal::campos::IRPJ_a_recolher)).setAsFloat(m == 6 ? 1234.56 : 1.0);
             ASSERT_TRUE(irpj.post().ok());
         }
+    }
+
+    // A GARE pelo menu e "Importar &Icms" pelo teclado: Alt+I até o botão, Espaço, o
+    // Enter no seletor de empresas; o mês, a pergunta do ICMS e o vencimento pelas caixas;
+    // o Esc grava e fecha. Devolve o que o seletor mostrou (as linhas da grade).
+    int importarIcmsNaGare()
+    {
+        int linhasDoSeletor = -1;
+        bool viuSeletor = false;
+        whenModalShows<fiscal::janelas::TGARE>([&](fiscal::janelas::TGARE *j) {
+            j->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+            const auto foco = [](QWidget *janela) {
+                QWidget *w = QApplication::focusWidget();
+                return w ? w : janela;
+            };
+            // Dois botões com o I: o Alt+I passa o foco de um para o outro.
+            for (int i = 0; i < 2; ++i) {
+                auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                if (b && b->text() == u"Importar &Icms")
+                    break;
+                QTest::keyClick(foco(j), Qt::Key_I, Qt::AltModifier);
+                QApplication::processEvents();
+            }
+            auto *importar = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            ASSERT_TRUE(importar && importar->text() == u"Importar &Icms");
+            whenModalShows<fiscal::janelas::TPesquisaEmpresa>([&](fiscal::janelas::TPesquisaEmpresa *seletor) {
+                viuSeletor = true;
+                QApplication::processEvents();
+                linhasDoSeletor = seletor->DBGrid1()->model()->rowCount();
+                QTest::keyClick(foco(seletor), Qt::Key_Return);
+            });
+            QTest::keyClick(importar, Qt::Key_Space);
+            QApplication::processEvents();
+            QTest::keyClick(foco(j), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_FALSE(j->isVisible()) << "o Esc fecha a GARE";
+            if (j->isVisible())
+                j->reject();
+        });
+        acao(u"GARE1Click")->trigger();
+        EXPECT_TRUE(viuSeletor);
+        return linhasDoSeletor;
     }
 };
 
@@ -191,6 +235,79 @@ TEST_F(GuiasPeloMenuTest, DarfDeUmaEmpresaGuardaAsImagensNaPastaDela)
     EXPECT_EQ(emailDaPrevia, QStringLiteral("alfa@exemplo.com.br"));
     EXPECT_EQ(empresaNaPrevia, QStringLiteral("0002")) << "a empresa atual não muda";
     EXPECT_EQ(empresas.field(QString(fiscal::campos::Codigo)).asString(), QStringLiteral("0002"));
+}
+
+// Depois de uma partida que deixou o cadastro de empresas fechado (nenhuma empresa
+// atual), a importação do ICMS na GARE: o seletor mostra as empresas, e a escolhida
+// com o OK dá os dados e o ICMS a recolher da sua tabela de controle; a inscrição
+// estadual vai como está no cadastro.
+TEST_F(GuiasPeloMenuTest, GareImportaAEmpresaEscolhidaComOCadastroFechado)
+{
+    ASSERT_NO_FATAL_FAILURE(partirComEmpresa("0001", "Alfa Comercio Ltda"));
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    ASSERT_TRUE(empresas.edit().ok());
+    namespace c = fiscal::campos;
+    const std::pair<common::tabelas::NomeCampo, const char *> cadastro[] = {
+        {c::CGC_MF, "11222333000181"}, {c::Inscricao_Estadual, "110042490114"}, {c::Endereco, "Rua das Flores"},
+        {c::Numero, "120"}, {c::Complemento, "Sala 3"}, {c::Bairro, "Centro"}, {c::UF, "SP"},
+        {c::Telefone, "1133334444"}};
+    for (const auto &[campo, valor] : cadastro)
+        empresas.field(QString(campo)).setAsString(QString::fromUtf8(valor));
+    ASSERT_TRUE(empresas.post().ok());
+    {
+        // O ICMS a recolher de março na tabela de controle da empresa.
+        platform::db::Table ricm(&sessao);
+        ricm.setDatabaseName(dados->pastas().exercicio);
+        ricm.setTableName(QStringLiteral("RICM0001.DB"));
+        ASSERT_TRUE(ricm.open().ok());
+        const bool achou = ricm.locate(QString(c::Mes), {QStringLiteral("03")}).valueOr(false);
+        ASSERT_TRUE(achou ? ricm.edit().ok() : ricm.append().ok());
+        ricm.field(QString(c::Mes)).setAsString(QStringLiteral("03"));
+        ricm.field(QString(c::ICMS_a_recolher)).setAsCurrency(*platform::text::Currency::parse("1234.56"));
+        ASSERT_TRUE(ricm.post().ok());
+    }
+    empresas.close();
+
+    usuario.clearRequests();
+    usuario.type(QStringLiteral("03")).press(Button::Yes).type(QStringLiteral("20/04/") + estado.ExercicioAtual);
+    const int linhas = importarIcmsNaGare();
+    EXPECT_EQ(linhas, 1) << "o seletor mostra a empresa";
+    for (const QString &t : usuario.texts())
+        EXPECT_FALSE(t.contains(u"Tabela não encontrada")) << t.toStdString();
+
+    platform::db::Table lida(&sessao);
+    lida.setDatabaseName(dados->dm1().Gare().databaseName());
+    lida.setTableName(dados->dm1().Gare().tableName());
+    ASSERT_TRUE(lida.open().ok());
+    ASSERT_EQ(lida.recordCount(), 1);
+    const std::pair<common::tabelas::NomeCampo, QString> esperados[] = {
+        {c::Nome, QStringLiteral("Alfa Comercio Ltda")},
+        {c::Endereco_SemAcento, QStringLiteral("Rua das Flores, 120 - Sala 3 Centro")},
+        {c::UF, QStringLiteral("SP")},
+        {c::InscEst, QStringLiteral("110042490114")},
+        {c::CNPJ, QStringLiteral("11.222.333/0001-81")},
+        {c::CodReceita, QStringLiteral("046-2")},
+        {c::Referencia_SemAcento, QStringLiteral("03/") + estado.ExercicioAtual},
+    };
+    for (const auto &[campo, valor] : esperados)
+        EXPECT_EQ(lida.field(QString(campo)).asString(), valor) << campo.utf8();
+    EXPECT_EQ(lida.field(QString(c::Receita)).asCurrency(), *platform::text::Currency::parse("1234.56"));
+    EXPECT_EQ(lida.field(QString(c::Total)).asCurrency(), *platform::text::Currency::parse("1234.56"));
+}
+
+// Sem empresa no cadastro, o OK do seletor vazio não escolhe nenhuma: a GARE não
+// recebe dados em branco, e o usuário é avisado.
+TEST_F(GuiasPeloMenuTest, GareSemEmpresaNoSeletorFicaComoEstava)
+{
+    partir();
+    ASSERT_TRUE(dados->dm1().Empresas().isActive());
+    ASSERT_TRUE(dados->dm1().Empresas().isEmpty());
+    usuario.clearRequests();
+    usuario.type(QStringLiteral("03")).press(Button::Yes).type(QStringLiteral("20/04/") + estado.ExercicioAtual);
+    EXPECT_EQ(importarIcmsNaGare(), 0);
+    EXPECT_TRUE(usuario.texts().contains(QStringLiteral("Primeiramente, cadastre uma empresa.")))
+        << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(gravadas(dados->dm1().Gare()), 0) << "nada gravado na GARE";
 }
 
 TEST_F(GuiasPeloMenuTest, AvulsoGareDaeEDarjAbremPeloMenu)
