@@ -28,9 +28,9 @@ InputDialog::InputDialog(QWidget *parent, const QString &caption, const QString 
     m_edit->selectAll();
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(buttonCaption(Button::Ok), QDialogButtonBox::AcceptRole);
-    buttons->addButton(buttonCaption(Button::Cancel), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
+    m_ok = buttons->addButton(buttonCaption(Button::Ok), QDialogButtonBox::AcceptRole);
+    m_cancel = buttons->addButton(buttonCaption(Button::Cancel), QDialogButtonBox::RejectRole);
+    m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -43,6 +43,12 @@ InputDialog::InputDialog(QWidget *parent, const QString &caption, const QString 
 }
 
 QString InputDialog::answer() const { return m_edit->text(); }
+
+void InputDialog::setButtonCaptions(const QString &ok, const QString &cancel)
+{
+    m_ok->setText(ok);
+    m_cancel->setText(cancel);
+}
 
 std::optional<QString> inputQuery(QWidget *parent, const QString &caption, const QString &prompt,
                                   const QString &defaultText, bool password)

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace platform::ui {
 
@@ -23,10 +24,14 @@ public:
 
     QLineEdit *lineEdit() const { return m_edit; }
     QString answer() const;
+    /// Captions of its own for the two buttons (with their letters, "&OK", "&Cancelar").
+    void setButtonCaptions(const QString &ok, const QString &cancel);
 
 private:
     QLabel *m_prompt;
     QLineEdit *m_edit;
+    QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
 };
 
 /// Asks for one line of text. The answer typed on OK; nothing on Cancel or Esc.

@@ -47,6 +47,7 @@ TFrmInputBox::TFrmInputBox(QWidget *parent, const QString &titulo, const QString
     : platform::ui::InputDialog(parent, titulo, pergunta, resposta)
 {
     setObjectName(QStringLiteral("TFrmInputBox"));
+    setButtonCaptions(QStringLiteral("&OK"), QStringLiteral("&Cancelar"));
     if (!data)
         return;
     ajudaDataGare(lineEdit());

@@ -446,5 +446,27 @@ TEST_F(JanelasGuiasTeste, GareDeIcmsRespondidaNaoDeixaOValorDeFora)
     EXPECT_EQ(g.vencimento, QDate(2010, 1, 20));  // o vencimento cancelado fica
 }
 
+// A caixa da data de vencimento: "&OK" e "&Cancelar" pelas suas letras; Alt+C fecha
+// sem resposta, com a data digitada de fora.
+TEST(CaixaDeVencimento, AltCCancelaEAltOConfirma)
+{
+    for (const bool confirma : {false, true}) {
+        janelas::TFrmInputBox caixa(nullptr, QStringLiteral("Data de Vencimento"),
+                                    QStringLiteral("Informe a data de vencimento desta GARE:"), QString(), true);
+        caixa.show();
+        caixa.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&caixa));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20042004"));
+        QApplication::processEvents();
+        QTest::keyClick(QApplication::focusWidget(), confirma ? Qt::Key_O : Qt::Key_C, Qt::AltModifier);
+        // O atalho aperta o botão, que clica um instante depois.
+        QTest::qWaitFor([&caixa] { return !caixa.isVisible(); }, 2000);
+        EXPECT_FALSE(caixa.isVisible());
+        EXPECT_EQ(caixa.result(), confirma ? QDialog::Accepted : QDialog::Rejected);
+        if (confirma)
+            EXPECT_EQ(caixa.answer(), QStringLiteral("20/04/2004"));
+    }
+}
+
 } // namespace
 } // namespace fiscal::guias::testes
