@@ -8,6 +8,7 @@
 #include "folha/cartas/janelas/tcontratoexperiencia.h"
 #include "folha/cartas/janelas/tfrmcarta.h"
 #include "folha/funcionarios/janelas/janelasfuncionarios.h"
+#include "folha/shell/competencia.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
 
@@ -28,8 +29,19 @@ void ProgramaFolha::registrarJanelasCartas()
         c.haFuncionarios = [this]() { return m_dm2->Func.isActive() && !m_dm2->Func.isEmpty(); };
         c.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };
         c.escolherFuncionario = [this](QWidget *dono) {
-            janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono);
-            return pesquisa.exec() == QDialog::Accepted;
+            // A pesquisa oferece só os funcionários em atividade, em férias ou
+            // afastados; cancelada, o empregado atual volta a ser o de antes.
+            platform::db::Table &func = m_dm2->Func;
+            const platform::db::Bookmark antes =
+                func.isActive() && !func.isEmpty() ? func.bookmark() : platform::db::Bookmark{};
+            bool confirmada = false;
+            {
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono, shell::SituacoesFixas());
+                confirmada = pesquisa.exec() == QDialog::Accepted;
+            }
+            if (!confirmada && antes.isValid())
+                platform::logFailure(func.gotoBookmark(antes), u"Cartas: empregado atual");
+            return confirmada;
         };
         c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
             comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);

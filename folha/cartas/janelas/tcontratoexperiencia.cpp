@@ -126,7 +126,8 @@ void TContratoExperiencia::PreencheCampos()
 {
     if (m_contexto.haFuncionarios && !m_contexto.haFuncionarios())
         return;
-    const formularios::Registro f = m_contexto.lerFuncionario();
+    m_funcionario = m_contexto.lerFuncionario();
+    const formularios::Registro &f = m_funcionario;
     m_codigo->setText(f[cf::Codigo_do_funcionario].trimmed());
     m_nome->setText(f[cf::Nome]);
     QString aviso;
@@ -140,13 +141,14 @@ void TContratoExperiencia::PreencheCampos()
 
 void TContratoExperiencia::SpeedButton2Click()
 {
+    // Cancelada, a pesquisa não troca o empregado da janela nem o do contrato.
     if (m_contexto.escolherFuncionario && m_contexto.escolherFuncionario(this))
         PreencheCampos();
 }
 
 void TContratoExperiencia::Button1Click()
 {
-    m_contexto.mostrarRelatorio(cartas::ContratoExperiencia(m_contexto.lerEmpresa(), m_contexto.lerFuncionario(),
+    m_contexto.mostrarRelatorio(cartas::ContratoExperiencia(m_contexto.lerEmpresa(), m_funcionario,
                                                             valores(), m_contexto.agora()),
                                 this);
 }

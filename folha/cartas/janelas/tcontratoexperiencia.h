@@ -27,6 +27,8 @@ public:
 
 private:
     ContextoCartas m_contexto;
+    /// O empregado que a janela mostra e imprime: trocado só por uma escolha confirmada.
+    formularios::Registro m_funcionario;
     std::map<QString, QLineEdit *> m_edits;
     QLabel *m_codigo = nullptr;
     QLabel *m_nome = nullptr;

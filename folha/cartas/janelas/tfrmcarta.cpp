@@ -436,17 +436,19 @@ void TFrmCarta::mostrarFontes()
         m_codigoEmpresa->setText(e[cf::Codigo].trimmed());
         m_nomeEmpresa->setText(e[cf::Razao_Social]);
     }
+    m_funcionario = m_contexto.lerFuncionario ? m_contexto.lerFuncionario() : formularios::Registro{};
+    if (m_modelo.tipo == cartas::TipoCarta::TermoSalarioFamilia)
+        m_dependentes = m_contexto.lerDependentes ? m_contexto.lerDependentes() : std::vector<formularios::Registro>{};
     if (!m_codigoFuncionario)
         return;
-    const formularios::Registro f = m_contexto.lerFuncionario ? m_contexto.lerFuncionario() : formularios::Registro{};
-    m_codigoFuncionario->setText(f[cf::Codigo_do_funcionario].trimmed());
-    m_nomeFuncionario->setText(f[cf::Nome]);
+    m_codigoFuncionario->setText(m_funcionario[cf::Codigo_do_funcionario].trimmed());
+    m_nomeFuncionario->setText(m_funcionario[cf::Nome]);
 }
 
 void TFrmCarta::preencher()
 {
     if (m_modelo.preenchimento == PreenchimentoCarta::DataDoAviso && m_modelo.camposData.size() == 3) {
-        const cartas::DataEmissao d = cartas::DataDoAvisoPrevio(m_contexto.lerFuncionario());
+        const cartas::DataEmissao d = cartas::DataDoAvisoPrevio(m_funcionario);
         const QString partes[] = {d.dia, d.mes, d.ano};
         for (int i = 0; i < 3; ++i)
             if (QLineEdit *e = edit(m_modelo.camposData.at(i)))
@@ -467,6 +469,7 @@ void TFrmCarta::SpeedButton2Click()
         m_contexto.mensagem(QStringLiteral("Primeiramente, cadastre um funcionário para esta empresa."));
         return;
     }
+    // Cancelada, a pesquisa não troca o empregado da janela nem o do documento.
     if (!m_contexto.escolherFuncionario || !m_contexto.escolherFuncionario(this))
         return;
     mostrarFontes();
@@ -498,17 +501,14 @@ void TFrmCarta::SpeedButtonEmpresaClick()
 void TFrmCarta::Button1Click()
 {
     const formularios::Registro empresa = m_contexto.lerEmpresa ? m_contexto.lerEmpresa() : formularios::Registro{};
-    const formularios::Registro func = m_contexto.lerFuncionario ? m_contexto.lerFuncionario() : formularios::Registro{};
-    std::vector<formularios::Registro> dependentes;
-    if (m_modelo.tipo == cartas::TipoCarta::TermoSalarioFamilia) {
-        dependentes = m_contexto.lerDependentes ? m_contexto.lerDependentes() : dependentes;
-        if (cartas::ParesTermoSalarioFamilia(dependentes).empty()) {
-            m_contexto.mensagem(cartas::MensagemSemDependente());
-            return;
-        }
+    if (m_modelo.tipo == cartas::TipoCarta::TermoSalarioFamilia
+        && cartas::ParesTermoSalarioFamilia(m_dependentes).empty()) {
+        m_contexto.mensagem(cartas::MensagemSemDependente());
+        return;
     }
     m_contexto.mostrarRelatorio(
-        cartas::ImprimirCarta(m_modelo.tipo, empresa, func, valores(), m_contexto.agora(), dependentes), this);
+        cartas::ImprimirCarta(m_modelo.tipo, empresa, m_funcionario, valores(), m_contexto.agora(), m_dependentes),
+        this);
 }
 
 } // namespace folha::janelas

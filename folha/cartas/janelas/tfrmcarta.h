@@ -109,11 +109,17 @@ public:
     void Button2Click();
 
 private:
+    /// Lê o empregado atual (com os dependentes, no termo) e mostra a empresa e o empregado.
     void mostrarFontes();
     void preencher();
 
     ModeloJanelaCarta m_modelo;
     ContextoCartas m_contexto;
+    /// O empregado que a janela mostra e imprime: o atual ao abrir, trocado só por uma
+    /// escolha confirmada (a pesquisa cancelada pode deixar outra linha como atual).
+    formularios::Registro m_funcionario;
+    /// Os dependentes desse empregado (só no termo de salário-família).
+    std::vector<formularios::Registro> m_dependentes;
     std::map<QString, QLineEdit *> m_edits;
     std::map<QString, QCheckBox *> m_caixas;
     std::map<QString, QSpinBox *> m_numeros;
