@@ -245,8 +245,21 @@ void TSelEmpresas::mostrar()
     m_excluirTodas->setEnabled(m_listas.podeExcluir());
 }
 
+namespace {
+
+// Uma lista sem nenhum item marcado move o item em que o cursor está: numa lista de um
+// item só as setas não têm para onde ir e não o marcariam.
+void marcarAtualSeNenhum(QListWidget *lista)
+{
+    if (lista->selectedItems().isEmpty() && lista->currentItem())
+        lista->currentItem()->setSelected(true);
+}
+
+} // namespace
+
 void TSelEmpresas::IncludeBtnClick()
 {
+    marcarAtualSeNenhum(m_origem);
     lerMarcas();
     if (!m_listas.incluir())
         return;
@@ -256,6 +269,7 @@ void TSelEmpresas::IncludeBtnClick()
 
 void TSelEmpresas::ExcludeBtnClick()
 {
+    marcarAtualSeNenhum(m_destino);
     lerMarcas();
     if (!m_listas.excluir())
         return;

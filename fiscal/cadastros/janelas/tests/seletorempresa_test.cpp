@@ -365,6 +365,27 @@ TEST_F(SelEmpresasTest, UltimaIncluidaDesligaIncluir)
               (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
 }
 
+// Uma empresa só: o cursor está nela sem marcá-la (a seta não tem para onde ir); ">"
+// pelo teclado a move assim mesmo.
+TEST(SelEmpresasUmaSo, MaiorMoveAEmpresaDoCursor)
+{
+    TSelEmpresas dialogo;
+    dialogo.listas().acrescentarDisponivel({QStringLiteral("0001 - ALFA"), {}, false});
+    dialogo.show();
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Tab, Qt::Key_Tab}) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), dialogo.IncludeBtn());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QApplication::processEvents();
+    ASSERT_EQ(dialogo.DstList()->count(), 1);
+    EXPECT_EQ(dialogo.DstList()->item(0)->text(), QStringLiteral("0001 - ALFA"));
+    EXPECT_EQ(dialogo.SrcList()->count(), 0);
+}
+
 // Só pelo teclado: as setas marcam, Tab chega aos botões e a barra de espaço os aperta;
 // depois de um movimento as setas continuam do item que ficou marcado.
 TEST_F(SelEmpresasTest, MovimentosPeloTeclado)
