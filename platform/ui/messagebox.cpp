@@ -1,6 +1,8 @@
 // Message boxes over QMessageBox with our own buttons and captions.
 #include "platform/ui/messagebox.h"
 
+#include "platform/errors/abort.h"
+
 #include "platform/settings/paths.h"
 #include "platform/ui/keyboardreturn.h"
 
@@ -147,7 +149,13 @@ QString userText(const Error &error)
     return error.text();
 }
 
-void showError(QWidget *parent, const Error &error) { showError(parent, userText(error)); }
+void showError(QWidget *parent, const Error &error)
+{
+    // A cancellation was the user's own or has been told already: nothing to show.
+    if (isSilentAbort(error))
+        return;
+    showError(parent, userText(error));
+}
 
 bool askYesNo(QWidget *parent, const QString &text, const QString &caption)
 {

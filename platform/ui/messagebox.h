@@ -43,7 +43,7 @@ void showError(QWidget *parent, const QString &text, const QString &caption = {}
 /// The error's text as the user reads it: "context: message" when it has a context,
 /// a file or folder under the data root named in its Windows form ("C:\Jub\...").
 QString userText(const Error &error);
-/// An error box with userText(error).
+/// An error box with userText(error); nothing for a silent abort.
 void showError(QWidget *parent, const Error &error);
 
 /// A confirmation with the buttons Yes and No: true for Yes.

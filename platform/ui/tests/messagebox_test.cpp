@@ -1,6 +1,7 @@
 // Message boxes: the request seen by the answerer, and the real box with its
 // Portuguese buttons, its default and its Esc button.
 #include "platform/ui/messagebox.h"
+#include "platform/errors/abort.h"
 #include "platform/settings/paths.h"
 #include "modaldriver.h"
 #include "qtprint.h"
@@ -71,6 +72,13 @@ TEST(MessageBoxTest, ErrorValueShowsItsContext)
 
 // A file of the data root is named in the office's Windows form, never by the
 // machine's path; a path outside the root and a bare name stay as they are.
+TEST(MessageBoxTest, SilentAbortShowsNothing)
+{
+    ScriptedDialogs user;
+    showError(nullptr, silentAbort());
+    EXPECT_TRUE(user.requests().empty());
+}
+
 TEST(MessageBoxTest, ErrorOnAFileOfTheDataRootNamesItTheOfficesWay)
 {
     QTemporaryDir root;
