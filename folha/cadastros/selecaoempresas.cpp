@@ -45,6 +45,16 @@ QStringList LerEmprSel(const QString &caminho)
     return linhas;
 }
 
+platform::Result<std::optional<QStringList>> ConcluirFiltragem(const QString &caminho,
+                                                               const FechamentoFiltragem &fechamento)
+{
+    if (platform::Status s = GravarEmprSel(caminho, fechamento.selecionadas); !s)
+        return s.error();
+    if (!fechamento.confirmado)
+        return std::optional<QStringList>();
+    return std::optional<QStringList>(fechamento.selecionadas);
+}
+
 QString MensagemEmpresaAusente(const QString &codigo)
 {
     return QStringLiteral("Empresa ") + codigo

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace folha::cadastros {
 
@@ -25,6 +26,20 @@ QString CodigoDaLinha(const QString &linha);
 platform::Status GravarEmprSel(const QString &caminho, const QStringList &linhas);
 /// Lê a lista da última vez; sem arquivo, lista vazia.
 QStringList LerEmprSel(const QString &caminho);
+
+/// Como a filtragem de empresas ("Filtragem de empresas") fechou: com OK ou não, e a
+/// lista "Selecionadas" como o usuário a deixou.
+struct FechamentoFiltragem {
+    bool confirmado = false;
+    QStringList selecionadas;
+};
+
+/// O fechamento da filtragem, o mesmo para todas as exportações que a abrem: a lista
+/// "Selecionadas" substitui o arquivo da última seleção a cada fechamento, com OK ou
+/// com Cancelar (a próxima filtragem parte dela); a escolha volta só com OK (nada
+/// quando cancelada). Sem gravar o arquivo, o erro, e nada escolhido.
+platform::Result<std::optional<QStringList>> ConcluirFiltragem(const QString &caminho,
+                                                               const FechamentoFiltragem &fechamento);
 
 /// O resultado do lote.
 struct ResultadoLote {

@@ -645,9 +645,12 @@ Status MotorCalculo::Estado::despachar()
         }
         textos(TextoPadraoPergunta(), QStringLiteral("Informação"));
         const QString codigo = L().rotina;
-        // Cada linha começa sem a resposta da anterior: uma rotina sem passo de
-        // referência propõe a referência guardada na própria linha.
-        ctx.Resposta = L().referencia;
+        // Nas outras folhas cada linha começa sem a resposta da anterior: uma rotina sem
+        // passo de referência propõe a referência guardada na própria linha. Na
+        // rescisão a resposta passa de uma linha à seguinte: a rotina sem passo propõe
+        // o que a linha anterior deixou.
+        if (motor != Motor::CalcResc)
+            ctx.Resposta = L().referencia;
         QString proposta;
         if (referencia(codigo, proposta))
             ctx.Resposta = proposta;
@@ -684,6 +687,10 @@ Status MotorCalculo::Estado::despachar()
         if (motor == Motor::CalcFeri && ctx.Resposta.isEmpty())
             ctx.Resposta = QStringLiteral("0");
         if (ctx.Resposta == QStringLiteral("NNN")) {
+            // O "NNN" apaga esta linha só: na rescisão, a linha seguinte sem passo não o
+            // herda como resposta.
+            if (motor == Motor::CalcResc)
+                ctx.Resposta.clear();
             excluidas.push_back(L().marca);
             linhas.erase(linhas.begin() + atual);
             if (atual >= static_cast<int>(linhas.size()))

@@ -1,7 +1,5 @@
 #include "folha/calculo/numeroscalculo.h"
 
-#include "platform/text/brformat.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -46,11 +44,6 @@ QString TextoNumero(Moeda valor)
 }
 
 QString TextoNumero(double valor) { return TextoNumero(MoedaDe(valor)); }
-
-QString TextoValorReais(Moeda valor)
-{
-    return platform::text::BrFormat::number(ArredondarGravacao(valor), 2);
-}
 
 QString TextoProposta(double valor)
 {

@@ -21,9 +21,6 @@ std::optional<double> LerNumero(const QString &texto);
 /// como a moeda): 1000, 666,67, 7,3333, -0,5.
 QString TextoNumero(double valor);
 QString TextoNumero(Moeda valor);
-/// A proposta de um valor em reais: duas casas e os milhares ("4.666,67"), os
-/// centavos arredondados como a gravação da linha os arredonda.
-QString TextoValorReais(Moeda valor);
 /// A proposta dos dias e meses: a forma curta, com ",00" depois de um número inteiro
 /// (30 dá "30,00", 5,6 fica "5,6").
 QString TextoProposta(double valor);

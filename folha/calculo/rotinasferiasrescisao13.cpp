@@ -173,7 +173,8 @@ QString MotorCalculo::Estado::ref73()
 {
     base(ctx.TotalFerias);
     textos(QStringLiteral("Verba: "), QStringLiteral("Confirmação de Vlr. em reais - R$"));
-    return TextoValorReais(MoedaDe(ctx.TotalFerias.toDouble() / 3));
+    // O terço com as quatro casas da moeda ("3166,6667"); a linha grava os centavos.
+    return TextoProposta(ctx.TotalFerias.toDouble() / 3);
 }
 
 QString MotorCalculo::Estado::ref75()

@@ -5,7 +5,7 @@
 // "Outros1"), iniciados com o caminho do programa e nenhum texto de comando.
 #include "folha/integracao/programafolha.h"
 
-#include "common/cadastros/janelas/seletorempresa.h"
+#include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "common/regras/pastagravacao.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
@@ -98,20 +98,8 @@ void ProgramaFolha::registrarJanelasDeclaracoes()
             };
             c.selecionarEmpresas = [emprSel](const QStringList &disponiveis,
                                              const QStringList &selecionadas) -> std::optional<QStringList> {
-                common::janelas::TSelEmpresas dialogo(QApplication::activeModalWidget());
-                for (const QString &d : disponiveis)
-                    dialogo.listas().acrescentarDisponivel({d, {}, false});
-                for (const QString &s : selecionadas)
-                    dialogo.listas().acrescentarSelecionada({s, {}, false});
-                dialogo.definirAoFechar([emprSel](const QStringList &escolhidas) {
-                    platform::logFailure(cadastros::GravarEmprSel(emprSel, escolhidas), u"Sefip: EmprSel.log");
-                });
-                if (dialogo.exec() != QDialog::Accepted)
-                    return std::nullopt;
-                QStringList r;
-                for (const common::cadastros::ItemLista &i : dialogo.listas().selecionadas())
-                    r << i.texto;
-                return r;
+                return folha::janelas::FiltrarEmpresasGravando(QApplication::activeModalWidget(), disponiveis, selecionadas,
+                                                        emprSel);
             };
             c.exportar = [this](const QStringList &codigos, const sefip::OpcoesSefip &op,
                                 const std::function<void(const QString &, int)> &andamento) {

@@ -5,7 +5,7 @@
 #include "folha/integracao/programafolha.h"
 #include "folha/integracao/previafolha.h"
 
-#include "common/cadastros/janelas/seletorempresa.h"
+#include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
 #include "folha/shell/janelas/empresaslote.h"
@@ -49,19 +49,8 @@ void ProgramaFolha::registrarJanelasLotes()
             std::unique_ptr<QProgressDialog> andamento;
             lotes::PassosComandoLote passos;
             passos.selecionar = [&](const QStringList &candidatas) -> std::optional<QStringList> {
-                common::janelas::TSelEmpresas dialogo(m_principal.get());
                 // Todas entram escolhidas: o usuário tira as que ficam de fora.
-                for (const QString &c : candidatas)
-                    dialogo.listas().acrescentarSelecionada({c, {}, false});
-                dialogo.definirAoFechar([emprSel](const QStringList &escolhidas) {
-                    platform::logFailure(cadastros::GravarEmprSel(emprSel, escolhidas), u"Lote: EmprSel.log");
-                });
-                if (dialogo.exec() != QDialog::Accepted)
-                    return std::nullopt;
-                QStringList r;
-                for (const common::cadastros::ItemLista &i : dialogo.listas().selecionadas())
-                    r << i.texto;
-                return r;
+                return folha::janelas::FiltrarEmpresasGravando(m_principal.get(), {}, candidatas, emprSel);
             };
             passos.andamento.inicio = [&](int total) {
                 andamento = std::make_unique<QProgressDialog>(lotes::TituloLote(tipo, competencia),

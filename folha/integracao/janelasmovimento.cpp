@@ -210,6 +210,12 @@ void ProgramaFolha::registrarJanelasMovimento()
                                          return filtro.competencia(comp, funcionario);
                                      };
                                      c.competenciaMudou = [this](const QString &comp) { m_estado.CompetenciaAtual = comp; };
+                                     // Com a competência fixada na janela principal, a geração não pergunta.
+                                     c.competenciaFixada = [this]() -> std::optional<QString> {
+                                         if (!m_principal->CkBxFixarCompetencia()->isChecked())
+                                             return std::nullopt;
+                                         return m_estado.CompetenciaAtual;
+                                     };
                                      c.PercVerdadeiro = m_ambiente.PercVerdadeiro;
                                      c.pesquisarFuncionario = pesquisaNaLista(filtro, [] { return QString(); });
                                      c.visualizar = visualizar;

@@ -4,6 +4,7 @@
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/regrasempresafolha.h"
 #include "platform/errors/logfailure.h"
+#include "platform/ui/messagebox.h"
 
 namespace folha::janelas {
 
@@ -24,6 +25,32 @@ common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFolha(std::function<boo
                              u"Seletor de empresa: filtro das inativas");
     };
     return d;
+}
+
+cadastros::FechamentoFiltragem FiltrarEmpresas(QWidget *dono, const QStringList &disponiveis,
+                                               const QStringList &selecionadas)
+{
+    TSelEmpresas dialogo(dono);
+    for (const QString &d : disponiveis)
+        dialogo.listas().acrescentarDisponivel({d, {}, false});
+    for (const QString &s : selecionadas)
+        dialogo.listas().acrescentarSelecionada({s, {}, false});
+    cadastros::FechamentoFiltragem fechamento;
+    fechamento.confirmado = dialogo.exec() == QDialog::Accepted;
+    for (const common::cadastros::ItemLista &item : dialogo.listas().selecionadas())
+        fechamento.selecionadas << item.texto;
+    return fechamento;
+}
+
+std::optional<QStringList> FiltrarEmpresasGravando(QWidget *dono, const QStringList &disponiveis,
+                                                   const QStringList &selecionadas, const QString &arquivoEmprSel)
+{
+    const auto concluida = cadastros::ConcluirFiltragem(arquivoEmprSel, FiltrarEmpresas(dono, disponiveis, selecionadas));
+    if (!concluida) {
+        platform::ui::showError(dono, concluida.error());
+        return std::nullopt;
+    }
+    return *concluida;
 }
 
 } // namespace folha::janelas

@@ -5,8 +5,12 @@
 #pragma once
 
 #include "common/cadastros/janelas/seletorempresa.h"
+#include "folha/cadastros/selecaoempresas.h"
+
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace folha::janelas {
 
@@ -16,5 +20,16 @@ common::janelas::DefinicaoSeletorEmpresa DefinicaoSeletorFolha(std::function<boo
 
 using common::janelas::TPesquisaEmpresa;
 using common::janelas::TSelEmpresas;
+
+/// "Filtragem de empresas" com as duas listas como o chamador as dá: como fechou e as
+/// selecionadas como o usuário as deixou.
+cadastros::FechamentoFiltragem FiltrarEmpresas(QWidget *dono, const QStringList &disponiveis,
+                                               const QStringList &selecionadas);
+
+/// A filtragem e o seu fechamento (o arquivo da última seleção regravado, com OK ou
+/// não): as escolhidas com OK; nada quando cancelada ou quando o arquivo não foi
+/// gravado (o erro é mostrado).
+std::optional<QStringList> FiltrarEmpresasGravando(QWidget *dono, const QStringList &disponiveis,
+                                                   const QStringList &selecionadas, const QString &arquivoEmprSel);
 
 } // namespace folha::janelas

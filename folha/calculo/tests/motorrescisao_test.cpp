@@ -312,7 +312,7 @@ TEST_F(MotorRescisaoTest, TercoAdiantamentoSaldoEAviso)
     f.linha(f.PagD, QStringLiteral("0035"), QStringLiteral("35"), {}, 250.0, QStringLiteral("0001"), QStringLiteral("01/10"));
     f.linha(f.PgF, QStringLiteral("0035"), QStringLiteral("35"), {}, 50.0, QStringLiteral("0001"), QStringLiteral("01/10"));
 
-    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("333,33"));
+    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("333,3333"));
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 333.33);
     EXPECT_EQ(proposta(QStringLiteral("0035")), QStringLiteral("300,00"));
     EXPECT_EQ(proposta(QStringLiteral("0075")), QStringLiteral("15,00"));
@@ -386,10 +386,11 @@ TEST_F(MotorRescisaoTest, TercoDeValorInteiroPropostoComCentavos)
     EXPECT_EQ(proposta(QStringLiteral("0019")), QStringLiteral("0"));
 }
 
-// O terço das férias da rescisão é proposto em reais, com duas casas e os milhares
-// (as férias vencidas e proporcionais de 7.000,00 cada da padaria: 4.666,67, não
-// 4666,6667), e a proposta confirmada é o valor da linha.
-TEST_F(MotorRescisaoTest, TercoDasFeriasPropostoEmReais)
+// O terço das férias da rescisão é proposto com as quatro casas da moeda, vírgula
+// decimal e sem os milhares (as férias vencidas e proporcionais de 7.000,00 cada da
+// padaria: 4666,6667, não 4.666,67), e a proposta confirmada grava a linha em
+// centavos.
+TEST_F(MotorRescisaoTest, TercoDasFeriasPropostoComQuatroCasas)
 {
     f.funcionario({});
     rescisao(QDate(2010, 1, 15), QDate(2010, 1, 15));
@@ -399,9 +400,67 @@ TEST_F(MotorRescisaoTest, TercoDasFeriasPropostoEmReais)
     linha(QStringLiteral("0071"), QStringLiteral("71"), 7000.0);
     linha(QStringLiteral("0072"), QStringLiteral("72"), 7000.0);
     linha(QStringLiteral("0073"), QStringLiteral("73"));
-    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("4.666,67"));
+    EXPECT_EQ(proposta(QStringLiteral("0073")), QStringLiteral("4666,6667"));
     EXPECT_EQ(f.pergunta.chamadas.back().titulo, QStringLiteral("Confirmação de Vlr. em reais - R$"));
     EXPECT_DOUBLE_EQ(f.linhaDe(f.PagR, QStringLiteral("0073")).valor, 4666.67);
+}
+
+// Na rescisão a resposta passa de uma linha à seguinte: a linha de rotina sem passo
+// (00) propõe o que a de férias vencidas (06) deixou, pelo "Recalcular verb&as" e
+// linha a linha. Um "NNN" apaga só a sua linha: a seguinte não o herda.
+TEST_F(MotorRescisaoTest, LinhaSemPassoPropoeARespostaDaLinhaAnterior)
+{
+    struct Caso {
+        const char *nome;
+        bool todas;                             ///< "Recalcular verb&as" (senão, linha a linha)
+        std::optional<QString> respostaFerias;  ///< digitada na linha 0020 (nada: a proposta)
+        QStringList propostas, restantes;
+    };
+    const QStringList linhas = {QStringLiteral("0020"), QStringLiteral("0021")};
+    const Caso casos[] = {
+        {"todas", true, std::nullopt, {QStringLiteral("10,00"), QStringLiteral("10,00")}, linhas},
+        {"todas, resposta digitada", true, QStringLiteral("4,00"), {QStringLiteral("10,00"), QStringLiteral("4,00")},
+         linhas},
+        {"linha a linha", false, QStringLiteral("4,00"), {QStringLiteral("10,00"), QStringLiteral("4,00")}, linhas},
+        {"linha apagada", true, QStringLiteral("NNN"), {QStringLiteral("10,00"), QStringLiteral("0")},
+         {QStringLiteral("0021")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        FolhaTeste f;
+        MotorCalculo motor{Motor::CalcResc, f.ctx, f.tabelas(), f.janela, f.ui, f.pergunta};
+        f.funcionario({});
+        FolhaTeste::inserir(f.Resc, {{cf::Codigo_do_Funcionario, QStringLiteral("0001")},
+                                     {cf::Data_do_Aviso_Previo, QDate(2010, 1, 15)},
+                                     {cf::Data_do_Afastamento, QDate(2010, 1, 15)}});
+        for (const auto &[codigo, rotina] : {std::pair{"0020", "06"}, std::pair{"0021", "00"}})
+            f.verba({QString::fromLatin1(codigo), QStringLiteral("VERBA"), Pr, QString::fromLatin1(rotina), {}, {}, {},
+                     {}, false, false, false, false, true});
+        f.linha(f.PagR, QStringLiteral("0020"), QString());
+        f.linha(f.PagR, QStringLiteral("0021"), QString(), QStringLiteral("2"), 100.0);
+        if (caso.respostaFerias)
+            f.pergunta.digitar(*caso.respostaFerias);
+        if (caso.todas) {
+            ASSERT_TRUE(f.PagR.first().ok());
+            ASSERT_TRUE(motor.RecalcularVerbas().ok());
+        } else {
+            for (const QString &v : linhas) {
+                f.irPara(f.PagR, v);
+                ASSERT_TRUE(motor.RecalcularVerba().ok());
+            }
+        }
+        QStringList propostas;
+        for (const auto &ch : f.pergunta.chamadas)
+            propostas << ch.proposta;
+        EXPECT_EQ(propostas, caso.propostas);
+        QStringList restantes;
+        for (const auto &l : f.linhas(f.PagR))
+            restantes << l.verba;
+        EXPECT_EQ(restantes, caso.restantes);
+        // A linha sem passo fica com a referência que tinha.
+        if (restantes.contains(QStringLiteral("0021")))
+            EXPECT_EQ(f.linhaDe(f.PagR, QStringLiteral("0021")).referencia, QStringLiteral("2"));
+    }
 }
 
 // A dispensa de novembro de 2026 de quem tem três anos completos: o aviso indenizado

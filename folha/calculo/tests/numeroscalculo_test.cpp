@@ -53,13 +53,10 @@ TEST(NumerosCalculoTest, PropostasComVirgulaEZerosDoInteiro)
     EXPECT_FALSE(LerNumero(QString()).has_value());
 }
 
-// A proposta de um valor em reais, com os milhares, volta como o número dela quando
-// o usuário a confirma; pontos fora dos milhares continuam recusados.
+// Um valor em reais digitado com os milhares é lido como o número dele; pontos fora
+// dos milhares continuam recusados.
 TEST(NumerosCalculoTest, ValorEmReaisComMilhares)
 {
-    EXPECT_EQ(TextoValorReais(MoedaDe(14000.0 / 3)), QStringLiteral("4.666,67"));
-    EXPECT_EQ(TextoValorReais(Moeda::fromUnits(400)), QStringLiteral("400,00"));
-    EXPECT_EQ(TextoValorReais(MoedaDe(0.125)), QStringLiteral("0,13"));  // como a gravação
     const struct {
         const char *texto;
         std::optional<double> valor;

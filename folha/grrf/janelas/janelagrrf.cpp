@@ -1,5 +1,6 @@
 #include "folha/grrf/janelas/janelagrrf.h"
 
+#include "folha/cadastros/janelas/seletorempresafolha.h"
 #include "common/tabelas/camposfolha.h"
 #include "folha/cadastros/selecaoempresas.h"
 #include "folha/grrf/exportacaogrrf.h"
@@ -12,7 +13,6 @@
 #include "platform/settings/registry.h"
 #include "platform/text/brformat.h"
 #include "platform/ui/datasource.h"
-#include "platform/ui/duallistdialog.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
@@ -196,7 +196,7 @@ TExportaGrrf::TExportaGrrf(ContextoGrrf contexto, QWidget *parent)
     : QDialog(parent)
     , m_c(std::move(contexto))
 {
-    // Sem a escolha do programa, a lista dupla comum.
+    // Sem a escolha do programa, a filtragem de empresas comum.
     platform::ui::declareHooks(this, {{"escolherEmpresas", bool(m_c.escolherEmpresas), true},
                                       {"escolherArquivo", bool(m_c.escolherArquivo), true},
                                       {"avisar", bool(m_c.avisar), true}});
@@ -448,20 +448,17 @@ std::optional<QStringList> TExportaGrrf::escolherEmpresas()
                                      "Cadastro de Empresas."));
         return std::nullopt;
     }
-    std::optional<QStringList> escolha;
+    cadastros::FechamentoFiltragem fechamento;
     if (m_c.escolherEmpresas) {
-        escolha = m_c.escolherEmpresas(this, disponiveis, selecionadas);
+        fechamento = m_c.escolherEmpresas(this, disponiveis, selecionadas);
     } else {
-        platform::ui::DualListRequest pedido;
-        pedido.title = QStringLiteral("Filtragem de empresas");
-        pedido.availableLabel = QStringLiteral("Disponíveis para seleção");
-        pedido.selectedLabel = QStringLiteral("Selecionadas");
-        pedido.available = disponiveis;
-        pedido.selected = selecionadas;
-        escolha = platform::ui::showDualList(this, pedido);
+        fechamento = folha::janelas::FiltrarEmpresas(this, disponiveis, selecionadas);
     }
-    if (escolha)
-        platform::logFailure(cadastros::GravarEmprSel(m_c.arquivoEmprSel, *escolha), u"GRRF: EmprSel.log");
+    // Fechada com OK ou não, a lista das selecionadas fica para a próxima vez.
+    auto concluida = cadastros::ConcluirFiltragem(m_c.arquivoEmprSel, fechamento);
+    if (!concluida)
+        avisar(true, concluida.error().text());
+    const std::optional<QStringList> escolha = concluida ? *concluida : std::nullopt;
     if (!escolha || escolha->isEmpty()) {
         EdtDtInic->setFocus();
         return std::nullopt;

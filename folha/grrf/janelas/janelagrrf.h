@@ -5,6 +5,7 @@
 // centavos), a regravação do arquivo e o programa da Conectividade Social.
 #pragma once
 
+#include "folha/cadastros/selecaoempresas.h"
 #include "platform/errors/result.h"
 
 #include <QDialog>
@@ -52,8 +53,9 @@ struct ContextoGrrf {
     QString pastaDados;
     QString pastaPreparacao;
     QString arquivoEmprSel;  ///< caminho do EmprSel.log
-    /// A escolha das empresas: disponíveis e selecionadas; nada quando cancelada.
-    std::function<std::optional<QStringList>(QWidget *, const QStringList &, const QStringList &)> escolherEmpresas;
+    /// A filtragem das empresas (disponíveis e selecionadas): como fechou e as
+    /// selecionadas de então; vazio: o diálogo comum.
+    std::function<cadastros::FechamentoFiltragem(QWidget *, const QStringList &, const QStringList &)> escolherEmpresas;
     /// O arquivo a gravar, a partir da pasta inicial; vazio quando cancelado.
     std::function<QString(QWidget *, const QString &pastaInicial)> escolherArquivo;
     /// Mostra um aviso (tipo da caixa e texto); vazio: a caixa comum.

@@ -204,6 +204,10 @@ struct ContextoAdiantamento {
     QString competenciaAtual;
     /// A pergunta da competência (conferida); nada quando cancelada ou recusada.
     std::function<std::optional<QString>(const QString &titulo, const QString &pergunta)> perguntarCompetencia;
+    /// A competência atual da janela principal quando "FIXAR COMPETÊNCIA (Ctrl+T)" está
+    /// marcada: a geração fica nela (conferida) sem perguntar; nada quando não está
+    /// marcada. Sem ela, a geração sempre pergunta. A exclusão pergunta sempre.
+    std::function<std::optional<QString>()> competenciaFixada;
     /// A lista de funcionários na competência (vazio: sem filtro de competência), com o
     /// funcionário dado atual: true quando ele está na lista (fora dela, o primeiro).
     std::function<platform::Result<bool>(const QString &competencia, const QString &funcionario)> filtrarFuncionarios;

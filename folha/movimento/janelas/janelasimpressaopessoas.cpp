@@ -5,6 +5,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/movimento/corridafolha.h"
+#include "folha/shell/competencia.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
@@ -190,6 +191,7 @@ TFolhaAdiantamento::TFolhaAdiantamento(ContextoAdiantamento contexto, QWidget *p
     : QDialog(parent), m_c(std::move(contexto))
 {
     platform::ui::declareHooks(this, {{"perguntarCompetencia", bool(m_c.perguntarCompetencia)},
+                                      {"competenciaFixada", bool(m_c.competenciaFixada), true},
                                       {"filtrarFuncionarios", bool(m_c.filtrarFuncionarios)},
                                       {"competenciaMudou", bool(m_c.competenciaMudou)},
                                       {"PercVerdadeiro", bool(m_c.PercVerdadeiro)},
@@ -281,10 +283,16 @@ void TFolhaAdiantamento::reject()
 void TFolhaAdiantamento::Button1Click()
 {
     platform::ui::runCommand(this, [this]() -> Status {
-        const auto comp = m_c.perguntarCompetencia
-                              ? m_c.perguntarCompetencia(QStringLiteral("Competência"),
-                                                         QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "))
-                              : std::nullopt;
+        // Com a competência fixada na janela principal, a geração fica nela (conferida)
+        // sem perguntar; senão a pergunta parte da atual.
+        std::optional<QString> comp = m_c.competenciaFixada ? m_c.competenciaFixada() : std::nullopt;
+        if (comp) {
+            if (Status s = shell::VerComp(*m_c.ui, *comp, QString::fromUtf16(shell::kExemploCompetencia)); !s)
+                return s;
+        } else if (m_c.perguntarCompetencia) {
+            comp = m_c.perguntarCompetencia(QStringLiteral("Competência"),
+                                            QStringLiteral("Digite o mês e o ano para folha.  Exemplo: "));
+        }
         if (!comp)
             return platform::ui::silentAbort();
         QString percentual = QStringLiteral("040,00");

@@ -45,7 +45,8 @@ struct ContextoSefip {
     /// cancelado); sem ela, vale `selecaoAnterior`.
     std::function<std::optional<QStringList>()> lerSelecaoAnterior;
     /// O diálogo "Filtragem de empresas" com as duas listas; as selecionadas, ou nada
-    /// quando cancelado. Quem chama grava EmprSel.log.
+    /// quando cancelado. Quem chama regrava EmprSel.log a cada fechamento, com OK ou
+    /// não: a regra de todas as exportações (cadastros::ConcluirFiltragem).
     std::function<std::optional<QStringList>(const QStringList &disponiveis, const QStringList &selecionadas)>
         selecionarEmpresas;
     /// Lê as empresas e monta o arquivo; `andamento` recebe cada empresa lida.

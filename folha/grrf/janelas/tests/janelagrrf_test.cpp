@@ -3,19 +3,23 @@
 // as datas e o tipo de remessa voltam na abertura seguinte depois do "Fechar".
 #include "folha/grrf/janelas/janelagrrf.h"
 
+#include "folha/cadastros/selecaoempresas.h"
 #include "folha/grrf/tests/cenariogrrf.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,7 +81,7 @@ protected:
         c.arquivoEmprSel = m_dir.filePath(u"EmprSel.log"_qs);
         c.escolherEmpresas = [this](QWidget *, const QStringList &disponiveis, const QStringList &) {
             m_disponiveis = disponiveis;
-            return std::optional<QStringList>(disponiveis);
+            return cadastros::FechamentoFiltragem{true, disponiveis};
         };
         c.escolherArquivo = [this](QWidget *, const QString &) { return m_dir.filePath(u"GRRF.RE"_qs); };
         c.avisar = [this](QWidget *, bool, const QString &texto) { m_avisos << texto; };
@@ -128,6 +132,70 @@ TEST_F(JanelaGrrfTest, ExportaCorrigeERegravaEGuardaOPeriodo)
     EXPECT_EQ(outra.EdtDtInic->text(), u"01/03/2024"_qs);
     EXPECT_EQ(outra.EdtDtFinl->text(), u"31/03/2024"_qs);
     EXPECT_EQ(outra.CmbBxTipoRemessa->currentText(), u"2 - GRRF"_qs);
+}
+
+// A filtragem das empresas pelo teclado, no diálogo comum: fechada com Esc, ela
+// regrava EmprSel.log com as selecionadas como ficaram. As esvaziadas pelo "<<"
+// deixam o arquivo vazio; a seleção da última vez com uma empresa que não é mais
+// exportada fica só com a que o diálogo mostrou. Nada é exportado.
+TEST_F(JanelaGrrfTest, FiltragemCanceladaRegravaASelecao)
+{
+    const QString padaria = u"0001 - Padaria Pão Quente Ltda"_qs;
+    struct Caso {
+        const char *nome;
+        QStringList antes;
+        bool esvaziar;  ///< "<<" antes do Esc
+        QStringList depois;
+    };
+    const Caso casos[] = {
+        {"selecionadas esvaziadas", {padaria}, true, {}},
+        {"empresa que saiu da exportação", {u"0009 - Transportes Saiu Ltda"_qs, padaria}, false, {padaria}},
+    };
+    for (const auto &[nome, valor] : {std::pair{u"DtInic", u"01/03/2024"}, std::pair{u"DtFinl", u"31/03/2024"},
+                                      std::pair{u"DtRecGRRF", u"25/03/2024"}})
+        ASSERT_TRUE(m_configuracao.writeString(u"GRRF", nome, valor).ok());
+    const QString arquivo = m_dir.filePath(u"EmprSel.log"_qs);
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        ASSERT_TRUE(cadastros::GravarEmprSel(arquivo, caso.antes).ok());
+        ContextoGrrf c = contexto();
+        c.escolherEmpresas = {};
+        TExportaGrrf janela(std::move(c));
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        QStringList mostradas;
+        whenModalShows([&](QWidget *dialogo) {
+            for (QListWidget *lista : dialogo->findChildren<QListWidget *>())
+                for (int i = 0; i < lista->count(); ++i)
+                    mostradas << lista->item(i)->text();
+            if (!windowtest::waitFor([dialogo] { return QApplication::activeWindow() == dialogo; },
+                                     "the company filter to take the keyboard"))
+                return;
+            const auto foco = [dialogo] { return QApplication::focusWidget() ? QApplication::focusWidget() : dialogo; };
+            if (caso.esvaziar) {
+                // Tab até o "<<", e espaço.
+                const auto noBotao = [] {
+                    auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                    return b && b->text() == u"<<"_qs;
+                };
+                for (int i = 0; i < 12 && !noBotao(); ++i) {
+                    QTest::keyClick(foco(), Qt::Key_Tab);
+                    QApplication::processEvents();
+                }
+                EXPECT_TRUE(noBotao()) << "Tab não chega ao <<";
+                QTest::keyClick(foco(), Qt::Key_Space);
+                QApplication::processEvents();
+            }
+            QTest::keyClick(foco(), Qt::Key_Escape);
+        });
+        ASSERT_TRUE(windowtest::pressKey(&janela, Qt::Key_E));  // "&Exportar"
+        EXPECT_EQ(mostradas, QStringList{padaria});
+        EXPECT_TRUE(QFileInfo::exists(arquivo));
+        EXPECT_EQ(cadastros::LerEmprSel(arquivo), caso.depois);
+        EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(u"GRRF.RE"_qs)));
+        EXPECT_TRUE(m_avisos.isEmpty()) << m_avisos.join(u'|').toStdString();
+    }
 }
 
 TEST_F(JanelaGrrfTest, SemOProgramaDaConectividadeOBotaoSeDesliga)

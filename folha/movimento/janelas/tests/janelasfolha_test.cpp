@@ -538,6 +538,62 @@ TEST_F(JanelasFolhaTest, AdiantamentoPropoeOPercentualEOsDias)
     }
 }
 
+// "&Gerar Folha" pelo teclado (Alt+G): com a competência fixada na janela principal
+// a geração fica nela sem perguntar (e a recusa da conferência não gera nada); sem
+// ela, a competência é perguntada.
+TEST_F(JanelasFolhaTest, AdiantamentoComACompetenciaFixadaNaoPergunta)
+{
+    e.abrir(AberturaFolha::Adiantamento);
+    struct Caso {
+        const char *nome;
+        std::optional<QString> fixada;
+        int perguntas;                 ///< vezes que a competência foi perguntada
+        QStringList competencias;      ///< as linhas gravadas
+    };
+    const Caso casos[] = {
+        {"fixada", QStringLiteral("06/10"), 0, {QStringLiteral("06/10")}},
+        {"fixada e recusada", QStringLiteral("13/10"), 0, {}},
+        {"sem fixar", std::nullopt, 1, {QStringLiteral("07/10")}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        folha::janelas::ContextoAdiantamento c;
+        c.ui = &e.ui;
+        c.tabelas = {&e.dm2->Adiantamento, &e.dm2->Func, &e.dm1->SalAltr};
+        c.Empresas = &e.dm1->Empresas;
+        int perguntas = 0;
+        c.perguntarCompetencia = [&perguntas](const QString &, const QString &) {
+            ++perguntas;
+            return std::optional<QString>(QStringLiteral("07/10"));
+        };
+        c.competenciaFixada = [&caso] { return caso.fixada; };
+        QStringList mudou;
+        c.competenciaMudou = [&mudou](const QString &comp) { mudou << comp; };
+        folha::janelas::TFolhaAdiantamento janela(c);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        e.ui.esquecer();
+        if (!caso.competencias.isEmpty())
+            e.ui.digitar(QStringLiteral("040,00")).sim();
+        ASSERT_TRUE(windowtest::pressKey(&janela, Qt::Key_G));
+        EXPECT_EQ(perguntas, caso.perguntas);
+        QStringList gravadas;
+        auto &adiantamento = e.dm2->Adiantamento;
+        for (platform::Status s = adiantamento.first(); s && !adiantamento.eof() && !adiantamento.isEmpty();
+             s = adiantamento.next())
+            gravadas << adiantamento.field(cf::Competencia_SemAcento).asString();
+        EXPECT_EQ(gravadas, caso.competencias);
+        EXPECT_EQ(mudou, caso.competencias);
+        if (caso.competencias.isEmpty())
+            EXPECT_FALSE(e.ui.mensagens().isEmpty());  // a mensagem da conferência
+        for (const QString &comp : caso.competencias)
+            ASSERT_TRUE(ExcluirAdiantamento(c.tabelas, comp).ok());
+        e.ui.esquecer();
+        janela.reject();
+    }
+}
+
 // A folha de pró-labore e a de autônomos pela janela gravam as mesmas linhas que a
 // corrida sem janela: a corrida faz a folha da competência e a janela a faz de novo.
 struct CasoPessoas {
