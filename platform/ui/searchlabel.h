@@ -1,6 +1,7 @@
-// A caption that opens the search of the button beside it ("..."): its Alt letter and a
-// click on it press the button, as does a click on any label of the value it names
-// (the company name beside "Razão Social"). The button keeps its place in the Tab order.
+// Labels that answer a click. A caption that opens the search of the button beside it
+// ("..."): its Alt letter and a click on it press the button, as does a click on any
+// label of the value it names (the company name beside "Razão Social"); the button
+// keeps its place in the Tab order. A caption whose click focuses its field.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,33 +11,49 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <initializer_list>
 
 namespace platform::ui {
 
 namespace detail {
 
-// Presses the button on a left click of the labels it watches.
-class ClickToButton : public QObject {
+// Runs an action on a left click of the labels it watches.
+class ClickDoes : public QObject {
 public:
-    ClickToButton(QAbstractButton *button) : QObject(button), m_button(button) {}
+    ClickDoes(QObject *owner, std::function<void()> action) : QObject(owner), m_action(std::move(action)) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease && m_button && m_button->isEnabled()
-            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_button->click();
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            m_action();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QPointer<QAbstractButton> m_button;
+    std::function<void()> m_action;
 };
 
 } // namespace detail
+
+/// A left click on `label` runs `action` (a label that answers the click).
+inline void onLabelClick(QLabel *label, std::function<void()> action)
+{
+    label->installEventFilter(new detail::ClickDoes(label, std::move(action)));
+}
+
+/// A click on `caption` puts the focus in `field`, as its Alt letter does.
+inline void focusOnLabelClick(QLabel *caption, QWidget *field)
+{
+    caption->setBuddy(field);
+    onLabelClick(caption, [target = QPointer<QWidget>(field)] {
+        if (target && target->isEnabled())
+            target->setFocus(Qt::MouseFocusReason);
+    });
+}
 
 /// Makes `caption` (its text carries the Alt letter, "&Razão Social") and `values`
 /// open the search of `button`: the letter presses it (QLabel presses a button buddy)
@@ -46,7 +63,10 @@ inline void linkSearchLabel(QLabel *caption, QAbstractButton *button, std::initi
     if (button->focusPolicy() == Qt::NoFocus)
         button->setFocusPolicy(Qt::StrongFocus);
     caption->setBuddy(button);
-    auto *clicks = new detail::ClickToButton(button);
+    auto *clicks = new detail::ClickDoes(button, [b = QPointer<QAbstractButton>(button)] {
+        if (b && b->isEnabled())
+            b->click();
+    });
     caption->installEventFilter(clicks);
     caption->setCursor(Qt::PointingHandCursor);
     for (QLabel *value : values) {

@@ -17,6 +17,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/inputbox.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/searchlabel.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QAbstractItemView>
@@ -112,6 +113,9 @@ TFEdtFornLv::TFEdtFornLv(QWidget *parent, cadastros::TabelasFornecedor tabelas, 
     m_cgc = campo(QStringLiteral("Cnpj/Cpf/Mf"), nullptr, 18);
     ++linha;
     m_razao = campo(QStringLiteral("Razão Social"), &DadosFornecedor::razaoSocial, 40);
+    // Um clique no rótulo do nome leva ao campo.
+    if (auto *rotulo = qobject_cast<QLabel *>(form->itemAtPosition(linha, 0)->widget()))
+        platform::ui::focusOnLabelClick(rotulo, m_razao);
     ++linha;
     m_ie = campo(QStringLiteral("Inscr. Estadual"), &DadosFornecedor::inscricaoEstadual, 18);
     m_uf = campo(QStringLiteral("UF"), &DadosFornecedor::estado, 2, 2);

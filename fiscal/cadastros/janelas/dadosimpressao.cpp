@@ -8,6 +8,7 @@
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/searchlabel.h"
 #include "platform/ui/servicehooks.h"
 
 #include <QAction>
@@ -17,35 +18,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace fiscal::janelas {
 
-namespace {
-
-// Um rótulo que responde ao clique.
-class RotuloClicavel : public QLabel {
-public:
-    RotuloClicavel(const QString &texto, std::function<void()> aoClicar, QWidget *parent)
-        : QLabel(texto, parent), m_aoClicar(std::move(aoClicar))
-    {
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *evento) override
-    {
-        QLabel::mouseReleaseEvent(evento);
-        m_aoClicar();
-    }
-
-private:
-    std::function<void()> m_aoClicar;
-};
-
-} // namespace
 
 TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao contexto)
     : QDialog(parent), m_contexto(std::move(contexto))
@@ -72,10 +50,12 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     m_centro->setMaxLength(4);
     form->addRow(QStringLiteral("Mês"), m_mes);
     form->addRow(QStringLiteral("Folha Inicial"), m_folha);
-    form->addRow(new RotuloClicavel(QStringLiteral("Data Inicial (F2)"), [this] { escolherPeriodo(); }, grupo),
-                 m_dataInicial);
-    form->addRow(new RotuloClicavel(QStringLiteral("Data Final (F2)"), [this] { escolherPeriodo(); }, grupo),
-                 m_dataFinal);
+    for (auto [rotulo, data] : {std::pair{QStringLiteral("Data Inicial (F2)"), m_dataInicial},
+                                std::pair{QStringLiteral("Data Final (F2)"), m_dataFinal}}) {
+        auto *r = new QLabel(rotulo, grupo);
+        platform::ui::onLabelClick(r, [this] { escolherPeriodo(); });
+        form->addRow(r, data);
+    }
     form->addRow(QStringLiteral("Centro de Custo (F2)"), m_centro);
     form->addRow(new QLabel(QStringLiteral("Deixe o centro de custo em   branco para relatório geral"), grupo));
     layout->addWidget(grupo);

@@ -10,6 +10,7 @@
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -75,6 +76,21 @@ protected:
     platform::ui::ScriptedDialogs usuario;
     QPointer<TFEdtFornLv> janela;
 };
+
+// Um clique no rótulo "Razão Social" põe o foco no nome.
+TEST_F(CadastroFornecedoresTest, CliqueNoRotuloDoNomeFocaONome)
+{
+    abrir();
+    QLabel *rotulo = nullptr;
+    for (QLabel *l : janela->findChildren<QLabel *>())
+        if (l->text() == u"Razão Social")
+            rotulo = l;
+    ASSERT_NE(rotulo, nullptr);
+    ASSERT_FALSE(janela->EdtRazao()->hasFocus());
+    QTest::mouseClick(rotulo, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(janela->EdtRazao()->hasFocus());
+}
 
 TEST_F(CadastroFornecedoresTest, NumeroInvalidoPrendeOFocoEOValidoEFormatado)
 {
