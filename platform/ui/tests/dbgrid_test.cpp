@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QVBoxLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 
 using namespace platform;
@@ -590,6 +592,35 @@ TEST_F(EditableGridTest, CancellingTheRowKeepsTheOpenCellUntilTheAnswer)
     settle();
     EXPECT_EQ(grid->cellEditor(), nullptr);
     EXPECT_EQ(value("Nome"), QStringLiteral("Ana"));
+}
+
+// A grid in a dialog with a default button: Enter in the cell keeps the typed value and
+// the dialog stays open (the default button never gets the key).
+TEST_F(EditableGridTest, EnterInACellKeepsTheValueAndNeverPressesTheDialogsDefault)
+{
+    QDialog dialog;
+    auto *layout = new QVBoxLayout(&dialog);
+    grid->setParent(&dialog);
+    layout->addWidget(grid.get());
+    auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    showActive(&dialog);
+    // The cell is current and the user just types: the first key opens the editor.
+    grid->setFocus();
+    grid->setCurrentIndex(at(0, Nome));
+    QApplication::processEvents();
+    for (const QChar c : QStringLiteral("Ana Maria")) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(table->field(QStringLiteral("Nome")).asString(), QStringLiteral("Ana Maria"));
+    grid->setParent(nullptr);
 }
 
 TEST_F(EditableGridTest, APostFromOutsideTakesTheTextStillBeingTyped)

@@ -102,6 +102,34 @@ TEST_F(JanelasApuracaoTeste, AsJanelasMostramOsDozeMesesDoAnoFechado)
     EXPECT_EQ(celula(simples->grade(), 11, 5), QStringLiteral("4.800,00"));  // acumulado no ano
 }
 
+// Um valor digitado numa célula e Enter: fica na célula e na tabela, e a janela fica
+// aberta (o Enter não aperta o botão da janela).
+TEST_F(JanelasApuracaoTeste, EnterNaCelulaGuardaOValorENaoFechaAJanela)
+{
+    fecharAno();
+    auto receitas = janela("TReceitaAcumulada", dm2->Receitas);
+    receitas->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(receitas.get()));
+    platform::ui::DbGrid *grade = receitas->grade();
+    int coluna = -1;
+    for (int c = 0; c < grade->datasetModel()->columnCount(); ++c)
+        if (!(grade->datasetModel()->flags(grade->datasetModel()->index(0, c)) & Qt::ItemIsEditable))
+            continue;
+        else if (coluna < 0)
+            coluna = c;
+    ASSERT_GE(coluna, 0);
+    grade->setFocus();
+    grade->setCurrentIndex(grade->datasetModel()->index(0, coluna));
+    QApplication::processEvents();
+    for (const QChar c : QStringLiteral("1234"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(receitas->isVisible());
+    EXPECT_EQ(celula(grade, 0, coluna), QStringLiteral("1.234,00"));
+}
+
 // "&Imprimir" monta o relatório da tabela: os doze meses numa página, com os totais.
 TEST_F(JanelasApuracaoTeste, ImprimirMontaORelatorioDosDozeMeses)
 {
