@@ -120,6 +120,34 @@ TEST_F(RetencaoRelatoriosTest, DestinosDaRetencaoEDosRelatoriosTemJanela)
         EXPECT_TRUE(programa->principal().destinoRegistrado(QString::fromLatin1(destino))) << destino;
 }
 
+// O tipo do demonstrativo pelo teclado: Ctrl+Shift+Tab sai da grade para o tipo
+// marcado e a seta marca o outro, que filtra as notas como o clique.
+TEST_F(RetencaoRelatoriosTest, TipoDoDemonstrativoPeloTeclado)
+{
+    bool abriu = false, chegou = false;
+    QString filtro;
+    whenModalShows<janelas::TDemoRetencao11>([&](janelas::TDemoRetencao11 *janela) {
+        abriu = true;
+        janela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela, windowtest::waitLimitMs()));
+        for (int i = 0; i < 12 && QApplication::focusWidget() != janela->Contratante(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+            QApplication::processEvents();
+        }
+        chegou = QApplication::focusWidget() == janela->Contratante();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QApplication::processEvents();
+        EXPECT_TRUE(janela->Cedente()->isChecked());
+        filtro = programa->dm2().Retencao11.filter();
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    programa->principal().acaoDoComando(u"DemonstrativoMensalRetencaoClick")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(chegou) << "o teclado chega ao tipo do demonstrativo";
+    EXPECT_EQ(filtro, QStringLiteral("[ContratanteOuCedente]='2'"));
+}
+
 TEST_F(RetencaoRelatoriosTest, NotaDoDemonstrativoCalculaRetencaoESaiNaGpsDoCedente)
 {
     // Um cedente no cadastro.
