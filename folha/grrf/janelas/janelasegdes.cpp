@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -225,6 +226,8 @@ void TFrmSeguroDesemprego::BttnAtualizarClick()
 
 void TFrmSeguroDesemprego::carregarLeiaute()
 {
+    // Carregar o texto não é um clique no editor: a posição mostrada fica como estava.
+    const QSignalBlocker semPosicao(Memo1);
     Memo1->clear();
     const auto texto = lerLeiauteSegDes(m_c.caminhoLeiaute);
     m_cargaFalhou = !texto.ok();

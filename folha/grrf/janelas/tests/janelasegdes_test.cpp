@@ -104,6 +104,8 @@ TEST_F(JanelaSegDesTest, SemArquivoOLeiautePadraoVaiParaOEditorESalva)
     EXPECT_EQ(m_avisos, QStringList{kNaoLocalizado});
     EXPECT_TRUE(janela.BttnSalvar->isEnabled());
     EXPECT_EQ(janela.Memo1->document()->blockCount(), kItensSegDes);
+    // Carregado o leiaute, a posição ainda não foi pedida por um clique.
+    EXPECT_EQ(janela.LbelPosicao->text(), u"- - -"_qs);
     janela.BttnSalvarClick();
     EXPECT_EQ(QString::fromLatin1(arquivo()), leiautePadraoSegDes());
     EXPECT_EQ(m_configuracao.readString(u"SegDes", u"MrgmTopo"), u"12"_qs);
