@@ -56,6 +56,17 @@ protected:
 
     QWidget *controle(const char *campo) { return janela->controle(QString::fromUtf8(campo)); }
 
+    /// Uma empresa com "ICMS fixado p/ período" 80 e "Regime" 01, e a janela aberta.
+    void abrirComIcmsFixadoERegime01()
+    {
+        incluir("0001", "Alfa");
+        ASSERT_TRUE(empresas->edit().ok());
+        empresas->field(QStringLiteral("ICMS fixado p/ período")).setAsFloat(80);
+        empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
+        ASSERT_TRUE(empresas->post().ok());
+        abrirJanela();
+    }
+
     /// Começa uma inclusão como o usuário: Ctrl+Insert.
     void novaEmpresa()
     {
@@ -497,12 +508,7 @@ TEST_F(CadastroEmpresaTest, PontoViraVirgulaNoFim)
 
 TEST_F(CadastroEmpresaTest, RegimeNormalPelaEscolhaZeraIcmsFixado)
 {
-    incluir("0001", "Alfa");
-    ASSERT_TRUE(empresas->edit().ok());
-    empresas->field(QStringLiteral("ICMS fixado p/ período")).setAsFloat(80);
-    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
-    ASSERT_TRUE(empresas->post().ok());
-    abrirJanela();
+    ASSERT_NO_FATAL_FAILURE(abrirComIcmsFixadoERegime01());
     janela->paginas()->setCurrentIndex(2);
     QTimer::singleShot(0, [] {
         auto *d = qobject_cast<fiscal::janelas::TDialogoEscolha *>(QApplication::activeModalWidget());
@@ -519,12 +525,7 @@ TEST_F(CadastroEmpresaTest, RegimeNormalPelaEscolhaZeraIcmsFixado)
 // "05" digitado em "Regime" zera "ICMS fixado p/ período" na hora, antes de sair do campo.
 TEST_F(CadastroEmpresaTest, RegimeNormalDigitadoZeraIcmsFixadoACadaTecla)
 {
-    incluir("0001", "Alfa");
-    ASSERT_TRUE(empresas->edit().ok());
-    empresas->field(QStringLiteral("ICMS fixado p/ período")).setAsFloat(80);
-    empresas->field(QStringLiteral("Regime")).setAsString(QStringLiteral("01"));
-    ASSERT_TRUE(empresas->post().ok());
-    abrirJanela();
+    ASSERT_NO_FATAL_FAILURE(abrirComIcmsFixadoERegime01());
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
         QApplication::processEvents();
