@@ -237,8 +237,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
         QString botao;
         whenModalShows<janelas::TApuraDados>([&](janelas::TApuraDados *a) {
             viuApuracao = true;
-            a->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
+            ativar(a);
             janelas::GrupoEmpresa *g = a->grupoEmpresa();
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
             escolherNoSeletor(k.escolhida);
@@ -253,8 +252,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
                 });
                 whenModalShows<janelas::TApuraICMS>([&](janelas::TApuraICMS *j) {
                     aberto = true;
-                    j->activateWindow();
-                    EXPECT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+                    ativar(j);
                     windowtest::pressKey(j, Qt::Key_I);  // "&Iniciar": o atalho do botão clica depois de um instante
                     botao = j->botao()->text();
                     j->reject();
@@ -263,8 +261,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIcmsConfereAEmpresaEscolhidaNoDialogo)
                 usuario.press(Button::Ok);
             }
             // O seletor fechou: o diálogo volta a ser a janela ativa.
-            a->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(a, windowtest::waitLimitMs()));
+            ativar(a);
             windowtest::pressKey(a, Qt::Key_O);  // "&OK"
         });
         acao(u"ICMS1Click")->trigger();
@@ -308,8 +305,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
         bool viuDialogo = false, viuLivro = false;
         whenModalShows<livros::janelas::DialogoLivro>([&](livros::janelas::DialogoLivro *d) {
             viuDialogo = true;
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
+            ativar(d);
             janelas::GrupoEmpresa *g = d->grupoEmpresa();
             EXPECT_EQ(g->codigo()->text(), QString::fromLatin1(k.atual));
             escolherNoSeletor(k.escolhida);
@@ -325,8 +321,7 @@ TEST_F(LivrosMenuTest, ApuracaoDoIpiConfereAEmpresaEscolhidaNoDialogo)
                 iniciarAndamento();
             } else
                 usuario.press(Button::Ok);
-            d->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(d, windowtest::waitLimitMs()));
+            ativar(d);
             windowtest::pressKey(d, Qt::Key_O);  // "&OK": o atalho do botão clica depois de um instante
             EXPECT_FALSE(d->isVisible());
         });

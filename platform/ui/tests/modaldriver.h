@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -69,6 +70,12 @@ inline bool pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifie
 {
     QList<QPointer<QAbstractButton>> downBefore;
     QPointer<QWidget> top = window ? window->window() : nullptr;
+    // A modal window just shown may count as active (through the window it stands on)
+    // before the application hands it the keyboard; a shortcut pressed in between finds
+    // no window of its own and does nothing. The user types once the window has it.
+    if (top && top == QApplication::activeModalWidget() && QApplication::activeWindow() != top)
+        QTest::qWaitFor([&top] { return !top || QApplication::activeWindow() == top; },
+                        std::min(waitLimitMs(), 5000));
     if (top)
         for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
             if (b->isDown())
