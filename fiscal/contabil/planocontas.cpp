@@ -288,27 +288,20 @@ Status AlterarCodigoContaAtual(ContextoPlano &c)
         auto arquivo = tabelas::NomeArquivoEmpresa(QStringLiteral("DIAR"), c.codigoEmpresa);
         if (!arquivo)
             return arquivo.error();
-        platform::db::Query &q = c.dm2.QuryQlqrUso;
-        q.close();
-        q.setDatabaseName(c.pastaExercicio);
-        q.clearParams();
-        q.setParam(QStringLiteral("Antigo"), antigo);
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS TOTAL FROM \"") + *arquivo + QStringLiteral("\" WHERE CodCta = :Antigo"));
-        qint64 linhas = 0;
-        if (platform::db::TableFile(c.pastaExercicio, *arquivo).exists()) {
-            if (Status s = q.open(); !s)
-                return s;
-            linhas = q.field(0).value().toLongLong();
-            q.close();
-        }
-        if (linhas > 0
-            && c.ui.simNao(QStringLiteral("Alterar no Livro Diário?\r") + QString::number(linhas)
-                           + QStringLiteral(" lançamento(s) será(ão) alterado(s)."))) {
-            q.setParam(QStringLiteral("Novo"), *novo);
-            q.setSql(QStringLiteral("UPDATE \"") + *arquivo + QStringLiteral("\" SET CodCta = :Novo WHERE CodCta = :Antigo"));
-            auto feitas = q.execSql();
-            if (!feitas)
-                return feitas.error();
+        // A pergunta vem sempre, com lançamentos ou não: o usuário é quem decide.
+        if (c.ui.simNao(QStringLiteral("Alterar no Livro Diário?"))) {
+            if (platform::db::TableFile(c.pastaExercicio, *arquivo).exists()) {
+                platform::db::Query &q = c.dm2.QuryQlqrUso;
+                q.close();
+                q.setDatabaseName(c.pastaExercicio);
+                q.clearParams();
+                q.setParam(QStringLiteral("Antigo"), antigo);
+                q.setParam(QStringLiteral("Novo"), *novo);
+                q.setSql(QStringLiteral("UPDATE \"") + *arquivo + QStringLiteral("\" SET CodCta = :Novo WHERE CodCta = :Antigo"));
+                auto feitas = q.execSql();
+                if (!feitas)
+                    return feitas.error();
+            }
             alterou = true;
         }
     }

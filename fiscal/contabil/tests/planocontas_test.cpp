@@ -1,5 +1,6 @@
 // As ferramentas do plano de contas.
 #include "fiscal/contabil/planocontas.h"
+#include "fiscal/contabil/codigoconta.h"
 #include "fiscal/contabil/tests/diarioteste.h"
 
 #include <QDir>
@@ -65,7 +66,7 @@ TEST_F(PlanoDeContas, TrocaDoCodigoExigeDigitoEContaAsLinhas)
     EXPECT_TRUE(dialogos.mensagens().last().startsWith(QStringLiteral("Dígito verificador não confere.")));
     dialogos.sim().digitar(QStringLiteral("200.000-7")).sim().sim();
     ASSERT_TRUE(AlterarCodigoContaAtual(c).ok());
-    EXPECT_EQ(dialogos.perguntas().last(), QStringLiteral("Alterar no Livro Diário?\r2 lançamento(s) será(ão) alterado(s)."));
+    EXPECT_EQ(dialogos.perguntas().last(), QStringLiteral("Alterar no Livro Diário?"));
     EXPECT_TRUE(dialogos.mensagens().last().startsWith(QStringLiteral("Alteração realizada.")));
     EXPECT_EQ(texto(dm2->PlanCont, "CodCta"), QStringLiteral("200.000-7"));
     ASSERT_TRUE(dm2->Diario.refresh().ok());
@@ -73,6 +74,13 @@ TEST_F(PlanoDeContas, TrocaDoCodigoExigeDigitoEContaAsLinhas)
     EXPECT_EQ(texto(dm2->Diario, "CodCta"), QStringLiteral("200.000-7"));
     dialogos.sim().digitar(QStringLiteral("111.001-6"));
     ASSERT_TRUE(AlterarCodigoContaAtual(c).ok());
+    // Uma conta sem lançamentos: o diário é perguntado do mesmo jeito, e o Não deixa-o.
+    ASSERT_TRUE(dm2->PlanCont.locate(QStringLiteral("CodCta"), {QStringLiteral("111.001-6")}).value());
+    const QString semLinhas = *CodigoComDigito(QStringLiteral("111.005-0"));
+    dialogos.sim().digitar(semLinhas).sim().nao();
+    ASSERT_TRUE(AlterarCodigoContaAtual(c).ok());
+    EXPECT_EQ(dialogos.perguntas().last(), QStringLiteral("Alterar no Livro Diário?"));
+    EXPECT_TRUE(contas().contains(semLinhas + QStringLiteral(" 100.000-7")));
 }
 
 TEST_F(PlanoDeContas, ApagarContasSemUsoParaQuandoAApuracaoNaoTermina)
