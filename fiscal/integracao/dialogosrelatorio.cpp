@@ -4,41 +4,11 @@
 #include "platform/settings/registry.h"
 #include "platform/errors/abort.h"
 
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-
 namespace fiscal::integracao {
-
-namespace {
-
-// A nota do centro de custo é a linha de um só rótulo logo depois do campo.
-QLabel *notaCentroCusto(QFormLayout &form, QWidget *centro)
-{
-    int linha = -1;
-    QFormLayout::ItemRole papel{};
-    form.getWidgetPosition(centro, &linha, &papel);
-    if (linha < 0 || linha + 1 >= form.rowCount())
-        return nullptr;
-    QLayoutItem *item = form.itemAt(linha + 1, QFormLayout::SpanningRole);
-    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
-}
-
-} // namespace
 
 void TipoDadosImpressao(janelas::TDadosImpressao &dialogo, const QString &tipo, bool mostrarCentroCusto)
 {
-    auto *form = qobject_cast<QFormLayout *>(dialogo.Mes()->parentWidget()->layout());
-    if (!form)
-        return;
-    const bool mes = tipo == u"Mes";
-    form->setRowVisible(dialogo.Mes(), mes);
-    form->setRowVisible(dialogo.DataInicial(), !mes);
-    form->setRowVisible(dialogo.DataFinal(), !mes);
-    if (QLabel *nota = notaCentroCusto(*form, dialogo.EdtCodgCentroCusto()))
-        form->setRowVisible(nota, mostrarCentroCusto);
-    form->setRowVisible(dialogo.EdtCodgCentroCusto(), mostrarCentroCusto);
-    dialogo.adjustSize();
+    dialogo.dispor(tipo == u"Mes", mostrarCentroCusto);
 }
 
 janelas::ContextoDadosImpressao ContextoDadosImpressaoDoPrograma(shell::EstadoPrincipal &estado,

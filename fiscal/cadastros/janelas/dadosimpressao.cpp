@@ -13,7 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace fiscal::janelas {
 
@@ -32,32 +34,36 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     setWindowTitle(QStringLiteral("Vorn"));
     auto *layout = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral(" Dados "), this);
-    auto *form = new QFormLayout(grupo);
+    m_grade = new QGridLayout(grupo);
+    m_grade->setHorizontalSpacing(12);
     m_mes = new QLineEdit(QStringLiteral("01"), grupo);
     m_mes->setMaxLength(2);
+    m_mes->setFixedWidth(fontMetrics().horizontalAdvance(u'0') * 3 + 16);
     platform::ui::selectAllOnFocus(m_mes);  // o mês mostrado é digitado por cima
     m_folha = new QSpinBox(grupo);
     m_folha->setRange(2, 30000);
     m_folha->setValue(2);
+    m_folha->setFixedWidth(fontMetrics().horizontalAdvance(u'0') * 6 + 32);
     m_dataInicial = new QLineEdit(grupo);
     m_dataFinal = new QLineEdit(grupo);
-    for (QLineEdit *d : {m_dataInicial, m_dataFinal})
+    for (QLineEdit *d : {m_dataInicial, m_dataFinal}) {
+        d->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
         platform::ui::installTypingAid(d, [](const QString &t, int c) {
             const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
             return std::make_pair(r.texto, static_cast<int>(r.cursor));
         });
+    }
     m_centro = new QLineEdit(grupo);
     m_centro->setMaxLength(4);
-    form->addRow(QStringLiteral("Mês"), m_mes);
-    form->addRow(QStringLiteral("Folha Inicial"), m_folha);
-    for (auto [rotulo, data] : {std::pair{QStringLiteral("Data Inicial (F2)"), m_dataInicial},
-                                std::pair{QStringLiteral("Data Final (F2)"), m_dataFinal}}) {
-        auto *r = new QLabel(rotulo, grupo);
+    m_centro->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    m_rotuloMes = new QLabel(QStringLiteral("Mês"), grupo);
+    m_rotuloFolha = new QLabel(QStringLiteral("Folha Inicial"), grupo);
+    m_rotuloDataInicial = new QLabel(QStringLiteral("Data Inicial (F2)"), grupo);
+    m_rotuloDataFinal = new QLabel(QStringLiteral("Data Final (F2)"), grupo);
+    for (QLabel *r : {m_rotuloDataInicial, m_rotuloDataFinal})
         platform::ui::onLabelClick(r, [this] { escolherPeriodo(); });
-        form->addRow(r, data);
-    }
-    form->addRow(QStringLiteral("Centro de Custo (F2)"), m_centro);
-    form->addRow(new QLabel(QStringLiteral("Deixe o centro de custo em   branco para relatório geral"), grupo));
+    m_rotuloCentro = new QLabel(QStringLiteral("Centro de Custo (F2)"), grupo);
+    m_nota = new QLabel(QStringLiteral("Deixe o centro de custo em   branco para relatório geral"), grupo);
     layout->addWidget(grupo);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -68,6 +74,8 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     botoes->addWidget(m_ok);
     botoes->addWidget(m_cancelar);
     layout->addLayout(botoes);
+    // Até o comando do relatório escolher, todos os campos.
+    arrumar(true, true, true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -100,6 +108,56 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     connect(calculadora, &QAction::triggered, this, [this] { (void)platform::ui::showCalculator(this); });
 }
 
+void TDadosImpressao::dispor(bool mes, bool centroCusto)
+{
+    arrumar(mes, !mes, centroCusto);
+}
+
+void TDadosImpressao::arrumar(bool mes, bool datas, bool centroCusto)
+{
+    // Uma linha só, da esquerda para a direita: a folha inicial; o mês e o centro de
+    // custo, ou o centro de custo e as duas datas; os rótulos sobre os campos e a nota
+    // sob o centro de custo.
+    struct Coluna {
+        QLabel *rotulo;
+        QWidget *campo;
+    };
+    std::vector<Coluna> colunas{{m_rotuloFolha, m_folha}};
+    if (mes)
+        colunas.push_back({m_rotuloMes, m_mes});
+    if (centroCusto)
+        colunas.push_back({m_rotuloCentro, m_centro});
+    if (datas) {
+        colunas.push_back({m_rotuloDataInicial, m_dataInicial});
+        colunas.push_back({m_rotuloDataFinal, m_dataFinal});
+    }
+    while (QLayoutItem *item = m_grade->takeAt(0))
+        delete item;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_rotuloMes, m_mes, m_rotuloFolha, m_folha, m_rotuloDataInicial,
+                                                       m_dataInicial, m_rotuloDataFinal, m_dataFinal, m_rotuloCentro,
+                                                       m_centro, m_nota})
+        w->hide();
+    int coluna = 0;
+    QWidget *anterior = nullptr;
+    for (const Coluna &c : colunas) {
+        m_grade->addWidget(c.rotulo, 0, coluna, Qt::AlignLeft | Qt::AlignBottom);
+        m_grade->addWidget(c.campo, 1, coluna, Qt::AlignLeft);
+        if (c.campo == m_centro)
+            m_grade->addWidget(m_nota, 2, coluna, 1, -1, Qt::AlignLeft);
+        c.rotulo->show();
+        c.campo->show();
+        if (anterior)
+            setTabOrder(anterior, c.campo);
+        anterior = c.campo;
+        ++coluna;
+    }
+    m_nota->setVisible(centroCusto);
+    m_grade->setColumnStretch(coluna, 1);
+    setTabOrder(anterior, m_ok);
+    setTabOrder(m_ok, m_cancelar);
+    adjustSize();
+}
+
 cadastros::ValoresDadosImpressao TDadosImpressao::valores() const
 {
     return {QString::number(m_folha->value()), m_mes->text(), m_centro->text(), m_dataInicial->text(),
@@ -110,6 +168,10 @@ void TDadosImpressao::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);
     m_verificacoes->setClosing(false);
+    // O usuário começa pelo mês, ou pela data inicial; a folha inicial fica à esquerda.
+    if (QWidget *primeiro = m_mes->isVisibleTo(this) ? static_cast<QWidget *>(m_mes) : m_dataInicial;
+        primeiro->isVisibleTo(this))
+        primeiro->setFocus(Qt::ActiveWindowFocusReason);
     if (!m_contexto.ler)
         return;
     const cadastros::ValoresDadosImpressao v = cadastros::ValoresIniciaisDadosImpressao(

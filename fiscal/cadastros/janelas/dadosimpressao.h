@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,9 @@ public:
     QPushButton *ButtonOK() const { return m_ok; }
     QPushButton *ButtonCancelar() const { return m_cancelar; }
     cadastros::ValoresDadosImpressao valores() const;
+    /// O mês (`mes`) ou as duas datas, e o centro de custo com a sua nota quando
+    /// `centroCusto`, numa linha da esquerda para a direita, na ordem do Tab.
+    void dispor(bool mes, bool centroCusto);
 
     /// F2: a pesquisa do campo com o foco (centro de custo ou período).
     void PesquisaCampoAtualClick();
@@ -58,12 +62,21 @@ protected:
     void done(int resultado) override;
 
 private:
+    void arrumar(bool mes, bool datas, bool centroCusto);
+
     ContextoDadosImpressao m_contexto;
     QLineEdit *m_mes;
     QSpinBox *m_folha;
     QLineEdit *m_dataInicial;
     QLineEdit *m_dataFinal;
     QLineEdit *m_centro;
+    QGridLayout *m_grade;
+    QLabel *m_rotuloMes;
+    QLabel *m_rotuloFolha;
+    QLabel *m_rotuloDataInicial;
+    QLabel *m_rotuloDataFinal;
+    QLabel *m_rotuloCentro;
+    QLabel *m_nota;
     QPushButton *m_ok;
     QPushButton *m_cancelar;
     platform::ui::ExitChecks *m_verificacoes;

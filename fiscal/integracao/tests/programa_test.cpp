@@ -40,12 +40,14 @@
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -822,21 +824,82 @@ TEST_P(DisposicaoDadosImpressaoTest, MesOuDatasECentroDeCusto)
     const CasoDisposicao &c = GetParam();
     janelas::TDadosImpressao dialogo(nullptr, {});
     integracao::TipoDadosImpressao(dialogo, QString::fromUtf8(c.tipo), c.centroCusto);
-    auto *form = qobject_cast<QFormLayout *>(dialogo.Mes()->parentWidget()->layout());
-    ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->isRowVisible(dialogo.Mes()), c.mes);
-    EXPECT_EQ(form->isRowVisible(dialogo.DataInicial()), !c.mes);
-    EXPECT_EQ(form->isRowVisible(dialogo.DataFinal()), !c.mes);
-    EXPECT_EQ(form->isRowVisible(dialogo.EdtCodgCentroCusto()), c.centroCusto);
-    int notas = 0;
-    for (int linha = 0; linha < form->rowCount(); ++linha)
-        if (QLayoutItem *item = form->itemAt(linha, QFormLayout::SpanningRole))
-            if (auto *nota = qobject_cast<QLabel *>(item->widget());
-                nota && nota->text().startsWith(u"Deixe o centro")) {
-                ++notas;
-                EXPECT_EQ(form->isRowVisible(linha), c.centroCusto);
-            }
-    EXPECT_EQ(notas, 1);
+    dialogo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    // Os campos que aparecem, numa linha da esquerda para a direita, cada um sob o seu
+    // rótulo; o Tab passa por eles nessa ordem e vai ao "&OK".
+    std::vector<std::pair<QWidget *, QString>> esperados{{dialogo.FolhaInicial(), QStringLiteral("Folha Inicial")}};
+    if (c.mes)
+        esperados.emplace_back(dialogo.Mes(), QStringLiteral("Mês"));
+    if (c.centroCusto)
+        esperados.emplace_back(dialogo.EdtCodgCentroCusto(), QStringLiteral("Centro de Custo (F2)"));
+    if (!c.mes) {
+        esperados.emplace_back(dialogo.DataInicial(), QStringLiteral("Data Inicial (F2)"));
+        esperados.emplace_back(dialogo.DataFinal(), QStringLiteral("Data Final (F2)"));
+    }
+    for (QWidget *campo : std::initializer_list<QWidget *>{dialogo.FolhaInicial(), dialogo.Mes(), dialogo.EdtCodgCentroCusto(),
+                                                          dialogo.DataInicial(), dialogo.DataFinal()}) {
+        const bool esperado = std::any_of(esperados.begin(), esperados.end(), [campo](const auto &e) { return e.first == campo; });
+        EXPECT_EQ(campo->isVisible(), esperado) << campo->metaObject()->className();
+    }
+    const QList<QLabel *> rotulos = dialogo.findChildren<QLabel *>();
+    auto rotulo = [&rotulos](const QString &texto) -> QLabel * {
+        for (QLabel *r : rotulos)
+            if (r->text() == texto)
+                return r;
+        return nullptr;
+    };
+    int esquerda = -1;
+    const int linha = esperados.front().first->mapTo(&dialogo, QPoint()).y();
+    for (const auto &[campo, texto] : esperados) {
+        SCOPED_TRACE(texto.toStdString());
+        const QPoint p = campo->mapTo(&dialogo, QPoint());
+        EXPECT_GT(p.x(), esquerda);
+        EXPECT_EQ(p.y(), linha);
+        esquerda = p.x() + campo->width() - 1;
+        QLabel *r = rotulo(texto);
+        ASSERT_NE(r, nullptr);
+        EXPECT_TRUE(r->isVisible());
+        EXPECT_LT(r->mapTo(&dialogo, QPoint()).y(), p.y());
+        EXPECT_EQ(r->mapTo(&dialogo, QPoint()).x(), p.x());
+    }
+    // Datas que são datas: uma vazia não deixa o campo.
+    dialogo.DataInicial()->setText(QStringLiteral("01/01/2026"));
+    dialogo.DataFinal()->setText(QStringLiteral("31/01/2026"));
+    dialogo.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    auto temFoco = [](QWidget *w) {
+        QWidget *f = QApplication::focusWidget();
+        return f && (f == w || w->isAncestorOf(f));
+    };
+    // O foco começa no mês (ou na data inicial); a folha inicial, à esquerda, fica um
+    // Shift+Tab antes.
+    QWidget *inicio = c.mes ? static_cast<QWidget *>(dialogo.Mes()) : dialogo.DataInicial();
+    EXPECT_TRUE(temFoco(inicio));
+    for (std::size_t i = 0; i < esperados.size() && esperados[i].first != inicio; ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    }
+    EXPECT_TRUE(temFoco(esperados.front().first));
+    for (std::size_t i = 1; i <= esperados.size(); ++i) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *proximo = i < esperados.size() ? esperados[i].first : dialogo.ButtonOK();
+        EXPECT_TRUE(temFoco(proximo)) << i;
+    }
+    // A nota sob o centro de custo, só com ele; um campo escondido não deixa rótulo.
+    QLabel *nota = nullptr;
+    for (QLabel *r : rotulos)
+        if (r->text().startsWith(u"Deixe o centro"))
+            nota = r;
+    ASSERT_NE(nota, nullptr);
+    EXPECT_EQ(nota->isVisible(), c.centroCusto);
+    if (c.centroCusto) {
+        EXPECT_GT(nota->mapTo(&dialogo, QPoint()).y(), linha);
+        EXPECT_EQ(nota->mapTo(&dialogo, QPoint()).x(), dialogo.EdtCodgCentroCusto()->mapTo(&dialogo, QPoint()).x());
+    }
+    EXPECT_EQ(rotulo(QStringLiteral("Mês"))->isVisible(), c.mes);
+    EXPECT_EQ(rotulo(QStringLiteral("Data Inicial (F2)"))->isVisible(), !c.mes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, DisposicaoDadosImpressaoTest,
@@ -859,9 +922,8 @@ TEST_F(ProgramaFiscalTest, RelatorioDoMenuPedeOMesAntesDaVisualizacao)
     bool viuDialogo = false;
     whenModalShows<janelas::TDadosImpressao>([&](janelas::TDadosImpressao *dialogo) {
         viuDialogo = true;
-        auto *form = qobject_cast<QFormLayout *>(dialogo->Mes()->parentWidget()->layout());
-        EXPECT_TRUE(form->isRowVisible(dialogo->Mes()));
-        EXPECT_FALSE(form->isRowVisible(dialogo->DataInicial()));
+        EXPECT_TRUE(dialogo->Mes()->isVisible());
+        EXPECT_FALSE(dialogo->DataInicial()->isVisible());
         dialogo->Mes()->setText(QStringLiteral("03"));
         dialogo->ButtonOK()->click();
     });
