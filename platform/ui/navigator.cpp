@@ -6,11 +6,14 @@
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -65,10 +68,7 @@ Navigator::Navigator(QWidget *parent)
         // The button's key: pressing it is clicking the button (bound as the window shows).
         auto *key = new QAction(this);
         key->setShortcut(QKeySequence(kLooks[i].key));
-        connect(key, &QAction::triggered, b, [b] {
-            if (b->isVisible() && b->isEnabled())
-                b->click();
-        });
+        connect(key, &QAction::triggered, this, [this, action] { pressForFocus(action); });
         m_keys[static_cast<size_t>(i)] = key;
     }
     m_before = [this](Action action) -> Status {
@@ -124,15 +124,25 @@ void Navigator::bindKeys()
     // (the whole window when this is its only one). A navigator beside another one in
     // the same part gets no keys: they would be ambiguous.
     QWidget *scope = this;
-    while (!scope->isWindow() && scope->parentWidget()) {
-        QWidget *up = scope->parentWidget();
-        if (up->findChildren<Navigator *>().size() > 1)
-            break;
-        scope = up;
+    const QList<Navigator *> all = window()->findChildren<Navigator *>();
+    const bool anotherIsMain = std::any_of(all.begin(), all.end(), [this](const Navigator *n) { return n != this && n->m_main; });
+    if (m_main) {
+        scope = window();
+    } else if (anotherIsMain) {
+        // Beside the window's own navigator: only the box that holds this one.
+        scope = parentWidget() && !parentWidget()->isWindow() ? parentWidget() : nullptr;
+    } else {
+        while (!scope->isWindow() && scope->parentWidget()) {
+            QWidget *up = scope->parentWidget();
+            if (up->findChildren<Navigator *>().size() > 1)
+                break;
+            scope = up;
+        }
     }
-    const bool wholeWindow = scope->isWindow();
+    const bool wholeWindow = scope && scope->isWindow();
     if (scope == this && !wholeWindow)
         scope = nullptr;
+    m_scope = scope;
     // The keys the window already gives to its menus, buttons and shortcuts stay theirs.
     QList<QKeySequence> taken;
     QWidget *top = window();
@@ -150,12 +160,40 @@ void Navigator::bindKeys()
         taken += s->keys();
     for (int i = 0; i < kActionCount; ++i) {
         QAction *key = m_keys[static_cast<size_t>(i)];
-        const bool bound = scope && !taken.contains(key->shortcut());
+        // Beside the window's own navigator the keys are that one's: it hands them on
+        // where the focus is in this one's box.
+        const bool bound = scope && !anotherIsMain && !taken.contains(key->shortcut());
         if (bound) {
             key->setShortcutContext(wholeWindow ? Qt::WindowShortcut : Qt::WidgetWithChildrenShortcut);
             (wholeWindow ? static_cast<QWidget *>(this) : scope)->addAction(key);
         }
     }
+}
+
+void Navigator::pressForFocus(Action action)
+{
+    QWidget *focus = QApplication::focusWidget();
+    Navigator *closest = nullptr;
+    int closestDepth = -1;
+    for (Navigator *n : window()->findChildren<Navigator *>()) {
+        QWidget *scope = n->m_scope;
+        if (!scope || !n->isVisible())
+            continue;
+        if (!scope->isWindow() && !(focus && (scope == focus || scope->isAncestorOf(focus))))
+            continue;
+        int depth = 0;
+        for (QWidget *w = scope; w && !w->isWindow(); w = w->parentWidget())
+            ++depth;
+        if (depth > closestDepth) {
+            closest = n;
+            closestDepth = depth;
+        }
+    }
+    if (!closest)
+        return;
+    QToolButton *b = closest->m_buttons[static_cast<size_t>(action)];
+    if (b->isVisible() && b->isEnabled())
+        b->click();
 }
 
 void Navigator::setVisibleActions(const QList<Action> &actions)

@@ -65,6 +65,10 @@ public:
     /// that holds no other navigator) unless the window already uses it; the button's
     /// hint stays the hint alone.
     static QKeySequence key(Action action);
+    /// The window's own navigator, in a window with others (a record window whose
+    /// page holds a detail grid with its navigator): its keys act in the whole window,
+    /// except inside the box of another navigator, where that one's keys act.
+    void setMain(bool main) { m_main = main; }
 
     /// Runs `action` as its button does. Values typed in the bound controls are
     /// committed before a post and before anything that leaves the row.
@@ -86,6 +90,9 @@ protected:
 
 private:
     void bindKeys();
+    /// A navigator key pressed: of the navigators of the window, the one whose part
+    /// holds the focus most closely presses its button.
+    void pressForFocus(Action action);
     bool hasNothingToDo(Action action) const;
     Status perform(db::Dataset &dataset, Action action);
 
@@ -94,6 +101,8 @@ private:
     std::array<QToolButton *, kActionCount> m_buttons{};
     std::array<QAction *, kActionCount> m_keys{};
     QMetaObject::Connection m_changed;
+    QPointer<QWidget> m_scope;  // where the keys act; none when they are not bound
+    bool m_main = false;
 };
 
 } // namespace platform::ui

@@ -170,6 +170,7 @@ TModelForm::TModelForm(QWidget *parent) : QDialog(parent)
     m_grupoNavegador = new QGroupBox(QStringLiteral(" Consulta / Atualização "), this);
     auto *grupo = new QHBoxLayout(m_grupoNavegador);
     m_navegador = new platform::ui::Navigator(m_grupoNavegador);
+    m_navegador->setMain(true);  // uma grade de detalhe com navegador próprio fica com as teclas só nela
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
     connect(m_navegador, &platform::ui::Navigator::actionDone, this, [this](Action a) {

@@ -352,6 +352,7 @@ void TLancaLivro::montar()
     // do RCPE; antes de incluir, o foco vai ao dia/mês; exclui, grava e cancela direto
     // (nas entradas, a exclusão ainda pede a confirmação do próprio navegador).
     m_navegador = new ui::Navigator(this);
+    m_navegador->setMain(true);
     m_navegador->setObjectName(QStringLiteral("DBNavigator1"));
     m_navegador->setDataSource(m_fonte);
     // Andar grava a nota. O Esc é o "&Fechar": cancela a nota em edição e fecha. O

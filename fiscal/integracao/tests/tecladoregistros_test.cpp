@@ -4,12 +4,14 @@
 // pasta como o escritório a conhece, e nada do que foi digitado se perde.
 #include "programafiscalteste.h"
 
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
 #include "fiscal/cadastros/janelas/cadastroitens.h"
 #include "fiscal/combustiveis/janelas/postospbjanela.h"
 #include "fiscal/tabelas/catalogo.h"
 #include "fiscal/tabelas/definicaotabela.h"
 #include "platform/db/tablefile.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/tests/testapplication.h"
 #include "platform/ui/tests/typeover.h"
@@ -214,6 +216,58 @@ TEST_F(TecladoRegistrosTest, CtrlEndECtrlHomeNumCampoEmEdicaoPerguntamPelaGravac
     QStringList descricoes = valores(*itens, c::DscrItem);
     descricoes.sort();
     EXPECT_EQ(descricoes, (QStringList{QStringLiteral("ARRUELA"), QStringLiteral("PARAFUSO"), QStringLiteral("PORCA")}));
+}
+
+// Cadastro de empresas, que tem também a grade das inscrições de substituto com o
+// seu navegador: Ctrl+Shift+I num campo da empresa inclui uma empresa (nada é
+// digitado sobre a que estava aberta); clicada a grade, Ctrl+Shift+I inclui uma
+// inscrição e a empresa fica como estava.
+TEST_F(TecladoRegistrosTest, InclusaoPeloTecladoNoCadastroDeEmpresasComAGradeDasInscricoes)
+{
+    bool viu = false;
+    naJanela([&](QWidget *w) {
+        auto *cadastro = dynamic_cast<janelas::TCadastraEmpresa *>(w);
+        ASSERT_NE(cadastro, nullptr) << w->metaObject()->className();
+        viu = true;
+        const auto fecha = ativarEFecharAoSair(cadastro);
+        platform::db::Table &empresas = dados->dm1().Empresas();
+        platform::db::Table &inscricoes = dados->dm1().TbIE_ST_UF();
+        ASSERT_EQ(empresas.field(c::Razao_Social).asString(), QStringLiteral("POSTO TESTE LTDA"));
+        pressLikeAPerson(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(empresas.state(), platform::db::DatasetState::Insert);
+        EXPECT_FALSE(inscricoes.isEditing());
+        typeLikeAPerson(QStringLiteral("0002"));
+        pressLikeAPerson(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(empresas.isEditing());
+        EXPECT_EQ(empresas.field(c::Razao_Social).asString(), QStringLiteral("POSTO TESTE LTDA"));
+
+        // A página da grade, pelo Ctrl+Tab; um clique na grade.
+        platform::ui::DbGrid *grade = cadastro->gradeInscricoesSubstituto();
+        ASSERT_NE(grade, nullptr);
+        for (int t = 0; t < 12 && !grade->isVisible(); ++t)
+            pressLikeAPerson(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_TRUE(grade->isVisible());
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QApplication::processEvents();
+        ASSERT_TRUE(grade->hasFocus() || grade->isAncestorOf(QApplication::focusWidget()));
+        pressLikeAPerson(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(inscricoes.state(), platform::db::DatasetState::Insert);
+        EXPECT_FALSE(empresas.isEditing());
+        usuario.press(Button::Yes);
+        pressLikeAPerson(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_FALSE(inscricoes.isEditing());
+    });
+    acao(u"EmpresasContribuintes1Click")->trigger();
+    ASSERT_TRUE(viu) << semResposta().toStdString();
+    // Lidas do disco: uma empresa só, com o nome que tinha.
+    platform::db::Table empresas(&sessao);
+    empresas.setDatabaseName(dados->pastas().dados);
+    empresas.setTableName(QStringLiteral("EMPRESA2.DB"));
+    ASSERT_TRUE(empresas.open().ok());
+    QStringList razoes;
+    for (platform::Status st = empresas.first(); st && !empresas.eof(); st = empresas.next())
+        razoes << empresas.field(QString(c::Razao_Social)).asString();
+    EXPECT_EQ(razoes, QStringList{QStringLiteral("POSTO TESTE LTDA")});
 }
 
 // Empresas: a gravação esbarra na tabela presa por outra conexão (outra estação). O

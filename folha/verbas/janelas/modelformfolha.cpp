@@ -89,6 +89,7 @@ TModelFormFolha::TModelFormFolha(const QString &titulo, QWidget *parent) : QDial
 
     auto *rodape = new QHBoxLayout;
     m_navegador = new platform::ui::Navigator(this);
+    m_navegador->setMain(true);  // um navegador de detalhe fica com as teclas só na sua caixa
     m_navegador->setVisibleActions({Action::First, Action::Prior, Action::Next, Action::Last, Action::Insert,
                                     Action::Delete, Action::Edit, Action::Post, Action::Cancel});
     rodape->addWidget(m_navegador);
