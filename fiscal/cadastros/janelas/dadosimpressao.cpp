@@ -155,6 +155,12 @@ void TDadosImpressao::arrumar(bool mes, bool datas, bool centroCusto)
     m_grade->setColumnStretch(coluna, 1);
     setTabOrder(anterior, m_ok);
     setTabOrder(m_ok, m_cancelar);
+    // O tamanho da caixa guardado pelo diálogo é o da disposição anterior: refeito já,
+    // o diálogo fica do tamanho dos campos que mostra.
+    m_grade->invalidate();
+    m_grade->parentWidget()->updateGeometry();
+    layout()->invalidate();
+    layout()->activate();
     adjustSize();
 }
 

@@ -826,6 +826,8 @@ TEST_P(DisposicaoDadosImpressaoTest, MesOuDatasECentroDeCusto)
     integracao::TipoDadosImpressao(dialogo, QString::fromUtf8(c.tipo), c.centroCusto);
     dialogo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
+    // O diálogo do tamanho do que mostra: o do mês é estreito, o das datas mais largo.
+    EXPECT_LE(dialogo.width(), dialogo.minimumSizeHint().width() + 40);
     // Os campos que aparecem, numa linha da esquerda para a direita, cada um sob o seu
     // rótulo; o Tab passa por eles nessa ordem e vai ao "&OK".
     std::vector<std::pair<QWidget *, QString>> esperados{{dialogo.FolhaInicial(), QStringLiteral("Folha Inicial")}};
