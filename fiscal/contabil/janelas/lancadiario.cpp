@@ -816,7 +816,11 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
         m_restantes->hide();
         m_conta->setFocus();
     } else {
-        m_reduzido->setFocus();
+        // Um lote com código de contabilização começa pela conta, mesmo sem linhas no
+        // código; sem código, pelo código reduzido.
+        const platform::db::Field *cca = m_amb.dm2.LotD.isActive() ? m_amb.dm2.LotD.findField(cp::CCA) : nullptr;
+        const bool loteComCCA = cca && !cca->asString().trimmed().isEmpty();
+        (loteComCCA ? static_cast<QWidget *>(m_conta) : static_cast<QWidget *>(m_reduzido))->setFocus();
     }
 }
 

@@ -93,6 +93,33 @@ TEST_F(LinhasDoLote, LinhaDeContaSinteticaOuSemValorNaoEGravada)
     EXPECT_EQ(dm2->Diario.recordCount(), 0);
 }
 
+// O primeiro campo das linhas: a conta quando o lote tem código de contabilização
+// (com linhas no código ou sem), o código reduzido sem código.
+TEST_F(LinhasDoLote, PrimeiroCampoPeloCodigoDeContabilizacaoDoLote)
+{
+    struct Caso {
+        const char *cca;
+        bool linhasNoCodigo;
+        bool naConta;
+    };
+    for (const Caso &k : {Caso{"", false, false}, Caso{"1", false, true}, Caso{"1", true, true}}) {
+        SCOPED_TRACE(std::string(k.cca) + (k.linhasNoCodigo ? " com linhas" : " sem linhas"));
+        lote(QDate(2010, 3, 15));
+        ASSERT_TRUE(dm2->LotD.edit().ok());
+        dm2->LotD.field(QStringLiteral("CCA")).setAsString(QString::fromLatin1(k.cca));
+        std::vector<TLancaContasDiario::LinhaCCA> linhas;
+        if (k.linhasNoCodigo)
+            linhas.push_back({QStringLiteral("111.001-6"), QStringLiteral("D"), QString()});
+        TLancaContasDiario janela(nullptr, ambiente(), linhas);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela, windowtest::waitLimitMs()));
+        EXPECT_EQ(QApplication::focusWidget(), k.naConta ? static_cast<QWidget *>(janela.Conta()) : janela.Reduzido());
+        janela.reject();
+        ASSERT_TRUE(dm2->LotD.cancel().ok());
+    }
+}
+
 TEST_F(LinhasDoLote, PeloTecladoAContaConfereOLadoEOCreditoEquilibraOLote)
 {
     // Um lote que já tem D 150 e C 100; a linha nova é digitada só pelo teclado.
