@@ -223,6 +223,8 @@ Status PadraoComando::passoArquivo(const Comando &c)
                          + QStringLiteral("\r") + QStringLiteral("no exercício de ") + m_estado.ExercicioAtual
                          + QStringLiteral(". Entre na opção Criar Tabelas do menu") + QStringLiteral("\r")
                          + QStringLiteral("Ferramentas!"));
+    // O comando parou: a barra de estado não fica com o texto de um comando anterior.
+    m_interacao.barraDeEstado(QStringLiteral("Pronto"));
     return silentAbort();
 }
 

@@ -533,6 +533,8 @@ TEST_F(DialogoRelatorioTestComandos, TabelaAusenteNaoMostraODialogo)
     EXPECT_TRUE(destinos.dialogos.empty());
     ASSERT_EQ(mensagens().size(), 1);
     EXPECT_TRUE(mensagens()[0].startsWith(QStringLiteral("Não existe tabela para a empresa")));
+    ASSERT_FALSE(barras().isEmpty());
+    EXPECT_EQ(barras().last(), QStringLiteral("Pronto"));
 }
 
 TEST_F(DialogoRelatorioTestComandos, DialogoQueNaoExisteAvisaComoAJanela)
