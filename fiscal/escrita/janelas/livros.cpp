@@ -147,7 +147,7 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
         connect(a, &QAction::triggered, this, [this, f] { (this->*f)(); });
     };
     item(QStringLiteral("Localizar NF"), QKeySequence(Qt::CTRL | Qt::Key_L), &TLivros::LocalizarNF1Click);
-    item(QStringLiteral("Excluir lançamentos por mês ..."), {}, &TLivros::ExcluirPorMes1Click);
+    item(QStringLiteral("Excluir lançamentos por mês"), {}, &TLivros::ExcluirPorMes1Click);
     item(QStringLiteral("Excluir todos os lançamentos"), {}, &TLivros::ExcluirTodos1Click);
     if (!saidas) {
         QAction *a = menu->addAction(QStringLiteral("Localizar NF lançada no Contas a Pagar e não lançada no Reg. Entradas"));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -135,6 +136,19 @@ TEST_F(LivrosTest, EntradasLocalizadasPeloNumeroExatoEExcluidasTodas)
     usuario.press(Button::Yes);
     janela->ExcluirTodos1Click();
     EXPECT_EQ(ex.dm2->Entradas.recordCount(), 0);
+}
+
+// Os itens que a lista dos livros põe no menu "Arquivo", com as legendas como estão.
+TEST_F(LivrosTest, ItensDoMenuArquivo)
+{
+    abrir(Livro::Entradas, {});
+    QStringList legendas;
+    for (QMenu *m : janela->findChildren<QMenu *>())
+        for (QAction *a : m->actions())
+            legendas << a->text();
+    for (const char *esperada : {"Excluir lançamentos por mês", "Excluir todos os lançamentos",
+                                 "Integração com VornContábil - Verificações/Correções"})
+        EXPECT_TRUE(legendas.contains(QString::fromUtf8(esperada))) << esperada << " | " << legendas.join(u'|').toStdString();
 }
 
 TEST_F(LivrosTest, CnpjsEmBrancoDasSaidas)
