@@ -74,6 +74,8 @@ TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &
         // a conta do histórico.
         m_grade->installEventFilter(this);
     }
+    // A janela abre na grade: o Enter e as teclas do registro valem nela desde já.
+    m_grade->setFocus(Qt::OtherFocusReason);
 }
 
 bool TCadastroCaixa::eventFilter(QObject *objeto, QEvent *evento)

@@ -128,6 +128,54 @@ TEST_F(CaixaMenuTest, EnterNosHistoricosEscolheAConta)
     EXPECT_EQ(t.field(campos::CodConta).asString(), QStringLiteral("0202"));
 }
 
+// Os históricos padrões sem linhas, abertos pelo menu: o Enter logo na abertura abre a
+// pesquisa de contas (a grade tem o foco; o "&OK" não fecha a janela), e o Alt+P com a
+// grade no foco abre a pesquisa dos históricos.
+TEST_F(CaixaMenuTest, HistoricosVaziosEnterNaAberturaEAltPNaGrade)
+{
+    partir();
+    ASSERT_NO_FATAL_FAILURE(gravar(dados->dm1().ContasCx(), {{campos::CodConta, QStringLiteral("0101")},
+                                                              {campos::Descricao_SemAcento, QStringLiteral("CAIXA")}}));
+    bool pesquisouConta = false, aberta = false, grade = false;
+    int pesquisas = 0;
+    whenModalShows<janelas::TCadastroCaixa>([&](janelas::TCadastroCaixa *j) {
+        j->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(j, windowtest::waitLimitMs()));
+        grade = QApplication::focusWidget() == j->DBGrid1();
+        whenModalShows<janelas::TPesquisaIncremental>([&](janelas::TPesquisaIncremental *p) {
+            pesquisouConta = true;
+            p->reject();
+        });
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : j, Qt::Key_Return);
+        QApplication::processEvents();
+        aberta = j->isVisible();
+        if (!aberta)
+            return;
+        whenModalShows([&pesquisas](QWidget *w) {
+            ++pesquisas;
+            if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+        QTest::qWaitFor([j] { return QApplication::activeModalWidget() == j; }, 5000);
+        ASSERT_EQ(QApplication::activeModalWidget(), j)
+            << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-")
+            << usuario.texts().join(u'|').toStdString();
+        j->activateWindow();
+        QTest::qWaitFor([j] { return QApplication::activeWindow() == j; }, 3000);
+        ASSERT_EQ(QApplication::activeWindow(), j)
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "-")
+            << " foco " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
+        windowtest::pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : j, Qt::Key_P);
+        QApplication::processEvents();
+        j->reject();
+    });
+    acao(u"MenuHistoricosCaixaClick")->trigger();
+    EXPECT_TRUE(grade) << "a grade tem o foco na abertura";
+    EXPECT_TRUE(aberta) << "o Enter não fecha a janela";
+    EXPECT_TRUE(pesquisouConta);
+    EXPECT_EQ(pesquisas, 1) << "o Alt+P abre a pesquisa";
+}
+
 // "Contas a Receber" pelo menu: os CCA abrem com a janela, e o F2 no CCA tem o que
 // pesquisar (antes só abriam pelas janelas das notas).
 TEST_F(CaixaMenuTest, ContasPeloMenuAbremOsCca)
