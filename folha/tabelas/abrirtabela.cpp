@@ -70,7 +70,7 @@ Status AberturaTabelas::CriarTabelasComJanela(const EmpresaFolha &empresa)
 Status AberturaTabelas::criarDepoisDePerguntar(const EmpresaFolha &empresa)
 {
     if (!m_ui.simCancelar(QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r")
-                          + empresa.razaoSocial + QStringLiteral(".\r\rDeseja criá-las agora?")))
+                          + empresa.razaoSocial + QStringLiteral("\r. \rDeseja criá-las agora?")))
         return platform::db::abortError();
     // A janela da criação fica à vista enquanto as tabelas são criadas, e some
     // também quando a criação falha.

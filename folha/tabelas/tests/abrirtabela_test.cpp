@@ -57,7 +57,7 @@ TEST_F(FolhaAberturaTest, ArquivoDaEmpresaQueFaltaSoECriadoDepoisDoSim)
     EXPECT_TRUE(platform::db::isSilentAbort(cancelada.error()));
     ASSERT_EQ(ui.perguntas().size(), 1);
     EXPECT_EQ(ui.perguntas().front(), QStringLiteral("O sistema precisa criar algumas tabelas para a empresa\r"
-                                                     "Padaria Modelo Ltda.\r\rDeseja criá-las agora?"));
+                                                     "Padaria Modelo Ltda\r. \rDeseja criá-las agora?"));
     EXPECT_EQ(arquivosEm(pastaEmpresa()), 0);
     EXPECT_FALSE(tabela.isActive());
     EXPECT_EQ(ui.ampulhetasLigadas(), 0);
