@@ -48,6 +48,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -209,6 +211,38 @@ TEST_F(PartidaComAFolhaTest, FolhaPartindoJuntoComOFiscalOuComEleAbertoNaoMostra
     conferir(outra);
     for (int fd : {primeira[0], primeira[1], segunda[0], segunda[1]})
         ::close(fd);
+}
+
+// Cada menu do topo que está à vista abre pela sua letra (Alt+letra), na escrita
+// fiscal e na contabilidade: o menu escondido do outro módulo não toma a letra.
+TEST_F(ProgramaFiscalTest, MenusDoTopoAbremPelaLetraNosDoisModulos)
+{
+    partir();
+    for (int modulo = 0; modulo < 2; ++modulo) {
+        SCOPED_TRACE(modulo == 0 ? "escrita fiscal" : "contabilidade");
+        int abertos = 0;
+        for (QAction *a : principal->menuBar()->actions()) {
+            if (!a->isVisible() || !a->menu())
+                continue;
+            const QKeySequence letra = QKeySequence::mnemonic(a->text());
+            if (letra.isEmpty())
+                continue;
+            principal->activateWindow();
+            QTest::qWaitFor([this] { return QApplication::activeWindow() == principal.get(); }, 3000);
+            QTest::keyClick(principal.get(), letra[0].key(), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([a] { return QApplication::activePopupWidget() == a->menu(); }, 2000))
+                << a->text().toStdString();
+            if (QWidget *aberto = QApplication::activePopupWidget()) {
+                ++abertos;
+                QTest::keyClick(aberto, Qt::Key_Escape);
+                QTest::keyClick(principal.get(), Qt::Key_Escape);
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_GE(abertos, 6);
+        QTest::keyClick(principal.get(), Qt::Key_M, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(ProgramaFiscalTest, PrimeiroAcessoPerguntaAntesEMostraOAndamento)
