@@ -4,6 +4,7 @@
 
 #include "common/tabelas/camposfolha.h"
 #include "folha/dados/tests/arquivosteste.h"
+#include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
 #include <QTest>
@@ -103,6 +104,37 @@ TEST_F(JanelaInfAdicTest, ValoresEditadosNaGradeCompetenciaSoLeitura)
     ASSERT_TRUE(m_adic.first().ok());
     EXPECT_EQ(m_adic.field(cf::Competencia_SemAcento).asString(), u"02/24"_qs);
     EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 25.5);
+}
+
+// Um valor digitado na grade, com a célula ainda aberta, e o "&Fechar" pela sua tecla
+// (Alt+F): o valor fica gravado.
+TEST_F(JanelaInfAdicTest, ValorDaCelulaAbertaGravadoPeloAltF)
+{
+    ASSERT_TRUE(m_adic.first().ok());
+    TSefipInfAdic janela(m_adic, m_empresas, {});
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    platform::ui::DbGrid *grade = janela.Grade;
+    ASSERT_NE(grade, nullptr);
+    for (int i = 0; i < 10 && QApplication::focusWidget() != grade; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    QTest::keyClick(grade, Qt::Key_Home);
+    QTest::keyClick(grade, Qt::Key_Right);
+    QTest::keyClick(grade, Qt::Key_Right);
+    ASSERT_EQ(grade->model()->headerData(grade->currentIndex().column(), Qt::Horizontal).toString().left(7),
+              grade->model()->headerData(2, Qt::Horizontal).toString().left(7));
+    for (const QChar c : u"150,00"_qs) {
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QApplication::processEvents();
+    }
+    ASSERT_NE(grade->cellEditor(), nullptr);
+    windowtest::pressKey(&janela, Qt::Key_F);
+    EXPECT_FALSE(janela.isVisible());
+    ASSERT_TRUE(m_adic.refresh().ok());
+    ASSERT_TRUE(m_adic.first().ok());
+    EXPECT_DOUBLE_EQ(m_adic.field(cf::ReceitaEvento).asFloat(), 150.0);
 }
 
 // A coluna das observações mostra o campo "Observacoes" da tabela e grava nele o
