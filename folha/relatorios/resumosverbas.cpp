@@ -198,7 +198,7 @@ Document RelatorioResumoPorVerba(const std::vector<LinhaResumoVerba> &linhas, co
     Report r;
     Group &g = resumoPorFuncionario(r, dados, QStringLiteral("Resumo de Verbas por Período"),
                                     QStringLiteral("RESUMO DE VERBAS POR PERÍODO"), periodo, agora);
-    const QString mascara = QStringLiteral("#,##0.00");
+    const QString mascara = QStringLiteral("0.00");
     const struct {
         const char16_t *titulo;
         double x, w;
@@ -316,7 +316,7 @@ Document RelatorioResumoDirf(const std::vector<LinhaFechResumo> &linhas, const Q
     Report r;
     Group &g = resumoPorFuncionario(r, dados, QStringLiteral("Resumo para Dirf"),
                                     QStringLiteral("RESUMO PARA DIRF (SEM 13o. SALÁRIO)"), periodo, agora);
-    const QString mascara = QStringLiteral("#,##0.00");
+    const QString mascara = QStringLiteral("0.00");
     g.header.addLabel(mmRect(0, 7, 20, 5), QStringLiteral("Comp."));
     g.header.addLabel(mmRect(30, 7, 50, 5), QStringLiteral("Rendimentos Tributáveis"), Align::Right);
     g.header.addLabel(mmRect(85, 7, 40, 5), QStringLiteral("Descontos"), Align::Right);

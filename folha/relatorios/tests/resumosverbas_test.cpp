@@ -81,10 +81,12 @@ TEST(RelatorioResumoDirf, TotaisSaoAsSomasDoQueAsLinhasImprimem)
     const QString texto = textoDoc(RelatorioResumoDirf(linhas, QStringLiteral("0001  EMPRESA - 01/10 a 12/10"),
                                                        QDateTime(QDate(2010, 6, 1), QTime(9, 0))));
     EXPECT_TRUE(texto.contains(QStringLiteral("RESUMO PARA DIRF (SEM 13o. SALÁRIO)")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("1.290,00"))) << "a linha com a base do IRRF acima da RAIS";
-    EXPECT_TRUE(texto.contains(QStringLiteral("4.290,00"))) << "o total soma o impresso, não a RAIS:\n"
+    // Os valores na máscara do relatório: vírgula decimal, sem o ponto do milhar.
+    EXPECT_TRUE(texto.contains(QStringLiteral("3000,00")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1290,00"))) << "a linha com a base do IRRF acima da RAIS";
+    EXPECT_TRUE(texto.contains(QStringLiteral("4290,00"))) << "o total soma o impresso, não a RAIS:\n"
                                                              << texto.toStdString();
-    EXPECT_FALSE(texto.contains(QStringLiteral("4.000,00")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("4000,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("390,00")));
     EXPECT_TRUE(texto.contains(QStringLiteral("35,50")));
 }
