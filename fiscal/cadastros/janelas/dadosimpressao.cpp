@@ -5,6 +5,7 @@
 #include "fiscal/cadastros/janelas/selecaoperiodo.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/calculatordialog.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -32,6 +33,7 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
 {
     platform::ui::declareHooks(this, {{"pesquisarCentroCusto", bool(m_contexto.pesquisarCentroCusto)}});
     setWindowTitle(QStringLiteral("Vorn"));
+    platform::ui::centerOnScreenWhenShown(this);
     auto *layout = new QVBoxLayout(this);
     auto *grupo = new QGroupBox(QStringLiteral(" Dados "), this);
     m_grade = new QGridLayout(grupo);

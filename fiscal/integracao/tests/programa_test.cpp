@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -860,8 +861,12 @@ TEST_P(DisposicaoDadosImpressaoTest, MesOuDatasECentroDeCusto)
     integracao::TipoDadosImpressao(dialogo, QString::fromUtf8(c.tipo), c.centroCusto);
     dialogo.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialogo));
-    // O diálogo do tamanho do que mostra: o do mês é estreito, o das datas mais largo.
+    // O diálogo do tamanho do que mostra: o do mês é estreito, o das datas mais largo;
+    // centrado na tela.
     EXPECT_LE(dialogo.width(), dialogo.minimumSizeHint().width() + 40);
+    const QRect tela = dialogo.screen()->availableGeometry();
+    EXPECT_NEAR(dialogo.frameGeometry().center().x(), tela.center().x(), 2);
+    EXPECT_NEAR(dialogo.frameGeometry().center().y(), tela.center().y(), 2);
     // Os campos que aparecem, numa linha da esquerda para a direita, cada um sob o seu
     // rótulo; o Tab passa por eles nessa ordem e vai ao "&OK".
     std::vector<std::pair<QWidget *, QString>> esperados{{dialogo.FolhaInicial(), QStringLiteral("Folha Inicial")}};

@@ -1,6 +1,8 @@
 // Janela do calendário.
 #include "fiscal/shell/janelas/janelacalendario.h"
 
+#include "platform/ui/dialogdefaults.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -31,6 +33,7 @@ TCalendario::TCalendario(QWidget *parent, QDateTime &dataCalendario) : QDialog(p
 {
     setObjectName(QStringLiteral("Calendario"));
     setWindowTitle(QStringLiteral("Calendário"));
+    platform::ui::centerOnScreenWhenShown(this);
     m_mes = campoSetas(this, u"SpinEdit1", 1, 12);
     m_ano = campoSetas(this, u"SpinEdit2", 1600, 2100);
     auto *hoje = new QPushButton(QStringLiteral("Hoje"), this);
