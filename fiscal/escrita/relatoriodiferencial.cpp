@@ -121,7 +121,8 @@ std::unique_ptr<platform::report::Report> RelatorioDiferencial(const CalculoDife
         linha.emplace_back(dados);
         linha.emplace_back(FormatarMilhares(l.base));
         linha.emplace_back(QString(l.aliquota + u'%'));
-        linha.emplace_back(FormatarMilhares(l.valor));
+        // O valor de cada documento sai sem o ponto do milhar; o de cada estado, com ele.
+        linha.emplace_back(porEstado ? FormatarMilhares(l.valor) : FormatarDuasCasas(l.valor));
         fonte.append(std::move(linha));
     }
 

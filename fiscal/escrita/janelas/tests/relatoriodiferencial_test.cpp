@@ -58,7 +58,7 @@ TEST(RelatorioDiferencialTest, PorDocumentoComTotais)
     EXPECT_TRUE(texto.contains(QStringLiteral("COMERCIO TESTE LTDA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Período: De 01/03/2010 a 31/03/2010")));
     EXPECT_TRUE(texto.contains(QStringLiteral("NF 01 000002")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("2.500,00"))) << "por documento, com milhar como o total";
+    EXPECT_TRUE(texto.contains(QStringLiteral("2500,00"))) << "por documento, sem o milhar";
     EXPECT_TRUE(texto.contains(QStringLiteral("2.550,00"))) << "o total com milhar";
     EXPECT_TRUE(texto.contains(QStringLiteral("51.000,00")));
 }
@@ -127,7 +127,7 @@ TEST(RelatorioDiferencialTest, ControleSemNotasSaiComTotaisZerados)
 Moeda reaisCarta(double v) { return Moeda::fromDouble(v); }
 
 // Cada relatório de uma empresa pequena em folha carta retrato, sem nada cortado, e
-// os valores com milhar em todas as colunas (também o valor de cada documento).
+// os valores com milhar, menos o valor de cada documento do diferencial.
 TEST(RelatorioDiferencialTest, CadaRelatorioEmCartaComValoresComMilhar)
 {
     const CabecalhoRelatorioEscrita cab{QStringLiteral("COMERCIO TESTE LTDA"),
@@ -147,20 +147,21 @@ TEST(RelatorioDiferencialTest, CadaRelatorioEmCartaComValoresComMilhar)
     struct Caso {
         const char *nome;
         std::function<std::unique_ptr<platform::report::Report>(platform::report::MemoryDataSource &)> montar;
-        std::vector<const char16_t *> esperados;
+        std::vector<std::pair<const char16_t *, int>> esperados;  // o texto e quantas vezes sai
     };
     const Caso casos[] = {
         {"diferencial por documento",
          [&](platform::report::MemoryDataSource &f) { return RelatorioDiferencial(calculo, false, cab, f); },
-         {u"1.234.567,89", u"74.074,07"}},
+         // O valor de cada documento sem o milhar; o total com ele.
+         {{u"1.234.567,89", 2}, {u"74074,07", 1}, {u"74.074,07", 1}}},
         {"diferencial por estado",
          [&](platform::report::MemoryDataSource &f) { return RelatorioDiferencial(calculo, true, cab, f); },
-         {u"1.234.567,89", u"74.074,07"}},
+         {{u"1.234.567,89", 2}, {u"74.074,07", 2}}},
         {"icms retido",
          [&](platform::report::MemoryDataSource &f) {
              return RelatorioSubstituicao(st, QStringLiteral("CONTROLE DO ICMS RETIDO"), cab, f);
          },
-         {u"1.234.567,89", u"15.000,00"}},
+         {{u"1.234.567,89", 2}, {u"15.000,00", 2}}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -172,9 +173,9 @@ TEST(RelatorioDiferencialTest, CadaRelatorioEmCartaComValoresComMilhar)
         EXPECT_NEAR(doc.pages[0].size.width(), platform::report::mm(215.9), 0.5);
         EXPECT_NEAR(doc.pages[0].size.height(), platform::report::mm(279.4), 0.5);
         const QString texto = comum::testes::TextoDoRelatorio(doc);
-        for (const char16_t *e : c.esperados)
-            EXPECT_EQ(texto.count(QString::fromUtf16(e)), 2) << QString::fromUtf16(e).toStdString() << "\n"
-                                                             << texto.toStdString();
+        for (const auto &[e, vezes] : c.esperados)
+            EXPECT_EQ(texto.count(QString::fromUtf16(e)), vezes) << QString::fromUtf16(e).toStdString() << "\n"
+                                                                 << texto.toStdString();
     }
 }
 
