@@ -104,13 +104,11 @@ platform::Result<ResultadoCorrida> CorridaRescisao(movimento::ModulosCorrida &m,
             r.deixados.push_back({codigo, recusa});
             return platform::ui::silentAbort();
         }
-        // "&Verbas" do diálogo: o funcionário demitido, gravado como o diálogo o grava ao fechar.
-        auto competencia = PrepararVerbasRescisao({&rescisoes, &func, &m.dm1.Afastam, &m.dm2.PagR, &m.dm2.Fech}, ui);
-        const Status gravado = func.isEditing() ? func.post() : Status();
+        // "&Verbas" do diálogo: o funcionário demitido e gravado.
+        auto competencia =
+            PrepararVerbasEGravarDemissao({&rescisoes, &func, &m.dm1.Afastam, &m.dm2.PagR, &m.dm2.Fech}, ui);
         if (!competencia)
             return competencia.error();
-        if (!gravado)
-            return gravado;
         calculo::ContextoCalculo contexto;
         contexto.IniciarJanela();
         auto folha = CriarFolhaRescisao(m.dm1, m.dm2, m.setup, proprias, contexto, ui, pergunta);

@@ -329,7 +329,7 @@ platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, 
     const QString causa = resc.field(cf::Causa_Rescisao).asString();
     const CausaRescisao *c = CausaDoCampo(causa);
 
-    // O funcionário demitido fica em edição até o diálogo fechar.
+    // O funcionário demitido fica em edição: quem abre a folha o grava.
     if (Status s = emEdicao(func); !s)
         return s.error();
     func.field(cf::Data_de_demissao).setValue(afastamento);
@@ -371,6 +371,17 @@ platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, 
         if (Status s = f->setFiltered(true); !s)
             return s.error();
     }
+    return competencia;
+}
+
+platform::Result<QString> PrepararVerbasEGravarDemissao(const TabelasDadosRescisao &t, common::Interacao &ui)
+{
+    auto competencia = PrepararVerbasRescisao(t, ui);
+    const Status gravado = t.Func->isEditing() ? t.Func->post() : Status();
+    if (!competencia)
+        return competencia;
+    if (!gravado)
+        return gravado.error();
     return competencia;
 }
 

@@ -123,12 +123,17 @@ struct TabelasDadosRescisao {
 };
 
 /// "&Verbas" até abrir a folha: recusa sem afastamento ou sem competência (esta é
-/// então preenchida pelo afastamento), demite o funcionário (fica em edição até o
-/// diálogo fechar) com o tipo de movimentação do CAGED e a causa da demissão da RAIS
-/// pela causa da rescisão, grava o afastamento com o código do FGTS quando ainda não há um
-/// na data, e filtra as linhas da rescisão e o fechamento na competência. Devolve a
-/// competência da rescisão.
+/// então preenchida pelo afastamento), demite o funcionário (fica em edição) com o tipo
+/// de movimentação do CAGED e a causa da demissão da RAIS pela causa da rescisão, grava
+/// o afastamento com o código do FGTS quando ainda não há um na data, e filtra as
+/// linhas da rescisão e o fechamento na competência. Devolve a competência da rescisão.
 platform::Result<QString> PrepararVerbasRescisao(const TabelasDadosRescisao &t, common::Interacao &ui);
+/// "&Verbas" como o diálogo e a corrida o fazem: PrepararVerbasRescisao e o funcionário
+/// demitido gravado logo, também quando a preparação para depois de demiti-lo. O que o
+/// programa escreve antes de abrir a folha não fica pendente: a folha de rescisão fecha
+/// sem perguntar, e nenhum "Não" desfaz a demissão. O cadastro de funcionários está sem
+/// o filtro das situações (um demitido gravado sairia da vista).
+platform::Result<QString> PrepararVerbasEGravarDemissao(const TabelasDadosRescisao &t, common::Interacao &ui);
 
 QString MensagemSemAfastamento();
 QString MensagemSemCompetencia();

@@ -462,3 +462,207 @@ TEST_F(RescisaoFolhaTest, NaoAGravacaoDesfazALinhaNovaDaGrade)
         EXPECT_TRUE(itens.contains(QString::fromUtf16(i))) << QString::fromUtf16(i).toStdString() << " | "
                                                            << itens.join(u'|').toStdString();
 }
+
+namespace {
+
+/// As linhas do arquivo, lidas de novo do disco, cada uma pelo que `linha` tira dela
+/// (vazio: a linha fica de fora).
+QStringList linhasDoArquivo(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
+                            const std::function<QString(platform::db::Table &)> &linha)
+{
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pasta);
+    t.setTableName(arquivo);
+    if (!t.open().ok())
+        return {QStringLiteral("(não abriu)")};
+    QStringList r;
+    for (bool ok = t.first().ok() && !t.isEmpty(); ok && !t.eof(); ok = t.next().ok())
+        if (const QString l = linha(t); !l.isEmpty())
+            r << l;
+    return r;
+}
+
+QString dataGravada(platform::db::Table &t, const QString &campo)
+{
+    return t.field(campo).isNull() ? QStringLiteral("<nulo>") : t.field(campo).asDate().toString(u"dd/MM/yyyy");
+}
+
+} // namespace
+
+// A folha de rescisão aberta por "&Verbas" (F4, Enter na empresa e no funcionário) e
+// fechada logo, sem nada digitado, pelo "Fec&har" (Alt+H) ou pelo Esc: fecha sem
+// perguntar nada, e o que a abertura escreveu fica gravado — o funcionário demitido
+// com o tipo do CAGED e a causa da RAIS, a rescisão, o afastamento com o código do
+// FGTS — e a verba lançada antes fica como estava. Antes, o funcionário demitido ficava
+// em edição, a janela perguntava "Confirma a gravação destes dados ?" e o "Não"
+// desfazia a demissão. Uma referência digitada na grade ainda é perguntada ao fechar.
+TEST_F(RescisaoFolhaTest, FolhaFechadaSemDigitarNaoPerguntaEGuardaADemissao)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaComTabelas(QStringLiteral("0001"), QStringLiteral("PADARIA MODELO LTDA")));
+    ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0003"),
+                                                  QStringLiteral("MARIA APOSENTADA"), QStringLiteral("01"),
+                                                  QDate(2005, 3, 1), [](platform::db::Table &func) {
+                                                      func.field(cf::Salario_Base).setValue(2172.64);
+                                                  }));
+    // A rescisão de 05/10: aviso indenizado (aviso = afastamento = 06/05/2010), conjunto
+    // 101, aposentadoria por invalidez (74); o saldo de salário já lançado.
+    const QString pastaEmpresa = QDir(programa->pastas().dados).filePath(QStringLiteral("0001"));
+    folha::testes::GravarRegistro(sessao, pastaEmpresa, QStringLiteral("Resc0001.db"),
+                                  {{cf::Competencia_SemAcento, QStringLiteral("05/10")},
+                                   {cf::Codigo_do_Funcionario, QStringLiteral("0003")},
+                                   {cf::Data_do_Aviso_Previo, QDate(2010, 5, 6)},
+                                   {cf::Data_do_Afastamento, QDate(2010, 5, 6)},
+                                   {cf::Tipo_Rescisao, QStringLiteral("101")},
+                                   {cf::Causa_Rescisao, QStringLiteral("74")},
+                                   {cf::Codigo_Saque, QStringLiteral("01")},
+                                   {cf::Saldo_40_Multa_FGTS, 10000.0},
+                                   {cf::Maior_Remuneracao, 2172.64}});
+    folha::testes::GravarRegistro(sessao, pastaEmpresa, QStringLiteral("PagR0001.db"),
+                                  {{cf::Competencia_SemAcento, QStringLiteral("05/10")},
+                                   {cf::Codigo_do_funcionario_SemAcento, QStringLiteral("0003")},
+                                   {cf::Codigo_da_verba_SemAcento, QStringLiteral("4819")},
+                                   {cf::Descricao_da_verba, QStringLiteral("SALDO DE SALARIO")},
+                                   {cf::Provento_Desconto, QStringLiteral("P")},
+                                   {cf::Referencia, QStringLiteral("6")},
+                                   {cf::Valor, 434.53}});
+    platform::db::Table &func = programa->dm2().Func;
+    const QString pastaFunc = func.databaseName(), arquivoFunc = func.tableName();
+    const auto funcionarioGravado = [&] {
+        return linhasDoArquivo(sessao, pastaFunc, arquivoFunc, [](platform::db::Table &t) {
+            if (t.field(cf::Codigo_do_funcionario).asString() != u"0003")
+                return QString();
+            return QStringList{t.field(cf::Situacao).asString(), dataGravada(t, cf::Data_de_demissao),
+                               t.field(cf::CAGEDTipoMovimentacao).asString().trimmed(),
+                               t.field(cf::Causa_Dem_RAIS).asString().trimmed()}
+                .join(u'|');
+        });
+    };
+
+    const QString pergunta = QStringLiteral("Confirma a gravação destes dados ?");
+    const struct {
+        const char *caso;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+        Qt::Key digitado;  // na referência da verba, antes de fechar (Key_unknown: nada)
+        platform::ui::Button resposta;  // à pergunta, se vier
+        QStringList perguntas;
+        QString verba;  // a linha gravada: verba|referência
+    } casos[] = {
+        {"Alt+H sem digitar", Qt::Key_H, Qt::AltModifier, Qt::Key_unknown, platform::ui::Button::No, {},
+         QStringLiteral("4819|6")},
+        {"Esc sem digitar", Qt::Key_Escape, Qt::NoModifier, Qt::Key_unknown, platform::ui::Button::No, {},
+         QStringLiteral("4819|6")},
+        {"Alt+H com a referência digitada", Qt::Key_H, Qt::AltModifier, Qt::Key_5, platform::ui::Button::Yes, {pergunta},
+         QStringLiteral("4819|5")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        // O funcionário volta a ativo, sem demissão, antes de cada abertura.
+        ASSERT_TRUE(func.setFiltered(false).ok());
+        ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0003")}).value());
+        ASSERT_TRUE(func.edit().ok());
+        func.field(cf::Situacao).setAsString(QStringLiteral("01"));
+        func.field(cf::Data_de_demissao).clear();
+        func.field(cf::CAGEDTipoMovimentacao).clear();
+        func.field(cf::Causa_Dem_RAIS).clear();
+        ASSERT_TRUE(func.post().ok());
+        ASSERT_EQ(funcionarioGravado(), QStringList{QStringLiteral("01|<nulo>||")});
+
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.press(platform::ui::Button::Yes);  // criar tabelas que faltarem
+        bool viuFolha = false, digitou = false, folhaFechou = false, dadosFechou = false;
+        QStringList perguntas;
+        esperarModal([&](QDialog *modal) {
+            if (!modal->isVisible())
+                return false;
+            if (qobject_cast<common::janelas::TPesquisaEmpresa *>(modal)
+                || qobject_cast<janelas::TPesquisaFuncionario *>(modal)) {
+                windowtest::pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : modal,
+                                     Qt::Key_Return, Qt::NoModifier);
+                return false;
+            }
+            auto *dados = qobject_cast<janelas::TDadosResc *>(modal);
+            if (!dados)
+                return false;
+            whenModalShows<janelas::TFolhaResc>([&](janelas::TFolhaResc *folha) {
+                viuFolha = true;
+                const auto foco = [folha] {
+                    QWidget *f = QApplication::focusWidget();
+                    return f && folha->isAncestorOf(f) ? f : static_cast<QWidget *>(folha);
+                };
+                if (c.digitado != Qt::Key_unknown) {
+                    // Tab até a grade, a coluna da referência (Home, duas à direita), o
+                    // valor e Enter.
+                    auto *grade = folha->findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"));
+                    for (int i = 0; i < 30 && QApplication::focusWidget() != grade; ++i)
+                        windowtest::pressKey(foco(), Qt::Key_Tab, Qt::NoModifier);
+                    digitou = QApplication::focusWidget() == grade;
+                    windowtest::pressKey(grade, Qt::Key_Home, Qt::NoModifier);
+                    for (int i = 0; i < 2; ++i)
+                        windowtest::pressKey(foco(), Qt::Key_Right, Qt::NoModifier);
+                    windowtest::pressKey(foco(), c.digitado, Qt::NoModifier);
+                    windowtest::pressKey(foco(), Qt::Key_Return, Qt::NoModifier);
+                }
+                platform::ui::ScriptedDialogs usuario;
+                usuario.press(c.resposta);
+                windowtest::pressKey(foco(), c.tecla, c.modificadores);
+                folhaFechou = QTest::qWaitFor([folha] { return !folha->isVisible(); }, 2000);
+                perguntas = usuario.texts();
+                if (folha->isVisible()) {
+                    // Ficou aberta: fecha sem gravar o que restou, para o teste seguir.
+                    platform::ui::ScriptedDialogs restante;
+                    for (int i = 0; i < 4; ++i)
+                        restante.press(platform::ui::Button::No);
+                    folha->QDialog::done(QDialog::Rejected);
+                }
+            });
+            windowtest::pressKey(dados, Qt::Key_V);  // "&Verbas"
+            windowtest::pressKey(dados, Qt::Key_F);  // "&Fechar"
+            dadosFechou = QTest::qWaitFor([dados] { return !dados->isVisible(); }, 2000);
+            if (dados->isVisible())
+                dados->QDialog::done(QDialog::Rejected);
+            return true;
+        });
+        // F4 na janela principal: a rescisão.
+        programa->principal().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&programa->principal()));
+        windowtest::pressKey(&programa->principal(), Qt::Key_F4, Qt::NoModifier);
+
+        ASSERT_TRUE(viuFolha) << dialogos.texts().join(u'|').toStdString();
+        EXPECT_EQ(digitou, c.digitado != Qt::Key_unknown) << "o Tab não chega à grade";
+        EXPECT_EQ(perguntas, c.perguntas) << perguntas.join(u'|').toStdString();
+        EXPECT_TRUE(folhaFechou) << "a folha ficou aberta";
+        EXPECT_TRUE(dadosFechou);
+        // O funcionário demitido na data do afastamento, com o CAGED (50) e a RAIS (74)
+        // da causa.
+        EXPECT_EQ(funcionarioGravado(), QStringList{QStringLiteral("02|06/05/2010|50|74")});
+        // A rescisão como estava, o afastamento da demissão com o código do FGTS (U3) e
+        // a verba como a janela a deixou.
+        EXPECT_EQ(linhasDoArquivo(sessao, pastaEmpresa, QStringLiteral("Resc0001.db"),
+                                  [](platform::db::Table &t) {
+                                      return QStringList{t.field(cf::Competencia_SemAcento).asString(),
+                                                         t.field(cf::Codigo_do_Funcionario).asString(),
+                                                         dataGravada(t, cf::Data_do_Aviso_Previo),
+                                                         dataGravada(t, cf::Data_do_Afastamento),
+                                                         t.field(cf::Tipo_Rescisao).asString().trimmed(),
+                                                         t.field(cf::Causa_Rescisao).asString().trimmed()}
+                                          .join(u'|');
+                                  }),
+                  QStringList{QStringLiteral("05/10|0003|06/05/2010|06/05/2010|101|74")});
+        EXPECT_EQ(linhasDoArquivo(sessao, programa->pastas().dados, QStringLiteral("AFASTAM.DB"),
+                                  [](platform::db::Table &t) {
+                                      return QStringList{t.field(cf::CodgFunc).asString(),
+                                                         dataGravada(t, cf::AfastamentoA),
+                                                         t.field(cf::CodMovFgts).asString().trimmed()}
+                                          .join(u'|');
+                                  }),
+                  QStringList{QStringLiteral("0003|06/05/2010|U3")});
+        EXPECT_EQ(linhasDoArquivo(sessao, pastaEmpresa, QStringLiteral("PagR0001.db"),
+                                  [](platform::db::Table &t) {
+                                      return QStringList{t.field(cf::Codigo_da_verba_SemAcento).asString(),
+                                                         t.field(cf::Referencia).asString().trimmed()}
+                                          .join(u'|');
+                                  }),
+                  QStringList{c.verba});
+    }
+}

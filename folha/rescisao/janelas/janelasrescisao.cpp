@@ -600,7 +600,8 @@ void TDadosResc::BitBtn1Click()
         if (Status s = conferirAfastamento(); !s)
             return s;
         rescisao::TabelasDadosRescisao t{&dm2.Rescisao, &dm2.Func, &m_c.dm1->Afastam, &dm2.PagR, &dm2.Fech};
-        auto competencia = rescisao::PrepararVerbasRescisao(t, *m_c.ui);
+        // O funcionário demitido sai gravado: a folha fecha sem perguntar por ele.
+        auto competencia = rescisao::PrepararVerbasEGravarDemissao(t, *m_c.ui);
         if (!competencia)
             return competencia.error();
         PerguntaRescisao pergunta(this);
