@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -77,6 +78,8 @@ TLivroCaixa::TLivroCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     connect(total, &QPushButton::clicked, this, &TLivroCaixa::RecalcularTotal);
     connect(parcial, &QPushButton::clicked, this, &TLivroCaixa::RecalcularParcial);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &TLivroCaixa::AlterarLancamento);
+    // O Enter na grade abre a linha atual, como o clique duplo.
+    m_grade->installEventFilter(this);
 
     // O menu da janela, comum a todos os controles.
     auto *menu = new QMenu(this);
@@ -155,6 +158,18 @@ void TLivroCaixa::IncluirLancamento()
         return;
     }
     abrirLancamento();
+}
+
+bool TLivroCaixa::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && tecla->modifiers() == Qt::NoModifier) {
+            AlterarLancamento();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TLivroCaixa::AlterarLancamento()

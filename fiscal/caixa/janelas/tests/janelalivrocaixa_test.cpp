@@ -8,6 +8,8 @@
 #include "fiscal/tabelas/campos.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QApplication>
@@ -54,6 +56,35 @@ TEST_F(JanelaLivroCaixaTest, RecalculoEstouroEMesInvalido)
     EXPECT_EQ(dm2->Caixa.recordCount(), 2);
     ASSERT_FALSE(roteiro.requests().empty());
     EXPECT_EQ(roteiro.requests().back().text, QStringLiteral("Mês inválido."));
+}
+
+// A grade recebe o foco pelo Tab; nela as setas mudam a linha e o Enter abre a linha
+// atual para alteração (não aperta o "&Fechar").
+TEST_F(JanelaLivroCaixaTest, EnterNaGradeAbreALinhaAtual)
+{
+    lancar(QDate(2010, 2, 1), 100, 0);
+    lancar(QDate(2010, 2, 2), 0, 80);
+    ASSERT_TRUE(dm2->Caixa.first().ok());
+    janelas::TLivroCaixa janela(nullptr, dm2->Caixa, historicos, contas, QStringLiteral("COMERCIO"),
+                                QStringLiteral("2010"));
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    auto *grade = janela.findChild<platform::ui::DbGrid *>();
+    ASSERT_NE(grade, nullptr);
+    for (int i = 0; i < 8 && QApplication::focusWidget() != grade; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &janela, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grade) << "o Tab chega à grade";
+    QTest::keyClick(grade, Qt::Key_Down);
+    EXPECT_EQ(dm2->Caixa.field(c::Data).asDate(), QDate(2010, 2, 2));
+    bool abriu = false;
+    whenModalShows<janelas::TLancaCaixa>([&abriu](janelas::TLancaCaixa *l) {
+        abriu = true;
+        l->reject();
+    });
+    QTest::keyClick(grade, Qt::Key_Return);
+    EXPECT_TRUE(abriu);
+    EXPECT_TRUE(janela.isVisible()) << "o Enter não fecha o livro";
 }
 
 TEST_F(JanelaLivroCaixaTest, LancamentoPeloHistorico)
