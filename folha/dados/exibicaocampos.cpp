@@ -71,6 +71,7 @@ const ExibicaoCampo kExibicoes[] = {
     {"SefipAdic", cf::Competencia_SemAcento, "", "00/00;1;_", false},
     {"SefipAdic", cf::DataCompetencia, "", kMascaraData, false},
     {"PSAC", cf::Data, "", kMascaraData, false},
+    {"PSAC", cf::Competencia_SemAcento, "", "00/00;1;_", false},
     {"Retencao11", cf::NumOrd, "", "", true},
     {"Retencao11", cf::DataEmissaoNF, "", "99/99/9999;1;_", false},
     {"ContrCede", cf::NumOrd, "", "", true},

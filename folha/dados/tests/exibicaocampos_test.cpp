@@ -59,6 +59,7 @@ TEST_F(ExibicaoDosCampos, RotulosMascarasELeituraDeCadaConjunto)
         {"Adiantamento", campos::ID, {}, {}, true},
         {"SefipAdic", campos::Competencia_SemAcento, {}, QStringLiteral("00/00;1;_"), false},
         {"PSAC", campos::Data, {}, data, false},
+        {"PSAC", campos::Competencia_SemAcento, {}, QStringLiteral("00/00;1;_"), false},
         {"Retencao11", campos::DataEmissaoNF, {}, QStringLiteral("99/99/9999;1;_"), false},
         {"ContrCede", campos::NumOrd, {}, {}, true},
         {"CRPIRRF", campos::CPFFunc, QStringLiteral("CPF"), {}, false},

@@ -255,6 +255,32 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaADataDigitadaPelaMascara)
                                                               << dialogos.texts().join(u'|').toStdString();
 }
 
+// A competência digitada na grade com os seus quatro algarismos passa pela máscara
+// "MM/AA": a linha guarda "03/10", como as outras.
+TEST_F(GuiasFolhaTest, ControleMensalTomaACompetenciaDigitadaPelaMascara)
+{
+    bool abriu = false;
+    controleComLinhaNova(QStringLiteral("31032010"), [](janelas::TGPSAcumEmp *) {
+        pressLikeAPerson(Qt::Key_Tab);
+        typeLikeAPerson(QStringLiteral("0310"));
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+    }, abriu);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.pressEnter();
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    platform::db::Table t(&sessao);
+    t.setDatabaseName(pastaEmpresa);
+    t.setTableName(psac);
+    ASSERT_TRUE(t.open().ok());
+    QString competencia;
+    for (auto s = t.first(); s && !t.eof(); s = t.next())
+        if (t.field(cf::Data).asDate() == QDate(2010, 3, 31))
+            competencia = t.field(cf::Competencia_SemAcento).asString();
+    EXPECT_EQ(competencia, QStringLiteral("03/10")) << dialogos.texts().join(u'|').toStdString();
+}
+
 // Uma linha nova gravada pelo navegador com a célula da data ainda aberta: a linha é
 // gravada e a grade fica nela, fora de edição.
 TEST_F(GuiasFolhaTest, ControleMensalGravadoPeloNavegadorComACelulaAbertaFicaNaLinha)
