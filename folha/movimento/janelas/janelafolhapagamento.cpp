@@ -61,13 +61,25 @@ void TFolhaSobreMoldura::montarGrade(const QString &referencia, const QString &b
 {
     m_grid = GradeVerbas(m_moldura.tabelas().Linhas, QStringLiteral("DBGrid1"), this, ColunasVerbas(referencia, base),
                          this);
+    // O valor digitado na grade se grava ao deixar a linha por outra, sem pergunta,
+    // pelas regras do módulo de dados; o fechamento da janela com a linha em edição
+    // (Alt+F4, Esc) ainda pergunta.
+    m_grid->datasetModel()->dataSource()->setLeaveRules(platform::ui::LeaveRule::Post, platform::ui::LeaveRule::Ask);
 }
 
 QVBoxLayout *TFolhaSobreMoldura::montarBotoes()
 {
     return ColunaBotoesMensal(this, {[this] { BitBtn1Click(); }, [this] { BitBtn9Click(); }, [this] { BitBtn7Click(); },
                                      [this] { BitBtn8Click(); }, [this] { BitBtn11Click(); },
-                                     [this] { BitBtn10Click(); }, [this] { BitBtn5Click(); }});
+                                     [this] { BitBtn10Click(); }, [this] { BitBtn5Click(); },
+                                     [this] { BitBtn6Click(); }});
+}
+
+void TFolhaSobreMoldura::BitBtn6Click()
+{
+    if (platform::ui::runCommand(this, [this] { return GravarLinhaDaGrade(m_grid, this); })
+        == platform::ui::CommandOutcome::Done)
+        reject();
 }
 
 void TFolhaSobreMoldura::montarMenu(bool calculadora)
@@ -90,7 +102,16 @@ void TFolhaSobreMoldura::montarMenu(bool calculadora)
     });
 }
 
-void TFolhaSobreMoldura::rodar(const std::function<Status()> &acao) { platform::ui::runCommand(this, acao); }
+void TFolhaSobreMoldura::rodar(const std::function<Status()> &acao)
+{
+    // Um botão apertado com a linha da grade em edição grava a linha antes e faz o que
+    // lhe cabe no mesmo aperto.
+    platform::ui::runCommand(this, [this, &acao]() -> Status {
+        if (Status s = GravarLinhaDaGrade(m_grid, this); !s)
+            return s;
+        return acao();
+    });
+}
 
 void TFolhaSobreMoldura::BitBtn1Click() { rodar([this] { return m_moldura.RecalcularVerba(); }); }
 void TFolhaSobreMoldura::BitBtn9Click() { rodar([this] { return m_moldura.ExcluirVerbaAtual(); }); }

@@ -89,6 +89,7 @@ public:
     void BitBtn10Click();          ///< "Excluir todos &Func."
     virtual void BitBtn8Click();   ///< "&Lançar verbas"
     void BitBtn11Click();          ///< "Recalcular verb&as"
+    void BitBtn6Click();           ///< "Fec&har": grava a linha em edição e fecha
     virtual void BitBtn5Click() = 0;  ///< "&Mudar Competência"
     void Incluirverbanova1Click();
     void ExcluirZeradas(bool todos);

@@ -122,11 +122,27 @@ QGroupBox *GrupoVerbaAtual(QWidget *janela, std::function<void()> recalcular, st
                            QStringLiteral("Exclui a verba atual do quadro ao lado"), std::move(excluir)}});
 }
 
-QPushButton *BotaoFechar(QDialog *janela)
+platform::Status GravarLinhaDaGrade(platform::ui::DbGrid *grade, QWidget *janela)
+{
+    platform::ui::DataSource *fonte = grade && grade->datasetModel() ? grade->datasetModel()->dataSource() : nullptr;
+    platform::db::Dataset *linhas = fonte ? fonte->dataset() : nullptr;
+    if (!linhas || !linhas->isActive() || !linhas->isEditing())
+        return {};
+    // A mesma porta da seta para a linha seguinte: a célula aberta escreve o seu texto,
+    // a linha nova em branco é descartada e vale a regra de saída da linha da grade.
+    if (platform::Status s = fonte->beforeAction(platform::ui::RecordAction::Next, janela); !s)
+        return s;
+    return linhas->isEditing() ? linhas->post() : platform::Status();
+}
+
+QPushButton *BotaoFechar(QDialog *janela, std::function<void()> acao)
 {
     QPushButton *fechar = BotaoFolha(QStringLiteral("Fec&har"), QStringLiteral("BitBtn6"), janela,
                                      QStringLiteral("Fecha esta janela"));
-    QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
+    if (acao)
+        QObject::connect(fechar, &QPushButton::clicked, janela, std::move(acao));
+    else
+        QObject::connect(fechar, &QPushButton::clicked, janela, &QDialog::reject);
     return fechar;
 }
 
@@ -150,7 +166,7 @@ QVBoxLayout *ColunaBotoesMensal(QDialog *janela, const AcoesColunaMensal &acoes)
         QObject::connect(mudar, &QPushButton::clicked, janela, acoes.mudarCompetencia);
     botoes->addWidget(mudar);
     botoes->addStretch();
-    botoes->addWidget(BotaoFechar(janela));
+    botoes->addWidget(BotaoFechar(janela, acoes.fechar));
     return botoes;
 }
 

@@ -76,8 +76,15 @@ QGroupBox *GrupoDeBotoes(QWidget *janela, const QString &titulo, const QList<Bot
 /// com as dicas do quadro ao lado.
 QGroupBox *GrupoVerbaAtual(QWidget *janela, std::function<void()> recalcular, std::function<void()> excluir);
 
-/// "Fec&har" (BitBtn6): fecha a janela como cancelada.
-QPushButton *BotaoFechar(QDialog *janela);
+/// A linha em edição da grade das verbas gravada, como ao deixá-la por outra linha: o
+/// que está digitado entra no registro, uma linha nova sem nada digitado sai, e a
+/// linha se grava pelas regras do módulo de dados (os zeros, os dois decimais). Nada
+/// a fazer sem linha em edição. Passa pela regra de saída da linha da grade: para a
+/// grade que grava ao deixar a linha (LeaveRule::Post).
+platform::Status GravarLinhaDaGrade(platform::ui::DbGrid *grade, QWidget *janela);
+
+/// "Fec&har" (BitBtn6): fecha a janela como cancelada; com `acao`, faz ela no lugar.
+QPushButton *BotaoFechar(QDialog *janela, std::function<void()> acao = {});
 
 /// As ações da coluna de botões das folhas mensais (a mensal e as do 13º).
 struct AcoesColunaMensal {
@@ -88,6 +95,7 @@ struct AcoesColunaMensal {
     std::function<void()> recalcularTodas;     ///< BitBtn11
     std::function<void()> excluirTodos;        ///< BitBtn10
     std::function<void()> mudarCompetencia;    ///< BitBtn5
+    std::function<void()> fechar;              ///< BitBtn6; sem ela, fecha a janela
 };
 
 /// A coluna de botões das folhas mensais: " Verba Atual ", " Lançamentos ",
