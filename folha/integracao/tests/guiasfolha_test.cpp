@@ -281,6 +281,32 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaACompetenciaDigitadaPelaMascara)
     EXPECT_EQ(competencia, QStringLiteral("03/10")) << dialogos.texts().join(u'|').toStdString();
 }
 
+// Duas linhas novas seguidas, cada uma gravada pelo Ctrl+G: a grade mostra as quatro
+// linhas e fica na última gravada (nenhuma some da vista).
+TEST_F(GuiasFolhaTest, ControleMensalDuasLinhasNovasFicamNaGrade)
+{
+    bool abriu = false;
+    int linhas = -1;
+    QString atual;
+    controleComLinhaNova(QStringLiteral("31032010"), [&](janelas::TGPSAcumEmp *janela) {
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        pressLikeAPerson(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        typeLikeAPerson(QStringLiteral("30042010"));
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        linhas = janela->grade()->model()->rowCount();
+        const QModelIndex i = janela->grade()->currentIndex();
+        atual = janela->grade()->model()->index(i.row(), 0).data().toString();
+    }, abriu);
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.pressEnter();
+    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(linhas, 4) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_EQ(atual, QStringLiteral("30/04/2010"));
+}
+
 // Uma linha nova gravada pelo navegador com a célula da data ainda aberta: a linha é
 // gravada e a grade fica nela, fora de edição.
 TEST_F(GuiasFolhaTest, ControleMensalGravadoPeloNavegadorComACelulaAbertaFicaNaLinha)
