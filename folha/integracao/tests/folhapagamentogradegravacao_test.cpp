@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,32 +66,14 @@ protected:
         programa->principal().CkBxFixarCompetencia()->setChecked(true);
     }
 
-    static void assentar()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-
-    /// Onde as teclas chegam: o controle com o foco ou, sem ele, a janela ativa.
-    static QWidget *foco()
-    {
-        if (QWidget *f = QApplication::focusWidget())
-            return f;
-        if (QWidget *m = QApplication::activeModalWidget())
-            return m;
-        if (QWidget *w = QApplication::activeWindow())
-            return w;
-        static QWidget nenhum;
-        return &nenhum;
-    }
 
     /// Uma tecla; um atalho de botão (Alt) aperta o botão um instante depois.
     static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QTest::keyClick(foco(), k, m);
+        QTest::keyClick(typing::keyTarget(), k, m);
         if (m & Qt::AltModifier)
             QTest::qWait(300);
-        assentar();
+        typing::betweenKeys();
     }
 
     /// Leva o foco pelo Tab até `alvo` ou para dentro dele.
@@ -184,8 +167,8 @@ TEST_F(FolhaPagamentoGradeGravacaoTest, ValorDigitadoNaGradeSeGravaAoDeixarALinh
             for (int i = 0; i < 4; ++i)
                 tecla(Qt::Key_Right);
             EXPECT_EQ(linhas->field(cf::Codigo_da_verba_SemAcento).asString(), QStringLiteral("8002"));
-            QTest::keyClick(foco(), '2');  // abre a célula
-            QTest::keyClicks(foco(), QStringLiteral("0,555"));
+            QTest::keyClick(typing::keyTarget(), '2');  // abre a célula
+            QTest::keyClicks(typing::keyTarget(), QStringLiteral("0,555"));
             tecla(Qt::Key_Return);
             {
                 // Uma pergunta de gravação que viesse seria respondida "Não": o valor

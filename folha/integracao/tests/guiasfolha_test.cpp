@@ -38,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 using namespace folha;
 namespace cf = folha::campos;
@@ -67,6 +68,21 @@ protected:
                 janela->accept();
             });
         });
+    }
+
+    /// O controle mensal pelo menu (o Enter responde às perguntas); depois, a tabela do
+    /// controle lida de novo do disco.
+    std::unique_ptr<platform::db::Table> controlePeloMenu(const bool &abriu)
+    {
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.pressEnter();
+        programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
+        EXPECT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
+        auto t = std::make_unique<platform::db::Table>(&sessao);
+        t->setDatabaseName(pastaEmpresa);
+        t->setTableName(psac);
+        EXPECT_TRUE(t->open().ok());
+        return t;
     }
 
     void SetUp() override
@@ -266,19 +282,12 @@ TEST_F(GuiasFolhaTest, ControleMensalTomaACompetenciaDigitadaPelaMascara)
         pressLikeAPerson(Qt::Key_Tab);
         pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
     }, abriu);
-    platform::ui::ScriptedDialogs dialogos;
-    dialogos.pressEnter();
-    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
-    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
-    platform::db::Table t(&sessao);
-    t.setDatabaseName(pastaEmpresa);
-    t.setTableName(psac);
-    ASSERT_TRUE(t.open().ok());
+    const auto t = controlePeloMenu(abriu);
     QString competencia;
-    for (auto s = t.first(); s && !t.eof(); s = t.next())
-        if (t.field(cf::Data).asDate() == QDate(2010, 3, 31))
-            competencia = t.field(cf::Competencia_SemAcento).asString();
-    EXPECT_EQ(competencia, QStringLiteral("03/10")) << dialogos.texts().join(u'|').toStdString();
+    for (auto s = t->first(); s && !t->eof(); s = t->next())
+        if (t->field(cf::Data).asDate() == QDate(2010, 3, 31))
+            competencia = t->field(cf::Competencia_SemAcento).asString();
+    EXPECT_EQ(competencia, QStringLiteral("03/10"));
 }
 
 // Duas linhas novas seguidas, cada uma gravada pelo Ctrl+G: a grade mostra as quatro
@@ -299,11 +308,9 @@ TEST_F(GuiasFolhaTest, ControleMensalDuasLinhasNovasFicamNaGrade)
         const QModelIndex i = janela->grade()->currentIndex();
         atual = janela->grade()->model()->index(i.row(), 0).data().toString();
     }, abriu);
-    platform::ui::ScriptedDialogs dialogos;
-    dialogos.pressEnter();
-    programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
-    ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
-    EXPECT_EQ(linhas, 4) << dialogos.texts().join(u'|').toStdString();
+    const auto t = controlePeloMenu(abriu);
+    EXPECT_EQ(t->recordCount(), 4);
+    EXPECT_EQ(linhas, 4);
     EXPECT_EQ(atual, QStringLiteral("30/04/2010"));
 }
 
