@@ -39,6 +39,13 @@ using platform::text::BrFormat;
 
 namespace {
 
+/// Um percentual da guia: algarismos, com uma vírgula e mais algarismos se houver.
+bool PercentualValido(const QString &texto)
+{
+    static const QRegularExpression valido(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
+    return valido.match(texto).hasMatch();
+}
+
 QLabel *rotuloGuias(const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -364,6 +371,20 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     m_conferencias = new platform::ui::ExitChecks(this);
     m_conferencias->addSkipTarget(m_fechar);
     campoCompetencia->attachCheck(m_conferencias);
+    // A multa e os juros também se conferem ao sair da caixa: vazia não sai, sem
+    // mensagem; com outro caractere que não algarismo ou vírgula, com ela.
+    for (QLineEdit *caixa : {m_multa, m_juros})
+        m_conferencias->attach(caixa, [this, caixa](platform::ui::FieldExit &) -> platform::Status {
+            const QString t = caixa->text().trimmed();
+            if (t.isEmpty())
+                return platform::ui::silentAbort();
+            if (!PercentualValido(t)) {
+                if (m_c.mensagem)
+                    m_c.mensagem(QStringLiteral("Caracteres inválidos"));
+                return platform::ui::silentAbort();
+            }
+            return {};
+        });
 }
 
 void TFechaGPS::Edit1Exit()
@@ -375,13 +396,12 @@ void TFechaGPS::Edit1Exit()
 std::optional<Moeda> TFechaGPS::percentual(QLineEdit *caixa)
 {
     const QString t = caixa->text().trimmed();
-    static const QRegularExpression valido(QStringLiteral("^[0-9]+(,[0-9]+)?$"));
     // Vazio é recusado sem mensagem; outro caractere que não algarismo ou vírgula, com ela.
     if (t.isEmpty()) {
         caixa->setFocus();
         return std::nullopt;
     }
-    if (!valido.match(t).hasMatch()) {
+    if (!PercentualValido(t)) {
         if (m_c.mensagem)
             m_c.mensagem(QStringLiteral("Caracteres inválidos"));
         caixa->setFocus();

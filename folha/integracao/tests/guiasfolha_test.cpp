@@ -159,6 +159,33 @@ TEST_F(GuiasFolhaTest, ControleMensalRecalculaEMostraODemonstrativo)
     EXPECT_EQ(t.field(cf::Mes_acumulado_1).asString(), QStringLiteral("01/10 a 02/10"));
 }
 
+// A multa e os juros conferidos ao sair da caixa pelo Tab: outro caractere que não
+// algarismo ou vírgula mostra "Caracteres inválidos" e o foco fica na caixa.
+TEST_F(GuiasFolhaTest, MultaEJurosConferidosAoSairDaCaixa)
+{
+    bool ficou = false, chegou = false;
+    whenModalShows<janelas::TFechaGPS>([&](janelas::TFechaGPS *janela) {
+        janela->activateWindow();
+        QTest::qWaitFor([janela] { return QApplication::activeWindow() == janela; }, 3000);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != janela->EdtMulta(); ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        chegou = QApplication::focusWidget() == janela->EdtMulta();
+        if (chegou) {
+            pressLikeAPerson(Qt::Key_A, Qt::ControlModifier);
+            typeLikeAPerson(QStringLiteral("2y"));
+            pressLikeAPerson(Qt::Key_Tab);
+            ficou = QApplication::focusWidget() == janela->EdtMulta();
+        }
+        janela->reject();
+    });
+    platform::ui::ScriptedDialogs dialogos;
+    dialogos.pressEnter();
+    programa->principal().acaoDoComando(u"Empresa1Click")->trigger();
+    ASSERT_TRUE(chegou) << "o Tab chega à multa";
+    EXPECT_TRUE(ficou);
+    EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("Caracteres inválidos"))) << dialogos.texts().join(u'|').toStdString();
+}
+
 TEST_F(GuiasFolhaTest, GuiaDaEmpresaPassaPelaEdicaoEVaiParaAVisualizacao)
 {
     QString titulo, tipoImagens, nomeImagens;
