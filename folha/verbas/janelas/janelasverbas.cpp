@@ -50,12 +50,16 @@ namespace {
 const QStringList &linhasTabelaBase()
 {
     static const QStringList linhas = {
-        QStringLiteral("001 - Reservatório"),         QStringLiteral("002 - Tabela de INSS"),
-        QStringLiteral("003 - Tabela de IRRF"),       QStringLiteral("004 - Tabela de Salário Família"),
-        QStringLiteral("005 - Tabela de Salário Mínimo"), QStringLiteral("006 - Remunerações"),
-        QStringLiteral("007 - Maior remuneração (rescisão)"), QStringLiteral("008 - Total de proventos"),
-        QStringLiteral("009 - Total de descontos"),
-        QStringLiteral("010 - Total de proventos menos salário família")};
+        QStringLiteral("001  -  Cálculo sobre reservatório"),
+        QStringLiteral("002  -  Cálculo sobre tabela de INSS"),
+        QStringLiteral("003  -  Cálculo sobre tabela de IRRF"),
+        QStringLiteral("004  -  Cálculo sobre tabela de Salário Família"),
+        QStringLiteral("005  -  Cálculo sobre tabela de Salário Mínimo"),
+        QStringLiteral("006  -  Cálculo sobre remunerações"),
+        QStringLiteral("007  -  Cálculo sobre Maior Remuneração (Rescisão)"),
+        QStringLiteral("008  -  Cálculo sobre Total de Proventos"),
+        QStringLiteral("009  -  Cálculo sobre Total de Descontos"),
+        QStringLiteral("010  -  Cálculo s/ Total de Proventos - Sal. Família")};
     return linhas;
 }
 

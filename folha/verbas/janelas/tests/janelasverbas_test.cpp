@@ -139,6 +139,21 @@ TEST_F(JanelasVerbasTest, CadastroIncluiConfereGravaAchaEExclui)
     EXPECT_TRUE(relatorios.first().contains(QStringLiteral("SALÁRIO BASE")));
 }
 
+// "Código da Tabela" oferece as dez bases do cálculo com os seus títulos; a escolhida
+// grava o código de três algarismos.
+TEST_F(JanelasVerbasTest, CodigoDaTabelaOfereceAsDezBases)
+{
+    TCadastraVerbas janela(ctx);
+    QComboBox *tabela = nullptr;
+    for (QComboBox *c : janela.findChildren<QComboBox *>())
+        if (c->count() == 10 && c->itemText(0).startsWith(u"001"))
+            tabela = c;
+    ASSERT_NE(tabela, nullptr);
+    EXPECT_EQ(tabela->itemText(0), QStringLiteral("001  -  Cálculo sobre reservatório"));
+    EXPECT_EQ(tabela->itemText(6), QStringLiteral("007  -  Cálculo sobre Maior Remuneração (Rescisão)"));
+    EXPECT_EQ(tabela->itemText(9), QStringLiteral("010  -  Cálculo s/ Total de Proventos - Sal. Família"));
+}
+
 TEST_F(JanelasVerbasTest, AutoConfiguracaoEscondidaMostraAVerbaESuaRotina)
 {
     platform::ui::ScriptedDialogs dialogos;
