@@ -289,17 +289,6 @@ void TSelEmpresas::ExcAllBtnClick()
     mostrar();
 }
 
-void TSelEmpresas::done(int resultado)
-{
-    if (m_aoFechar) {
-        QStringList selecionadas;
-        for (const cadastros::ItemLista &item : m_listas.selecionadas())
-            selecionadas << item.texto;
-        m_aoFechar(selecionadas);
-    }
-    QDialog::done(resultado);
-}
-
 void TSelEmpresas::showEvent(QShowEvent *evento)
 {
     QDialog::showEvent(evento);

@@ -94,10 +94,6 @@ class TSelEmpresas : public QDialog {
 public:
     explicit TSelEmpresas(QWidget *parent = nullptr);
 
-    /// Roda a cada fechamento, com OK ou não, com os textos das selecionadas (a folha
-    /// grava a lista em EmprSel.log).
-    void definirAoFechar(std::function<void(const QStringList &selecionadas)> aoFechar) { m_aoFechar = std::move(aoFechar); }
-    void done(int resultado) override;
 
     /// As listas: o chamador as enche antes de mostrar e lê as selecionadas depois.
     cadastros::ListasSelecao &listas() { return m_listas; }
@@ -124,7 +120,6 @@ private:
     void mostrar();
 
     cadastros::ListasSelecao m_listas;
-    std::function<void(const QStringList &)> m_aoFechar;
     QListWidget *m_origem;
     QListWidget *m_destino;
     QPushButton *m_incluir, *m_incluirTodas, *m_excluir, *m_excluirTodas, *m_okBtn, *m_cancelBtn;
