@@ -677,4 +677,36 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+namespace {
+
+// Enter on the grid (not in an open cell) runs the window's action for the row.
+class EnterInGrid : public QObject {
+public:
+    EnterInGrid(DbGrid *grid, std::function<void()> action) : QObject(grid), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
+                && static_cast<QWidget *>(watched)->hasFocus()) {
+                m_action();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void onEnterInGrid(DbGrid *grid, std::function<void()> action)
+{
+    grid->installEventFilter(new EnterInGrid(grid, std::move(action)));
+}
+
 } // namespace platform::ui

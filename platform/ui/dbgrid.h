@@ -51,6 +51,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
+
 namespace platform::ui {
 
 class DbGrid : public QTableView {
@@ -131,5 +133,9 @@ private:
     QTimer m_clickEdit;           // opens the current cell a double-click time after a click on it
     bool m_pressOnCurrent = false;
 };
+
+/// Enter on `grid` itself (no cell open) runs `action` (opens the current row, looks up
+/// its value) instead of reaching the window's default button.
+void onEnterInGrid(DbGrid *grid, std::function<void()> action);
 
 } // namespace platform::ui

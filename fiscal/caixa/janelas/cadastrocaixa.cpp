@@ -8,7 +8,6 @@
 #include "platform/ui/servicehooks.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,23 +71,10 @@ TCadastroCaixa::TCadastroCaixa(QWidget *parent, Tipo tipo, platform::db::Table &
         connect(m_grade, &platform::ui::DbGrid::editButtonClicked, this, [this](const QString &) { EscolherConta(); });
         // O Enter em qualquer coluna da grade (fora da edição de uma célula) também escolhe
         // a conta do histórico.
-        m_grade->installEventFilter(this);
+        platform::ui::onEnterInGrid(m_grade, [this] { EscolherConta(); });
     }
     // A janela abre na grade: o Enter e as teclas do registro valem nela desde já.
     m_grade->setFocus(Qt::OtherFocusReason);
-}
-
-bool TCadastroCaixa::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(evento);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)
-            && tecla->modifiers() == Qt::NoModifier && m_grade->hasFocus()) {
-            EscolherConta();
-            return true;
-        }
-    }
-    return TModelForm::eventFilter(objeto, evento);
 }
 
 void TCadastroCaixa::EscolherConta()

@@ -39,9 +39,6 @@ public:
     /// cadastro vazio).
     void EscolherConta();
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     platform::db::Table &m_tabela;
     std::function<std::optional<QString>(QWidget *)> m_pesquisarConta;

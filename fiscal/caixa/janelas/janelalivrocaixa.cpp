@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -79,7 +78,7 @@ TLivroCaixa::TLivroCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     connect(parcial, &QPushButton::clicked, this, &TLivroCaixa::RecalcularParcial);
     connect(m_grade, &QAbstractItemView::doubleClicked, this, &TLivroCaixa::AlterarLancamento);
     // O Enter na grade abre a linha atual, como o clique duplo.
-    m_grade->installEventFilter(this);
+    platform::ui::onEnterInGrid(m_grade, [this] { AlterarLancamento(); });
 
     // O menu da janela, comum a todos os controles.
     auto *menu = new QMenu(this);
@@ -158,18 +157,6 @@ void TLivroCaixa::IncluirLancamento()
         return;
     }
     abrirLancamento();
-}
-
-bool TLivroCaixa::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (objeto == m_grade && evento->type() == QEvent::KeyPress) {
-        const auto *tecla = static_cast<QKeyEvent *>(evento);
-        if ((tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) && tecla->modifiers() == Qt::NoModifier) {
-            AlterarLancamento();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objeto, evento);
 }
 
 void TLivroCaixa::AlterarLancamento()

@@ -57,9 +57,6 @@ public:
 public slots:
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
-
 private:
     void abrirLancamento();
     void progresso(qint64 feitas, qint64 total);
