@@ -12,6 +12,7 @@
 #include "platform/db/table.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
@@ -67,12 +68,14 @@ protected:
     }
 
 
-    /// Uma tecla; um atalho de botão (Alt) aperta o botão um instante depois.
+    /// Uma tecla; um atalho de botão (Alt) aperta o botão um instante depois: a espera
+    /// vai até o botão soltar.
     static void tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QTest::keyClick(typing::keyTarget(), k, m);
         if (m & Qt::AltModifier)
-            QTest::qWait(300);
+            windowtest::pressKey(typing::keyTarget(), k, m);
+        else
+            QTest::keyClick(typing::keyTarget(), k, m);
         typing::betweenKeys();
     }
 
