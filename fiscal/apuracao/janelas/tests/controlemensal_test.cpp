@@ -118,9 +118,18 @@ TEST_F(JanelasApuracaoTeste, EnterNaCelulaGuardaOValorENaoFechaAJanela)
         else if (coluna < 0)
             coluna = c;
     ASSERT_GE(coluna, 0);
-    grade->setFocus();
-    grade->setCurrentIndex(grade->datasetModel()->index(0, coluna));
+    // Pelo Tab até a grade; Home e as setas até a primeira coluna que se edita.
+    for (int i = 0; i < 20 && QApplication::focusWidget() != grade; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : receitas.get(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), grade);
+    QTest::keyClick(grade, Qt::Key_Home);
+    for (int c = grade->currentIndex().column(); c < coluna; ++c)
+        QTest::keyClick(grade, Qt::Key_Right);
     QApplication::processEvents();
+    ASSERT_EQ(grade->currentIndex().row(), 0);
+    ASSERT_EQ(grade->currentIndex().column(), coluna);
     for (const QChar c : QStringLiteral("1234"))
         QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
