@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTimer>
+#include <QFocusEvent>
 #include <QVBoxLayout>
 
 namespace fiscal::balancos::janelas {
@@ -142,6 +144,7 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     for (auto &h : m_historicos) {
         h = new QLineEdit(grupo);
         h->setMaxLength(40);
+        h->installEventFilter(this);
         historicos->addWidget(h);
     }
     form->addRow(QStringLiteral("Histórico:"), historicos);
@@ -169,11 +172,11 @@ TContabAutom::TContabAutom(QWidget *dono, const QString &titulo, ServicosContabA
     botao(QStringLiteral("&Próxima"), &TContabAutom::proxima);
     botao(QStringLiteral("&Anterior"), &TContabAutom::anterior);
     botao(QStringLiteral("&Não Baixar Conta"), &TContabAutom::naoBaixar);
-    auto *fechar = new QPushButton(QStringLiteral("&Fechar"), this);
+    m_fechar = new QPushButton(QStringLiteral("&Fechar"), this);
     // Enter num campo não fecha a janela: nenhum botão é o padrão.
-    fechar->setAutoDefault(false);
-    connect(fechar, &QPushButton::clicked, this, &QDialog::reject);
-    botoes->addWidget(fechar);
+    m_fechar->setAutoDefault(false);
+    connect(m_fechar, &QPushButton::clicked, this, &QDialog::reject);
+    botoes->addWidget(m_fechar);
     coluna->addLayout(botoes);
     // O menu do botão direito, com as mesmas teclas.
     auto *pesquisar = new QAction(QStringLiteral("Pesquisar no Campo Atual"), this);
@@ -295,15 +298,47 @@ void TContabAutom::aoSairDoHistorico()
     }
     for (size_t i = 0; i < 5; ++i)
         m_historicos[i]->setText((*linhas)[i]);
-    // O "*" marca o lugar do que falta completar no histórico.
-    for (QLineEdit *h : m_historicos) {
-        const int estrela = h->text().indexOf(u'*');
-        if (estrela >= 0) {
-            h->setFocus();
-            h->setSelection(estrela, 1);
+    for (QLineEdit *h : m_historicos)
+        if (prenderNoAsterisco(h))
             break;
+}
+
+bool TContabAutom::prenderNoAsterisco(QLineEdit *linha)
+{
+    // O "*" marca o lugar do que falta completar no histórico.
+    const int estrela = linha->text().indexOf(u'*');
+    if (estrela < 0)
+        return false;
+    if (!linha->hasFocus()) {
+        // As outras linhas não puxam o foco de volta enquanto ele volta para esta.
+        m_prendendo = true;
+        linha->setFocus(Qt::OtherFocusReason);
+        m_prendendo = false;
+    }
+    linha->setSelection(estrela, 1);
+    return true;
+}
+
+bool TContabAutom::eventFilter(QObject *objeto, QEvent *evento)
+{
+    auto *linha = qobject_cast<QLineEdit *>(objeto);
+    const bool entrou = evento->type() == QEvent::FocusIn;
+    if (linha && !m_prendendo && (entrou || evento->type() == QEvent::FocusOut)
+        && linha->text().contains(u'*')) {
+        const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+        // Trocar de janela não é sair da linha; ir para "&Fechar" deixa sair.
+        const bool vale = motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason
+                          && (entrou || QApplication::focusWidget() != m_fechar);
+        if (vale) {
+            // Depois do que a linha faz ao ganhar o foco (marcar tudo, pôr o cursor).
+            QTimer::singleShot(0, linha, [this, linha, entrou] {
+                if (!isVisible() || (entrou && !linha->hasFocus()) || m_fechar->hasFocus())
+                    return;
+                prenderNoAsterisco(linha);
+            });
         }
     }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TContabAutom::pesquisarNoCampoAtual()

@@ -14,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QTableWidget;
 
 namespace fiscal::balancos::janelas {
@@ -48,6 +49,8 @@ public:
     QLineEdit *campoHistorico() const { return m_codHist; }
     QLineEdit *campoContrapartida() const { return m_contra; }
     QLabel *descricaoContrapartida() const { return m_descrContra; }
+    /// Linha 0 a 4 do histórico.
+    QLineEdit *linhaHistorico(int i) const { return m_historicos.at(static_cast<size_t>(i)); }
 
     void contabilizar();
     void proxima();
@@ -61,12 +64,17 @@ public:
     /// "&Fechar", Esc: grava a conta atual e fecha.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 private:
     void mostrarConta(int linha);
     /// Passa o que está na tela para a conta da linha e grava; falso quando falhou.
     bool guardarConta();
     void aoSairDoHistorico();
     void atualizarContrapartida();
+    /// Uma linha do histórico com "*" fica com o foco e o primeiro "*" marcado.
+    bool prenderNoAsterisco(QLineEdit *linha);
 
     ServicosContabAutom m_servicos;
     std::vector<ContaAutomatica> m_contas;
@@ -76,6 +84,8 @@ private:
     std::array<QLineEdit *, 5> m_historicos{};
     QLabel *m_diaSemana = nullptr, *m_descrContra = nullptr, *m_legenda = nullptr;
     QProgressBar *m_progresso = nullptr;
+    QPushButton *m_fechar = nullptr;
+    bool m_prendendo = false;
 };
 
 } // namespace fiscal::balancos::janelas

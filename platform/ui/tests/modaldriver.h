@@ -74,8 +74,8 @@ inline bool pressKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifie
     // before the application hands it the keyboard; a shortcut pressed in between finds
     // no window of its own and does nothing. The user types once the window has it.
     if (top && top == QApplication::activeModalWidget() && QApplication::activeWindow() != top)
-        QTest::qWaitFor([&top] { return !top || QApplication::activeWindow() == top; },
-                        std::min(waitLimitMs(), 5000));
+        static_cast<void>(QTest::qWaitFor([&top] { return !top || QApplication::activeWindow() == top; },
+                                          std::min(waitLimitMs(), 5000)));
     if (top)
         for (QAbstractButton *b : top->findChildren<QAbstractButton *>())
             if (b->isDown())

@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <map>
 
@@ -184,6 +185,49 @@ TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
         EXPECT_EQ(gravadas[0].DataBaixa, QDate(2010, 3, 31));
         EXPECT_EQ(gravadas[0].BaixarValor, Currency::fromUnits(400));
     }
+}
+
+// Uma linha do histórico com "*" não se deixa: o Tab volta a ela com o "*" marcado,
+// para o usuário completar o que falta; completada, o Tab segue. "&Fechar" sai mesmo assim.
+TEST(TContabAutom, LinhaDoHistoricoComAsteriscoPrendeOFoco)
+{
+    std::vector<ContaAutomatica> contas(1);
+    contas[0].UsoVorn = 1;
+    contas[0].CodCta = QStringLiteral("211.101-0");
+    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
+    contas[0].DataBaixa = QDate(2010, 3, 1);
+    contas[0].HistoricoBaixa = {QStringLiteral("PAGTO FORNECEDOR"), {}, {}, {}, {}};
+    std::vector<ContaAutomatica> gravadas;
+    ServicosContabAutom s;
+    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
+    s.gravar = [&](const ContaAutomatica &c) {
+        gravadas.push_back(c);
+        return Status();
+    };
+    TContabAutom janela(nullptr, TituloContabilizacaoAutomatica(3, 2010), s);
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    QLineEdit *segunda = janela.linhaHistorico(1);
+    for (int i = 0; i < 12 && QApplication::focusWidget() != segunda; ++i)
+        pressLikeAPerson(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), segunda);
+    typeLikeAPerson(QStringLiteral("NF * DE MARCO"));
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), segunda) << "o Tab deixou a linha com o \"*\"";
+    EXPECT_EQ(segunda->selectedText(), QStringLiteral("*"));
+    typeLikeAPerson(QStringLiteral("123"));
+    EXPECT_EQ(segunda->text(), QStringLiteral("NF 123 DE MARCO"));
+    pressLikeAPerson(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), janela.linhaHistorico(2));
+    // Outro "*", e a janela fecha por "&Fechar" com a linha como está.
+    typeLikeAPerson(QStringLiteral("*"));
+    windowtest::pressKey(QApplication::focusWidget(), Qt::Key_F);
+    QApplication::processEvents();
+    EXPECT_FALSE(janela.isVisible());
+    ASSERT_EQ(gravadas.size(), 1u);
+    EXPECT_EQ(gravadas[0].HistoricoBaixa[1], QStringLiteral("NF 123 DE MARCO"));
+    EXPECT_EQ(gravadas[0].HistoricoBaixa[2], QStringLiteral("*"));
 }
 
 // F2 no código do histórico e na contrapartida abre a pesquisa de cada um e traz o
