@@ -189,6 +189,8 @@ TEST_F(BackupFileTest, IdaEVoltaNosQuatroNiveisComDatas)
         EXPECT_TRUE(*ok);
         EXPECT_EQ(ler(a1), texto);
         EXPECT_EQ(ler(a2), aleatorios(40000, 2));
+        // O que estava no disco e o que faltava voltam com a data-hora guardada.
+        EXPECT_EQ(QFileInfo(semCaixa(a1)).lastModified(), QDateTime(QDate(2011, 5, 6), QTime(7, 8, 10)));
         EXPECT_EQ(QFileInfo(semCaixa(a2)).lastModified(), QDateTime(QDate(2011, 5, 6), QTime(7, 8, 10)));
         EXPECT_EQ(restaurados, (QStringList{QStringLiteral("C:\\jub\\durodazu\\dados\\empresas.db"),
                                             QStringLiteral("C:\\jub\\durodazu\\dados\\2010\\entr0001.db")}));
