@@ -187,7 +187,7 @@ QString RotuloLivroCaixa(const PedidoLivroCaixa &p)
 namespace {
 
 constexpr double kLinha = 4.2;     // mm
-constexpr double kLargura = 190;  // A4 menos as margens, mm
+constexpr double kLargura = 190;  // a largura impressa da folha Carta, mm
 
 // As colunas dos valores: débito, crédito e saldo; no sintético, débito e crédito à direita.
 constexpr double kValor = 29;
@@ -234,9 +234,10 @@ void cabecalho(platform::report::Report &r, const EmpresaLivroCaixa &e, const Pe
     folha.onPrint = [inicial](QString &t) { t = NumeroFolhaCaixa(inicial, t.toInt()); };
     texto(h, 0, 2 * kLinha, 22, QStringLiteral("INSCR. EST.:"));
     texto(h, 22, 2 * kLinha, 60, comum::InscricaoEstadualImpressa(e.inscricaoEstadual, e.uf));
-    // O livro sem histórico padrão traz sempre o CNPJ e, sem legenda, o período.
+    // O livro sem histórico padrão e o sintético trazem sempre o CNPJ; o analítico, só
+    // quando a empresa o tem. O livro sem histórico padrão traz o período sem legenda.
     const bool simples = p.leiaute == LeiauteCaixa::Simples;
-    if (simples || !e.cnpj.isEmpty()) {
+    if (simples || sintetico(p.leiaute) || !e.cnpj.isEmpty()) {
         texto(h, 80, 2 * kLinha, 27, simples ? QStringLiteral("CNPJ(MF):") : QStringLiteral("INSCR. CNPJ(MF):"));
         texto(h, 107, 2 * kLinha, 33, comum::CnpjCpfImpresso(e.cnpj));
     }

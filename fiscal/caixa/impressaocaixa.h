@@ -95,7 +95,7 @@ struct EmpresaLivroCaixa {
     QString site;           ///< o endereço do site do produto, à direita do cabeçalho; vazio, nada sai
 };
 
-/// As folhas do livro, em A4: os valores sem o ponto dos milhares ("15000,00"), o CNPJ e a
+/// As folhas do livro, em Carta: os valores sem o ponto dos milhares ("15000,00"), o CNPJ e a
 /// inscrição estadual com as suas máscaras e, no fim, a linha "Totais:" com as
 /// entradas, as saídas e (nos analíticos) o saldo final.
 platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, const EmpresaLivroCaixa &empresa,

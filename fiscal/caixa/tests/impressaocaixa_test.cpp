@@ -270,6 +270,13 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisComTotais)
                                + QString::fromUtf16(c.totalSaidas) + u' ' + QString::fromUtf16(c.saldoFinal);
         EXPECT_TRUE(texto.split(u'\n').contains(totais)) << totais.toStdString() << "\n" << texto.toStdString();
     }
+    // Sem CNPJ na empresa: o analítico deixa a legenda de fora; o sintético a traz sempre.
+    empresa.cnpj.clear();
+    for (const LeiauteCaixa l : {LeiauteCaixa::Analitico, LeiauteCaixa::SinteticoPorConta}) {
+        const QString texto = comum::testes::TextoDoRelatorio(
+            ImprimirLivroCaixa(ler(l), empresa, {l, QDate(2010, 3, 1), QDate(2010, 3, 31)}));
+        EXPECT_EQ(texto.contains(QStringLiteral("INSCR. CNPJ(MF):")), l != LeiauteCaixa::Analitico) << texto.toStdString();
+    }
     empresa.processadoPor.clear();
     const auto semEscritorio = ImprimirLivroCaixa(ler(LeiauteCaixa::Simples), empresa,
                                                   {LeiauteCaixa::Simples, QDate(2010, 3, 1), QDate(2010, 3, 31)});
