@@ -117,7 +117,7 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
         linhas->addWidget(m_mensal);
         connect(m_mensal, &QRadioButton::clicked, this, [this] {
             platform::ui::showInformation(this, QStringLiteral("Informe o mês a ser impresso no campo Comp."));
-            m_comp->setFocus();
+            focarDepois(m_comp);
         });
         for (int n = 1; n <= 4; ++n) {
             m_trimestres[n - 1] = new QRadioButton(QStringLiteral("%1º Trimestre").arg(n), apuracao);
@@ -126,7 +126,7 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
             connect(m_trimestres[n - 1], &QRadioButton::clicked, this, [this, n] {
                 escolherTrimestre(n);
                 platform::ui::showInformation(this, QStringLiteral("Informe a data de vencimento correta."));
-                m_vencimento->setFocus();
+                focarDepois(m_vencimento);
             });
         }
         m_trimestres[0]->setChecked(true);
@@ -189,6 +189,14 @@ TImpostoDarf::TImpostoDarf(QWidget *parent, TipoDarf tipo, TSelecaoEmpresas &sel
         else
             m_vencimento->setText(textoData(guias::PeriodoDoMes(7, m_servicos.exercicio)));
     }
+}
+
+void TImpostoDarf::focarDepois(QWidget *campo)
+{
+    // Uma seta no grupo marca o botão e depois lhe dá o foco: o foco vai ao campo só
+    // quando a tecla acabou.
+    campo->setFocus();
+    QTimer::singleShot(0, campo, [campo] { campo->setFocus(Qt::OtherFocusReason); });
 }
 
 QString TImpostoDarf::textoData(const QDate &d) const

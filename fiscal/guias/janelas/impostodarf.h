@@ -73,6 +73,8 @@ private:
     bool conferirPercentual(QLineEdit *campo);
     bool conferirCodigo();
     QString textoData(const QDate &d) const;
+    /// Põe o foco no campo, também quando a tecla que levou até aqui ainda o move.
+    void focarDepois(QWidget *campo);
 
     guias::TipoDarf m_tipo;
     TSelecaoEmpresas &m_selecao;

@@ -13,6 +13,7 @@
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -128,6 +129,44 @@ TEST_F(JanelasGuiasTeste, LoteDeUmaEmpresaMarcaOVencimentoNasCopias)
     EXPECT_TRUE(tipoJpg.isEmpty());
     EXPECT_TRUE(nomeJpg.isEmpty());
     EXPECT_EQ(entradasDosLotes[1].size(), 2);
+}
+
+// Com as setas no grupo da apuração: um trimestre leva o foco ao vencimento e "Mensal"
+// à competência, depois do aviso, como com o clique.
+TEST_F(JanelasGuiasTeste, SetasNaApuracaoLevamOFocoAoCampoDoAviso)
+{
+    TSelecaoEmpresas selecao(nullptr, QStringLiteral("DARF IRPJ"), fonteEmpresas());
+    TImpostoDarf janela(nullptr, TipoDarf::IRPJ, selecao, servicos());
+    janela.show();
+    janela.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    // Para trás: uma multa vazia não se deixa.
+    const auto irAoGrupo = [] {
+        for (int i = 0; i < 20 && !qobject_cast<QRadioButton *>(QApplication::focusWidget()); ++i)
+            pressLikeAPerson(Qt::Key_Backtab, Qt::ShiftModifier);
+        return qobject_cast<QRadioButton *>(QApplication::focusWidget());
+    };
+    // A primeira vez se entra pelo último botão; as setas sobem até o marcado sem marcar.
+    ASSERT_TRUE(irAoGrupo());
+    for (int i = 0; i < 4 && QApplication::focusWidget() != janela.Trimestre(1); ++i)
+        pressLikeAPerson(Qt::Key_Up);
+    ASSERT_EQ(QApplication::focusWidget(), janela.Trimestre(1));
+    EXPECT_TRUE(dialogos.texts().isEmpty());
+    dialogos.press(platform::ui::Button::Ok);
+    pressLikeAPerson(Qt::Key_Down);
+    EXPECT_TRUE(janela.Trimestre(2)->isChecked());
+    EXPECT_EQ(janela.Vencimento()->text(), QStringLiteral("31/07/2010"));
+    EXPECT_EQ(QApplication::focusWidget(), janela.Vencimento());
+    ASSERT_EQ(irAoGrupo(), janela.Trimestre(2));
+    dialogos.press(platform::ui::Button::Ok);
+    dialogos.press(platform::ui::Button::Ok);
+    pressLikeAPerson(Qt::Key_Up);
+    ASSERT_EQ(irAoGrupo(), janela.Trimestre(1));
+    pressLikeAPerson(Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), janela.Comp());
+    EXPECT_EQ(dialogos.texts(), (QStringList{QStringLiteral("Informe a data de vencimento correta."),
+                                             QStringLiteral("Informe a data de vencimento correta."),
+                                             QStringLiteral("Informe o mês a ser impresso no campo Comp.")}));
 }
 
 TEST_F(JanelasGuiasTeste, MultaComPontoECodigoErradoSaoRecusados)
@@ -460,7 +499,7 @@ TEST(CaixaDeVencimento, AltCCancelaEAltOConfirma)
         QApplication::processEvents();
         QTest::keyClick(QApplication::focusWidget(), confirma ? Qt::Key_O : Qt::Key_C, Qt::AltModifier);
         // O atalho aperta o botão, que clica um instante depois.
-        QTest::qWaitFor([&caixa] { return !caixa.isVisible(); }, 2000);
+        static_cast<void>(QTest::qWaitFor([&caixa] { return !caixa.isVisible(); }, 2000));
         EXPECT_FALSE(caixa.isVisible());
         EXPECT_EQ(caixa.result(), confirma ? QDialog::Accepted : QDialog::Rejected);
         if (confirma)
