@@ -439,6 +439,24 @@ QSize DbDateEdit::minimumSizeHint() const
     return hint;
 }
 
+void DbDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString current = text();
+    if (!isReadOnly() && mods == Qt::NoModifier && typed.size() == 1 && typed.at(0).isDigit() && !hasSelectedText()
+        && current.size() >= maxLength()) {
+        int at = cursorPosition();
+        while (at < current.size() && current.at(at) == u'/')
+            ++at;
+        if (at < current.size() && current.at(at).isDigit()) {
+            // The digit under the cursor is selected and the key replaces it, as typing does.
+            setSelection(at, 1);
+        }
+    }
+    DbLineEdit::keyPressEvent(event);
+}
+
 void DbDateEdit::showValue(db::Field *field)
 {
     if (!inputMask().isEmpty())

@@ -128,6 +128,10 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    /// A whole date is typed over as in a masked field: a digit replaces the one at
+    /// the cursor, stepping over a slash, so a date retyped from its day (selected)
+    /// takes every digit typed.
+    void keyPressEvent(QKeyEvent *event) override;
     void showValue(db::Field *field) override;
     /// Blank clears the field; a text that is no real dd/mm/yyyy date is refused
     /// with "'<text>' não é uma data válida.".

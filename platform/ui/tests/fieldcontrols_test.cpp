@@ -101,6 +101,43 @@ TEST_F(FieldControlsTest, MaskedDateShowsWhereItsDigitsGo)
     EXPECT_TRUE(date->text().isEmpty());
 }
 
+// A whole date is typed over as in a masked field: from its day (selected, as a window
+// leaves it after refusing the year) or from the start, every digit typed lands, the
+// slashes stepped over; at the end nothing more goes in.
+TEST_F(FieldControlsTest, WholeDateIsTypedOverDigitByDigit)
+{
+    struct Case {
+        int selectFrom, selectLength, cursor;
+        const char *typed, *shown;
+    };
+    const Case cases[] = {
+        {0, 2, 0, "15032004", "15/03/2004"},
+        {-1, 0, 0, "01012011", "01/01/2011"},
+        {-1, 0, 3, "04", "05/04/2010"},
+        {-1, 0, 10, "9", "05/03/2010"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(table->first().ok());
+        date->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(date->text(), QStringLiteral("05/03/2010"));
+        if (c.selectFrom >= 0)
+            date->setSelection(c.selectFrom, c.selectLength);
+        else
+            date->setCursorPosition(c.cursor);
+        typeAtPace(date, QString::fromLatin1(c.typed));
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        QTest::keyClick(date, Qt::Key_Escape);
+        ASSERT_TRUE(table->cancel().ok());
+        QApplication::processEvents();
+    }
+    date->setSelection(0, 2);
+    typeAtPace(date, QStringLiteral("15032004"));
+    leave();
+    EXPECT_EQ(table->field(QStringLiteral("Data")).asDate(), QDate(2004, 3, 15));
+}
+
 TEST_F(FieldControlsTest, TextPastTheFieldSizeIsSaidAsItIsTyped)
 {
     ASSERT_EQ(name->maxLength(), 20);
