@@ -81,17 +81,21 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
     const QString empresaAntes = modulos.codigoEmpresaAtual();
     const QString destino = codigo.isEmpty() ? pastas.dados : pastas.exercicio;
 
-    // Volta ao estado de antes em qualquer saída, também num erro.
+    // Volta ao estado de antes em qualquer saída, também num erro: as tabelas do sistema
+    // que a passada fechou abrem de novo, e a empresa volta a ser a de antes.
     struct Restaurar {
-        common::Interacao &ui;
-        ModulosDados &modulos;
+        ManutencaoSistema &manutencao;
         QString codigo;
+        bool reabrir = false;
         ~Restaurar()
         {
-            ui.andamento(0, -1);
-            modulos.posicionarEmpresa(codigo);
+            manutencao.ui().andamento(0, -1);
+            if (reabrir)
+                platform::logFailure(manutencao.RdxrTbSstm(Remetente::Aplicacao),
+                                     u"Criação de tabelas: reabertura das tabelas do sistema");
+            manutencao.modulos().posicionarEmpresa(codigo);
         }
-    } restaurar{ui, modulos, empresaAntes};
+    } restaurar{m_manutencao, empresaAntes};
 
     if (!platform::settings::makeFolder(pastas.instalacao) || !platform::settings::makeFolder(destino))
         return platform::makeError(QStringLiteral("Não foi possível criar a pasta ") + destino);
@@ -100,6 +104,7 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
     if (!vez)
         return vez.error();
     m_manutencao.DesconectarTudo();
+    restaurar.reabrir = true;
     ui.andamento(1, 200);
     int passo = 1;
     for (const DefTabela &t : Catalogo()) {
@@ -134,7 +139,6 @@ Result<bool> CriacaoTabelas::VerificarTabelas(const QString &codigo)
         }
         ui.andamento(std::min(++passo, 200), 200);
     }
-    platform::logFailure(m_manutencao.RdxrTbSstm(Remetente::Aplicacao), u"Criação de tabelas: reabertura das tabelas do sistema");
     return true;
 }
 

@@ -205,7 +205,7 @@ TEST_F(AtualizacaoTest, ComplementoDoDocumentoGuardaVariasLinhas)
         EXPECT_EQ(t.recordCount(), 2);
         // A mesma linha outra vez continua recusada.
         EXPECT_FALSE(gravar(t, "000078").ok());
-        t.cancel();
+        static_cast<void>(t.cancel());
     }
 }
 

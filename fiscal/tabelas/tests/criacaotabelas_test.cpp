@@ -13,6 +13,7 @@
 #include "fiscal/tabelas/tests/tabelas_fixture.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -97,6 +98,30 @@ TEST_F(CriacaoTabelasTest, SegundaPassagemMantemAsLinhasERefazIndices)
     EXPECT_EQ(t.recordCount(), 1);
     EXPECT_EQ(t.field(QStringLiteral("Nota")).asString(), QStringLiteral("000123"));
     EXPECT_EQ(t.definition().indexes.size(), CarregarEstrutura("ENTR.DB")->quantidadeIndices);
+}
+
+// Um arquivo da empresa que não se lê termina a passagem com o erro; as tabelas do
+// sistema que ela fechou abrem de novo e a empresa atual volta a ser a de antes.
+TEST_F(CriacaoTabelasTest, PassagemQueParaNumErroReabreOSistemaEVoltaAEmpresa)
+{
+    ASSERT_TRUE(criacao.VerificarTabelas(QString()).ok());
+    ASSERT_TRUE(criacao.VerificarTabelas(QStringLiteral("0002")).ok());
+    platform::db::Table empresas(&sessao);
+    empresas.setDatabaseName(pastas.dados);
+    empresas.setTableName(QStringLiteral("EMPRESA2.DB"));
+    modulos.sistema.push_back({&empresas, QStringLiteral("Empresas")});
+    modulos.fechar.push_back(&empresas);
+    ASSERT_TRUE(empresas.open().ok());
+    {
+        QFile estragado(QDir(pastas.exercicio).filePath(QStringLiteral("HCCA0002.DB")));
+        ASSERT_TRUE(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estragado.write(QByteArray(4096, 'x'));
+    }
+    modulos.codigo = QStringLiteral("0001");
+    auto r = criacao.VerificarTabelas(QStringLiteral("0002"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(empresas.isActive()) << "as tabelas do sistema ficaram fechadas";
+    EXPECT_EQ(modulos.posicionadaEm, QStringLiteral("0001")) << "a empresa atual volta a ser a de antes";
 }
 
 TEST_F(CriacaoTabelasTest, CodigoDeEmpresaInvalidoNaoCriaNada)
