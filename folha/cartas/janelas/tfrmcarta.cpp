@@ -155,12 +155,13 @@ const std::map<QString, ModeloJanelaCarta> &modelos()
              localData},
             PreenchimentoCarta::LocalEData, {}, true, {}};
         r[QStringLiteral("TFormTermSalFam")] = {TipoCarta::TermoSalarioFamilia,
-                                                QStringLiteral("Termo de Resp. Sal. Família"),
+                                                QStringLiteral("Vorn"),
                                                 {texto("Edit1", QStringLiteral("Local e data"))},
                                                 PreenchimentoCarta::CidadeEData,
                                                 {},
                                                 false,
                                                 QStringLiteral("Imprimir o Termo")};
+        r[QStringLiteral("TFormTermSalFam")].painel = QStringLiteral("Termo de Resp. Sal. Família");
         r[QStringLiteral("TFrmRcboCtps")] = {
             TipoCarta::ReciboCtps,
             QStringLiteral("Recibo de entrega e devolução de Ctps"),
@@ -231,6 +232,16 @@ TFrmCarta::TFrmCarta(const ModeloJanelaCarta &modelo, ContextoCartas contexto, Q
     DeclararServicosCartas(this, m_contexto);
     setWindowTitle(m_modelo.legenda);
     auto *principal = new QVBoxLayout(this);
+    if (!m_modelo.painel.isEmpty()) {
+        auto *painel = new QLabel(m_modelo.painel, this);
+        painel->setObjectName(QStringLiteral("Painel"));
+        painel->setAlignment(Qt::AlignCenter);
+        QFont fonte = painel->font();
+        fonte.setBold(true);
+        fonte.setPointSizeF(fonte.pointSizeF() * 1.5);
+        painel->setFont(fonte);
+        principal->addWidget(painel);
+    }
     const auto grupoFonte = [&](const QString &titulo, QLabel *&codigo, QLabel *&nome, const QString &objeto,
                                 void (TFrmCarta::*acao)(), const QString &rotuloCodigo, const QString &rotuloNome) {
         auto *g = new QGroupBox(titulo, this);

@@ -71,7 +71,7 @@ enum class PreenchimentoCarta {
 
 struct ModeloJanelaCarta {
     cartas::TipoCarta tipo;
-    QString legenda;
+    QString legenda;   ///< o título da janela
     QList<CampoCarta> campos;
     PreenchimentoCarta preenchimento = PreenchimentoCarta::Nenhum;
     QStringList camposData;   ///< os três campos da data do aviso prévio
@@ -80,6 +80,8 @@ struct ModeloJanelaCarta {
     /// A seção da configuração que guarda os valores entre um uso e outro (vazia: nada fica).
     QString secaoConfiguracao;
     bool mostrarFuncionario = true;
+    /// O painel de título no alto da janela; vazio: nenhum.
+    QString painel;
 };
 
 /// O modelo da janela pelo nome com que o menu a chama ("TFormAdvertencia"...);

@@ -162,6 +162,11 @@ TEST(ReciboCtps, DevolucaoTrazADeclaracaoDoEmpregado)
 
     // Sem dependente com cota, o termo não imprime.
     folha::janelas::TFrmCarta termo(*folha::janelas::ModeloJanelaCartaPorNome(QStringLiteral("TFormTermSalFam")), c);
+    // A janela do termo se chama "Vorn"; o nome do termo vem no painel do alto.
+    EXPECT_EQ(termo.windowTitle(), QStringLiteral("Vorn"));
+    const auto *painel = termo.findChild<QLabel *>(QStringLiteral("Painel"));
+    ASSERT_NE(painel, nullptr);
+    EXPECT_EQ(painel->text(), QStringLiteral("Termo de Resp. Sal. Família"));
     termo.Button1Click();
     EXPECT_EQ(impressos.size(), 1u);
     EXPECT_EQ(mensagens, QStringList{QStringLiteral("Este funcionário não tem dependente")});
