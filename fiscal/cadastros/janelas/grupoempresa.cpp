@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -30,8 +31,9 @@ GrupoEmpresa::GrupoEmpresa(const QString &titulo, QWidget *parent) : QGroupBox(t
     m_botao->setToolTip(QStringLiteral("Pesquisa empresa"));
     m_botao->setAutoRaise(true);
     m_botao->setFocusPolicy(Qt::NoFocus);
-    // Pelo teclado a pesquisa abre pelo F2 no código (que a letra do rótulo alcança).
-    platform::ui::declareReachKey(m_botao, QStringLiteral("F2 no código"));
+    // Pelo teclado a pesquisa abre pelo Alt+D do botão ou pelo F2 no código.
+    m_botao->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    platform::ui::declareReachKey(m_botao, QStringLiteral("Alt+D ou F2 no código"));
     m_botao->hide();
     grade->addWidget(m_rotuloCodigo, 0, 0);
     grade->addWidget(m_codigo, 0, 1);
@@ -54,6 +56,8 @@ void GrupoEmpresa::definirPesquisa(Pesquisa pesquisa)
 {
     m_pesquisa = std::move(pesquisa);
     m_botao->setVisible(static_cast<bool>(m_pesquisa));
+    // Com a pesquisa, o Alt+D é do botão; sem ela, a letra do rótulo leva ao código.
+    m_rotuloCodigo->setBuddy(m_pesquisa ? nullptr : m_codigo);
 }
 
 bool GrupoEmpresa::pesquisar()

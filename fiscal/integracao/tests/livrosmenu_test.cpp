@@ -146,7 +146,9 @@ TEST_F(LivrosMenuTest, LivroDeEntradasDaEmpresaEscolhidaNoDialogo)
         EXPECT_TRUE(g->botaoPesquisa()->isVisible());
         EXPECT_EQ(g->botaoPesquisa()->toolTip(), QStringLiteral("Pesquisa empresa"));
         escolherNoSeletor("0008");
-        g->botaoPesquisa()->click();
+        // O botão de pesquisa atende ao Alt+D, de qualquer campo do diálogo.
+        ativar(d);
+        windowtest::pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_D);
         EXPECT_EQ(g->codigo()->text(), QStringLiteral("0008"));
         EXPECT_EQ(g->razaoSocial()->text(), QStringLiteral("OITO SERVICOS LTDA"));
         whenModalShows<comum::JanelaPrevia>([&paginas](comum::JanelaPrevia *p) {

@@ -144,13 +144,13 @@ TEST_F(SaldosContabeisTest, RecalcularAvisaAsContasComSaldoDeUmCentavo)
             QTest::keyClick(d->Mes(), Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(d->Mes(), QStringLiteral("03"));
             QTest::keyClick(d->Mes(), Qt::Key_Return);  // "&OK"
-            QTest::qWaitFor([d] { return !d->isVisible(); }, 2000);
+            static_cast<void>(QTest::qWaitFor([d] { return !d->isVisible(); }, 2000));
             if (d->isVisible())
                 d->reject();
         });
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : plano, Qt::Key_R, Qt::AltModifier);
-        QTest::qWaitFor([&] { return usuario.texts().join(u'|').contains(QStringLiteral("possui saldo atual")); },
-                        5000);
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return usuario.texts().join(u'|').contains(QStringLiteral("possui saldo atual")); }, 5000));
         QTest::qWait(200);
         plano->reject();
     });
