@@ -890,6 +890,9 @@ TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
         auto *autonomos = qobject_cast<QAbstractItemView *>(janela->controle(QStringLiteral("DBGridAutonomos")));
         ASSERT_NE(autonomos, nullptr);
         QTest::keyClick(autonomos, Qt::Key_Tab, Qt::ControlModifier);
+        // O valor do serviço, alcançado pelo Tab, vem marcado: o que se digita o troca.
+        ASSERT_TRUE(tabularAte(cf::Valor_do_Servico));
+        typeLikeAPerson(QStringLiteral("1500,50"));
         for (const QString &campo : {cf::CalcInss.texto(), cf::CalcFgts.texto()}) {
             ASSERT_TRUE(tabularAte(campo)) << campo.toStdString();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -908,9 +911,10 @@ TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
     ASSERT_TRUE(dm2.Autonomos.first().ok());
     EXPECT_TRUE(dm2.Autonomos.field(cf::CalcInss).asBool());
     EXPECT_TRUE(dm2.Autonomos.field(cf::CalcFgts).asBool());
+    EXPECT_DOUBLE_EQ(dm2.Autonomos.field(cf::Valor_do_Servico).asFloat(), 1500.5);
 
     // As folhas de 06/2010 (salário mínimo de 510,00): o pró-labore de dois salários
-    // mínimos; o INSS de 11 % e o FGTS de 8 % do autônomo.
+    // mínimos; o INSS de 11 % e o FGTS de 8 % do serviço de 1.500,50 do autônomo.
     programa->principal().CkBxFixarEmpresa()->setChecked(true);
     programa->estado().CompetenciaAtual = QStringLiteral("06/10");
     programa->principal().CkBxFixarCompetencia()->setChecked(true);
@@ -943,7 +947,7 @@ TEST_F(CadastrosFolhaTest, CagedSociosEAutonomosPeloTeclado)
     };
     EXPECT_EQ(fazer(u"ProLabore2Click", dm2.ProLabore, {cf::Valor_Bruto}), std::vector<double>{1020.0});
     EXPECT_EQ(fazer(u"Serviosdeautonmos1Click", dm2.ServAuton, {cf::Carne_I_N_S_S, cf::FGTS}),
-              (std::vector<double>{110.0, 80.0}));
+              (std::vector<double>{165.06, 120.04}));
 }
 
 // As páginas de sócios e autônomos: a grade com a identificação e, abaixo, os quadros do

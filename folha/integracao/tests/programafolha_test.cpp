@@ -288,10 +288,10 @@ TEST_F(ProgramaFolhaTest, PreferenciasDeEmailComOsTextosDeExemplo)
                 vistos << (e ? e->text() : QStringLiteral("<sem %1>").arg(n));
             }
             setup->activateWindow();
-            QTest::qWaitFor([setup] { return setup->isActiveWindow(); });
+            static_cast<void>(QTest::qWaitFor([setup] { return setup->isActiveWindow(); }));
             QWidget *foco = QApplication::focusWidget();
             QTest::keyClick(foco && foco->window() == setup ? foco : setup, Qt::Key_O, Qt::AltModifier);
-            QTest::qWaitFor([setup] { return !setup->isVisible(); }, 2000);
+            static_cast<void>(QTest::qWaitFor([setup] { return !setup->isVisible(); }, 2000));
             if (setup->isVisible())
                 setup->reject();
         });

@@ -607,6 +607,27 @@ TEST_F(FieldControlsTest, AmountShowsItsDisplayTextAndEditsItsEditText)
     EXPECT_TRUE(plain.alignment() & Qt::AlignRight);
 }
 
+// An amount reached by Tab comes selected; what the user types replaces it, also when
+// the first key is the one that puts the row in edit.
+TEST_F(FieldControlsTest, AmountReachedByTabIsTypedOver)
+{
+    for (const bool comEdicao : {false, true}) {
+        SCOPED_TRACE(comEdicao ? "row already in edit" : "row in browse");
+        ASSERT_TRUE(table->first().ok());
+        if (comEdicao)
+            ASSERT_TRUE(table->edit().ok());
+        date->setFocus();
+        QApplication::processEvents();
+        pressLikeAPerson(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), amount);
+        typeLikeAPerson(QStringLiteral("99,5"));
+        EXPECT_EQ(amount->text(), QStringLiteral("99,5"));
+        leave();
+        EXPECT_EQ(value("Valor"), QStringLiteral("99,5"));
+        ASSERT_TRUE(table->cancel().ok());
+    }
+}
+
 struct PlainAmountCase {
     const char *name;
     const char16_t *typed;
