@@ -1,6 +1,7 @@
 #include "fiscal/estoque/janelas/dialogosestoque.h"
 
 #include "common/regras/facilitadigitacao.h"
+#include "fiscal/cadastros/janelas/grupoempresa.h"
 #include "fiscal/estoque/custo.h"
 #include "platform/errors/abort.h"
 #include "platform/ui/fieldcontrols.h"
@@ -18,52 +19,22 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace fiscal::estoque::janelas {
 
-class GrupoEmpresa : public QGroupBox {
+// O grupo da empresa de todos os diálogos de seleção: o código, a razão social e a
+// pesquisa (Alt+D, F2 no código, um clique num rótulo).
+class GrupoEmpresa : public fiscal::janelas::GrupoEmpresa {
 public:
     GrupoEmpresa(QWidget *parent, const QString &titulo, EmpresaDialogo empresa)
-        : QGroupBox(titulo, parent), m_escolher(std::move(empresa.escolher))
+        : fiscal::janelas::GrupoEmpresa(titulo, parent)
     {
-        auto *linha = new QHBoxLayout(this);
-        auto *rotulo = new QLabel(QStringLiteral("Có&digo"), this);
-        m_codigo = new QLineEdit(empresa.codigo, this);
-        m_codigo->setReadOnly(true);
-        m_codigo->setMaximumWidth(60);
-        rotulo->setBuddy(m_codigo);
-        auto *botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setToolTip(QStringLiteral("Pesquisa empresa"));
-        botao->setMaximumWidth(28);
-        m_razao = new QLineEdit(empresa.razaoSocial, this);
-        m_razao->setReadOnly(true);
-        m_razao->setMinimumWidth(260);
-        linha->addWidget(rotulo);
-        linha->addWidget(m_codigo);
-        linha->addWidget(botao);
-        linha->addWidget(new QLabel(QStringLiteral("Razão Social"), this));
-        linha->addWidget(m_razao, 1);
-        connect(botao, &QPushButton::clicked, this, [this] { escolher(); });
-        auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), m_codigo, nullptr, nullptr, Qt::WidgetShortcut);
-        connect(f2, &QShortcut::activated, this, [this] { escolher(); });
+        mostrar(empresa.codigo, empresa.razaoSocial);
+        definirPesquisa(std::move(empresa.escolher));
     }
-    QString codigo() const { return m_codigo->text(); }
-    void escolher()
-    {
-        if (!m_escolher)
-            return;
-        if (const auto e = m_escolher(window())) {
-            m_codigo->setText(e->first);
-            m_razao->setText(e->second);
-        }
-    }
-
-private:
-    QLineEdit *m_codigo = nullptr, *m_razao = nullptr;
-    std::function<std::optional<std::pair<QString, QString>>(QWidget *)> m_escolher;
+    QString codigoEscolhido() const { return codigo()->text(); }
 };
 
 namespace {
@@ -136,7 +107,7 @@ TApuraDadosRCPE::TApuraDadosRCPE(QWidget *parent, EmpresaDialogo empresa, const 
     recalcularDatas();
 }
 
-QString TApuraDadosRCPE::codigoEmpresa() const { return m_empresa->codigo(); }
+QString TApuraDadosRCPE::codigoEmpresa() const { return m_empresa->codigoEscolhido(); }
 
 void TApuraDadosRCPE::recalcularDatas()
 {
@@ -152,7 +123,7 @@ void TApuraDadosRCPE::OkClick()
 {
     recalcularDatas();
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigo(), m_mes->value(), m_vezav->value()));
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), m_mes->value(), m_vezav->value()));
 }
 
 // --- TFrmApuraCMV ---------------------------------------------------------------
@@ -187,7 +158,7 @@ void TFrmApuraCMV::ApurarClick()
     if (!m_apurar)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto r = m_apurar(m_empresa->codigo(), m_inicio->text(), m_fim->text(), [this](int etapa, int linha, int total) {
+    auto r = m_apurar(m_empresa->codigoEscolhido(), m_inicio->text(), m_fim->text(), [this](int etapa, int linha, int total) {
         m_barra->setMaximum(total);
         m_barra->setValue(linha);
         m_rotulo->setText(QString::number(etapa) + QStringLiteral(". Reg. ") + QString::number(linha) + u'/'
@@ -238,7 +209,7 @@ void TFrmFichaEstoque::ImprimirClick()
         return;
     }
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigo(), *inicio, *fim, [this](int, int linha, int total) {
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), *inicio, *fim, [this](int, int linha, int total) {
                          m_barra->setMaximum(total);
                          m_barra->setValue(linha);
                      }));
@@ -281,7 +252,7 @@ TApuraDadosInventario::TApuraDadosInventario(QWidget *parent, EmpresaDialogo emp
 void TApuraDadosInventario::OkClick()
 {
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigo(), m_data->date(), m_classificacao->isChecked(),
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), m_data->date(), m_classificacao->isChecked(),
                                       m_vezav->value()));
     accept();
 }
@@ -327,7 +298,7 @@ void TFrmItgrInventarioRCPE::IntegrarClick()
     if (!m_integrar)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = m_integrar(this, m_empresa->codigo(), *data, m_negativo->isChecked(),
+    const platform::Status s = m_integrar(this, m_empresa->codigoEscolhido(), *data, m_negativo->isChecked(),
                                           [this](int linha, int total) {
                                               m_barra->setMaximum(total);
                                               m_barra->setValue(linha);

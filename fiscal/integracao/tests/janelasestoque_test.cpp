@@ -85,7 +85,18 @@ TEST_F(EstoqueMenuTest, LivroDoRcpeFichaELivroDeInventarioPeloMenu)
     const QString ano = estado.ExercicioAtual;
     usuario.clearRequests();
     usuario.press(Button::Yes);  // cria o conjunto do ano na primeira abertura
-    whenModalShows<estoque::janelas::TApuraDadosRCPE>([](estoque::janelas::TApuraDadosRCPE *d) {
+    bool pesquisou = false;
+    whenModalShows<estoque::janelas::TApuraDadosRCPE>([&pesquisou](estoque::janelas::TApuraDadosRCPE *d) {
+        // Alt+D abre a pesquisa de empresas do grupo, como o botão ao lado do código.
+        whenModalShows<janelas::TPesquisaEmpresa>([&pesquisou](janelas::TPesquisaEmpresa *seletor) {
+            pesquisou = true;
+            seletor->accept();
+        });
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        windowtest::pressKey(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_D);
+        EXPECT_TRUE(pesquisou);
+        EXPECT_EQ(d->codigoEmpresa(), QStringLiteral("0007"));
         d->SpinMes()->setValue(3);
         d->OkClick();
         d->reject();
