@@ -156,12 +156,12 @@ TEST_F(CaixaMenuTest, HistoricosVaziosEnterNaAberturaEAltPNaGrade)
             if (auto *d = qobject_cast<QDialog *>(w))
                 d->reject();
         });
-        QTest::qWaitFor([j] { return QApplication::activeModalWidget() == j; }, 5000);
+        static_cast<void>(QTest::qWaitFor([j] { return QApplication::activeModalWidget() == j; }, 5000));
         ASSERT_EQ(QApplication::activeModalWidget(), j)
             << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-")
             << usuario.texts().join(u'|').toStdString();
         j->activateWindow();
-        QTest::qWaitFor([j] { return QApplication::activeWindow() == j; }, 3000);
+        static_cast<void>(QTest::qWaitFor([j] { return QApplication::activeWindow() == j; }, 3000));
         ASSERT_EQ(QApplication::activeWindow(), j)
             << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "-")
             << " foco " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");

@@ -629,7 +629,7 @@ TEST_F(ProgramaEscritaTest, NotaCanceladaPeloTecladoPeloMenu)
                           : QApplication::focusWidget()        ? QApplication::focusWidget()->objectName()
                                                                  : QStringLiteral("nenhum");
             tecla(Qt::Key_N, Qt::AltModifier);
-            QTest::qWaitFor([caixa] { return qobject_cast<QCheckBox *>(caixa)->isChecked(); });
+            static_cast<void>(QTest::qWaitFor([caixa] { return qobject_cast<QCheckBox *>(caixa)->isChecked(); }));
             observacoes = dados->dm2().Saidas.field(cpe::Observacoes).asString();
             usuario.press(Button::Yes);
             tecla(Qt::Key_G, Qt::ControlModifier);
