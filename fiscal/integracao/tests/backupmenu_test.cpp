@@ -80,7 +80,8 @@ TEST_F(BackupPeloMenuTest, AltBNaPaginaDoBackupApertaOBotao)
         const auto fecha = ativarEFecharAoSair(janela);
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_B,
                         Qt::AltModifier);
-        static_cast<void>(QTest::qWaitFor([this] { return avisou(QStringLiteral("Deseja continuar com o backup?")); }, 2000));
+        static_cast<void>(
+            QTest::qWaitFor([this] { return avisou(QStringLiteral("Deseja continuar com o backup?")); }, 2000));
         janela->reject();
     });
     acao(u"Cpiadesegurana1Click")->trigger();
