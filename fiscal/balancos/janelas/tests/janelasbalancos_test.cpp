@@ -138,23 +138,38 @@ TEST(TContabAutom, GravaAoTrocarDeContaEContabiliza)
     EXPECT_EQ(contabilizacoes, 1);
 }
 
+// Uma conta a baixar de R$ 1.000,00 em 01/03/2010, e a janela que a lista e guarda em
+// `gravadas` o que grava.
+ContaAutomatica contaDeMarco()
+{
+    ContaAutomatica c;
+    c.UsoVorn = 1;
+    c.CodCta = QStringLiteral("211.101-0");
+    c.SaldoAtual = c.BaixarValor = Currency::fromUnits(1000);
+    c.DataBaixa = QDate(2010, 3, 1);
+    return c;
+}
+
+ServicosContabAutom servicosGravando(const std::vector<ContaAutomatica> &contas,
+                                     std::vector<ContaAutomatica> &gravadas)
+{
+    ServicosContabAutom s;
+    s.listar = [contas] { return Result<std::vector<ContaAutomatica>>(contas); };
+    s.gravar = [&gravadas](const ContaAutomatica &c) {
+        gravadas.push_back(c);
+        return Status();
+    };
+    return s;
+}
+
 // Enter num campo não fecha a janela, e o que se digitou na conta atual fica gravado
 // quando ela fecha ("&Fechar", Esc), como ao trocar de conta.
 TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
 {
-    std::vector<ContaAutomatica> contas(1);
-    contas[0].UsoVorn = 1;
-    contas[0].CodCta = QStringLiteral("211.101-0");
-    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
-    contas[0].DataBaixa = QDate(2010, 3, 1);
+    std::vector<ContaAutomatica> contas{contaDeMarco()};
     contas[0].ContaContraPartidaPagto = QStringLiteral("111.102-0");
     std::vector<ContaAutomatica> gravadas;
-    ServicosContabAutom s;
-    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
-    s.gravar = [&](const ContaAutomatica &c) {
-        gravadas.push_back(c);
-        return Status();
-    };
+    const ServicosContabAutom s = servicosGravando(contas, gravadas);
     for (const bool esc : {false, true}) {
         SCOPED_TRACE(esc ? "Esc" : "&Fechar");
         gravadas.clear();
@@ -191,19 +206,10 @@ TEST(TContabAutom, EnterNaoFechaEFecharGuardaOQueSeDigitou)
 // para o usuário completar o que falta; completada, o Tab segue. "&Fechar" sai mesmo assim.
 TEST(TContabAutom, LinhaDoHistoricoComAsteriscoPrendeOFoco)
 {
-    std::vector<ContaAutomatica> contas(1);
-    contas[0].UsoVorn = 1;
-    contas[0].CodCta = QStringLiteral("211.101-0");
-    contas[0].SaldoAtual = contas[0].BaixarValor = Currency::fromUnits(1000);
-    contas[0].DataBaixa = QDate(2010, 3, 1);
+    std::vector<ContaAutomatica> contas{contaDeMarco()};
     contas[0].HistoricoBaixa = {QStringLiteral("PAGTO FORNECEDOR"), {}, {}, {}, {}};
     std::vector<ContaAutomatica> gravadas;
-    ServicosContabAutom s;
-    s.listar = [&] { return Result<std::vector<ContaAutomatica>>(contas); };
-    s.gravar = [&](const ContaAutomatica &c) {
-        gravadas.push_back(c);
-        return Status();
-    };
+    const ServicosContabAutom s = servicosGravando(contas, gravadas);
     TContabAutom janela(nullptr, TituloContabilizacaoAutomatica(3, 2010), s);
     janela.show();
     janela.activateWindow();
