@@ -49,7 +49,14 @@ bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)
 Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido)
 {
     platform::db::Table &t = *pedido.tabela;
-    if (t.databaseName() != pedido.pasta || t.tableName() != pedido.arquivo || !t.isActive()) {
+    // A tabela já aberta sobre o mesmo arquivo (por um apelido da pasta ou outra grafia
+    // do nome) fica aberta, na linha em que está.
+    const auto mesmoArquivo = [&t, &pedido] {
+        const auto aberto = t.session().tablePath(t.databaseName(), t.tableName());
+        const auto pedida = t.session().tablePath(pedido.pasta, pedido.arquivo);
+        return aberto && pedida && *aberto == *pedida;
+    };
+    if (!t.isActive() || !mesmoArquivo()) {
         t.close();
         t.setDatabaseName(pedido.pasta);
         t.setTableName(pedido.arquivo);

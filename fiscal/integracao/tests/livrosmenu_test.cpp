@@ -1,6 +1,7 @@
 // Os livros impressos e a apuração do ICMS pelo menu: o grupo da empresa do diálogo
 // pesquisa outra empresa, e o livro sai com a empresa escolhida, não só com a que
 // estava aberta na janela principal.
+#include "fiscal/cadastros/janelas/cadastroempresa.h"
 #include "programafiscalteste.h"
 #include "common/janelas/janelaprevia.h"
 #include "fiscal/apuracao/janelas/apuracaoicmsjanela.h"
@@ -11,6 +12,8 @@
 #include "platform/report/exports.h"
 #include "platform/ui/tests/testapplication.h"
 
+#include <QFile>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -464,6 +467,34 @@ TEST_F(LivrosMenuTest, QuebraDoResumoMarcadaNaJanelaDeAndamento)
         ASSERT_GE(resumo, 0);
         EXPECT_EQ(resumo != semMovimento, quebra) << paginas.join(u"\n----\n").left(1500).toStdString();
     }
+}
+
+// A verificação das tabelas de uma empresa que para num arquivo estragado: o erro
+// aparece, e a empresa atual (a do cadastro, a da barra) continua a escolhida.
+TEST_F(LivrosMenuTest, VerificacaoDaEmpresaQueParaNumErroMantemAEmpresaEscolhida)
+{
+    {
+        QFile estragado(QDir(dados->pastas().exercicio).filePath(QStringLiteral("DUPL0008.DB")));
+        ASSERT_TRUE(estragado.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        estragado.write("nao e uma tabela\n");
+    }
+    usuario.clearRequests();
+    escolherNoSeletor("0008");
+    acao(u"ReorganizacaoBancoDados1Click")->trigger();
+    EXPECT_TRUE(usuario.texts().join(u'|').contains(QStringLiteral("DUPL0008.DB"))) << usuario.texts().join(u'|').toStdString();
+    platform::db::Table &empresas = dados->dm1().Empresas();
+    EXPECT_TRUE(empresas.isActive());
+    EXPECT_EQ(empresas.field(campos::Codigo).asString(), QStringLiteral("0008"));
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0008"));
+    // O cadastro abre na empresa escolhida, e fechá-lo não troca a empresa.
+    QString aberta;
+    whenModalShows<janelas::TCadastraEmpresa>([&aberta, this](janelas::TCadastraEmpresa *j) {
+        aberta = dados->dm1().Empresas().field(campos::Codigo).asString();
+        j->reject();
+    });
+    acao(u"EmpresasContribuintes1Click")->trigger();
+    EXPECT_EQ(aberta, QStringLiteral("0008"));
+    EXPECT_EQ(dados->empresaAtual().codigoEmpresaAtual(), QStringLiteral("0008"));
 }
 
 } // namespace

@@ -81,6 +81,17 @@ TEST_F(AbrirTabelaTest, MesmaTabelaNaoReabreEFiltroVazioMantem)
     ASSERT_TRUE(abertura.AbrirTabela(pedido(QStringLiteral("Rece"))).ok());
     EXPECT_TRUE(tabela.isFiltered()) << "o filtro vazio mantém o filtro";
     EXPECT_EQ(tabela.field(QStringLiteral("Mês")).asString(), atual) << "a linha atual fica";
+    // O mesmo arquivo com outra grafia (como o pedem o menu e a reabertura do sistema).
+    PedidoAbertura outraGrafia = pedido(QStringLiteral("Rece"));
+    outraGrafia.arquivo = outraGrafia.arquivo.toLower();
+    ASSERT_TRUE(abertura.AbrirTabela(outraGrafia).ok());
+    EXPECT_EQ(tabela.field(QStringLiteral("Mês")).asString(), atual) << "outra grafia reabriu a tabela";
+    // E pelo apelido da pasta (as tabelas do sistema se reabrem pelo apelido).
+    sessao.setAlias(QStringLiteral("PastaDoExercicio"), pastas.exercicio);
+    PedidoAbertura peloApelido = pedido(QStringLiteral("Rece"));
+    peloApelido.pasta = QStringLiteral("PastaDoExercicio");
+    ASSERT_TRUE(abertura.AbrirTabela(peloApelido).ok());
+    EXPECT_EQ(tabela.field(QStringLiteral("Mês")).asString(), atual) << "o apelido reabriu a tabela";
 
     PedidoAbertura limpar = pedido(QStringLiteral("Rece"));
     limpar.escolhaFiltro = EscolhaFiltro::Limpar;
