@@ -16,6 +16,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
 #include "platform/ui/tests/modaldriver.h"
+#include "platform/ui/tests/typeover.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QGroupBox>
@@ -320,6 +321,27 @@ TEST(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
     EXPECT_TRUE(senha.definida());
     EXPECT_TRUE(senha.confere(QStringLiteral("1234")));
     EXPECT_EQ(dialogos.texts().value(1), QStringLiteral("Confirma a gravação da nova senha?"));
+    platform::settings::Paths::setRoot({});
+}
+
+// Pelo teclado: Alt+O numa linha da senha aperta "&OK" e não vira mais um caractere.
+TEST(TrocaSenha, AltOApertaOkSemDigitarNaSenha)
+{
+    QTemporaryDir raiz;
+    platform::settings::Paths::setRoot(raiz.path());
+    RegistryIni cfg(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
+    shell::SenhaMenu senha(cfg);
+    ScriptedDialogs dialogos;
+    {
+        comum::TFrmTrocSenh janela(nullptr, senha);
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        typeLikeAPerson(QStringLiteral("12"));
+        windowtest::pressKey(QApplication::focusWidget(), Qt::Key_O);
+        EXPECT_EQ(janela.EdtSenhUsrAtual()->text(), QStringLiteral("12"));
+        EXPECT_EQ(dialogos.texts().size(), 1) << "o OK não respondeu";
+    }
     platform::settings::Paths::setRoot({});
 }
 
