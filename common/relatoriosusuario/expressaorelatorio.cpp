@@ -4,6 +4,7 @@
 #include "platform/plain/currency.h"
 
 #include <QDate>
+#include <cmath>
 #include <optional>
 
 namespace comum {
@@ -89,12 +90,84 @@ private:
         return m_s.mid(inicio, m_i - inicio);
     }
 
+    // Soma e subtração sobre termos; multiplicação e divisão sobre fatores, como na
+    // linguagem de expressões dos relatórios. Um "+" com um texto junta os textos.
     platform::Result<QVariant> expressao()
+    {
+        auto esquerda = termo();
+        while (esquerda) {
+            pularBrancos();
+            if (fim() || (m_s[m_i] != u'+' && m_s[m_i] != u'-'))
+                break;
+            const QChar op = m_s[m_i++];
+            auto direita = termo();
+            if (!direita)
+                return direita;
+            esquerda = operar(op, *esquerda, *direita);
+        }
+        return esquerda;
+    }
+
+    platform::Result<QVariant> termo()
+    {
+        auto esquerda = fator();
+        while (esquerda) {
+            pularBrancos();
+            if (fim() || (m_s[m_i] != u'*' && m_s[m_i] != u'/'))
+                break;
+            const QChar op = m_s[m_i++];
+            auto direita = fator();
+            if (!direita)
+                return direita;
+            esquerda = operar(op, *esquerda, *direita);
+        }
+        return esquerda;
+    }
+
+    platform::Result<QVariant> operar(QChar op, const QVariant &a, const QVariant &b) const
+    {
+        const auto x = moedaDoValor(a), y = moedaDoValor(b);
+        if (!x || !y) {
+            if (op == u'+')
+                return QVariant(TextoDoValor(a) + TextoDoValor(b));
+            return erro();
+        }
+        double r = 0;
+        switch (op.unicode()) {
+        case u'+': r = (*x + *y).toDouble(); break;
+        case u'-': r = (*x - *y).toDouble(); break;
+        case u'*': r = x->toDouble() * y->toDouble(); break;
+        default:
+            if (*y == Currency())
+                return platform::makeError(u"Divisão por zero: "_s + m_s);
+            r = x->toDouble() / y->toDouble();
+        }
+        if (!Currency::holds(r))
+            return erro();
+        // Um resultado inteiro segue inteiro (uma posição, uma quantidade de letras).
+        const double inteiro = std::round(r);
+        if (std::abs(r - inteiro) < 1e-9)
+            return QVariant(static_cast<qlonglong>(inteiro));
+        return QVariant(r);
+    }
+
+    platform::Result<QVariant> fator()
     {
         pularBrancos();
         if (fim())
             return erro();
         const QChar c = m_s[m_i];
+        if (c == u'(') {
+            ++m_i;
+            auto v = expressao();
+            if (!v)
+                return v;
+            pularBrancos();
+            if (fim() || m_s[m_i] != u')')
+                return erro();
+            ++m_i;
+            return v;
+        }
         if (c == u'\'') {
             auto t = textoEntre(u'\'');
             if (!t)

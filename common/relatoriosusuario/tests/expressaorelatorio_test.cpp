@@ -49,6 +49,11 @@ TEST(ExpressaoRelatorio, TextoComCamposEFuncoes)
          u"UM MIL DUZENTOS E TRINTA E  QUATRO REAIS  E CINQUENTA CENTAVOS'"_s},
         {u"[DIGITOTXT('a]b', 2)]"_s, u"]"_s},
         {u"sem expressão"_s, u"sem expressão"_s},
+        // Os argumentos são expressões: contas, parênteses, textos juntados.
+        {u"[VLREXTENSO(10+5, 1+1, 150)]"_s, *comum::VLREXTENSO(u"15"_s, 2, 150)},
+        {u"[2*(3+4)] [10/4] [7-10]"_s, u"14 2,50 -3"_s},
+        {u"[DIGITOTXT('ab' + Empresas.Codigo, 3)]"_s, u"0"_s},
+        {u"[DIGITOVLR(Contador.Honorarios * 2, 4)]"_s, *comum::ExpandirTexto(u"[DIGITOVLR(2469.00, 4)]"_s, campos)},
     };
     for (const auto &c : casos) {
         const auto r = comum::ExpandirTexto(c.texto, campos);
@@ -65,6 +70,9 @@ TEST(ExpressaoRelatorio, ErrosComMensagemClara)
     EXPECT_FALSE(comum::ExpandirTexto(u"[DIGITOTXT('x')]"_s, campos).ok());
     EXPECT_FALSE(comum::ExpandirTexto(u"[Empresas.Codigo"_s, campos).ok());
     EXPECT_FALSE(comum::ExpandirTexto(u"[1 2]"_s, campos).ok());
+    EXPECT_FALSE(comum::ExpandirTexto(u"[1/0]"_s, campos).ok());
+    EXPECT_FALSE(comum::ExpandirTexto(u"[(1+2]"_s, campos).ok());
+    EXPECT_FALSE(comum::ExpandirTexto(u"['a' - 1]"_s, campos).ok());
 }
 
 } // namespace
