@@ -49,19 +49,20 @@ bool AberturaTabelas::ErroDeIndice(const platform::Error &erro)
 Status AberturaTabelas::apontarEAbrir(const PedidoAbertura &pedido)
 {
     platform::db::Table &t = *pedido.tabela;
-    // A tabela já aberta sobre o mesmo arquivo (por um apelido da pasta ou outra grafia
-    // do nome) fica aberta, na linha em que está.
-    const auto mesmoArquivo = [&t, &pedido] {
+    if (t.databaseName() != pedido.pasta || t.tableName() != pedido.arquivo || !t.isActive()) {
+        // O mesmo arquivo aberto por outro nome (o apelido da pasta, outra grafia) se
+        // reabre pelo nome pedido, e volta à linha em que estava.
         const auto aberto = t.session().tablePath(t.databaseName(), t.tableName());
         const auto pedida = t.session().tablePath(pedido.pasta, pedido.arquivo);
-        return aberto && pedida && *aberto == *pedida;
-    };
-    if (!t.isActive() || !mesmoArquivo()) {
+        const platform::db::Bookmark linha =
+            t.isActive() && aberto && pedida && *aberto == *pedida ? t.bookmark() : platform::db::Bookmark{};
         t.close();
         t.setDatabaseName(pedido.pasta);
         t.setTableName(pedido.arquivo);
         if (Status s = t.open(); !s)
             return s;
+        if (linha.isValid() && t.bookmarkValid(linha))
+            platform::logFailure(t.gotoBookmark(linha), u"Abertura de tabelas: volta à linha atual");
     }
     if (pedido.escolhaFiltro == EscolhaFiltro::Limpar && !t.filter().isEmpty()) {
         if (Status s = t.setFilter(QString()); !s)
