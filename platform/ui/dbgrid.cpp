@@ -257,7 +257,14 @@ void DbGrid::setDataSource(DataSource *source, const QList<DatasetModel::Column>
     // is: that is no move of the user's and must not move the dataset (a new row just
     // posted would give way to its neighbour, and what is written next would go
     // there). Connected before setModel() so that it runs before the selection model.
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { ++m_modelRemoving; });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this, source] {
+        ++m_modelRemoving;
+        // The row was posted or dropped: a cell still open holds nothing to write, and
+        // the view would write it into whichever row it moves to.
+        const db::Dataset *ds = source ? source->dataset() : nullptr;
+        if (m_editor && !m_storing && ds && !ds->isEditing())
+            closeEditor(m_editor, QAbstractItemDelegate::RevertModelCache);
+    });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         --m_modelRemoving;
         selectCurrent(m_model->currentRow());

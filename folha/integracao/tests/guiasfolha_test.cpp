@@ -369,13 +369,37 @@ TEST_F(GuiasFolhaTest, ControleMensalGravadoPeloNavegadorComACelulaAbertaFicaNaL
         const QModelIndex atual = grade->currentIndex();
         dataNaLinhaAtual = grade->model()->index(atual.row(), 0).data().toString();
         emEdicao = grade->indexWidget(atual) != nullptr || QApplication::focusWidget() != grade
-                   || programa->dm2().PSAC.isEditing();
+                   || janela->findChild<platform::ui::DataSource *>()->dataset()->isEditing();
     }, abriu);
     platform::ui::ScriptedDialogs dialogos;
     dialogos.pressEnter();
     programa->principal().acaoDoComando(u"GPSAcumuladaEmpresa1Click")->trigger();
     ASSERT_TRUE(abriu) << dialogos.texts().join(u'|').toStdString();
     EXPECT_EQ(dataNaLinhaAtual, QStringLiteral("31/03/2010"));
+    EXPECT_FALSE(emEdicao);
+}
+
+// Uma linha nova digitada coluna a coluna até a última, gravada pelo Ctrl+G: a grade
+// mostra as três linhas e nada fica em edição.
+TEST_F(GuiasFolhaTest, ControleMensalLinhaDigitadaAteOFimFicaNaGradeForaDeEdicao)
+{
+    bool abriu = false;
+    int linhas = -1;
+    bool emEdicao = true;
+    controleComLinhaNova(QStringLiteral("31032010"), [&](janelas::TGPSAcumEmp *janela) {
+        for (const char *valor : {"0310", "15", "0", "0", "0", "15"}) {
+            pressLikeAPerson(Qt::Key_Tab);
+            typeLikeAPerson(QString::fromLatin1(valor));
+        }
+        pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        linhas = janela->grade()->model()->rowCount();
+        // O controle trabalha numa tabela sua, a da grade.
+        emEdicao = janela->findChild<platform::ui::DataSource *>()->dataset()->isEditing();
+    }, abriu);
+    const auto t = controlePeloMenu(abriu);
+    EXPECT_EQ(t->recordCount(), 3);
+    EXPECT_EQ(linhas, 3);
     EXPECT_FALSE(emEdicao);
 }
 
