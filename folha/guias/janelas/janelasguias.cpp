@@ -131,7 +131,7 @@ TGPSAcumEmp::TGPSAcumEmp(platform::db::Table &psac, const QString &codigo, const
         e->bind(m_fonte, c.campo);
         saldos->addWidget(e, 1, coluna++);
     }
-    saldos->addWidget(rotuloGuias(QStringLiteral("Mêses acumulados"), this), 2, 0);
+    saldos->addWidget(rotuloGuias(QStringLiteral("Meses acumulados"), this), 2, 0);
     auto *acumulados = new platform::ui::DbLineEdit(this);
     acumulados->bind(m_fonte, cf::Mes_acumulado_1);
     acumulados->setReadOnly(true);
@@ -357,7 +357,7 @@ TFechaGPS::TFechaGPS(ContextoFechaGPS contexto, QWidget *parent) : QDialog(paren
     f->addRow(QStringLiteral("Juros %"), m_juros);
     v->addLayout(f);
     v->addWidget(rotuloGuias(QStringLiteral("Obs.: Os acréscimos serão calculados somente para as guias que não "
-                                            "possuírem acúmulos de mêses anteriores"),
+                                            "possuírem acúmulos de meses anteriores"),
                              this));
     m_subsequentes = new QCheckBox(QStringLiteral("Imprimir empresas subsequentes"), this);
     m_subsequentes->setChecked(m_c.subsequentes);

@@ -20,7 +20,7 @@ TEST(JanelasGuiasTest, RotulosDoControleMensalDaGps)
     QStringList rotulos;
     for (const QLabel *l : janela.findChildren<QLabel *>())
         rotulos << l->text();
-    EXPECT_TRUE(rotulos.contains(QStringLiteral("Mêses acumulados"))) << rotulos.join(u'|').toStdString();
+    EXPECT_TRUE(rotulos.contains(QStringLiteral("Meses acumulados"))) << rotulos.join(u'|').toStdString();
     for (const QString &r : rotulos)
         EXPECT_FALSE(r.contains(QStringLiteral("Mêses"))) << r.toStdString();
 }
