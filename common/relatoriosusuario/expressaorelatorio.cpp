@@ -92,31 +92,18 @@ private:
 
     // Soma e subtração sobre termos; multiplicação e divisão sobre fatores, como na
     // linguagem de expressões dos relatórios. Um "+" com um texto junta os textos.
-    platform::Result<QVariant> expressao()
-    {
-        auto esquerda = termo();
-        while (esquerda) {
-            pularBrancos();
-            if (fim() || (m_s[m_i] != u'+' && m_s[m_i] != u'-'))
-                break;
-            const QChar op = m_s[m_i++];
-            auto direita = termo();
-            if (!direita)
-                return direita;
-            esquerda = operar(op, *esquerda, *direita);
-        }
-        return esquerda;
-    }
+    platform::Result<QVariant> expressao() { return operacoes(u"+-", &Analisador::termo); }
+    platform::Result<QVariant> termo() { return operacoes(u"*/", &Analisador::fator); }
 
-    platform::Result<QVariant> termo()
+    platform::Result<QVariant> operacoes(QStringView operadores, platform::Result<QVariant> (Analisador::*operando)())
     {
-        auto esquerda = fator();
+        auto esquerda = (this->*operando)();
         while (esquerda) {
             pularBrancos();
-            if (fim() || (m_s[m_i] != u'*' && m_s[m_i] != u'/'))
+            if (fim() || !operadores.contains(m_s[m_i]))
                 break;
             const QChar op = m_s[m_i++];
-            auto direita = fator();
+            auto direita = (this->*operando)();
             if (!direita)
                 return direita;
             esquerda = operar(op, *esquerda, *direita);

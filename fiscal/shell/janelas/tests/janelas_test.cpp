@@ -296,13 +296,22 @@ TEST_F(JanelaPrincipalTest, ExercicioFalsoMostraAsDuasMensagens)
     EXPECT_EQ(dialogos.texts().size(), 2);
 }
 
-TEST(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
-{
-    QTemporaryDir raiz;
-    platform::settings::Paths::setRoot(raiz.path());
-    RegistryIni cfg(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
-    shell::SenhaMenu senha(cfg);
+// A senha do menu numa raiz nova, com as respostas às perguntas por roteiro.
+class TrocaSenha : public testing::Test {
+protected:
+    // A raiz vale antes da configuração, que se abre nela.
+    struct Raiz {
+        QTemporaryDir pasta;
+        Raiz() { platform::settings::Paths::setRoot(pasta.path()); }
+        ~Raiz() { platform::settings::Paths::setRoot({}); }
+    } raiz;
+    RegistryIni cfg{Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao")};
+    shell::SenhaMenu senha{cfg};
     ScriptedDialogs dialogos;
+};
+
+TEST_F(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
+{
     {
         comum::TFrmTrocSenh janela(nullptr, senha);
         janela.EdtSenhUsr()->setText(QStringLiteral("123"));
@@ -321,17 +330,11 @@ TEST(TrocaSenha, PrimeiraSenhaGravadaDepoisDeConfirmar)
     EXPECT_TRUE(senha.definida());
     EXPECT_TRUE(senha.confere(QStringLiteral("1234")));
     EXPECT_EQ(dialogos.texts().value(1), QStringLiteral("Confirma a gravação da nova senha?"));
-    platform::settings::Paths::setRoot({});
 }
 
 // Pelo teclado: Alt+O numa linha da senha aperta "&OK" e não vira mais um caractere.
-TEST(TrocaSenha, AltOApertaOkSemDigitarNaSenha)
+TEST_F(TrocaSenha, AltOApertaOkSemDigitarNaSenha)
 {
-    QTemporaryDir raiz;
-    platform::settings::Paths::setRoot(raiz.path());
-    RegistryIni cfg(Hive::CurrentUser, QStringLiteral("Software\\Vorn\\VornEscrita\\Configuracao"));
-    shell::SenhaMenu senha(cfg);
-    ScriptedDialogs dialogos;
     {
         comum::TFrmTrocSenh janela(nullptr, senha);
         janela.show();
@@ -342,7 +345,6 @@ TEST(TrocaSenha, AltOApertaOkSemDigitarNaSenha)
         EXPECT_EQ(janela.EdtSenhUsrAtual()->text(), QStringLiteral("12"));
         EXPECT_EQ(dialogos.texts().size(), 1) << "o OK não respondeu";
     }
-    platform::settings::Paths::setRoot({});
 }
 
 TEST(Calendario, DataEscolhidaFicaNoPrograma)
