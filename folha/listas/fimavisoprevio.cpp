@@ -74,10 +74,10 @@ platform::report::Document ControleFimAvisoPrevio(const std::vector<LinhaFimAvis
         double x, w;
         const char16_t *titulo, *campo;
     } colunas[] = {{0, 15, u"Empresa", u"empresa"},
-                   {15, 70, u"Razão Social", u"razao"},
-                   {85, 65, u"Nome do funcionário", u"nome"},
-                   {150, 15, u"Cód.", u"codigo"},
-                   {165, 25, u"Data final Aviso Prévio", u"fim"}};
+                   {15, 60, u"Razão Social", u"razao"},
+                   {75, 60, u"Nome do funcionário", u"nome"},
+                   {135, 13, u"Cód.", u"codigo"},
+                   {148, 42, u"Data final Aviso Prévio", u"fim"}};
     for (const auto &c : colunas)
         cab.addLabel(mmRect(c.x, 17, c.w - 1, 5), QString::fromUtf16(c.titulo)).font.setBold(true);
     auto dados = std::make_unique<MemoryDataSource>(

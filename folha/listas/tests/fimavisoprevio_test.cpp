@@ -11,6 +11,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 #include "platform/report/exports.h"
+#include "platform/report/tests/layoutcheck.h"
 #include "platform/ui/tests/testapplication.h"
 
 #include <QDir>
@@ -80,6 +81,10 @@ TEST(ControleFimAvisoPrevio, AvisosDoMesDeTodasAsEmpresas)
     EXPECT_LT(maria, zeca);
     EXPECT_TRUE(texto.contains(QStringLiteral("(todas empresas)")));
     EXPECT_FALSE(texto.join(u' ').contains(QStringLiteral("FORA")));
+    // Os títulos das colunas inteiros, nada cortado.
+    EXPECT_TRUE(texto.join(u' ').contains(QStringLiteral("Data final Aviso Prévio"))) << texto.join(u'\n').toStdString();
+    const QStringList falhas = platform::report::checks::documentFaults(doc, QStringLiteral("fim do aviso"));
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u'\n').toStdString();
 }
 
 } // namespace
