@@ -24,20 +24,17 @@
 
 namespace fiscal::estoque::janelas {
 
-// O grupo da empresa de todos os diálogos de seleção: o código, a razão social e a
-// pesquisa (Alt+D, F2 no código, um clique num rótulo).
-class GrupoEmpresa : public fiscal::janelas::GrupoEmpresa {
-public:
-    GrupoEmpresa(QWidget *parent, const QString &titulo, EmpresaDialogo empresa)
-        : fiscal::janelas::GrupoEmpresa(titulo, parent)
-    {
-        mostrar(empresa.codigo, empresa.razaoSocial);
-        definirPesquisa(std::move(empresa.escolher));
-    }
-    QString codigoEscolhido() const { return codigo()->text(); }
-};
-
 namespace {
+
+// O grupo com a empresa do diálogo e a sua pesquisa (Alt+D, F2 no código, um clique
+// num rótulo).
+GrupoEmpresa *grupoEmpresa(QWidget *dono, const QString &titulo, EmpresaDialogo empresa)
+{
+    auto *g = new GrupoEmpresa(titulo, dono);
+    g->mostrar(empresa.codigo, empresa.razaoSocial);
+    g->definirPesquisa(std::move(empresa.escolher));
+    return g;
+}
 
 QLineEdit *editDeData(QWidget *dono, const QString &texto = {})
 {
@@ -85,7 +82,7 @@ TApuraDadosRCPE::TApuraDadosRCPE(QWidget *parent, EmpresaDialogo empresa, const 
     platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão do RCPE: Reg. Contr. da Prod. e Estoque"));
     auto *l = new QVBoxLayout(this);
-    m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
+    m_empresa = grupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
     l->addWidget(m_empresa);
     auto *form = new QFormLayout;
     m_mes = new QSpinBox(this);
@@ -107,7 +104,7 @@ TApuraDadosRCPE::TApuraDadosRCPE(QWidget *parent, EmpresaDialogo empresa, const 
     recalcularDatas();
 }
 
-QString TApuraDadosRCPE::codigoEmpresa() const { return m_empresa->codigoEscolhido(); }
+QString TApuraDadosRCPE::codigoEmpresa() const { return m_empresa->codigo()->text(); }
 
 void TApuraDadosRCPE::recalcularDatas()
 {
@@ -123,7 +120,7 @@ void TApuraDadosRCPE::OkClick()
 {
     recalcularDatas();
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), m_mes->value(), m_vezav->value()));
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigo()->text(), m_mes->value(), m_vezav->value()));
 }
 
 // --- TFrmApuraCMV ---------------------------------------------------------------
@@ -135,7 +132,7 @@ TFrmApuraCMV::TFrmApuraCMV(QWidget *parent, EmpresaDialogo empresa, const QStrin
     platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"apurar", bool(m_apurar)}});
     setWindowTitle(QStringLiteral("Apuração do CMV através do RCPE"));
     auto *l = new QVBoxLayout(this);
-    m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
+    m_empresa = grupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
     l->addWidget(m_empresa);
     auto *form = new QFormLayout;
     m_inicio = editDeData(this, dataInicial);
@@ -158,12 +155,13 @@ void TFrmApuraCMV::ApurarClick()
     if (!m_apurar)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto r = m_apurar(m_empresa->codigoEscolhido(), m_inicio->text(), m_fim->text(), [this](int etapa, int linha, int total) {
+    const auto andamento = [this](int etapa, int linha, int total) {
         m_barra->setMaximum(total);
         m_barra->setValue(linha);
         m_rotulo->setText(QString::number(etapa) + QStringLiteral(". Reg. ") + QString::number(linha) + u'/'
                           + QString::number(total));
-    });
+    };
+    auto r = m_apurar(m_empresa->codigo()->text(), m_inicio->text(), m_fim->text(), andamento);
     QApplication::restoreOverrideCursor();
     if (!r) {
         mostrarFalha(this, r.error());
@@ -180,7 +178,7 @@ TFrmFichaEstoque::TFrmFichaEstoque(QWidget *parent, EmpresaDialogo empresa, Impr
     platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão da Ficha de Controle de Estoque"));
     auto *l = new QVBoxLayout(this);
-    m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
+    m_empresa = grupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
     l->addWidget(m_empresa);
     auto *form = new QFormLayout;
     m_inicio = editDeData(this);
@@ -209,10 +207,11 @@ void TFrmFichaEstoque::ImprimirClick()
         return;
     }
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), *inicio, *fim, [this](int, int linha, int total) {
-                         m_barra->setMaximum(total);
-                         m_barra->setValue(linha);
-                     }));
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigo()->text(), *inicio, *fim,
+                                      [this](int, int linha, int total) {
+                                          m_barra->setMaximum(total);
+                                          m_barra->setValue(linha);
+                                      }));
 }
 
 // --- TApuraDadosInventario ------------------------------------------------------
@@ -224,7 +223,7 @@ TApuraDadosInventario::TApuraDadosInventario(QWidget *parent, EmpresaDialogo emp
     platform::ui::declareHooks(this, {{"escolher", bool(empresa.escolher)}, {"imprimir", bool(m_imprimir)}});
     setWindowTitle(QStringLiteral("Impressão do Livro Reg. de Inventário"));
     auto *l = new QVBoxLayout(this);
-    m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
+    m_empresa = grupoEmpresa(this, QStringLiteral(" Seleção de empresa "), std::move(empresa));
     l->addWidget(m_empresa);
     auto *form = new QFormLayout;
     m_vezav = new QSpinBox(this);
@@ -252,7 +251,7 @@ TApuraDadosInventario::TApuraDadosInventario(QWidget *parent, EmpresaDialogo emp
 void TApuraDadosInventario::OkClick()
 {
     if (m_imprimir)
-        mostrarFalha(this, m_imprimir(this, m_empresa->codigoEscolhido(), m_data->date(), m_classificacao->isChecked(),
+        mostrarFalha(this, m_imprimir(this, m_empresa->codigo()->text(), m_data->date(), m_classificacao->isChecked(),
                                       m_vezav->value()));
     accept();
 }
@@ -271,7 +270,7 @@ TFrmItgrInventarioRCPE::TFrmItgrInventarioRCPE(QWidget *parent, EmpresaDialogo e
                              this);
     aviso->setWordWrap(true);
     l->addWidget(aviso);
-    m_empresa = new GrupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
+    m_empresa = grupoEmpresa(this, QStringLiteral(" Seleção de empresa p/ impressão "), std::move(empresa));
     l->addWidget(m_empresa);
     auto *form = new QFormLayout;
     m_data = editDeData(this);
@@ -298,7 +297,7 @@ void TFrmItgrInventarioRCPE::IntegrarClick()
     if (!m_integrar)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const platform::Status s = m_integrar(this, m_empresa->codigoEscolhido(), *data, m_negativo->isChecked(),
+    const platform::Status s = m_integrar(this, m_empresa->codigo()->text(), *data, m_negativo->isChecked(),
                                           [this](int linha, int total) {
                                               m_barra->setMaximum(total);
                                               m_barra->setValue(linha);

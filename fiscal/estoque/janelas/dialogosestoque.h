@@ -23,6 +23,10 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
+namespace fiscal::janelas {
+class GrupoEmpresa;
+}
+
 namespace fiscal::estoque::janelas {
 
 /// A empresa mostrada e a troca dela.
@@ -32,8 +36,8 @@ struct EmpresaDialogo {
     std::function<std::optional<std::pair<QString, QString>>(QWidget *)> escolher;
 };
 
-/// O grupo da empresa, comum aos diálogos.
-class GrupoEmpresa;
+/// O grupo da empresa, o mesmo dos diálogos dos livros.
+using fiscal::janelas::GrupoEmpresa;
 
 /// "Impressão do RCPE: Reg. Contr. da Prod. e Estoque".
 class TApuraDadosRCPE : public QDialog {
