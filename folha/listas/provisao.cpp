@@ -13,8 +13,9 @@ namespace {
 
 double duasCasas(double v) { return std::round(v * 100.0) / 100.0; }
 
-// Os valores como nos demais relatórios: o ponto dos milhares e a vírgula decimal.
-QString valor(double v) { return platform::text::BrFormat::format(v, u"#,##0.00"); }
+// Os valores com duas casas e a vírgula decimal, sem o ponto dos milhares: o valor
+// impresso é o mesmo de que parte a conta da coluna seguinte.
+QString valor(double v) { return platform::text::BrFormat::format(v, u"0.00"); }
 
 } // namespace
 

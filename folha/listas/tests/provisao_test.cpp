@@ -41,10 +41,10 @@ TEST(RelatorioProvisao, DemitidoForaETotaisDoImpresso)
     QStringList l;
     for (const QString &s : platform::report::pageTextLines(doc.pages[0]))
         l << s.simplified();
-    EXPECT_TRUE(l.contains(QStringLiteral("ANA 1.200,00 100,00 27,80 8,50 133,33 37,07 11,33"))) << l.join(u'\n').toStdString();
-    EXPECT_TRUE(l.contains(QStringLiteral("JOSE 1.000,00 83,33 23,17 7,08 111,11 30,89 9,44")));
+    EXPECT_TRUE(l.contains(QStringLiteral("ANA 1200,00 100,00 27,80 8,50 133,33 37,07 11,33"))) << l.join(u'\n').toStdString();
+    EXPECT_TRUE(l.contains(QStringLiteral("JOSE 1000,00 83,33 23,17 7,08 111,11 30,89 9,44")));
     EXPECT_FALSE(l.join(u' ').contains(QStringLiteral("DEMITIDO")));
-    EXPECT_TRUE(l.contains(QStringLiteral("TOTAIS: 2.200,00 183,33 50,97 15,58 244,44 67,96 20,77")));
+    EXPECT_TRUE(l.contains(QStringLiteral("TOTAIS: 2200,00 183,33 50,97 15,58 244,44 67,96 20,77")));
 }
 
 } // namespace
