@@ -122,7 +122,7 @@ std::optional<QString> RecusaMesExclusao(const QString &mes)
     bool ok = false;
     const int m = mes.toInt(&ok);
     if (!ok)
-        return QStringLiteral("'") + mes + QStringLiteral("' não é um número inteiro válido.");
+        return platform::text::BrFormat::notAnInteger(mes);
     if (m < 1 || m > 12)
         return QStringLiteral("O mês deve estar compreendido entre 01 e 12.");
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
 #include "platform/db/transactiongroup.h"
+#include "platform/text/brformat.h"
 
 #include <optional>
 
@@ -63,8 +64,7 @@ Status ECFMAntesGravar(Conjunto &ecfm, const AmbienteRegras &ambiente)
     const auto proximo = ProximoCoo(contador);
     if (!proximo)
         return platform::Status(platform::db::dbError(platform::db::DbErrorCode::InvalidValue,
-                                                      QStringLiteral("'") + contador
-                                                          + QStringLiteral("' não é um número inteiro válido."),
+                                                      platform::text::BrFormat::notAnInteger(contador),
                                                       ecfm.name()));
     const QString secao = Secao(ambiente);
     for (const char *campo : {fiscal::campos::DtEmissao, fiscal::campos::NumrMaqn, fiscal::campos::NumrSerieFabric, fiscal::campos::ModDocmFiscal})

@@ -19,6 +19,7 @@
 #include "folha/verbas/janelas/janelasverbas.h"
 #include "platform/db/table.h"
 #include "platform/errors/logfailure.h"
+#include "platform/text/brformat.h"
 
 #include <QApplication>
 
@@ -343,7 +344,13 @@ void ProgramaFolha::registrarJanelasMovimento()
                 const auto copias = m_principal->interacao().perguntarComProposta(
                     QStringLiteral("Quantidade de cópias do recibo"),
                     QStringLiteral("Confirme a quantidade de cópias (máximo 2):"), QStringLiteral("1"));
-                const int vias = copias ? copias->trimmed().toInt() : 1;
+                bool inteiro = true;
+                const int vias = copias ? copias->trimmed().toInt(&inteiro) : 1;
+                // Uma resposta que não é número encerra o comando, sem recibo.
+                if (!inteiro) {
+                    m_principal->interacao().erro(platform::text::BrFormat::notAnInteger(*copias));
+                    return platform::ui::silentAbort();
+                }
                 visualizar(movimento::DocumentoRecibosProLabore(folha, m_dm2->Socios, m_dm1->Empresas, vias),
                            QStringLiteral("Recibo de Pro-Labore"));
             }

@@ -404,6 +404,11 @@ QString BrFormat::format(Currency value, QStringView mask, Rounding rounding)
     return formatDecimal(fromCurrency(value), mask, rounding);
 }
 
+QString BrFormat::notAnInteger(QStringView text)
+{
+    return u'\'' + text.toString() + QStringLiteral("' não é um número inteiro válido.");
+}
+
 QString BrFormat::shortest(double value)
 {
     if (!std::isfinite(value))

@@ -71,6 +71,10 @@ public:
     static std::optional<double> parseDouble(QStringView text);
     /// The same as a Currency value; digits past the fourth decimal round half away from zero.
     static std::optional<Currency> parseCurrency(QStringView text);
+
+    /// The message for a text typed where a whole number was asked:
+    /// "'abc' não é um número inteiro válido."
+    static QString notAnInteger(QStringView text);
 };
 
 } // namespace platform::text

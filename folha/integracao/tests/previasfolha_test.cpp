@@ -19,6 +19,7 @@
 #include "folha/shell/janelas/frminputqueryvorn.h"
 #include "platform/db/table.h"
 #include "platform/mail/tests/testsmtpserver.h"
+#include "platform/report/exports.h"
 #include "platform/settings/paths.h"
 #include "platform/settings/registry.h"
 #include "platform/ui/dialoghook.h"
@@ -275,6 +276,33 @@ TEST_F(PreviasFolhaTest, EmpresaSemExportacaoNaoGravaImagens)
     platform::ui::ScriptedDialogs dialogos;
     EXPECT_EQ(visualizar(u"RecibodePagamentodeAutonmoRPA1Click").size(), 1);
     EXPECT_TRUE(imagensDo(QStringLiteral("ReciboAuton")).isEmpty());
+}
+
+// As vias do recibo de pró-labore pela resposta à pergunta das cópias: acima de 2 são
+// duas, abaixo de 1 é uma; uma resposta que não é número encerra o comando com o erro
+// da conversão, sem visualização.
+TEST_F(PreviasFolhaTest, ViasDoReciboDeProLaborePelaResposta)
+{
+    const struct {
+        const char *resposta;
+        qsizetype vias;
+    } casos[] = {{"2", 2}, {"3", 2}, {"1", 1}, {"0", 1}, {"-1", 1}, {"abc", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.resposta);
+        platform::ui::ScriptedDialogs dialogos;
+        dialogos.type(QString::fromLatin1(c.resposta));
+        qsizetype recibos = 0;
+        const QString vista = janelaDoComando(u"RecibodeProLabore1Click", [&recibos](QDialog *janela) {
+            if (auto *previa = qobject_cast<comum::JanelaPrevia *>(janela))
+                recibos = platform::report::exportText(previa->documento()).count(QStringLiteral("RECIBO DE Pro-Labore"));
+        });
+        EXPECT_EQ(recibos, c.vias) << vista.toStdString() << " | " << dialogos.texts().join(u'|').toStdString();
+        if (c.vias == 0) {
+            EXPECT_TRUE(vista.isEmpty()) << vista.toStdString();
+            EXPECT_TRUE(dialogos.texts().contains(QStringLiteral("'abc' não é um número inteiro válido.")))
+                << dialogos.texts().join(u'|').toStdString();
+        }
+    }
 }
 
 // A competência respondida na pergunta do relatório da provisão passa a ser a atual.

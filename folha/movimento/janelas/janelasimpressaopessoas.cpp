@@ -14,6 +14,7 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/servicehooks.h"
+#include "platform/text/brformat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -327,7 +328,7 @@ void TFolhaAdiantamento::Button1Click()
             bool numero = false;
             const int d = dias ? (dias->isEmpty() ? 30 : dias->toInt(&numero)) : 30;
             if (dias && !dias->isEmpty() && !numero) {
-                m_c.ui->erro(QStringLiteral("'%1' não é um número inteiro válido.").arg(*dias));
+                m_c.ui->erro(platform::text::BrFormat::notAnInteger(*dias));
                 r = platform::ui::silentAbort();
             } else
                 r = movimento::GerarAdiantamento(m_c.tabelas, *comp, percentual, false, d);
