@@ -87,6 +87,7 @@ void ProgramaFolha::registrarJanelasEventos()
                     QStringLiteral("Arquivos de Texto (*.txt);;Todos os arquivos (*)"));
             };
             c.mensagem = [this](const QString &texto) { m_principal->interacao().mensagem(texto); };
+            c.erro = [this](const QString &texto) { m_principal->interacao().erro(texto); };
             c.confirmar = [this](const QString &texto) { return m_principal->interacao().simNao(texto); };
             c.mostrarRelatorio = [this](platform::report::Document doc, QWidget *dono) {
                 comum::MostrarPrevia(std::move(doc), ContextoPreviaFolha(m_estado, *m_dm1), true, dono);

@@ -34,10 +34,10 @@ QString quantidadeComVirgula(double q)
 } // namespace
 
 TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QString> verbas,
-                                       const eventos::EventoFixo &evento, std::function<void(const QString &)> mensagem,
+                                       const eventos::EventoFixo &evento, std::function<void(const QString &)> erro,
                                        EscolhaVerba escolherVerba, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_verbas(std::move(verbas)),
-      m_evento(evento), m_mensagem(std::move(mensagem)), m_escolherVerba(std::move(escolherVerba))
+      m_evento(evento), m_erro(std::move(erro)), m_escolherVerba(std::move(escolherVerba))
 {
     setWindowTitle(legenda);
     auto *l = new QVBoxLayout(this);
@@ -95,7 +95,7 @@ TFrmInclEventoFixo::TFrmInclEventoFixo(const QString &legenda, QHash<QString, QS
     verificacoes->attach(DBEdtCodgVerba, [this](platform::ui::FieldExit &) -> platform::Status {
         const auto it = m_verbas.constFind(DBEdtCodgVerba->text().trimmed());
         if (it == m_verbas.cend()) {
-            m_mensagem(QStringLiteral("Verba não encontrada."));
+            m_erro(QStringLiteral("Verba não encontrada."));
             return platform::ui::silentAbort();
         }
         DBEdtDscrVerba->setText(*it);
@@ -137,12 +137,12 @@ void TFrmInclEventoFixo::accept()
 {
     if (!m_verbas.contains(DBEdtCodgVerba->text().trimmed())) {
         DBEdtCodgVerba->setFocus();
-        m_mensagem(QStringLiteral("Verba não encontrada."));
+        m_erro(QStringLiteral("Verba não encontrada."));
         return;
     }
     if (!evento()) {
         DBEdtQtdeHoras->setFocus();
-        m_mensagem(QStringLiteral("Valor / Qtde. de horas inválido."));
+        m_erro(QStringLiteral("Valor / Qtde. de horas inválido."));
         return;
     }
     QDialog::accept();
@@ -159,6 +159,7 @@ TDadosPontoEletronico::TDadosPontoEletronico(ContextoEventos contexto, QWidget *
                                       {"perguntarCompetencia", bool(m_contexto.perguntarCompetencia)},
                                       {"escolherArquivo", bool(m_contexto.escolherArquivo)},
                                       {"mensagem", bool(m_contexto.mensagem)},
+                                      {"erro", bool(m_contexto.erro)},
                                       {"confirmar", bool(m_contexto.confirmar)},
                                       {"mostrarRelatorio", bool(m_contexto.mostrarRelatorio)},
                                       {"agora", bool(m_contexto.agora)}});
@@ -267,7 +268,7 @@ void TDadosPontoEletronico::atualizar()
     if (!codigo.isEmpty()) {
         auto lista = m_contexto.eventos->eventos(m_contexto.empresa, codigo, m_contexto.competencia);
         if (!lista)
-            m_contexto.mensagem(lista.error().text());
+            m_contexto.erro(lista.error().text());
         else
             m_eventos = std::move(*lista);
     }
@@ -298,7 +299,7 @@ void TDadosPontoEletronico::editar(bool alterar)
     if (e.funcionario.isEmpty())
         return;
     TFrmInclEventoFixo dialogo(existe ? QStringLiteral("Alteração de Evento Fixo") : QStringLiteral("Inclusão de Evento Fixo"),
-                               m_contexto.verbas(), e, m_contexto.mensagem, m_contexto.escolherVerba, this);
+                               m_contexto.verbas(), e, m_contexto.erro, m_contexto.escolherVerba, this);
     if (dialogo.exec() != QDialog::Accepted)
         return;
     const auto novo = dialogo.evento();
@@ -307,9 +308,9 @@ void TDadosPontoEletronico::editar(bool alterar)
     // Trocar a verba de um evento existente é excluir o antigo e gravar o novo.
     if (existe && novo->verba != e.verba)
         if (auto r = m_contexto.eventos->excluir(e); !r)
-            m_contexto.mensagem(r.error().text());
+            m_contexto.erro(r.error().text());
     if (platform::Status s = m_contexto.eventos->gravar(*novo); !s)
-        m_contexto.mensagem(s.error().text());
+        m_contexto.erro(s.error().text());
     atualizar();
 }
 
@@ -317,24 +318,24 @@ void TDadosPontoEletronico::BttnExcluirAtualClick()
 {
     const int linha = m_grade->currentRow();
     if (linha < 0 || linha >= static_cast<int>(m_eventos.size())) {
-        m_contexto.mensagem(QStringLiteral("Não existe registro a excluir."));
+        m_contexto.erro(QStringLiteral("Não existe registro a excluir."));
         return;
     }
     if (auto r = m_contexto.eventos->excluir(m_eventos[static_cast<std::size_t>(linha)]); !r)
-        m_contexto.mensagem(r.error().text());
+        m_contexto.erro(r.error().text());
     atualizar();
 }
 
 void TDadosPontoEletronico::BttnExcluirTodosClick()
 {
     if (m_eventos.empty()) {
-        m_contexto.mensagem(QStringLiteral("Não existe registro a excluir."));
+        m_contexto.erro(QStringLiteral("Não existe registro a excluir."));
         return;
     }
     if (auto r = m_contexto.eventos->excluirTodos(m_contexto.empresa, m_contexto.funcionarioAtual().first,
                                                   m_contexto.competencia);
         !r)
-        m_contexto.mensagem(r.error().text());
+        m_contexto.erro(r.error().text());
     atualizar();
 }
 
@@ -346,7 +347,7 @@ void TDadosPontoEletronico::BttnExcluirTodosFuncionariosClick()
                               + m_contexto.competencia + QStringLiteral("?")))
         return;
     if (auto r = m_contexto.eventos->excluirTodos(m_contexto.empresa, QString(), m_contexto.competencia); !r)
-        m_contexto.mensagem(r.error().text());
+        m_contexto.erro(r.error().text());
     atualizar();
 }
 
@@ -359,7 +360,7 @@ void TDadosPontoEletronico::BttnGerarNovaCompetenciaClick()
     auto r = m_contexto.eventos->gerarNovaCompetencia(m_contexto.empresa, m_contexto.funcionariosDaEmpresa(),
                                                       m_contexto.competencia, *destino);
     if (!r)
-        m_contexto.mensagem(r.error().text());
+        m_contexto.erro(r.error().text());
     atualizar();
 }
 
@@ -373,7 +374,7 @@ void TDadosPontoEletronico::ButtonImportarClick()
         return;
     auto conteudo = eventos::LerArquivoPonto(arquivo);
     if (!conteudo) {
-        m_contexto.mensagem(conteudo.error().message);
+        m_contexto.erro(conteudo.error().message);
         return;
     }
     QSet<QString> existentes;
@@ -382,7 +383,7 @@ void TDadosPontoEletronico::ButtonImportarClick()
         funcionarios.insert(f.trimmed());
     auto atuais = m_contexto.eventos->eventos(m_contexto.empresa, QString(), *competencia);
     if (!atuais) {
-        m_contexto.mensagem(atuais.error().text());
+        m_contexto.erro(atuais.error().text());
         return;
     }
     for (const eventos::EventoFixo &e : *atuais)
@@ -390,12 +391,12 @@ void TDadosPontoEletronico::ButtonImportarClick()
     const eventos::AnalisePonto analise = eventos::AnalisarArquivoPonto(*conteudo, m_contexto.empresa, *competencia,
                                                                         funcionarios, m_contexto.verbas(), existentes);
     if (!analise.erro.isEmpty()) {
-        m_contexto.mensagem(analise.erro);
+        m_contexto.erro(analise.erro);
         return;
     }
     auto gravados = m_contexto.eventos->importar(analise, *competencia);
     if (!gravados) {
-        m_contexto.mensagem(gravados.error().text());
+        m_contexto.erro(gravados.error().text());
         return;
     }
     QString resumo = QStringLiteral("%1 evento(s) importado(s) na competência %2.").arg(*gravados).arg(*competencia);

@@ -39,7 +39,9 @@ struct ContextoEventos {
     /// Pergunta uma competência já conferida; nada quando cancelada ou recusada.
     std::function<std::optional<QString>(QWidget *, const QString &titulo, const QString &inicial)> perguntarCompetencia;
     std::function<QString(QWidget *)> escolherArquivo;
+    /// O aviso (o resumo da importação) e as mensagens de erro.
     std::function<void(const QString &)> mensagem;
+    std::function<void(const QString &)> erro;
     std::function<bool(const QString &)> confirmar;
     std::function<void(platform::report::Document, QWidget *)> mostrarRelatorio;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };
@@ -51,7 +53,7 @@ class TFrmInclEventoFixo : public QDialog {
 public:
     using EscolhaVerba = std::function<std::optional<std::pair<QString, QString>>(QWidget *dono)>;
     TFrmInclEventoFixo(const QString &legenda, QHash<QString, QString> verbas, const eventos::EventoFixo &evento,
-                       std::function<void(const QString &)> mensagem, EscolhaVerba escolherVerba = {},
+                       std::function<void(const QString &)> erro, EscolhaVerba escolherVerba = {},
                        QWidget *parent = nullptr);
     QLineEdit *DBEdtCodgVerba = nullptr;
     QLineEdit *DBEdtDscrVerba = nullptr;
@@ -66,7 +68,7 @@ public:
 private:
     QHash<QString, QString> m_verbas;
     eventos::EventoFixo m_evento;
-    std::function<void(const QString &)> m_mensagem;
+    std::function<void(const QString &)> m_erro;
     EscolhaVerba m_escolherVerba;
 };
 

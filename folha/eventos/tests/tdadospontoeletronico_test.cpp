@@ -63,6 +63,10 @@ protected:
         };
         c.escolherArquivo = [this](QWidget *) { return arquivo; };
         c.mensagem = [this](const QString &m) { mensagens << m; };
+        c.erro = [this](const QString &m) {
+            mensagens << m;
+            erros << m;
+        };
         c.confirmar = [this](const QString &) { return resposta; };
         return c;
     }
@@ -70,7 +74,7 @@ protected:
     QString arquivo;
     platform::db::Session sessao;
     eventos::EventosFixos eventos{sessao, raiz.path()};
-    QStringList mensagens;
+    QStringList mensagens, erros;
     bool resposta = false;
 };
 
@@ -101,6 +105,10 @@ TEST_F(JanelaEventosTest, ImportaListaOQueFicouDeForaEExcluiTodosSoComSim)
     EXPECT_EQ(janela.grade()->rowCount(), 0);
     janela.BttnExcluirTodosClick();
     EXPECT_EQ(mensagens.last(), QStringLiteral("Não existe registro a excluir."));
+    // O resumo da primeira importação é um aviso; a recusa e a exclusão sem evento, erros.
+    ASSERT_EQ(erros.size(), 2);
+    EXPECT_TRUE(erros[0].contains(QStringLiteral("já existe na competência 03/24")));
+    EXPECT_EQ(erros[1], QStringLiteral("Não existe registro a excluir."));
 }
 
 TEST_F(JanelaEventosTest, InclusaoRecusaVerbaSemCadastroETrocaOPonto)
@@ -118,7 +126,7 @@ TEST_F(JanelaEventosTest, InclusaoRecusaVerbaSemCadastroETrocaOPonto)
         d->accept();
     });
     janela.editar(false);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Verba não encontrada.")});
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Verba não encontrada.")});
     ASSERT_EQ(janela.grade()->rowCount(), 1);
     EXPECT_EQ(janela.grade()->item(0, 4)->text(), QStringLiteral("8,50"));
     EXPECT_EQ(janela.grade()->item(0, 5)->text(), QStringLiteral("HORAS NORMAIS"));
