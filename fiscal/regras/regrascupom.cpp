@@ -108,7 +108,7 @@ Status ECFLinhaAntesInserir(Conjunto &ecfm, const AmbienteRegras &ambiente)
     if (!ecfm.isActive() || ecfm.isEmpty())
         return RecusaErro(ambiente.avisos, QStringLiteral("Primeiramente, inclua um registro mestre."));
     if (ecfm.isEditing())
-        return RecusaInformacao(ambiente.avisos, QStringLiteral("Primeiramente, salve as alterações no registro mestre."));
+        return RecusaErro(ambiente.avisos, QStringLiteral("Primeiramente, salve as alterações no registro mestre."));
     return {};
 }
 

@@ -104,6 +104,14 @@ void hideTypedSecret(QLineEdit *edit)
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
+void lockBox(QLineEdit *edit, bool locked)
+{
+    edit->setReadOnly(locked);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, QGuiApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
+    edit->setPalette(p);
+}
+
 // --- MaskedLineEdit ---------------------------------------------------------------
 
 MaskedLineEdit::MaskedLineEdit(const QString &mask, QWidget *parent)

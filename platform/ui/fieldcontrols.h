@@ -58,6 +58,10 @@ void selectAllOnFocus(QLineEdit *edit);
 /// A box for a secret: what is typed shows as "*", one per character.
 void hideTypedSecret(QLineEdit *edit);
 
+/// A box that can be locked: locked, it is read-only and painted in the colour of
+/// the buttons, so that the user sees it takes no typing; unlocked, white again.
+void lockBox(QLineEdit *edit, bool locked);
+
 /// The warning shown, as the user types or pastes, when the text passes the size of
 /// the bound text field (the rest is cut).
 QString TextTooLongMessage(int size);

@@ -133,11 +133,7 @@ protected:
     {
         const platform::db::Dataset *ds = dataSource() ? dataSource()->dataset() : nullptr;
         const bool incluindo = ds && ds->state() == platform::db::DatasetState::Insert;
-        setReadOnly(!editavel || !incluindo);
-        QPalette p = palette();
-        p.setColor(QPalette::Base, QApplication::palette().color(incluindo ? QPalette::Base : QPalette::Button));
-        setPalette(p);
-        setAutoFillBackground(true);
+        platform::ui::lockBox(this, !editavel || !incluindo);
     }
 };
 

@@ -769,10 +769,7 @@ void TEditaConta::CodigoEditavel(bool editavel)
 {
     // O código de uma conta que já existe fica só para leitura e cinza: muda pela
     // correção própria, que leva junto as linhas do diário (ou pelo "U").
-    m_codigo->setReadOnly(!editavel);
-    QPalette p = m_codigo->palette();
-    p.setColor(QPalette::Base, QApplication::palette().color(editavel ? QPalette::Base : QPalette::Button));
-    m_codigo->setPalette(p);
+    platform::ui::lockBox(m_codigo, !editavel);
 }
 
 bool TEditaConta::eventFilter(QObject *objeto, QEvent *evento)

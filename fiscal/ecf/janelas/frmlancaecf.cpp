@@ -434,9 +434,8 @@ void TFrmLancaECF::ajustarAliquota()
     const bool escolhidoZero = situacao->hasFocus() ? situacao->currentText().startsWith(u'0') : tributado;
     for (const char *campo : {static_cast<const char *>(c::AliqSubsTrib), static_cast<const char *>(c::VlrIcms)}) {
         auto *e = static_cast<QLineEdit *>(controle(campoLancaEcf(campo)));
-        e->setReadOnly(!escolhidoZero);
+        platform::ui::lockBox(e, !escolhidoZero);
         e->setFocusPolicy(escolhidoZero ? Qt::StrongFocus : Qt::NoFocus);
-        e->setBackgroundRole(escolhidoZero ? QPalette::Base : QPalette::Button);
     }
 }
 
@@ -449,8 +448,7 @@ Status TFrmLancaECF::DBNavigator1BeforeAction(Action acao)
     const bool inclui = acao == Action::Insert;
     for (const char *campo : {static_cast<const char *>(c::DtEmissao), static_cast<const char *>(c::NumrMaqn)}) {
         auto *e = static_cast<QLineEdit *>(controle(campoLancaEcf(campo)));
-        e->setReadOnly(!inclui);
-        e->setBackgroundRole(inclui ? QPalette::Base : QPalette::Button);
+        platform::ui::lockBox(e, !inclui);
     }
     QWidget *foco = controle(campoLancaEcf(inclui ? c::DtEmissao : c::NumrSerieFabric));
     QTimer::singleShot(0, foco, [foco] { foco->setFocus(); });

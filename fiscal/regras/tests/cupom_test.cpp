@@ -60,8 +60,9 @@ TEST_F(RegrasCupom, LinhaSoEntraComCabecalhoGravado)
     ASSERT_TRUE(dm2->TbECFM.insert().ok());
     gravar(dm2->TbECFM, "DtEmissao", QDate(2010, 3, 1));
     EXPECT_TRUE(platform::ui::isSilentAbort(dm2->TbECFT.insert()));
-    EXPECT_EQ(dialogos.textos(), (QStringList{QStringLiteral("Primeiramente, inclua um registro mestre."),
-                                             QStringLiteral("Primeiramente, salve as alterações no registro mestre.")}));
+    EXPECT_EQ(dialogos.avisos(common::Interacao::Tipo::Erro),
+              (QStringList{QStringLiteral("Primeiramente, inclua um registro mestre."),
+                           QStringLiteral("Primeiramente, salve as alterações no registro mestre.")}));
     ASSERT_TRUE(dm2->TbECFM.post().ok());
     ASSERT_TRUE(dm2->TbECFA.insert().ok());
     EXPECT_EQ(dm2->TbECFA.field(QStringLiteral("DtEmissao")).asDate(), QDate(2010, 3, 1));

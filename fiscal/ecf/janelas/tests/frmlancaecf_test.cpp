@@ -107,8 +107,14 @@ TEST_F(LancaEcfTest, IcmsConferenciaEExclusaoDoMes)
         if (situacao == 0) {
             typeOver(j->controle(ne(c::AliqSubsTrib)), QString::fromLatin1(aliquota));
             EXPECT_EQ(dm2->TbECFA.field(ne(c::VlrIcms)).asCurrency(), platform::text::Currency::fromUnits(18));
-        } else {
-            EXPECT_TRUE(qobject_cast<QLineEdit *>(j->controle(ne(c::AliqSubsTrib)))->isReadOnly());
+        }
+        // Fora da situação "0" a alíquota só se lê, e na cor dos botões.
+        for (const char *campo : {c::AliqSubsTrib, c::VlrIcms}) {
+            auto *e = qobject_cast<QLineEdit *>(j->controle(ne(campo)));
+            EXPECT_EQ(e->isReadOnly(), situacao != 0) << campo;
+            EXPECT_EQ(e->palette().color(QPalette::Base),
+                      QApplication::palette().color(situacao != 0 ? QPalette::Button : QPalette::Base))
+                << campo;
         }
         ASSERT_TRUE(j->navegadorAnalitico()->run(Acao::Post).ok()) << dm2->TbECFA.lastError().text().toStdString();
     }
