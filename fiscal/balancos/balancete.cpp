@@ -1,5 +1,6 @@
 // O balancete de verificação: seleção das linhas, resumo e páginas.
 #include "fiscal/balancos/balancete.h"
+#include "platform/text/brformat.h"
 
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
@@ -182,7 +183,8 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
     double ys = 22;
     for (const auto &[rotulo, valor] : linhasResumo) {
         sum.addLabel(QRectF(150, ys, 150, 11), rotulo);
-        sum.addLabel(QRectF(300, ys, 90, 11), ValorColuna(valor), rpt::Align::Right);
+        // Os valores do resumo saem sem o ponto dos milhares, como o total do balanço.
+        sum.addLabel(QRectF(300, ys, 90, 11), platform::text::BrFormat::format(valor, u"0.00"), rpt::Align::Right);
         ys += 12;
     }
     if (!resumo.observacoes.isEmpty()) {

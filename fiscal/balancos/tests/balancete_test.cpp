@@ -134,8 +134,8 @@ TEST_F(BalanceteTest, PaginasComTituloPeriodoFolhaEQuebrasPorGrupo)
     EXPECT_TRUE(LinhasDaPagina(doc, 1).join(u'\n').contains(QStringLiteral("200.000-7 PASSIVO C")));
     const QString ultima = LinhasDaPagina(doc, 3).join(u'\n');
     EXPECT_TRUE(ultima.contains(QStringLiteral("RESUMO PARA VERIFICAÇÃO")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3.150,00")));
-    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2.800,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("100.000-7 Ativo: 3150,00")));
+    EXPECT_TRUE(ultima.contains(QStringLiteral("200.000-7 Passivo: 2800,00")));
     EXPECT_TRUE(ultima.contains(QStringLiteral("Diferença R-D: 350,00")));
     EXPECT_FALSE(ultima.contains(QStringLiteral("Outras Observações:")));
 }
@@ -198,7 +198,7 @@ TEST(BalanceteNoPlanoGeral, MesDeUmaEmpresaPequenaConfereComASomaAMao)
     EmpresaContabil empresa;
     empresa.razaoSocial = QStringLiteral("ACME LTDA");
     const QString texto = TextoDoDocumento(ImprimirBalancete(linhas, empresa, {QDate(2010, 1, 1), QDate(2010, 1, 31), {}, 1}));
-    EXPECT_TRUE(texto.contains(QStringLiteral("100.000-7 Ativo: 111.000,00"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("100.000-7 Ativo: 111000,00"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("111.101-5 CAIXA D 0,00 105.500,00 1.500,00 104.000,00"))) << texto.toStdString();
 }
 

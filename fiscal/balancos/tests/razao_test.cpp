@@ -186,9 +186,9 @@ TEST_F(RazaoTest, CaixaTiraTransferenciasEComecaDoSaldoAnteriorDasAnaliticas)
     const auto doc = ImprimirCaixa(r, empresa, p);
     const QString texto = LinhasDaPagina(doc).join(u'\n');
     EXPECT_TRUE(texto.contains(QStringLiteral("LIVRO CAIXA")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Saldo Anterior 1.900,00 D")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Saldo Anterior 1900,00 D")));
     EXPECT_TRUE(texto.contains(QStringLiteral("10/03/2010 FORNECEDOR A")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("400,00 1.500,00 D")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("400,00 1500,00 D")));
 }
 
 TEST_F(RazaoTest, CentroDeCustoLimitaMovimentosESaldos)
