@@ -633,6 +633,9 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     m_mostrarDescricao->setChecked(true);
     m_descricao = new QLabel(QStringLiteral("Descrição da Conta"), this);
     m_debito = new QRadioButton(QStringLiteral("&Débito"), this);
+    // Alt+D é do "Mostrar &Descrição da Conta" do menu da janela: a letra do "&Débito"
+    // fica só sublinhada, e o atalho nunca troca o lado de uma linha.
+    m_debito->setShortcut(QKeySequence());
     m_credito = new QRadioButton(QStringLiteral("C&rédito"), this);
     m_valorDeb = new platform::ui::DbCurrencyEdit(this);
     m_valorDeb->bind(m_fonte, cp::ValorDeb);
@@ -738,6 +741,7 @@ TLancaContasDiario::TLancaContasDiario(QWidget *parent, AmbienteContabil ambient
     auto *mostrarDescricao = new QAction(QStringLiteral("Mostrar &Descrição da Conta"), this);
     mostrarDescricao->setCheckable(true);
     mostrarDescricao->setChecked(true);
+    mostrarDescricao->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
     connect(mostrarDescricao, &QAction::triggered, this, [this](bool marcado) { m_mostrarDescricao->setChecked(marcado); });
     connect(m_mostrarDescricao, &QCheckBox::toggled, mostrarDescricao, &QAction::setChecked);
     auto *visualizar = new QAction(QStringLiteral("&Visualizar Lançamentos Anteriores"), this);

@@ -82,10 +82,11 @@ protected:
     {
         digitar(c.Reduzido(), QString::fromLatin1(reduzido));
         tab(c.Reduzido());
+        // A linha nova já vem a débito; o crédito se escolhe por Alt+R.
         if (QByteArray(lado) == "C")
             alt(&c, Qt::Key_R);
         else
-            alt(&c, Qt::Key_D);
+            EXPECT_TRUE(c.Debito()->isChecked()) << reduzido;
         if (valor)
             digitar(QByteArray(lado) == "C" ? static_cast<QWidget *>(c.ValorCred()) : c.ValorDeb(),
                     QString::fromLatin1(valor));
@@ -273,13 +274,13 @@ TEST_F(DiarioComLotes, SemDescricaoDaContaSoODigitoEConferidoEOLadoEscolhidoFica
     auto janela = abrirDiario(0);
     struct Caso {
         const char *conta;
-        Qt::Key lado;  // Alt+D débito, Alt+R crédito
+        bool debito;  // o espaço no "&Débito" que tem o foco; Alt+R, o crédito
         const char *valor;
     };
     const Caso casos[] = {
-        {"999.999-4", Qt::Key_D, "10"},  // fora do plano
-        {"211.101-5", Qt::Key_D, "20"},  // credora, lançada a débito
-        {"111.003-1", Qt::Key_R, "30"},  // devedora, lançada a crédito
+        {"999.999-4", true, "10"},   // fora do plano
+        {"211.101-5", true, "20"},   // credora, lançada a débito
+        {"111.003-1", false, "30"},  // devedora, lançada a crédito
     };
     conta("211.101-5", "FORNECEDORES", 5, "C", "200.000-7", "21");
     conta("111.003-1", "APLICACOES", 5, "D", "100.000-7", "12");
@@ -314,7 +315,22 @@ TEST_F(DiarioComLotes, SemDescricaoDaContaSoODigitoEConferidoEOLadoEscolhidoFica
                 QTest::keyClicks(c.Conta(), QString::fromLatin1(caso.conta));
                 tab(c.Conta());
                 EXPECT_EQ(c.DescricaoConta()->text(), QStringLiteral("Descrição da Conta")) << caso.conta;
-                alt(&c, caso.lado);
+                if (caso.debito) {
+                    ASSERT_EQ(QApplication::focusWidget(), c.Debito()) << caso.conta;
+                    QTest::keyClick(c.Debito(), Qt::Key_Space);
+                    QApplication::processEvents();
+                } else {
+                    alt(&c, Qt::Key_R);
+                    // Alt+D é o "Mostrar Descrição da Conta": marca e desmarca a caixa,
+                    // e o lado escolhido fica.
+                    QWidget *valor = QApplication::focusWidget();
+                    alt(&c, Qt::Key_D);
+                    EXPECT_TRUE(c.MostrarDescricao()->isChecked());
+                    alt(&c, Qt::Key_D);
+                    EXPECT_FALSE(c.MostrarDescricao()->isChecked());
+                    EXPECT_TRUE(c.Credito()->isChecked());
+                    EXPECT_EQ(QApplication::focusWidget(), valor);
+                }
                 QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(caso.valor));
                 alt(&c, Qt::Key_L);
                 // Depois de "&Lançar" o foco volta ao código reduzido; o Tab leva à conta.
