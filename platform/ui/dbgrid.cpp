@@ -1,5 +1,6 @@
 // The dataset grid and its cell editors.
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/fieldcontrols.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/editmask.h"
@@ -156,6 +157,10 @@ public:
     /// the modifiers: Ctrl+Tab and Ctrl+Shift+Tab leave the grid instead.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The window's record keys reach the window from an open cell too.
+        if (m_grid->m_editor && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))
+            && leaveRecordKeyToWindow(event))
+            return true;
         if (event->type() == QEvent::KeyPress && m_grid->m_editor
             && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
             auto *key = static_cast<QKeyEvent *>(event);

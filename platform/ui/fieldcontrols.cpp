@@ -104,6 +104,22 @@ void hideTypedSecret(QLineEdit *edit)
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
+bool leaveRecordKeyToWindow(QEvent *event)
+{
+    if (event->type() != QEvent::ShortcutOverride)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool recordKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete
+                           || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
+    if (mods != Qt::ControlModifier || !recordKey)
+        return false;
+    // Not taken here: a window shortcut on the key wins; without one the key comes
+    // back as a key press and the edit does its own with it.
+    event->ignore();
+    return true;
+}
+
 void lockBox(QLineEdit *edit, bool locked)
 {
     edit->setReadOnly(locked);
@@ -377,18 +393,8 @@ bool DbLineEdit::event(QEvent *event)
     // Made read-only through a QLineEdit pointer: the lock is the window's too.
     if (event->type() == QEvent::ReadOnlyChange && !m_applyingReadOnly)
         m_locked = isReadOnly();
-    if (event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-        const bool recordKey = key->key() == Qt::Key_Insert || key->key() == Qt::Key_Delete
-                               || key->key() == Qt::Key_Home || key->key() == Qt::Key_End;
-        if (mods == Qt::ControlModifier && recordKey) {
-            // Not taken here: a window shortcut on the key wins; without one the key
-            // comes back as a key press and the edit does its own with it.
-            event->ignore();
-            return true;
-        }
-    }
+    if (leaveRecordKeyToWindow(event))
+        return true;
     return QLineEdit::event(event);
 }
 

@@ -58,6 +58,11 @@ void selectAllOnFocus(QLineEdit *edit);
 /// A box for a secret: what is typed shows as "*", one per character.
 void hideTypedSecret(QLineEdit *edit);
 
+/// For an edit's ShortcutOverride: Ctrl+Insert, Ctrl+Delete, Ctrl+Home and Ctrl+End
+/// are the record keys of the window (insert, delete, first, last) and are not taken
+/// by the edit. Gives true when the event was such a key (and is left ignored).
+bool leaveRecordKeyToWindow(QEvent *event);
+
 /// A box that can be locked: locked, it is read-only and painted in the colour of
 /// the buttons, so that the user sees it takes no typing; unlocked, white again.
 void lockBox(QLineEdit *edit, bool locked);

@@ -416,6 +416,38 @@ TEST_F(EditableGridTest, CtrlTabFromAnOpenEditorLeavesTheGridOnTheSameRow)
     grid->setParent(nullptr);
 }
 
+// The window's record keys (its menu's Ctrl+Insert, Ctrl+Delete, Ctrl+Home, Ctrl+End)
+// act from an open cell as from the grid: the cell editor does not take them.
+TEST_F(EditableGridTest, WindowRecordKeysActFromAnOpenCell)
+{
+    QWidget janela;
+    grid->setParent(&janela);
+    QStringList acionadas;
+    for (const Qt::Key tecla : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End}) {
+        auto *acao = new QAction(&janela);
+        acao->setShortcut(QKeySequence(Qt::CTRL | tecla));
+        janela.addAction(acao);
+        QObject::connect(acao, &QAction::triggered, &janela,
+                         [&acionadas, tecla] { acionadas << QKeySequence(tecla).toString(); });
+    }
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+    for (const Qt::Key tecla : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Home, Qt::Key_End}) {
+        QLineEdit *editor = openLineEditor(0, Nome);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, tecla, Qt::ControlModifier);
+        settle();
+        if (grid->cellEditor())
+            QTest::keyClick(grid->cellEditor(), Qt::Key_Escape);
+        settle();
+        if (table->isEditing())
+            ASSERT_TRUE(table->cancel().ok());
+    }
+    EXPECT_EQ(acionadas, (QStringList{QStringLiteral("Ins"), QStringLiteral("Del"), QStringLiteral("Home"),
+                                      QStringLiteral("End")}));
+    grid->setParent(nullptr);
+}
+
 // A new row whose key is left empty is never stored: leaving it untouched drops it
 // without a question; with something typed but no key, it stays with the reason.
 TEST_F(EditableGridTest, ANewRowWithAnEmptyKeyIsNeverStored)
