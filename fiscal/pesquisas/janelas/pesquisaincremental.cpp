@@ -1,6 +1,7 @@
 #include "fiscal/pesquisas/janelas/pesquisaincremental.h"
 
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,8 @@ TPesquisaIncremental::TPesquisaIncremental(QWidget *parent, pesquisas::TipoPesqu
 {
     const pesquisas::DefinicaoPesquisaIncremental &def = pesquisas::Definicao(tipo);
     setWindowTitle(def.titulo);
+    if (def.centralizada)
+        platform::ui::centerOnScreenWhenShown(this);
 
     auto *layout = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "fiscal/shell/estadoprincipal.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QAction>
@@ -22,6 +23,8 @@ TPesquisaSql::TPesquisaSql(QWidget *parent, TipoPesquisa tipo, pesquisas::LocalP
 {
     const pesquisas::DefinicaoPesquisa &def = pesquisas::Definicao(tipo);
     setWindowTitle(def.titulo);
+    if (def.centralizada)
+        platform::ui::centerOnScreenWhenShown(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(def.pergunta, this));

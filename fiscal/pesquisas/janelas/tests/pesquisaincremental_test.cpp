@@ -6,6 +6,7 @@
 #include "platform/db/table.h"
 #include "platform/db/tablefile.h"
 
+#include <QScreen>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,6 +65,20 @@ TEST_F(JanelaIncrementalTeste, CadaTeclaMoveOConjunto)
     EXPECT_EQ(atual(), QStringLiteral("0020")) << "texto vazio nada faz fora do plano de contas";
     janela.DBGrid1DblClick();
     EXPECT_EQ(janela.result(), QDialog::Accepted);
+}
+
+// O CCA (como o centro de custo, o modelo de NF e os históricos) abre no centro da
+// tela, não sobre a janela que a chamou; o plano de contas fica onde o sistema o põe.
+TEST_F(JanelaIncrementalTeste, CcaAbreNoCentroDaTela)
+{
+    QWidget dono;
+    dono.setGeometry(0, 0, 300, 200);
+    dono.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dono));
+    TPesquisaIncremental janela(&dono, TipoPesquisaIncremental::CCA, cca);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EXPECT_EQ(janela.frameGeometry().center(), janela.screen()->availableGeometry().center());
 }
 
 TEST_F(JanelaIncrementalTeste, CancelarDeixaALinhaParaQuemAbriuDecidir)

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -43,6 +44,21 @@ TEST_F(JanelaPesquisaSqlTeste, MunicipioEscolhidoVaiParaOEstado)
     EXPECT_EQ(janela.result(), QDialog::Accepted);
     EXPECT_EQ(estado.CodMunPesquisado, QStringLiteral("3550308"));
     EXPECT_EQ(estado.NomeMunPesquisado, QStringLiteral("São Paulo"));
+}
+
+// Municípios e países abrem no centro da tela, não sobre a janela que os chamou.
+TEST_F(JanelaPesquisaSqlTeste, MunicipioEPaisAbremNoCentroDaTela)
+{
+    QWidget dono;
+    dono.setGeometry(0, 0, 300, 200);
+    dono.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dono));
+    for (const TipoPesquisa tipo : {TipoPesquisa::Municipio, TipoPesquisa::Pais}) {
+        TPesquisaSql janela(&dono, tipo, local(), estado, &sessao);
+        janela.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+        EXPECT_EQ(janela.frameGeometry().center(), janela.screen()->availableGeometry().center());
+    }
 }
 
 TEST_F(JanelaPesquisaSqlTeste, ApostrofoNaPesquisaAchaONome)
