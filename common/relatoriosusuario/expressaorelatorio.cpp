@@ -144,13 +144,16 @@ private:
         if (fim())
             return erro();
         const QChar c = m_s[m_i];
-        if (c == u'(') {
+        // Parênteses agrupam; colchetes também, como o campo escrito com os seus
+        // dentro de um argumento: [DIGITOTXT([Empresas."Razão Social"], 1)].
+        if (c == u'(' || c == u'[') {
+            const QChar fecha = c == u'(' ? u')' : u']';
             ++m_i;
             auto v = expressao();
             if (!v)
                 return v;
             pularBrancos();
-            if (fim() || m_s[m_i] != u')')
+            if (fim() || m_s[m_i] != fecha)
                 return erro();
             ++m_i;
             return v;

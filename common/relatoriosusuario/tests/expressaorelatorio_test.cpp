@@ -54,6 +54,9 @@ TEST(ExpressaoRelatorio, TextoComCamposEFuncoes)
         {u"[2*(3+4)] [10/4] [7-10]"_s, u"14 2,50 -3"_s},
         {u"[DIGITOTXT('ab' + Empresas.Codigo, 3)]"_s, u"0"_s},
         {u"[DIGITOVLR(Contador.Honorarios * 2, 4)]"_s, *comum::ExpandirTexto(u"[DIGITOVLR(2469.00, 4)]"_s, campos)},
+        // Um campo com os seus colchetes dentro de um argumento.
+        {u"[DIGITOTXT([Empresas.\"Razão Social\"] + '!', 1)]"_s, u"!"_s},
+        {u"[DIGITOTXT([Empresas.Codigo], 2)]"_s, u"0"_s},
     };
     for (const auto &c : casos) {
         const auto r = comum::ExpandirTexto(c.texto, campos);
