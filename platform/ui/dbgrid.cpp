@@ -158,7 +158,8 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // The window's record keys reach the window from an open cell too.
-        if (m_grid->m_editor && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))
+        if (event->type() == QEvent::ShortcutOverride && m_grid->m_editor
+            && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))
             && leaveRecordKeyToWindow(event))
             return true;
         if (event->type() == QEvent::KeyPress && m_grid->m_editor
