@@ -252,10 +252,10 @@ TEST_F(ApuracaoPeloMenuTest, ApuracaoDoIcmsSelecaoEDepoisAJanelaDaApuracao)
                     p->reject();
                 });
                 QTest::keyClick(foco(j), Qt::Key_Return);
-                QTest::qWaitFor([&] { return j->botao()->text() == u"&Fechar"; }, 3000);
+                QTest::qWaitFor([&] { return j->botao()->text() == u"&Fechar"; }, windowtest::waitLimitMs());
                 botaoDepois = j->botao()->text();
                 QTest::keyClick(foco(j), Qt::Key_Return);
-                QTest::qWaitFor([&] { return !j->isVisible(); }, 3000);
+                QTest::qWaitFor([&] { return !j->isVisible(); }, windowtest::waitLimitMs());
                 fechou = !j->isVisible();
             });
             windowtest::pressKey(foco(d), Qt::Key_O);  // "&OK"

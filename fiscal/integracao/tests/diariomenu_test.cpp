@@ -248,7 +248,7 @@ TEST_F(DiarioPeloMenu, NovoLoteDiaDigitadoTrocaADataProposta)
         tab(l.Data());
         venda(l, "50", QStringLiteral("VENDA A VISTA"), Qt::Key_N);
         // O lote novo abre com o foco na data proposta e o dia dela selecionado.
-        EXPECT_TRUE(QTest::qWaitFor([&l] { return l.Data()->hasFocus() && l.Data()->selectedText() == u"10"; }, 2000))
+        EXPECT_TRUE(QTest::qWaitFor([&l] { return l.Data()->hasFocus() && l.Data()->selectedText() == u"10"; }, windowtest::waitLimitMs()))
             << l.Data()->text().toStdString() << " [" << l.Data()->selectedText().toStdString() << "]";
         proposta = l.Data()->text();
         // O dia digitado direto no campo, sem apagar o que ele propõe.
@@ -358,7 +358,7 @@ TEST_F(DiarioPeloMenu, LoteNovoSemCcaPropoeOUltimoHistorico)
         });
         tab(l.CCA());
         reativar(&l);
-        QTest::qWaitFor([&l] { return l.CodHist()->hasFocus(); }, 2000);
+        QTest::qWaitFor([&l] { return l.CodHist()->hasFocus(); }, windowtest::waitLimitMs());
         QApplication::processEvents();
         proposto = l.CodHist()->text();
         selecionado = l.CodHist()->selectedText();
@@ -377,7 +377,7 @@ TEST_F(DiarioPeloMenu, LoteNovoPropoeOUltimoCcaPeloTab)
     noLoteNovo([&](janelas::TLancaDiario &l) {
         digitar(l.Data(), data(16, 3));
         tab(l.Data());
-        QTest::qWaitFor([&l] { return l.CCA()->hasFocus(); }, 2000);
+        QTest::qWaitFor([&l] { return l.CCA()->hasFocus(); }, windowtest::waitLimitMs());
         QApplication::processEvents();
         proposto = l.CCA()->text();
         selecionado = l.CCA()->selectedText();
@@ -1126,7 +1126,7 @@ TEST_F(DiarioPeloMenu, PartidaDobradaDiaDigitadoDepoisDeLancarTrocaAData)
             depoisDaVolta = usuario.texts();
             partida(QStringLiteral("70"), QStringLiteral("VENDA"));
             // A data fica, com o foco e o dia selecionado.
-            EXPECT_TRUE(QTest::qWaitFor([&r] { return r.Data()->hasFocus() && r.Data()->selectedText() == u"22"; }, 2000))
+            EXPECT_TRUE(QTest::qWaitFor([&r] { return r.Data()->hasFocus() && r.Data()->selectedText() == u"22"; }, windowtest::waitLimitMs()))
                 << r.Data()->text().toStdString() << " [" << r.Data()->selectedText().toStdString() << "]";
             QTest::keyClicks(r.Data(), QStringLiteral("26"));
             tab(r.Data());
@@ -1245,7 +1245,7 @@ TEST_F(DiarioPeloMenu, AtalhosDoCCAEDoPlanoCopiamDeOutraEmpresa)
             });
             usuario.type(QString::number(ano));
             alt(&p, Qt::Key_O);
-            QTest::qWaitFor([&] { return viuSeletor; }, 2000);
+            QTest::qWaitFor([&] { return viuSeletor; }, windowtest::waitLimitMs());
             p.reject();
         });
         QAction *plano = diario.itemMenuContabil(QStringLiteral("Atalho para Cadastrar Contas no Plano"));
