@@ -159,6 +159,19 @@ auto comFechamento(QWidget *dono, F &&apurar)
     return r;
 }
 
+/// O motor de saldos com o seu diálogo e, apurados, os saldos gravados no plano da
+/// empresa: o plano guarda os saldos da última apuração, a de um relatório também.
+template <typename F>
+platform::Result<bal::SaldosPlano> apurarNoPlano(QWidget *dono, ModulosFiscais &dados, F &&apurar)
+{
+    auto saldos = comFechamento(dono, std::forward<F>(apurar));
+    if (!saldos)
+        return saldos;
+    if (Status s = GuardarSaldosDaEmpresa(dados, *saldos); !s)
+        return s.error();
+    return saldos;
+}
+
 Status balancete(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados, int no)
 {
     const QString comando = janela->arvore().no(no).comando.nome;
@@ -172,7 +185,7 @@ Status balancete(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dado
     auto pedido = pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed());
     // O balancete antes do encerramento deixa de fora os lançamentos de encerramento.
     pedido.apurarSaldoCompleto = comando != u"BalancetedeVerificaoantesdoencerramento1Click";
-    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+    auto saldos = apurarNoPlano(janela.data(), dados, [&](const bal::Continuar &c) {
         return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).BalanceteVerificacao(pedido, inicio, fim, c);
     });
     if (!saldos)
@@ -210,7 +223,7 @@ Status balanco(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dados,
     }
     if (p.tipo != bal::TipoBalanco::Abertura)
         p.imprimirSaldoAnterior = ui.simNao(QStringLiteral("Deseja imprimir o Saldo Anterior no Balanço?"));
-    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+    auto saldos = apurarNoPlano(janela.data(), dados, [&](const bal::Continuar &c) {
         return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).Fechou(pedidoSaldos(janela, dados, p.centroCusto),
                                                                bal::DataBalanco(p), c);
     });
@@ -275,7 +288,7 @@ Status planoContas(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &da
     if (comando == u"PlanodeContasUtilizadas1Click") {
         // O diálogo desta listagem não pede centro de custo: o guardado é o do último
         // balancete e não vale aqui; as contas usadas somam todos os centros de custo.
-        auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+        auto saldos = apurarNoPlano(janela.data(), dados, [&](const bal::Continuar &c) {
             return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
                 .Fechou(pedidoSaldos(janela, dados), ultimo, c);
         });
@@ -457,18 +470,14 @@ Status contabilizacaoAutomatica(const QPointer<janelas::TEFPrinc> &janela, Modul
     estado.MesBalancete = *mesTexto;
     const int ano = estado.ExercicioAtual.toInt();
     const QDate corte = QDate(ano, mes, 1).addMonths(1).addDays(-1);
-    auto saldos = comFechamento(janela.data(), [&](const bal::Continuar &c) {
+    // Os saldos no último dia do mês ficam no plano inteiro, como toda apuração.
+    auto saldos = apurarNoPlano(janela.data(), dados, [&](const bal::Continuar &c) {
         bal::PedidoSaldos p = pedidoSaldos(janela, dados);
         p.apurarSaldoCompleto = true;
         return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).Fechou(p, corte, c);
     });
     if (!saldos)
         return saldos.error();
-    // Os saldos no último dia do mês ficam no plano inteiro, como todo fechamento numa data.
-    if (Status s = GravarSaldosNoPlano(dados.dm1().Empresas().session(), nativa(estado.PastaExercicio), *arquivo,
-                                       *saldos, dados.dm2().Ambiente());
-        !s)
-        return s;
     dados::TDM2 &dm2 = dados.dm2();
     const auto apontar = [&](const char *conjunto, const char16_t *prefixo, const QString &indice) {
         return AbrirTabelaDaEmpresa(dados, estado.PastaExercicio, QString::fromLatin1(conjunto), prefixo, indice);
@@ -612,15 +621,15 @@ Status demonstracoes(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &
         return bal::janelas::ImportacaoDemonstracao{inicio, fim, v.EdtCodgCentroCusto.trimmed()};
     };
     if (!geral) {
-        // A importação deixa de fora os lançamentos de encerramento do resultado. O
-        // plano não guarda saldos entre execuções: os valores são sempre apurados.
+        // A importação deixa de fora os lançamentos de encerramento do resultado; os
+        // valores são sempre apurados (e ficam no plano, como os de toda apuração).
         s.apurar = [janela, &dados](const bal::janelas::ImportacaoDemonstracao &importacao)
             -> platform::Result<bal::SaldosPlano> {
             auto pedido = pedidoSaldos(janela, dados, importacao.centroCusto);
             pedido.apurarSaldoCompleto = false;
             // Sobre a janela das demonstrações, quando aberta, para que "&Cancelar" atenda.
             QWidget *dono = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : janela.data();
-            return comFechamento(dono, [&](const bal::Continuar &c) {
+            return apurarNoPlano(dono, dados, [&](const bal::Continuar &c) {
                 return bal::FechamentoBalanco(&dados.dm1().Empresas().session())
                     .BalanceteVerificacao(pedido, importacao.inicio, importacao.fim, c);
             });
@@ -869,7 +878,7 @@ void verificarDRE(const QPointer<janelas::TEFPrinc> &janela, ModulosFiscais &dad
     }
     auto pedido = pedidoSaldos(janela, dados, v.EdtCodgCentroCusto.trimmed());
     pedido.apurarSaldoCompleto = false;
-    auto saldos = comFechamento(dono, [&](const bal::Continuar &c) {
+    auto saldos = apurarNoPlano(dono, dados, [&](const bal::Continuar &c) {
         return bal::FechamentoBalanco(&dados.dm1().Empresas().session()).BalanceteVerificacao(pedido, inicio, fim, c);
     });
     if (!saldos) {

@@ -61,28 +61,33 @@ platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QStrin
     return {};
 }
 
+platform::Status GuardarSaldosDaEmpresa(ModulosFiscais &dados, const balancos::SaldosPlano &saldos)
+{
+    auto arquivo = balancos::ArquivoPlano(dados.empresaAtual().codigoEmpresaAtual());
+    if (!arquivo)
+        return arquivo.error();
+    platform::db::Table &plano = dados.dm2().PlanCont;
+    if (platform::Status s =
+            GravarSaldosNoPlano(plano.session(), dados.pastas().exercicio, *arquivo, saldos, dados.dm2().Ambiente());
+        !s)
+        return s;
+    if (plano.isActive())
+        platform::logFailure(plano.refresh(), u"Saldos do plano: reler o plano");
+    return {};
+}
+
 void LigarSaldosContabeis(ModulosFiscais &)
 {
     Ganchos().apurarSaldos = [](ModulosFiscais &dados, const QDate &ate) -> platform::Result<bool> {
-        const QString codigo = dados.empresaAtual().codigoEmpresaAtual();
-        auto arquivo = balancos::ArquivoPlano(codigo);
-        if (!arquivo)
-            return arquivo.error();
         balancos::PedidoSaldos pedido;
         pedido.pastaExercicio = dados.pastas().exercicio;
-        pedido.codigoEmpresa = codigo;
+        pedido.codigoEmpresa = dados.empresaAtual().codigoEmpresaAtual();
         pedido.exercicio = ate.year();
-        platform::db::Table &plano = dados.dm2().PlanCont;
-        platform::db::Session &sessao = plano.session();
-        auto saldos = balancos::FechamentoBalanco(&sessao).Fechou(pedido, ate);
+        auto saldos = balancos::FechamentoBalanco(&dados.dm2().PlanCont.session()).Fechou(pedido, ate);
         if (!saldos)
             return saldos.error();
-        if (platform::Status s =
-                GravarSaldosNoPlano(sessao, pedido.pastaExercicio, *arquivo, *saldos, dados.dm2().Ambiente());
-            !s)
+        if (platform::Status s = GuardarSaldosDaEmpresa(dados, *saldos); !s)
             return s.error();
-        if (plano.isActive())
-            platform::logFailure(plano.refresh(), u"Saldos do plano: reler o plano");
         return true;
     };
 }

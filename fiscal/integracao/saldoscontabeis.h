@@ -31,6 +31,11 @@ class ModulosFiscais;
 platform::Status GravarSaldosNoPlano(platform::db::Session &sessao, const QString &pasta, const QString &arquivo,
                                      const balancos::SaldosPlano &saldos, const regras::AmbienteRegras &ambiente);
 
+/// Os saldos de uma apuração da empresa atual gravados no seu plano do exercício: o
+/// plano guarda os saldos da última apuração (a de um relatório também). O plano
+/// aberto no módulo de dados é relido.
+platform::Status GuardarSaldosDaEmpresa(ModulosFiscais &dados, const balancos::SaldosPlano &saldos);
+
 /// Liga o gancho de apuração dos saldos da contabilidade ao fechamento dos balanços.
 void LigarSaldosContabeis(ModulosFiscais &dados);
 

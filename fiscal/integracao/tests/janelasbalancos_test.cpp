@@ -171,6 +171,18 @@ TEST_F(BalancosMenuTest, BalanceteBalancoEDiarioPeloMenu)
     EXPECT_TRUE(texto().contains(u"111.101-0 CAIXA D 500,00 500,00 0,00 1.000,00"));
     EXPECT_TRUE(texto().contains(u"100.000-7 Ativo: 1000,00"));
     EXPECT_TRUE(texto().contains(u"400.000-7 Receitas: 500,00"));
+    {
+        // O plano da empresa guarda os saldos que o balancete apurou.
+        platform::db::Table plano(&sessao);
+        plano.setDatabaseName(*platform::settings::Paths::nativePath(estado.PastaExercicio));
+        plano.setTableName(QStringLiteral("Cont0007.DB"));
+        ASSERT_TRUE(plano.open().ok());
+        ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("111.101-0")}).valueOr(false));
+        EXPECT_EQ(plano.field(campos::TotalDebitos).asCurrency(), platform::text::Currency::fromUnits(500));
+        EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(1000));
+        ASSERT_TRUE(plano.locate(campos::CodCta, {QStringLiteral("100.000-7")}).valueOr(false));
+        EXPECT_EQ(plano.field(campos::SaldoAtual).asCurrency(), platform::text::Currency::fromUnits(1000));
+    }
 
     paginas.clear();
     responderDialogo(data(1, 3), data(31, 3), QStringLiteral("03"));
