@@ -24,6 +24,7 @@
 #include "platform/settings/registry.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/dialoghook.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 
 #include <QApplication>
@@ -908,6 +909,10 @@ TEST_F(RetencaoRelatoriosTest, AlocarTodosAvisaDoTrabalhadorSemFechamento)
         ASSERT_TRUE(tabAte([](QWidget *w) { return qobject_cast<QTabBar *>(w) != nullptr; }));
         tecla(Qt::Key_Right);
         ASSERT_EQ(janela->abas()->currentIndex(), 1);
+        // Os valores do trabalhador cabem nos seus campos, os quatro quadros lado a lado.
+        for (auto *e : janela->abas()->widget(1)->findChildren<platform::ui::DbCurrencyEdit *>())
+            EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(QStringLiteral("999.999,99")))
+                << e->objectName().toStdString();
         for (int vez = 0; vez < 2; ++vez) {
             ASSERT_TRUE(tabAte([](QWidget *w) {
                 auto *b = qobject_cast<QPushButton *>(w);

@@ -57,6 +57,8 @@ QGroupBox *QuadroDeCampos(const QString &titulo, const QString &prefixo, platfor
             texto ? new platform::ui::DbLineEdit(g) : new platform::ui::DbCurrencyEdit(g);
         e->setObjectName(prefixo + campo.texto());
         e->bind(fonte, campo.texto());
+        // Cabe um valor de milhões inteiro, por mais quadros que dividam a linha.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("9.999.999,99")) + 16);
         f->addRow(QString::fromUtf16(legenda), e);
     }
     return g;
