@@ -19,6 +19,7 @@
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/settings/paths.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
@@ -288,9 +289,10 @@ const std::map<QString, QString> &rotulosFuncionario()
             {campos::Cmpl, u"Complemento"}, {campos::Funcao, u"Função"},
             {campos::Data_inicial_Aviso_Previo, u"Aviso Prévio - Início"},
             {campos::Data_final_Aviso_Previo, u"Aviso Prévio - Término"},
-            {campos::Aviso_Previo_reduz_2_hs, u"Aviso Prévio: reduz diariamente de 2 horas"},
-            {campos::Aviso_Previo_reduz_7_dias, u"Aviso Prévio: reduz no final do período de 7 dias"},
-            {campos::AvisoIndenizado, u"Aviso Prévio Indenizado?"},
+            // As reduções e o indenizado ficam no quadro " Aviso Prévio  (Se tiver) ".
+            {campos::Aviso_Previo_reduz_2_hs, u"Diariamente de 2 horas"},
+            {campos::Aviso_Previo_reduz_7_dias, u"No final do período de 7 dias"},
+            {campos::AvisoIndenizado, u"Indenizado?"},
             // 2: documentos.
             {campos::MuncNasc, u"Município de Nascimento"}, {campos::UFMuncNasc, u"UF de Nascimento"}, {campos::RG, u"RG"},
             {campos::RGOrgExp, u"Órgão Expedidor do RG"}, {campos::RGUFOrgExp, u"UF do Órgão Expedidor"},
@@ -1071,7 +1073,7 @@ void TFuncionarios::montarPaginas()
         }
         const auto arquivo = m_ctx.verbas.ui->escolherArquivo(QStringLiteral("Selecionar Foto em Bitmap"),
                                                               QStringLiteral("Bitmaps (*.bmp);;Todos os arquivos (*)"),
-                                                              QDir::homePath());
+                                                              platform::settings::Paths::nativePath(u"C:\\").valueOr(QDir::homePath()));
         if (!arquivo)
             return;
         QImage imagem(*arquivo);

@@ -523,6 +523,18 @@ TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
     EXPECT_EQ(quadroDe(campos::CodTomador), QStringLiteral(" Dados p/ Cálculo "));
     EXPECT_EQ(quadroDe(campos::Horario_de), QString());
     EXPECT_EQ(quadroDe(campos::AvisoIndenizado), QStringLiteral(" Aviso Prévio  (Se tiver) "));
+    // Dentro do quadro do aviso, as reduções e o indenizado com os seus textos curtos.
+    QStringList textosAviso;
+    for (const QGroupBox *g : janela.paginas()->widget(0)->findChildren<QGroupBox *>()) {
+        if (g->title() != QStringLiteral(" Aviso Prévio  (Se tiver) "))
+            continue;
+        for (const QLabel *l : g->findChildren<QLabel *>())
+            textosAviso << l->text();
+        for (const QCheckBox *c : g->findChildren<QCheckBox *>())
+            textosAviso << c->text();
+    }
+    for (const char *texto : {"Diariamente de 2 horas", "No final do período de 7 dias", "Indenizado?"})
+        EXPECT_TRUE(textosAviso.contains(QString::fromUtf8(texto))) << texto << ": " << textosAviso.join(u'|').toStdString();
     for (const QGroupBox *g : janela.paginas()->widget(6)->findChildren<QGroupBox *>()) {
         const auto botoes = g->findChildren<QPushButton *>();
         ASSERT_EQ(botoes.size(), 1) << g->title().toStdString();
