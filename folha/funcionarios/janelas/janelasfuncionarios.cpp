@@ -36,6 +36,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -1065,6 +1066,12 @@ void TFuncionarios::montarPaginas()
     auto *foto = new QPushButton(QStringLiteral("&Buscar"), m_paginas);
     p2->addWidget(new QLabel(QStringLiteral("Foto 3 x 4"), m_paginas), 100, 0);
     p2->addWidget(foto, 100, 1);
+    m_foto = new QLabel(m_paginas);
+    m_foto->setObjectName(QStringLiteral("Foto"));
+    m_foto->setFixedSize(90, 120);
+    m_foto->setFrameShape(QFrame::Box);
+    m_foto->setAlignment(Qt::AlignCenter);
+    p2->addWidget(m_foto, 101, 1);
     connect(foto, &QPushButton::clicked, this, [this] {
         dados::TDM2 &d = *m_ctx.verbas.dm2;
         if (d.Func.isEmpty()) {
@@ -1564,6 +1571,16 @@ void TFuncionarios::mostrarLinha()
                              + textoFunc(d.Func, campos::Data_de_admissao) + QStringLiteral("     Registro: ")
                              + textoFunc(d.Func, campos::Numero_Registro));
         m_cabecalho->setVisible(m_paginas && m_paginas->currentIndex() >= 2);
+    }
+    if (m_foto) {
+        // A foto gravada, reduzida ao quadro; sem foto, o quadro vazio.
+        QPixmap imagem;
+        if (platform::db::Field *f = d.Func.findField(campos::Foto); f && !d.Func.isEmpty())
+            imagem.loadFromData(f->value().toByteArray());
+        if (imagem.isNull())
+            m_foto->clear();
+        else
+            m_foto->setPixmap(imagem.scaled(m_foto->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     auto *codigo = qobject_cast<QLineEdit *>(controle(campos::Codigo_do_funcionario));
     if (!codigo)

@@ -194,6 +194,8 @@ private:
     std::vector<std::pair<QString, QWidget *>> m_controlesHistoricos;
     std::vector<std::pair<QString, QLabel *>> m_descricoes;
     QLabel *m_cabecalho = nullptr;
+    /// A foto 3 x 4 do funcionário atual, na página 2.
+    QLabel *m_foto = nullptr;
     platform::db::DatasetEvents::Handler m_depoisIncluirAnterior, m_antesGravarAnterior;
 };
 

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QLineEdit>
@@ -467,6 +469,46 @@ TEST_F(JanelasFuncionariosTest, EscComDigitacaoPorGravarPerguntaAntesDeFechar)
 // O usuário lê rótulos em português, não nomes de campo; cada página tem o seu nome;
 // as páginas 3 a 10 dizem de quem são; os códigos trazem a descrição; os
 // dependentes mostram "Sim" e "Não".
+// A foto 3 x 4: "&Buscar" (na página 2) grava o bitmap escolhido no funcionário
+// e o quadro da página o mostra; o funcionário sem foto mostra o quadro vazio.
+TEST_F(JanelasFuncionariosTest, FotoBuscadaApareceNoQuadro)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    funcionario(QStringLiteral("0002"), QStringLiteral("Bruno"), QStringLiteral("01"));
+    ASSERT_TRUE(dm2->Func.first().ok());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ana.bmp"));
+    QImage imagem(30, 40, QImage::Format_RGB32);
+    imagem.fill(Qt::red);
+    ASSERT_TRUE(imagem.save(arquivo, "BMP"));
+    platform::ui::ScriptedDialogs dialogos;
+    TFuncionarios janela(ctx);
+    ASSERT_TRUE(abrir(janela));
+    auto *quadro = janela.findChild<QLabel *>(QStringLiteral("Foto"));
+    ASSERT_NE(quadro, nullptr);
+    pressLikeAPerson(Qt::Key_2, Qt::AltModifier);
+    ASSERT_EQ(janela.paginas()->currentIndex(), 1);
+    EXPECT_TRUE(quadro->pixmap().isNull());
+    ui.digitar(arquivo);
+    // Pelo Tab até o "&Buscar" da foto, e o espaço.
+    for (int i = 0; i < 80; ++i) {
+        auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        if (b && b->text() == QStringLiteral("&Buscar"))
+            break;
+        pressLikeAPerson(Qt::Key_Tab);
+    }
+    pressLikeAPerson(Qt::Key_Space);
+    EXPECT_FALSE(quadro->pixmap().isNull()) << "a foto escolhida aparece";
+    pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+    ASSERT_FALSE(dm2->Func.isEditing());
+    EXPECT_FALSE(dm2->Func.field(campos::Foto).value().toByteArray().isEmpty());
+    pressLikeAPerson(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(dm2->Func.field(campos::Codigo_do_funcionario).asString(), QStringLiteral("0002"));
+    EXPECT_TRUE(quadro->pixmap().isNull()) << "o segundo funcionário não tem foto";
+    pressLikeAPerson(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_FALSE(quadro->pixmap().isNull());
+}
+
 TEST_F(JanelasFuncionariosTest, RotulosPaginasCabecalhoEDescricoesDosCodigos)
 {
     funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
