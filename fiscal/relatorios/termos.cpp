@@ -4,6 +4,7 @@
 #include "common/relatorios/paginarelatorio.h"
 #include "fiscal/relatorios/tabelaimpressa.h"
 #include "platform/report/report.h"
+#include "platform/report/textwrap.h"
 #include "platform/text/brformat.h"
 
 #include <algorithm>
@@ -103,6 +104,17 @@ namespace {
 constexpr double kLarguraTermo = 190;  // a largura do texto dentro das margens de 10 mm
 constexpr double kLinhaTermo = 6;
 
+/// O tamanho da letra, de `tamanho` para baixo, em que `texto` cabe numa linha de
+/// `larguraMm`: o nome de 60 letras sai inteiro sobre a linha da assinatura.
+double TamanhoQueCabe(const QString &texto, double larguraMm, double tamanho)
+{
+    while (tamanho > 5
+           && platform::report::wrapText(platform::report::defaultFont(tamanho), texto, platform::report::mm(larguraMm))
+                      .size() > 1)
+        tamanho -= 0.5;
+    return tamanho;
+}
+
 struct PaginaTermo {
     Band &b;
     double y = 0;
@@ -198,9 +210,9 @@ platform::report::Document ImprimirTermo(const EmpresaTermo &e, const PedidoTerm
                                QStringLiteral("RG: ") + e.rgContador};
     for (int i = 0; i < 5; ++i) {
         const double y = pg.y;
-        pg.linha(esquerda[i], Align::Center, false, 0, kMeia, 8);
+        pg.linha(esquerda[i], Align::Center, false, 0, kMeia, TamanhoQueCabe(esquerda[i], kMeia, 8));
         pg.y = y;
-        pg.linha(direita[i], Align::Center, false, kMeia, kMeia, 8);
+        pg.linha(direita[i], Align::Center, false, kMeia, kMeia, TamanhoQueCabe(direita[i], kMeia, 8));
     }
     b.height = platform::report::mm(pg.y + 2);
     return r.run();

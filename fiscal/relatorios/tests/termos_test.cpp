@@ -3,6 +3,7 @@
 #include "fiscal/relatorios/termos.h"
 
 #include "platform/report/exports.h"
+#include "platform/report/textwrap.h"
 #include "platform/ui/tests/testapplication.h"
 #include "platform/report/tests/layoutcheck.h"
 
@@ -153,6 +154,20 @@ TEST(TermosTest, NomeLongoNaIdentificacaoENaAssinatura)
         vezes += int(l.count(e.razaoSocial60));
     EXPECT_EQ(vezes, 2) << linhas.join(u'\n').toStdString();
     EXPECT_FALSE(linhas.join(u'\n').contains(u"COMERCIO TESTE LTDA"));
+
+    // Com as 60 letras, o nome sobre a linha da assinatura cabe inteiro na sua caixa.
+    e.razaoSocial60 = QStringLiteral("COMERCIO TESTES DE PRODUTOS ALIMENTICIOS E BEBIDAS DO BRASIL");
+    ASSERT_EQ(e.razaoSocial60.size(), 60);
+    int assinaturas = 0;
+    const auto termo = ImprimirTermo(e, pedido(0, false));
+    for (const auto &item : termo.pages.at(0).items) {
+        const auto *t = std::get_if<platform::report::TextItem>(&item);
+        if (!t || t->text != e.razaoSocial60 || t->font.pointSizeF() >= 10)
+            continue;
+        ++assinaturas;
+        EXPECT_EQ(platform::report::wrapText(t->font, t->text, t->box.width()).size(), 1u) << t->font.pointSizeF();
+    }
+    EXPECT_EQ(assinaturas, 1);
 }
 
 TEST(TermosTest, PaginaDeEncerramentoComIdentificacaoEAssinaturas)
