@@ -1067,7 +1067,7 @@ void TFuncionarios::montarPaginas()
     p2->addWidget(new QLabel(QStringLiteral("Foto 3 x 4"), m_paginas), 100, 0);
     p2->addWidget(foto, 100, 1);
     m_foto = new QLabel(m_paginas);
-    m_foto->setObjectName(QStringLiteral("Foto"));
+    m_foto->setObjectName(QStringLiteral("QuadroFoto"));
     m_foto->setFixedSize(90, 120);
     m_foto->setFrameShape(QFrame::Box);
     m_foto->setAlignment(Qt::AlignCenter);

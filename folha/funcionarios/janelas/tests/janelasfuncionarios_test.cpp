@@ -484,7 +484,7 @@ TEST_F(JanelasFuncionariosTest, FotoBuscadaApareceNoQuadro)
     platform::ui::ScriptedDialogs dialogos;
     TFuncionarios janela(ctx);
     ASSERT_TRUE(abrir(janela));
-    auto *quadro = janela.findChild<QLabel *>(QStringLiteral("Foto"));
+    auto *quadro = janela.findChild<QLabel *>(QStringLiteral("QuadroFoto"));
     ASSERT_NE(quadro, nullptr);
     pressLikeAPerson(Qt::Key_2, Qt::AltModifier);
     ASSERT_EQ(janela.paginas()->currentIndex(), 1);
