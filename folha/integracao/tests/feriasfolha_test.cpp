@@ -331,6 +331,40 @@ TEST_F(FeriasFolhaTest, RecalcularVerbasDeixaAGradeParadaAteOFimDaCorrida)
 // "Comp." e "Comp. 2" dos dados de férias, pelo teclado no ritmo de uma pessoa: a barra
 // entra sozinha depois do mês; 13/26 deixada pelo Tab mostra a mensagem do mês e o foco
 // fica na caixa, sem chegar ao registro; 08/26 passa e fica no registro.
+// Um registro de férias novo digitado pelo teclado: Ctrl+G com o cursor ainda na data
+// do fim do gozo grava o registro, como de qualquer outro campo.
+TEST_F(FeriasFolhaTest, CtrlGNumaDataGravaORegistroNovo)
+{
+    ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 4; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa que faltam
+    bool viuDados = false, gravou = false;
+    QString foco;
+    const std::function<void(janelas::TDadosFerias *)> usarDados = [&](janelas::TDadosFerias *dados) {
+        viuDados = true;
+        dados->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dados));
+        platform::db::Table &ferias = programa->dm2().CFerias;
+        const int antes = ferias.recordCount();
+        pressLikeAPerson(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        for (const char *data : {"01012025", "31122025", "01072026", "30072026"}) {
+            typeLikeAPerson(QString::fromLatin1(data));
+            if (std::string(data) != "30072026")
+                pressLikeAPerson(Qt::Key_Tab);
+        }
+        foco = QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className()) : QString();
+        pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
+        gravou = !ferias.isEditing() && ferias.recordCount() == antes + 1;
+        if (ferias.isEditing())
+            (void)ferias.cancel();
+        dados->findChild<QPushButton *>(QStringLiteral("BitBtn2"))->click();
+    };
+    abrirDadosDeFerias(usarDados);
+    ASSERT_TRUE(viuDados) << dialogos.texts().join(u'|').toStdString();
+    EXPECT_TRUE(gravou) << foco.toStdString() << " | " << dialogos.texts().join(u'|').toStdString();
+}
+
 TEST_F(FeriasFolhaTest, CompetenciasDigitadasConferidasAoSair)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresaEFuncionarios());
