@@ -469,7 +469,7 @@ TEST_F(JanelasFuncionariosTest, EscComDigitacaoPorGravarPerguntaAntesDeFechar)
 // O usuário lê rótulos em português, não nomes de campo; cada página tem o seu nome;
 // as páginas 3 a 10 dizem de quem são; os códigos trazem a descrição; os
 // dependentes mostram "Sim" e "Não".
-// A foto 3 x 4: "&Buscar" (na página 2) grava o bitmap escolhido no funcionário
+// A foto 3 x 4: "&Buscar" (Alt+B, na página 2) grava o bitmap escolhido no funcionário
 // e o quadro da página o mostra; o funcionário sem foto mostra o quadro vazio.
 TEST_F(JanelasFuncionariosTest, FotoBuscadaApareceNoQuadro)
 {
@@ -490,14 +490,7 @@ TEST_F(JanelasFuncionariosTest, FotoBuscadaApareceNoQuadro)
     ASSERT_EQ(janela.paginas()->currentIndex(), 1);
     EXPECT_TRUE(quadro->pixmap().isNull());
     ui.digitar(arquivo);
-    // Pelo Tab até o "&Buscar" da foto, e o espaço.
-    for (int i = 0; i < 80; ++i) {
-        auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget());
-        if (b && b->text() == QStringLiteral("&Buscar"))
-            break;
-        pressLikeAPerson(Qt::Key_Tab);
-    }
-    pressLikeAPerson(Qt::Key_Space);
+    windowtest::pressKey(&janela, Qt::Key_B);  // "&Buscar"
     EXPECT_FALSE(quadro->pixmap().isNull()) << "a foto escolhida aparece";
     pressLikeAPerson(Qt::Key_G, Qt::ControlModifier);
     ASSERT_FALSE(dm2->Func.isEditing());
