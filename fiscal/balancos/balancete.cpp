@@ -1,6 +1,5 @@
 // O balancete de verificação: seleção das linhas, resumo e páginas.
 #include "fiscal/balancos/balancete.h"
-#include "platform/text/brformat.h"
 
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
@@ -184,7 +183,7 @@ rpt::Document ImprimirBalancete(const std::vector<LinhaBalancete> &linhas, const
     for (const auto &[rotulo, valor] : linhasResumo) {
         sum.addLabel(QRectF(150, ys, 150, 11), rotulo);
         // Os valores do resumo saem sem o ponto dos milhares, como o total do balanço.
-        sum.addLabel(QRectF(300, ys, 90, 11), platform::text::BrFormat::format(valor, u"0.00"), rpt::Align::Right);
+        sum.addLabel(QRectF(300, ys, 90, 11), ValorContabil(valor), rpt::Align::Right);
         ys += 12;
     }
     if (!resumo.observacoes.isEmpty()) {

@@ -3,7 +3,6 @@
 
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
-#include "platform/text/brformat.h"
 
 #include <algorithm>
 #include "fiscal/tabelas/campos.h"
@@ -88,7 +87,7 @@ QString ValorAssinaturaBalanco(const std::vector<LinhaBalanco> &linhas)
 {
     // O total do termo de exatidão sai sem o ponto dos milhares: "3150,00 realizado".
     return linhas.empty() ? QStringLiteral("0,00")
-                          : platform::text::BrFormat::format(linhas.front().SaldoAtual, u"0.00") + QStringLiteral(" realizado");
+                          : ValorContabil(linhas.front().SaldoAtual) + QStringLiteral(" realizado");
 }
 
 namespace {

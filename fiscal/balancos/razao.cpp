@@ -6,7 +6,6 @@
 #include "platform/errors/abort.h"
 #include "platform/report/datasource.h"
 #include "platform/report/report.h"
-#include "platform/text/brformat.h"
 
 #include <algorithm>
 #include <numeric>
@@ -310,7 +309,7 @@ QString SaldoComLetra(Currency saldo, const QString &natureza)
     // O lado do saldo está na letra: o valor sai sem sinal ("30,00 C", nunca "-30,00 C"),
     // e sem o ponto dos milhares, como todo valor que o razão calcula ("1150,25 D").
     const Currency valor = saldo.raw() < 0 ? -saldo : saldo;
-    return platform::text::BrFormat::format(valor, u"0.00") + u' ' + LetraSaldo(saldo, natureza);
+    return ValorContabil(valor) + u' ' + LetraSaldo(saldo, natureza);
 }
 
 Result<Razao> MontarRazao(platform::db::Session *sessao, const PedidoSaldos &empresa, const PedidoRazao &pedido,

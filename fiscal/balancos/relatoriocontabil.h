@@ -56,8 +56,8 @@ QString NomeEmpresaContabil(const EmpresaContabil &empresa);
 QString NumeroFolhaContabil(int folhaInicial, int pagina);
 
 /// O valor com duas casas, vírgula decimal, sem separador de milhar e com o sinal de
-/// menos ("-30,00"): o dos textos gravados e das telas; os relatórios imprimem
-/// `ValorColuna`.
+/// menos ("-30,00"): o dos textos gravados, das telas e dos valores que um relatório
+/// calcula (saldos, resumos, totais); as colunas de valores imprimem `ValorColuna`.
 QString ValorContabil(Currency valor);
 
 /// O valor das colunas de valores dos relatórios ("1.234,56").

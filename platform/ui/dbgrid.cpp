@@ -1,11 +1,11 @@
 // The dataset grid and its cell editors.
 #include "platform/ui/dbgrid.h"
-#include "platform/ui/fieldcontrols.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/editmask.h"
 #include "platform/db/errors.h"
 #include "platform/ui/command.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/navigator.h"
 
@@ -154,20 +154,20 @@ public:
     }
 
     /// The view's editor filter takes every Tab as a move to the next cell, whatever
-    /// the modifiers: Ctrl+Tab and Ctrl+Shift+Tab leave the grid instead.
+    /// the modifiers: Ctrl+Tab and Ctrl+Shift+Tab leave the grid instead. The
+    /// window's record keys reach the window from an open cell too.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        // The window's record keys reach the window from an open cell too.
-        if (event->type() == QEvent::ShortcutOverride && m_grid->m_editor
-            && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))
-            && leaveRecordKeyToWindow(event))
-            return true;
-        if (event->type() == QEvent::KeyPress && m_grid->m_editor
-            && (watched == m_grid->m_editor || m_grid->m_editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+        // The kind first: the grid may be going away while its editor still gets events.
+        const bool tecla = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        QWidget *editor = tecla ? m_grid->m_editor.data() : nullptr;
+        if (editor && (watched == editor || editor->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
+            if (leaveRecordKeyToWindow(event))
+                return true;
             auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && (key->modifiers() & Qt::ControlModifier)) {
-                m_grid->leaveFromEditor(m_grid->m_editor,
-                                        key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
+            if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && (key->modifiers() & Qt::ControlModifier)) {
+                m_grid->leaveFromEditor(editor, key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));
                 return true;
             }
         }

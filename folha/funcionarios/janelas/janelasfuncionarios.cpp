@@ -18,8 +18,8 @@
 #include "platform/db/table.h"
 #include "platform/errors/abort.h"
 #include "platform/errors/logfailure.h"
-#include "platform/ui/dbgrid.h"
 #include "platform/settings/paths.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
@@ -36,8 +36,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -52,6 +52,7 @@ namespace folha::janelas {
 
 namespace campos = folha::campos;
 using platform::Status;
+using platform::db::DatasetChange;
 using platform::db::DatasetState;
 using platform::db::FieldKind;
 using platform::ui::DbCheckBox;
@@ -896,7 +897,12 @@ TFuncionarios::TFuncionarios(ContextoFuncionarios contexto, QWidget *parent)
     corpo()->addWidget(rodape);
     montarPaginas();
     connect(m_paginas, &QTabWidget::currentChanged, this, [this](int i) { paginaMostrada(i); });
-    connect(&m_fonteFunc, &platform::ui::DataSource::changed, this, [this](int, int) { mostrarLinha(); });
+    connect(&m_fonteFunc, &platform::ui::DataSource::changed, this, [this](int mudanca, int campo) {
+        // A foto só se lê de novo quando muda a linha ou a própria foto, não a cada tecla.
+        const auto tipo = static_cast<DatasetChange>(mudanca);
+        const platform::db::Field *foto = m_ctx.verbas.dm2->Func.findField(campos::Foto);
+        mostrarLinha(tipo != DatasetChange::FieldValue || (foto && campo == foto->index()));
+    });
 
     auto *nomes = menuRegistro()->addAction(QStringLiteral("Converter caracteres do campo Nome (Todos Registros)"));
     connect(nomes, &QAction::triggered, this, [this] {
@@ -1562,7 +1568,7 @@ void TFuncionarios::paginaMostrada(int indice)
     }
 }
 
-void TFuncionarios::mostrarLinha()
+void TFuncionarios::mostrarLinha(bool comFoto)
 {
     dados::TDM2 &d = *m_ctx.verbas.dm2;
     if (m_cabecalho) {
@@ -1572,7 +1578,7 @@ void TFuncionarios::mostrarLinha()
                              + textoFunc(d.Func, campos::Numero_Registro));
         m_cabecalho->setVisible(m_paginas && m_paginas->currentIndex() >= 2);
     }
-    if (m_foto) {
+    if (m_foto && comFoto) {
         // A foto gravada, reduzida ao quadro; sem foto, o quadro vazio.
         QPixmap imagem;
         if (platform::db::Field *f = d.Func.findField(campos::Foto); f && !d.Func.isEmpty())

@@ -176,7 +176,8 @@ public:
 private:
     void montarPaginas();
     void paginaMostrada(int indice);
-    void mostrarLinha();
+    /// O cabeçalho, o código e, com `comFoto`, a foto do funcionário atual.
+    void mostrarLinha(bool comFoto = true);
     bool temAlteracoesPendentes() const;
     std::vector<platform::db::Dataset *> conjuntosEditaveis() const override;
     QWidget *campoDepoisDe(Action acao) override;

@@ -7,6 +7,7 @@
 #include "folha/movimento/corridafolha.h"
 #include "folha/shell/competencia.h"
 #include "platform/errors/logfailure.h"
+#include "platform/text/brformat.h"
 #include "platform/ui/command.h"
 #include "platform/ui/datasource.h"
 #include "platform/ui/dbgrid.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/inputbox.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/servicehooks.h"
-#include "platform/text/brformat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
