@@ -242,6 +242,8 @@ TFrmCadItens::TFrmCadItens(QWidget *parent, platform::db::Table &itens, platform
          [this] { return CopiarCodigosClick(); });
     item(QStringLiteral("Copiar ID para Cód. Item Forn. e Cód. Item Venda"), [this] { return RecodificarClick(); });
     item(QStringLiteral("Excluir todos registros"), [this] { return ExcluirTodosClick(); });
+    connect(menu->addAction(QStringLiteral("Cadastro de Fornecedores")), &QAction::triggered, this,
+            [this] { escolherFornecedor(true); });
     connect(menu->addAction(QStringLiteral("Cadastro de Unidades de Medidas")), &QAction::triggered, this, [this] {
         if (m_servicos.abrirUnidades)
             m_servicos.abrirUnidades(this);
@@ -332,19 +334,25 @@ void TFrmCadItens::pesquisarNoCampo()
 {
     QWidget *foco = focusWidget();
     if (foco == controle(nomeCampoItem(c::CNPJForn)) || foco == controle(nomeCampoItem(c::CNPJ_Prop))) {
-        if (!m_servicos.escolherFornecedor)
-            return;
-        const bool fornecedor = foco == controle(nomeCampoItem(c::CNPJForn));
-        const auto gravado = m_servicos.escolherFornecedor(
-            this, m_itens.field(nomeCampoItem(fornecedor ? c::CNPJForn : c::CNPJ_Prop)).asString());
-        if (gravado && m_itens.isEditing() && fornecedor)
-            m_itens.field(nomeCampoItem(c::CNPJForn)).setAsString(*gravado);
+        escolherFornecedor(foco == controle(nomeCampoItem(c::CNPJForn)));
     } else if (foco == controle(nomeCampoItem(c::Undd)) && m_itens.isEditing()) {
         if (m_servicos.abrirUnidades)
             m_servicos.abrirUnidades(this);
         if (m_unidades.isActive() && !m_unidades.isEmpty())
             m_itens.field(nomeCampoItem(c::Undd)).setAsString(m_unidades.field(nomeCampoItem(c::UnddMdda)).asString());
     }
+}
+
+// O cadastro de fornecedores abre com o CNPJ do item digitado; o que lá for gravado
+// volta ao fornecedor do item em edição (o do proprietário só é consultado).
+void TFrmCadItens::escolherFornecedor(bool doFornecedor)
+{
+    if (!m_servicos.escolherFornecedor)
+        return;
+    const auto gravado = m_servicos.escolherFornecedor(
+        this, m_itens.field(nomeCampoItem(doFornecedor ? c::CNPJForn : c::CNPJ_Prop)).asString());
+    if (gravado && m_itens.isEditing() && doFornecedor)
+        m_itens.field(nomeCampoItem(c::CNPJForn)).setAsString(*gravado);
 }
 
 void TFrmCadItens::keyPressEvent(QKeyEvent *evento)

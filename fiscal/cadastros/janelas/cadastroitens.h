@@ -118,6 +118,7 @@ private:
     platform::Status sairDoFornecedor();
     platform::Status sairDoCodigo(const QString &campo);
     void pesquisarNoCampo();
+    void escolherFornecedor(bool doFornecedor);
 
     platform::db::Table &m_itens;
     platform::db::Table &m_pesquisa;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -58,7 +59,7 @@ protected:
         servicos.abrirUnidades = [this](QWidget *) { ++unidadesAbertas; };
         servicos.escolherFornecedor = [this](QWidget *, const QString &cnpj) -> std::optional<QString> {
             fornecedoresPedidos << cnpj;
-            return std::nullopt;
+            return fornecedorGravado;
         };
         servicos.alteracoes = &dm2().TbItem_Alt;
         janela = new fiscal::janelas::TFrmCadItens(nullptr, dm2().Itens, *m_pesquisa, dm1().UnddMdda(),
@@ -89,6 +90,7 @@ protected:
     std::unique_ptr<platform::db::Table> m_pesquisa;
     int unidadesAbertas = 0;
     QStringList fornecedoresPedidos;
+    std::optional<QString> fornecedorGravado;
 };
 
 TEST_F(CadastroItensTest, UnidadeIncluidaNaGrade)
@@ -217,6 +219,38 @@ TEST_F(CadastroItensTest, CodigoRepetidoAvisaNaInclusao)
                                            + QStringLiteral(" possui este mesmo código.\rVerifique para que não haja "
                                                             "cadastro em duplicidade.")});
     EXPECT_FALSE(edit(c::CodgItemForn)->hasFocus()) << "o aviso não prende o foco";
+}
+
+// "Cadastro de Fornecedores" no menu Arquivo abre o cadastro com o CNPJ do item, e o
+// fornecedor lá gravado passa ao item em edição.
+TEST_F(CadastroItensTest, CadastroDeFornecedoresPeloMenu)
+{
+    auto &itens = dm2().Itens;
+    ASSERT_TRUE(itens.append());
+    itens.field(c::DscrItem).setAsString(QStringLiteral("Arruela"));
+    itens.field(c::CNPJForn).setAsString(QStringLiteral("00.000.000/0000-00"));
+    ASSERT_TRUE(itens.post()) << itens.lastError().text().toStdString();
+    abrir();
+    QTest::keyClick(janela, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(itens.state(), platform::db::DatasetState::Edit);
+    fornecedorGravado = QStringLiteral("11.222.333/0001-81");
+
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_A, Qt::AltModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+A abre o menu Arquivo";
+    for (int t = 0; t < 2; ++t)
+        QTest::keyClick(menu, Qt::Key_Up);
+    ASSERT_TRUE(menu->activeAction());
+    EXPECT_EQ(menu->activeAction()->text(), QStringLiteral("Cadastro de Fornecedores"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QApplication::processEvents();
+
+    EXPECT_EQ(fornecedoresPedidos, QStringList{QStringLiteral("00.000.000/0000-00")});
+    EXPECT_EQ(itens.field(c::CNPJForn).asString(), QStringLiteral("11.222.333/0001-81"));
+    ModuloCadastrosFixture::usuario().nao();
+    janela->BitBtn2()->click();
+    EXPECT_EQ(itens.state(), platform::db::DatasetState::Browse) << usuario.texts().join(u'|').toStdString();
+    EXPECT_EQ(itens.field(c::CNPJForn).asString(), QStringLiteral("11.222.333/0001-81"));
 }
 
 // "SPED - Alterações no Cadastro de Item": só "&Fechar" ("Fechar Tela"), e Esc fecha
