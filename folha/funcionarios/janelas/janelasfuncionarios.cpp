@@ -1203,6 +1203,9 @@ void TFuncionarios::montarPaginas()
     copiaVR->setObjectName(QStringLiteral("CopiarValeRefeicao"));
     p7[0]->addWidget(copiaVT, 100, 0, 1, 2);
     p7[1]->addWidget(copiaVR, 100, 0, 1, 2);
+    // Cada botão vem no Tab logo depois dos valores que copia.
+    QWidget::setTabOrder(controle(campos::ValeTransp_VlrTotlMes), copiaVT);
+    QWidget::setTabOrder(controle(campos::ValeRef_VlrTotlMes), copiaVR);
     connect(copiaVT, &QPushButton::clicked, this, [this] { copiarVale(true); });
     connect(copiaVR, &QPushButton::clicked, this, [this] { copiarVale(false); });
 

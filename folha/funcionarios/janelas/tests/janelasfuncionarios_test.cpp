@@ -1103,6 +1103,31 @@ TEST_F(JanelasFuncionariosTest, F10GravaOValeTransporteDigitadoNaPaginaOutros)
     }
 }
 
+// Na página "7- Outros" o Tab passa por cada "Copiar estes valores" logo depois dos
+// valores que ele copia.
+TEST_F(JanelasFuncionariosTest, TabPassaPelosBotoesDeCopiaDosVales)
+{
+    funcionario(QStringLiteral("0001"), QStringLiteral("Ana"), QStringLiteral("01"));
+    TFuncionarios janela(ctx);
+    ASSERT_TRUE(abrir(janela));
+    pressLikeAPerson(Qt::Key_7, Qt::AltModifier);
+    ASSERT_EQ(janela.paginas()->currentIndex(), 6);
+    QWidget *passesPorDia = janela.controle(campos::ValeTransp_QtdeDia);
+    for (int i = 0; i < 80 && QApplication::focusWidget() != passesPorDia; ++i)
+        pressLikeAPerson(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), passesPorDia);
+    QStringList caminho;
+    for (int i = 0; i < 10; ++i) {
+        pressLikeAPerson(Qt::Key_Tab);
+        QWidget *foco = QApplication::focusWidget();
+        caminho << (foco == janela.controle(campos::ValeRef_VlrUntr) ? QStringLiteral("refeição")
+                    : foco && foco->objectName().startsWith(u"CopiarVale") ? foco->objectName()
+                                                                             : QStringLiteral("campo"));
+    }
+    EXPECT_EQ(caminho.mid(0, 9).join(u' ').toStdString(),
+              "campo campo campo campo CopiarValeTransporte refeição campo campo CopiarValeRefeicao");
+}
+
 // A pesquisa de funcionários (a da rescisão, aberta como a rescisão a abre): a seta
 // para baixo leva à próxima linha da grade, e não ao botão "&Cancelar"; a seta para
 // cima volta uma; Enter confirma o funcionário mostrado.
