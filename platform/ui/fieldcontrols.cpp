@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -654,6 +655,12 @@ void DbComboBox::showValue(db::Field *field)
         if (QLineEdit *edit = lineEdit()) {
             const bool sized = field && field->kind() == db::FieldKind::Text && field->size() > 0;
             edit->setMaxLength(sized ? field->size() : 32767);
+        }
+        // The list's current line follows the value (none when it has no line of its
+        // own), so that the first Down from an empty box takes the first line.
+        {
+            const QSignalBlocker quiet(this);
+            setCurrentIndex(value.isEmpty() ? -1 : findText(value));
         }
         setEditText(value);
         return;

@@ -428,6 +428,38 @@ TEST_F(FieldControlsTest, EditableComboBoxTakesNoMoreThanItsField)
     EXPECT_EQ(cidade.currentText(), QStringLiteral("PR"));
 }
 
+// An editable drop-down's arrows move from the line the value shows: the first Down
+// in a new record takes the first line, and a stored line moves to its neighbour.
+TEST_F(FieldControlsTest, EditableComboBoxArrowsStartFromTheValueShown)
+{
+    auto *estado = new DbComboBox;
+    window->layout()->addWidget(estado);
+    estado->setEditable(true);
+    estado->addItems({QStringLiteral("MG"), QStringLiteral("RJ"), QStringLiteral("SP")});
+    estado->bind(source, QStringLiteral("UF"));
+    const struct {
+        int linha;  ///< 0: a new record; 1: Ana (SP); 2: Bia (MG)
+        Qt::Key tecla;
+        const char *mostrado;
+        const char *gravado;
+    } casos[] = {{0, Qt::Key_Down, "", "MG"}, {1, Qt::Key_Up, "SP", "RJ"}, {2, Qt::Key_Down, "MG", "RJ"}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.gravado);
+        if (caso.linha == 0)
+            ASSERT_TRUE(table->append().ok());
+        else if (caso.linha == 1)
+            ASSERT_TRUE(table->first().ok());
+        else
+            ASSERT_TRUE(table->last().ok());
+        EXPECT_EQ(estado->currentText(), QString::fromLatin1(caso.mostrado));
+        estado->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(estado, caso.tecla);
+        EXPECT_EQ(value("UF"), QString::fromLatin1(caso.gravado));
+        ASSERT_TRUE(table->cancel().ok());
+    }
+}
+
 // Ctrl+Insert and Ctrl+Delete typed in a bound edit reach the window's record
 // shortcuts (insert, delete) instead of being taken as copy and delete-word.
 TEST_F(FieldControlsTest, RecordShortcutsPassThroughTheEdit)
