@@ -3,6 +3,7 @@
 #include "platform/ui/fieldcontrols.h"
 
 #include "common/tabelas/senhamenu.h"
+#include "platform/ui/dialogdefaults.h"
 #include "platform/ui/messagebox.h"
 
 #include <QFormLayout>
@@ -76,6 +77,7 @@ TFrmTrocSenh::TFrmTrocSenh(QWidget *parent, common::tabelas::SenhaMenu &senha) :
     layout->addLayout(campos);
     layout->addLayout(botoes);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    platform::ui::centerOnScreenWhenShown(this);
     m_atual->setFocus();
 }
 

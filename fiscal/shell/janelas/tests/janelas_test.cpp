@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QDir>
 #include <QLineEdit>
@@ -345,6 +346,19 @@ TEST_F(TrocaSenha, AltOApertaOkSemDigitarNaSenha)
         EXPECT_EQ(janela.EdtSenhUsrAtual()->text(), QStringLiteral("12"));
         EXPECT_EQ(dialogos.texts().size(), 1) << "o OK não respondeu";
     }
+}
+
+// A janela da senha abre no centro da tela, não sobre a janela que a abriu.
+TEST_F(TrocaSenha, AbreNoCentroDaTela)
+{
+    QWidget dono;
+    dono.setGeometry(0, 0, 300, 200);
+    dono.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dono));
+    comum::TFrmTrocSenh janela(&dono, senha);
+    janela.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&janela));
+    EXPECT_EQ(janela.frameGeometry().center(), janela.screen()->availableGeometry().center());
 }
 
 TEST(Calendario, DataEscolhidaFicaNoPrograma)
