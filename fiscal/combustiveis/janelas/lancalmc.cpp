@@ -251,6 +251,9 @@ TFrmLancaLMC::TFrmLancaLMC(QWidget *parent, const TabelasLancaLMC &tabelas, int 
 
 Status TFrmLancaLMC::conferirDataFechamento()
 {
+    // Sem dia lançado o campo fica em branco: não há data a recusar.
+    if (m_tabelas.lmc1->isEmpty() && !m_tabelas.lmc1->isEditing())
+        return {};
     auto *data = static_cast<platform::ui::DbLineEdit *>(controle(campoLmcJ(c::DtFech)));
     if (data->text().mid(6, 4) != QString::number(m_exercicio)) {
         platform::ui::showInformation(this, QStringLiteral("A data informada é de um exercício diferente do atual."));

@@ -145,6 +145,27 @@ TEST_F(JanelasPostoTest, FecharPerguntaPeloQueFicouDigitadoNoDia)
     EXPECT_EQ(dm3->TbLMC1.field(n(campos::Observacoes_SemAcento)).asString(), QStringLiteral("BOMBA 2 EM MANUTENCAO"));
 }
 
+// Sem nenhum dia lançado, o Tab passa pela data em branco sem a recusar e Esc fecha
+// a janela; com um dia, Esc também fecha, sem pergunta quando nada foi digitado.
+TEST_F(JanelasPostoTest, SemDiaOTabPassaPelaDataEEscFecha)
+{
+    for (bool comDia : {false, true}) {
+        SCOPED_TRACE(comDia ? "com um dia" : "sem dia");
+        if (comDia)
+            novoDia(QDate(2010, 3, 5));
+        TFrmLancaLMC janela(nullptr, tabelasLmc(), 2010, [] { return false; });
+        janela.show();
+        janela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&janela));
+        for (int i = 0; i < 6; ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        pressLikeAPerson(Qt::Key_Escape);
+        EXPECT_FALSE(janela.isVisible());
+        EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
+        usuario.clearRequests();
+    }
+}
+
 TEST_F(JanelasPostoTest, ItemDoBicoGuardaONumero)
 {
     abrir({&dm3->TbTnqu, &dm3->TbBomb, &dm3->TbLacr, &dm3->TbBico});
