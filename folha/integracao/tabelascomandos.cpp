@@ -74,6 +74,10 @@ platform::Status ProgramaFolha::abrirTabelasComando(const shell::ComandoFolha &c
                       {&d2.Pg, true, u"Paga", kCodigoFuncionario},    {&d2.PagF, true, u"PagF", kCodigoFuncionario},
                       {&d2.FechPG, true, u"Paga", kSemIndice},        {&d2.CFerias, true, u"Feri", kSemIndice}});
         lista.insert(lista.end(), resto.begin(), resto.end());
+    } else if (n == u"Adiantamentomensal1Click") {
+        // A folha de adiantamento abre (ou cria) a tabela da empresa antes de perguntar
+        // a competência.
+        lista = {{&d2.Adiantamento, true, u"PagN", kCodigoFuncionario}};
     } else if (n == u"PagtoAdiantamentoSalrioE1Click") {
         lista = comR({{&d2.Adiantamento, true, u"PagN", kCodigoFuncionario}, {&d2.Fech, true, u"Fech", kCodigoFuncionario}});
     } else if (n == u"Frias1Click") {

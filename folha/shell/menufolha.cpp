@@ -213,7 +213,8 @@ MenuFolha construir()
         u"TFrmResumoVerbasPorPeriodo");
     m.a(u"Relatório para Contab. Mensal da Provisão de 13º/Férias",
         u"RelatrioparaContabMensaldaProvisode13Frias1Click", kEmpSelTodos | P::Tabelas, u"TRelaQuick4");
-    pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel, u"TAdiantamentoImp"),
+    pergunta(m.a(u"Folha de A&diantamento de Salários", u"Adiantamentomensal1Click", kEmpSel | P::Tabelas,
+                 u"TAdiantamentoImp"),
              kPerguntaFolha, true)
         .tituloPergunta = T(u"Competência (para impressão)");
     // As folhas de pró-labore e de autônomos perguntam a competência antes da empresa.

@@ -110,6 +110,37 @@ TEST_F(PagamentosFolhaTest, ItensDoMenuAbremAsSuasJanelas)
     }
 }
 
+// A folha de adiantamento, numa empresa ainda sem a tabela dos adiantamentos, pergunta
+// se a cria antes de perguntar a competência "para impressão".
+TEST_F(PagamentosFolhaTest, FolhaDeAdiantamentoCriaATabelaAntesDaCompetencia)
+{
+    programa->principal().CkBxFixarCompetencia()->setChecked(false);
+    platform::ui::ScriptedDialogs dialogos;
+    for (int i = 0; i < 8; ++i)
+        dialogos.press(platform::ui::Button::Yes);  // criar as tabelas da empresa
+    bool perguntou = false;
+    QStringList antesDaCompetencia;
+    esperarModal([&](QDialog *janela) {
+        if (qobject_cast<common::janelas::TPesquisaEmpresa *>(janela)) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : janela, Qt::Key_Return);
+            return false;
+        }
+        if (auto *pergunta = qobject_cast<janelas::TFrmInputQueryVorn *>(janela)) {
+            perguntou = true;
+            antesDaCompetencia = dialogos.texts();
+            EXPECT_EQ(pergunta->windowTitle(), QStringLiteral("Competência (para impressão)"));
+            QTest::keyClick(pergunta->EdtResposta(), Qt::Key_Escape);
+            return true;
+        }
+        return false;
+    });
+    programa->principal().acaoDoComando(u"Adiantamentomensal1Click")->trigger();
+    ASSERT_TRUE(perguntou);
+    ASSERT_FALSE(antesDaCompetencia.isEmpty()) << "a tabela não foi conferida antes da competência";
+    EXPECT_TRUE(antesDaCompetencia.first().startsWith(QStringLiteral("O sistema precisa criar algumas tabelas")))
+        << antesDaCompetencia.join(u'|').toStdString();
+}
+
 // O cabeçalho das folhas de pró-labore e de autônomos: o período é a competência pedida
 // como "MM/AA" (também sem linhas nela), o CNPJ sai pontuado e o endereço traz número e bairro.
 TEST_F(PagamentosFolhaTest, CabecalhoDasFolhasDeProLaboreEAutonomos)

@@ -433,7 +433,8 @@ TEST_F(ComandosFolhaTest, TituloDaPerguntaDaCompetencia)
 // As folhas de pró-labore e de autônomos perguntam e conferem a competência antes do
 // seletor de empresa: desistir da pergunta, ou uma competência errada, termina o
 // comando sem o seletor, e a competência só vira a atual depois da empresa escolhida.
-// A folha de adiantamento mostra o seletor primeiro.
+// A folha de adiantamento mostra o seletor primeiro e abre a tabela da escolhida antes
+// da pergunta.
 TEST_F(ComandosFolhaTest, FolhasDeProLaboreEAutonomosPerguntamACompetenciaAntesDaEmpresa)
 {
     destinos.existentes << QStringLiteral("TFormProLabore") << QStringLiteral("TFormServicos")
@@ -452,7 +453,8 @@ TEST_F(ComandosFolhaTest, FolhasDeProLaboreEAutonomosPerguntamACompetenciaAntesD
          QStringLiteral("05/10"), {}},
         {u"Autonmos2Click", {QStringLiteral("07/10")}, true, {QStringLiteral("empresas"), QStringLiteral("seletor")},
          QStringLiteral("07/10"), QStringLiteral("TFormServicos@07/10")},
-        {u"Adiantamentomensal1Click", {}, true, {QStringLiteral("empresas"), QStringLiteral("seletor")},
+        {u"Adiantamentomensal1Click", {}, true,
+         {QStringLiteral("empresas"), QStringLiteral("seletor"), QStringLiteral("tabelas:Adiantamentomensal1Click")},
          QStringLiteral("05/10"), {}},
         // A integração contábil: a competência, depois o seletor e as tabelas da escolhida.
         {u"IntegraocomoVornContbil1Click", {}, true, {QStringLiteral("empresas")}, QStringLiteral("05/10"), {}},
