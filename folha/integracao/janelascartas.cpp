@@ -28,15 +28,17 @@ void ProgramaFolha::registrarJanelasCartas()
         c.haEmpresas = [this]() { return m_dm1->Empresas.isActive() && !m_dm1->Empresas.isEmpty(); };
         c.haFuncionarios = [this]() { return m_dm2->Func.isActive() && !m_dm2->Func.isEmpty(); };
         c.escolherEmpresa = [this](QWidget *) { return escolherEmpresa(); };
-        c.escolherFuncionario = [this](QWidget *dono) {
-            // A pesquisa oferece só os funcionários em atividade, em férias ou
-            // afastados; cancelada, o empregado atual volta a ser o de antes.
+        c.escolherFuncionario = [this](QWidget *dono, bool todasAsSituacoes) {
+            // A pesquisa oferece os funcionários em atividade, em férias ou afastados
+            // (ou todos, quando a carta pede); cancelada, o empregado atual volta a ser
+            // o de antes.
             platform::db::Table &func = m_dm2->Func;
             const platform::db::Bookmark antes =
                 func.isActive() && !func.isEmpty() ? func.bookmark() : platform::db::Bookmark{};
             bool confirmada = false;
             {
-                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono, shell::SituacoesFixas());
+                janelas::TPesquisaFuncionario pesquisa(*m_dm1, *m_dm2, dono,
+                                                        todasAsSituacoes ? QStringList() : shell::SituacoesFixas());
                 confirmada = pesquisa.exec() == QDialog::Accepted;
             }
             if (!confirmada && antes.isValid())

@@ -142,7 +142,7 @@ void TContratoExperiencia::PreencheCampos()
 void TContratoExperiencia::SpeedButton2Click()
 {
     // Cancelada, a pesquisa não troca o empregado da janela nem o do contrato.
-    if (m_contexto.escolherFuncionario && m_contexto.escolherFuncionario(this))
+    if (m_contexto.escolherFuncionario && m_contexto.escolherFuncionario(this, false))
         PreencheCampos();
 }
 

@@ -481,7 +481,9 @@ void TFrmCarta::SpeedButton2Click()
         return;
     }
     // Cancelada, a pesquisa não troca o empregado da janela nem o do documento.
-    if (!m_contexto.escolherFuncionario || !m_contexto.escolherFuncionario(this))
+    // As cartas com o seu próprio seletor de empresa chamam um empregado de qualquer
+    // situação (a convocação para a homologação é de um demitido).
+    if (!m_contexto.escolherFuncionario || !m_contexto.escolherFuncionario(this, m_modelo.seletorEmpresa))
         return;
     mostrarFontes();
     if (m_modelo.preenchimento == PreenchimentoCarta::DataDoAviso)

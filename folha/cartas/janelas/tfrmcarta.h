@@ -29,7 +29,9 @@ struct ContextoCartas {
     std::function<bool()> haFuncionarios;
     /// Os seletores; true quando confirmados.
     std::function<bool(QWidget *)> escolherEmpresa;
-    std::function<bool(QWidget *)> escolherFuncionario;
+    /// `todasAsSituacoes`: a pesquisa lista todos os empregados da empresa, também os
+    /// demitidos; senão só os em atividade, em férias ou afastados.
+    std::function<bool(QWidget *, bool todasAsSituacoes)> escolherFuncionario;
     std::function<void(platform::report::Document, QWidget *)> mostrarRelatorio;
     std::function<void(const QString &)> mensagem;
     std::function<QDateTime()> agora = [] { return QDateTime::currentDateTime(); };

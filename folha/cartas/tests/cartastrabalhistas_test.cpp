@@ -285,7 +285,7 @@ folha::janelas::ContextoCartas contexto(Registro f, std::vector<platform::report
     c.lerDependentes = [] { return std::vector<Registro>{dependente("ANA", true, true)}; };
     c.haEmpresas = [] { return true; };
     c.haFuncionarios = [] { return false; };
-    c.escolherFuncionario = [](QWidget *) { return true; };
+    c.escolherFuncionario = [](QWidget *, bool) { return true; };
     c.mostrarRelatorio = [impressos](platform::report::Document d, QWidget *) { impressos->push_back(std::move(d)); };
     c.mensagem = [mensagens](const QString &m) { *mensagens << m; };
     c.agora = [] { return agora; };

@@ -227,7 +227,7 @@ TEST(TContratoExperiencia, TipoDesconhecidoAbreEOutroEmpregadoLimpaOIntervalo)
     folha::janelas::ContextoCartas c;
     c.lerEmpresa = [] { return empresaContrato(); };
     c.lerFuncionario = [&atual] { return atual; };
-    c.escolherFuncionario = [&atual](QWidget *) {
+    c.escolherFuncionario = [&atual](QWidget *, bool) {
         atual = empregada("");
         return true;
     };

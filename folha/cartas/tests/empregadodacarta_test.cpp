@@ -173,49 +173,61 @@ TEST_F(EmpregadoDaCartaTest, PesquisaCanceladaMantemOEmpregadoDaJanelaEDoDocumen
     }
 }
 
-// A pesquisa das cartas oferece os empregados em atividade, em férias ou afastados (um
-// demitido fica de fora), e, cancelada, deixa o empregado atual do programa como estava.
-TEST_F(EmpregadoDaCartaTest, PesquisaOfereceSoOsEmAtividadeEDeixaOAtualComoEstava)
+// A pesquisa das cartas de duas vias oferece os empregados em atividade, em férias ou
+// afastados (um demitido fica de fora); a das cartas com o seu próprio seletor de
+// empresa (a suspensão, a convocação para a homologação) oferece todos os da empresa.
+// Cancelada, deixa o empregado atual do programa como estava.
+TEST_F(EmpregadoDaCartaTest, PesquisaOfereceOsEmpregadosDaCartaEDeixaOAtualComoEstava)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarFuncionario(QStringLiteral("0001"), QStringLiteral("0003"),
                                                  QStringLiteral("PEDRO DEMITIDO"), QStringLiteral("02"),
                                                  QDate(2007, 1, 8)));
+    const struct {
+        const char16_t *comando;
+        bool demitidoOferecido;
+    } casos[] = {{u"Advertncia1Click", false},
+                 {u"CartadeSuspensodeFuncionrio1Click", true},
+                 {u"ConvocaodeFuncparaHomologaodeResciso1Click", true}};
     platform::db::Table &func = programa->dm2().Func;
-    ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")}).valueOr(false));
-    bool pesquisou = false;
-    QStringList oferecidos;
-    esperarModal([&](QDialog *janela) {
-        if (!qobject_cast<janelas::TFrmCarta *>(janela))
-            return false;
-        auto fechar = qScopeGuard([p = QPointer<QDialog>(janela)] {
-            if (p && p->isVisible())
-                p->done(QDialog::Rejected);
-        });
-        janela->activateWindow();
-        windowtest::waitFor([janela] { return janela->isActiveWindow(); }, "the letter window to take the keyboard");
-        auto *botao = janela->findChild<QAbstractButton *>(QStringLiteral("SpeedButton2"));
-        for (int i = 0; i < 40 && botao && QApplication::focusWidget() != botao; ++i)
-            pressLikeAPerson(Qt::Key_Tab);
-        whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
-            pesquisou = true;
-            for (QAbstractItemView *v : pesquisa->findChildren<QAbstractItemView *>())
-                for (int r = 0; r < v->model()->rowCount(); ++r)
-                    for (int c = 0; c < v->model()->columnCount(); ++c)
-                        oferecidos << v->model()->index(r, c).data().toString().trimmed();
-            pressLikeAPerson(Qt::Key_Down);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(QString::fromUtf16(caso.comando).toStdString());
+        ASSERT_TRUE(func.locate(cf::Codigo_do_funcionario, {QStringLiteral("0002")}).valueOr(false));
+        bool pesquisou = false;
+        QStringList oferecidos;
+        esperarModal([&](QDialog *janela) {
+            if (!qobject_cast<janelas::TFrmCarta *>(janela))
+                return false;
+            auto fechar = qScopeGuard([p = QPointer<QDialog>(janela)] {
+                if (p && p->isVisible())
+                    p->done(QDialog::Rejected);
+            });
+            janela->activateWindow();
+            windowtest::waitFor([janela] { return janela->isActiveWindow(); }, "the letter window to take the keyboard");
+            auto *botao = janela->findChild<QAbstractButton *>(QStringLiteral("SpeedButton2"));
+            for (int i = 0; i < 40 && botao && QApplication::focusWidget() != botao; ++i)
+                pressLikeAPerson(Qt::Key_Tab);
+            whenModalShows<janelas::TPesquisaFuncionario>([&](janelas::TPesquisaFuncionario *pesquisa) {
+                pesquisou = true;
+                for (QAbstractItemView *v : pesquisa->findChildren<QAbstractItemView *>())
+                    for (int r = 0; r < v->model()->rowCount(); ++r)
+                        for (int c = 0; c < v->model()->columnCount(); ++c)
+                            oferecidos << v->model()->index(r, c).data().toString().trimmed();
+                pressLikeAPerson(Qt::Key_Down);
+                pressLikeAPerson(Qt::Key_Escape);
+            });
+            pressLikeAPerson(Qt::Key_Space);
             pressLikeAPerson(Qt::Key_Escape);
+            return true;
         });
-        pressLikeAPerson(Qt::Key_Space);
-        pressLikeAPerson(Qt::Key_Escape);
-        return true;
-    });
-    platform::ui::ScriptedDialogs dialogos;
-    programa->principal().acaoDoComando(u"Advertncia1Click")->trigger();
-    EXPECT_TRUE(pesquisou);
-    EXPECT_TRUE(oferecidos.contains(kJoao)) << oferecidos.join(u'|').toStdString();
-    EXPECT_FALSE(oferecidos.contains(QStringLiteral("PEDRO DEMITIDO"))) << oferecidos.join(u'|').toStdString();
-    ASSERT_TRUE(func.isActive());
-    EXPECT_EQ(func.field(cf::Codigo_do_funcionario).asString().trimmed(), QStringLiteral("0002"));
+        platform::ui::ScriptedDialogs dialogos;
+        programa->principal().acaoDoComando(caso.comando)->trigger();
+        EXPECT_TRUE(pesquisou);
+        EXPECT_TRUE(oferecidos.contains(kJoao)) << oferecidos.join(u'|').toStdString();
+        EXPECT_EQ(oferecidos.contains(QStringLiteral("PEDRO DEMITIDO")), caso.demitidoOferecido)
+            << oferecidos.join(u'|').toStdString();
+        ASSERT_TRUE(func.isActive());
+        EXPECT_EQ(func.field(cf::Codigo_do_funcionario).asString().trimmed(), QStringLiteral("0002"));
+    }
 }
 
 } // namespace
