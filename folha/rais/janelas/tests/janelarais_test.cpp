@@ -233,5 +233,25 @@ TEST(JanelaListarVerbasTest, AnoSemFolhaNaoMostraRelatorio)
     EXPECT_EQ(paginas, 1);
 }
 
+// Pelo teclado: a janela abre no ano-base, e Alt+I imprime o ano digitado.
+TEST(JanelaListarVerbasTest, AltIImprimeDoAnoBase)
+{
+    common::testes::InteracaoGravada ui;
+    int paginas = -1;
+    ContextoListarVerbas c;
+    c.ui = &ui;
+    c.verbas = [](int) -> platform::Result<std::vector<std::pair<QString, QString>>> {
+        return std::vector<std::pair<QString, QString>>{{u"0500"_qs, u"Sindical"_qs}};
+    };
+    c.visualizar = [&](const platform::report::Document &d, const QString &) { paginas = d.pageCount(); };
+    TFrmListarVerbasAnoBase j(std::move(c));
+    j.show();
+    j.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&j));
+    EXPECT_EQ(QApplication::focusWidget(), j.AnoBase());
+    windowtest::pressKey(QApplication::focusWidget(), Qt::Key_I);
+    EXPECT_EQ(paginas, 1) << ui.textos().join(u'|').toStdString();
+}
+
 } // namespace
 } // namespace folha::janelas
