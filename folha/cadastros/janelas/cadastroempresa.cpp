@@ -621,6 +621,16 @@ void TCadastraEmpresa::montar()
             continue;
         const int pagina = seguinte.second;
         const int origem = pagina - 1;
+        // O campo que leva à página seguinte é o último do Tab na sua página: os que
+        // ficam depois dele na tela também se alcançam pelo teclado.
+        QWidget *ultimo = nullptr;
+        QWidget *paginaOrigem = m_paginas->widget(origem);
+        for (QWidget *w = controle->nextInFocusChain(); w && w != controle && paginaOrigem->isAncestorOf(w);
+             w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled())
+                ultimo = w;
+        if (ultimo)
+            QWidget::setTabOrder(ultimo, controle);
         m_verificacoes->attach(controle, [this, origem, pagina](platform::ui::FieldExit &) -> platform::Status {
             QTimer::singleShot(0, this, [this, origem, pagina] {
                 if (isVisible() && !m_fechado && m_paginas->currentIndex() == origem)

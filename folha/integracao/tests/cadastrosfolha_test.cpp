@@ -79,7 +79,8 @@ protected:
     }
 
     /// Tab até o controle do campo (no máximo 40 vezes); falso quando não chega.
-    static bool tabularAte(const QString &campo)
+    /// Tab até `campo`; `passou` recebe os nomes dos controles por onde o foco passou.
+    static bool tabularAte(const QString &campo, QStringList *passou = nullptr)
     {
         for (int i = 0; i < 40; ++i) {
             QWidget *foco = QApplication::focusWidget();
@@ -87,6 +88,8 @@ protected:
                 return false;
             if (foco->objectName() == campo)
                 return true;
+            if (passou)
+                *passou << foco->objectName();
             QTest::keyClick(foco, Qt::Key_Tab);
             QApplication::processEvents();
         }
@@ -535,7 +538,9 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasAbreNaEmpresaAtual)
 }
 
 // Quem preenche o cadastro de empresas pelo Tab passa de página em página: deixar a data
-// de registro na junta traz a página 2, o código da Gps a 3 e a database da Rais a 4.
+// de registro na junta traz a página 2, o código da Gps a 3 e a database da Rais a 4;
+// antes, o Tab passa por todos os campos da página (o NIRE, o ramo de atividade e os
+// dados da rescisão, o prefixo e as contribuições da Rais).
 TEST_F(CadastrosFolhaTest, CadastroDeEmpresasPassaDePaginaPeloTab)
 {
     ASSERT_NO_FATAL_FAILURE(cadastrarEmpresa(QStringLiteral("0005"), QStringLiteral("EMPRESA CINCO")));
@@ -552,15 +557,22 @@ TEST_F(CadastrosFolhaTest, CadastroDeEmpresasPassaDePaginaPeloTab)
         const struct {
             QString campo;
             int pagina;
-        } casos[] = {{cf::Data_de_reg_na_Junta.texto(), 1}, {cf::CodigoGps.texto(), 2}, {cf::RAIS_Database.texto(), 3}};
+            QStringList antes;  ///< campos da página que o Tab alcança antes dele
+        } casos[] = {{cf::Data_de_reg_na_Junta.texto(), 1, {cf::NIRC.texto()}},
+                     {cf::CodigoGps.texto(), 2, {cf::Ramo_de_atividade.texto(), cf::RespResc_Cargo.texto()}},
+                     {cf::RAIS_Database.texto(), 3, {cf::RAIS_Prefixo.texto(), cf::VlrConf.texto(), cf::InformacaoExclusiva.texto()}}};
         for (const auto &c : casos) {
-            if (!tabularAte(c.campo)) {
+            QStringList passou;
+            if (!tabularAte(c.campo, &passou)) {
                 vistas << c.campo + QStringLiteral(": não chegou");
                 break;
             }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QTest::qWait(20);
             vistas << c.campo + QStringLiteral(" -> ") + QString::number(paginas->currentIndex() + 1);
+            for (const QString &campo : c.antes)
+                if (!passou.contains(campo))
+                    vistas << campo + QStringLiteral(": fora do Tab");
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
