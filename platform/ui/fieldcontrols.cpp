@@ -58,6 +58,50 @@ void installTypingAid(QLineEdit *edit, TypingAid aid)
     });
 }
 
+namespace {
+
+constexpr int kDateLength = 10;  // "dd/mm/yyyy"
+
+// A digit typed into a whole date, with nothing selected, replaces the digit under the
+// caret (past a slash): the text is typed over as a masked field is.
+void selectDateDigitUnderCaret(QLineEdit *edit, const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString current = edit->text();
+    if (edit->isReadOnly() || mods != Qt::NoModifier || typed.size() != 1 || !typed.at(0).isDigit()
+        || edit->hasSelectedText() || current.size() < kDateLength)
+        return;
+    int at = edit->cursorPosition();
+    while (at < current.size() && current.at(at) == u'/')
+        ++at;
+    if (at < current.size() && current.at(at).isDigit())
+        edit->setSelection(at, 1);
+}
+
+class DateOverTyping : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            if (auto *edit = qobject_cast<QLineEdit *>(watched))
+                selectDateDigitUnderCaret(edit, static_cast<QKeyEvent *>(event));
+        return false;
+    }
+};
+
+} // namespace
+
+void installDateTyping(QLineEdit *edit, TypingAid aid)
+{
+    edit->setMaxLength(kDateLength);
+    installTypingAid(edit, std::move(aid));
+    edit->installEventFilter(new DateOverTyping(edit));
+}
+
 void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason)
 {
     // The window coming back counts too: a field given the focus while a message was
@@ -456,19 +500,7 @@ QSize DbDateEdit::minimumSizeHint() const
 
 void DbDateEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QString typed = event->text();
-    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    const QString current = text();
-    if (!isReadOnly() && mods == Qt::NoModifier && typed.size() == 1 && typed.at(0).isDigit() && !hasSelectedText()
-        && current.size() >= maxLength()) {
-        int at = cursorPosition();
-        while (at < current.size() && current.at(at) == u'/')
-            ++at;
-        if (at < current.size() && current.at(at).isDigit()) {
-            // The digit under the cursor is selected and the key replaces it, as typing does.
-            setSelection(at, 1);
-        }
-    }
+    selectDateDigitUnderCaret(this, event);
     DbLineEdit::keyPressEvent(event);
 }
 

@@ -46,6 +46,11 @@ using TypingAid = std::function<std::pair<QString, int>(const QString &text, int
 /// Runs `aid` on every change the user makes to a plain (unbound) line edit.
 void installTypingAid(QLineEdit *edit, TypingAid aid);
 
+/// A plain line edit for a date ("dd/mm/yyyy"): `aid` runs on every change, as with
+/// installTypingAid, and a whole date is typed over digit by digit from wherever the
+/// caret stands, the slashes stepped over, as the bound date fields do.
+void installDateTyping(QLineEdit *edit, TypingAid aid);
+
 /// For a masked edit that has just taken the focus: with nothing typed in it yet, the
 /// caret goes to its first blank (a click keeps the caret where it was put).
 void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason);

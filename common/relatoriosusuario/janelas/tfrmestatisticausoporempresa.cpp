@@ -85,8 +85,8 @@ TFrmEstatisticaUsoPorEmpresa::TFrmEstatisticaUsoPorEmpresa(ContextoEstatistica c
         const QString ano = QString::number(m_ctx.exercicio);
         m_inicial = new QLineEdit(u"01/01/"_s + ano, this);
         m_final = new QLineEdit(u"31/12/"_s + ano, this);
-        platform::ui::installTypingAid(m_inicial, &comum::BarraDaDataNoCampo);
-        platform::ui::installTypingAid(m_final, &comum::BarraDaDataNoCampo);
+        platform::ui::installDateTyping(m_inicial, comum::BarraDaDataNoCampo);
+        platform::ui::installDateTyping(m_final, comum::BarraDaDataNoCampo);
         periodo->addRow(u"Data Inicial"_s, m_inicial);
         periodo->addRow(u"Data Final"_s, m_final);
     }

@@ -65,7 +65,7 @@ TFrmPrmtGR::TFrmPrmtGR(std::vector<ParametroRelatorio> &parametros, QWidget *par
         campo->addAction(calculadora);
         campo->addAction(calendario);
         if (p.tipo == TipoCampoParametro::DATA)
-            platform::ui::installTypingAid(campo, &comum::BarraDaDataNoCampo);
+            platform::ui::installDateTyping(campo, comum::BarraDaDataNoCampo);
         campo->installEventFilter(this);
         rotulo->setBuddy(campo);
         linha->addWidget(rotulo);

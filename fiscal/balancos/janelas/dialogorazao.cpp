@@ -56,7 +56,7 @@ DialogoRazao::DialogoRazao(QWidget *dono, bool segundoModelo, ServicosRazao serv
     m_centro->setMaxLength(4);
     for (QLineEdit *e : {m_dataInicial, m_dataFinal}) {
         e->setPlaceholderText(QStringLiteral("DD/MM/AAAA"));
-        platform::ui::installTypingAid(e, comum::BarraDaDataNoCampo);
+        platform::ui::installDateTyping(e, comum::BarraDaDataNoCampo);
     }
     form->addRow(QStringLiteral("Data Inicial"), m_dataInicial);
     form->addRow(QStringLiteral("Data Final"), m_dataFinal);

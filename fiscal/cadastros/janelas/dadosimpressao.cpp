@@ -50,10 +50,7 @@ TDadosImpressao::TDadosImpressao(QWidget *parent, ContextoDadosImpressao context
     m_dataFinal = new QLineEdit(grupo);
     for (QLineEdit *d : {m_dataInicial, m_dataFinal}) {
         d->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     }
     m_centro = new QLineEdit(grupo);
     m_centro->setMaxLength(4);

@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/integracaixa.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -104,7 +104,7 @@ TIntegraCaixa::TIntegraCaixa(QWidget *parent, const QString &exercicio, const QS
     m_inicial = new QLineEdit(texto(inicial), datas);
     m_final = new QLineEdit(texto(final), datas);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     g->addWidget(new QLabel(QStringLiteral("Data Inicial"), datas), 0, 0);
     g->addWidget(m_inicial, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Data Final"), datas), 1, 0);

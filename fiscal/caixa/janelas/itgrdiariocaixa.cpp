@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/itgrdiariocaixa.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -34,7 +34,7 @@ TFrmItgrDiarioCaixa::TFrmItgrDiarioCaixa(QWidget *parent, const QString &codigo,
     m_inicial = new QLineEdit(this);
     m_final = new QLineEdit(this);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     m_conta = new QLineEdit(caixa::ContaCaixaProposta(), this);
     form->addRow(QStringLiteral("Data Inicial"), m_inicial);
     form->addRow(QStringLiteral("Data Final"), m_final);

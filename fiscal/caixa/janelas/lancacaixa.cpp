@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/lancacaixa.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/caixa/lancamentocaixa.h"
 #include "fiscal/tabelas/campos.h"
 #include "platform/db/table.h"
@@ -99,7 +99,7 @@ TLancaCaixa::TLancaCaixa(QWidget *parent, platform::db::Table &caixa, platform::
     dados->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);
     m_data = new platform::ui::DbDateEdit(this);
     m_data->bind(m_fonte, c::Data);
-    m_data->setTypingAid(AuxilioDigitacaoData());
+    m_data->setTypingAid(comum::BarraDaDataNoCampo);
     dados->addWidget(m_data, 1, 0);
     dados->addWidget(new QLabel(QStringLiteral("Complemento de Histórico (máximo 65 caracteres)"), this), 0, 1);
     m_complemento = new platform::ui::DbLineEdit(this);

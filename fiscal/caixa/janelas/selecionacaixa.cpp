@@ -1,6 +1,6 @@
 #include "fiscal/caixa/janelas/selecionacaixa.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "platform/text/brdate.h"
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
@@ -37,7 +37,7 @@ TSelecionaCaixa::TSelecionaCaixa(QWidget *parent, bool comHistorico, const QStri
     m_inicial = new QLineEdit(QStringLiteral("01/01/") + exercicio, dados);
     m_final = new QLineEdit(QStringLiteral("31/12/") + exercicio, dados);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, AuxilioDigitacaoData());
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     m_folha = new QSpinBox(dados);
     m_folha->setRange(2, 30000);
     m_folha->setValue(2);

@@ -59,7 +59,7 @@ TFormDesfazLancto::TFormDesfazLancto(QWidget *parent, AmbienteContabil ambiente,
     m_termino = new QLineEdit(inicio.isEmpty() ? padrao : doExercicio(fim), this);
     for (QLineEdit *e : {m_inicio, m_termino}) {
         e->setMaxLength(10);
-        platform::ui::installTypingAid(e, comum::BarraDaDataNoCampo);
+        platform::ui::installDateTyping(e, comum::BarraDaDataNoCampo);
     }
     pl->addWidget(new QLabel(QStringLiteral("Início"), this), 0, 0);
     pl->addWidget(m_inicio, 0, 1);

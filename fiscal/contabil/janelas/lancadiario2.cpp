@@ -57,7 +57,7 @@ TLancaDiario2::TLancaDiario2(QWidget *parent, AmbienteContabil ambiente) : QDial
         return e;
     };
     m_data = campo(10);
-    platform::ui::installTypingAid(m_data, comum::BarraDaDataNoCampo);
+    platform::ui::installDateTyping(m_data, comum::BarraDaDataNoCampo);
     m_valor = campo(0);
     m_codHist = campo(4);
     topo->addWidget(new QLabel(QStringLiteral("Data"), this), 0, 0);

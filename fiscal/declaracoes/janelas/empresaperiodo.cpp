@@ -40,10 +40,7 @@ EmpresaPeriodo MontarEmpresaPeriodo(QWidget *dono, QBoxLayout *raiz, const QStri
     c.final = new QLineEdit(datas);
     for (QLineEdit *d : {c.inicial, c.final}) {
         d->setMaxLength(10);
-        platform::ui::installTypingAid(d, [](const QString &t, int cursor) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, cursor});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     }
     f->addRow(QStringLiteral("Inicial"), c.inicial);
     f->addRow(QStringLiteral("Final"), c.final);

@@ -41,10 +41,7 @@ QLineEdit *editDeData(QWidget *dono, const QString &texto = {})
     auto *e = new QLineEdit(texto, dono);
     e->setMaxLength(10);
     e->setMaximumWidth(100);
-    platform::ui::installTypingAid(e, [](const QString &t, int c) {
-        const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-        return std::pair<QString, int>{r.texto, static_cast<int>(r.cursor)};
-    });
+    platform::ui::installDateTyping(e, comum::BarraDaDataNoCampo);
     return e;
 }
 

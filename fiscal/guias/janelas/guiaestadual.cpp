@@ -34,10 +34,7 @@ TGuiaEstadual::TGuiaEstadual(QWidget *parent, guias::GuiaEstadual guia, Servicos
         auto *e = new QLineEdit(this);
         e->setMinimumWidth(320);
         if (c.data)
-            platform::ui::installTypingAid(e, [](const QString &t, int cur) {
-                const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, cur});
-                return std::make_pair(r.texto, static_cast<int>(r.cursor));
-            });
+            platform::ui::installDateTyping(e, comum::BarraDaDataNoCampo);
         form->addRow(c.rotulo, e);
         m_campos.push_back(e);
     }

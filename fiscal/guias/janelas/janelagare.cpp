@@ -34,10 +34,7 @@ namespace {
 
 void ajudaDataGare(QLineEdit *e)
 {
-    platform::ui::installTypingAid(e, [](const QString &t, int c) {
-        const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-        return std::make_pair(r.texto, static_cast<int>(r.cursor));
-    });
+    platform::ui::installDateTyping(e, comum::BarraDaDataNoCampo);
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // "Resultado do Exercício".
 #include "fiscal/integracaocontabil/janelas/apuracaoresultado.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/errors/abort.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/exitchecks.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
@@ -33,7 +34,7 @@ TApuracaoResultadoExercicio::TApuracaoResultadoExercicio(QWidget *parent, const 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     m_data = new QLineEdit(data, this);
-    platform::ui::installTypingAid(m_data, fiscal::janelas::AuxilioDigitacaoData());
+    platform::ui::installDateTyping(m_data, comum::BarraDaDataNoCampo);
     m_conta = new QLineEdit(padrao.contaResultado, this);
     m_conta->setMaxLength(9);
     m_codHist = new QLineEdit(padrao.codHist, this);

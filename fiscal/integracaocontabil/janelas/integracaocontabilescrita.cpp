@@ -1,10 +1,11 @@
 // "Integração da Escrita Fiscal com a Contabilidade".
 #include "fiscal/integracaocontabil/janelas/integracaocontabilescrita.h"
 
-#include "fiscal/caixa/janelas/auxiliodata.h"
+#include "common/regras/facilitadigitacao.h"
 #include "fiscal/contabil/janelas/pesquisascontabeis.h"
 #include "platform/errors/abort.h"
 #include "platform/text/brdate.h"
+#include "platform/ui/fieldcontrols.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/servicehooks.h"
 
@@ -101,7 +102,7 @@ TIntegracaoContabilEscrita::TIntegracaoContabilEscrita(QWidget *parent, const QS
     m_inicial = new QLineEdit(texto(inicial, "01/01/2003"), datas);
     m_final = new QLineEdit(texto(final, "31/01/2003"), datas);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, fiscal::janelas::AuxilioDigitacaoData());
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     grade->addWidget(new QLabel(QStringLiteral("Data Inicial"), datas), 0, 0);
     grade->addWidget(m_inicial, 0, 1);
     grade->addWidget(new QLabel(QStringLiteral("Data Final"), datas), 1, 0);

@@ -33,10 +33,7 @@ TDadosImpressaoDtInicFinl::TDadosImpressaoDtInicFinl(QWidget *dono, std::functio
     m_dataFinal = new QLineEdit(this);
     for (QLineEdit *d : {m_dataInicial, m_dataFinal}) {
         d->setMaxLength(10);
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     }
     form->addRow(QStringLiteral("Data Inicial"), m_dataInicial);
     form->addRow(QStringLiteral("Data Final"), m_dataFinal);

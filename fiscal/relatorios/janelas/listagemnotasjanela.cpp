@@ -56,10 +56,7 @@ TFrmListagemNFsEntradasSaidas::TFrmListagemNFsEntradasSaidas(QWidget *dono, cons
     m_dataFinal = new QLineEdit(grupoFiltro);
     for (QLineEdit *d : {m_dataInicial, m_dataFinal}) {
         d->setMaxLength(10);
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     }
     m_cnpj = new QLineEdit(grupoFiltro);
     m_cnpj->setMaxLength(20);

@@ -72,10 +72,7 @@ TFrmRltrCtas::TFrmRltrCtas(QWidget *parent, titulos::LadoTitulos lado, const QSt
     m_inicial = new QLineEdit(this);
     m_final = new QLineEdit(this);
     for (QLineEdit *d : {m_inicial, m_final})
-        platform::ui::installTypingAid(d, [](const QString &t, int c) {
-            const comum::TextoDigitado r = comum::FacilitaDigitacaoCampoData({t, c});
-            return std::make_pair(r.texto, static_cast<int>(r.cursor));
-        });
+        platform::ui::installDateTyping(d, comum::BarraDaDataNoCampo);
     form->addRow(QStringLiteral("* Data Inicial"), m_inicial);
     form->addRow(QStringLiteral("* Data Final"), m_final);
     layout->addLayout(form);

@@ -83,7 +83,7 @@ TFrmItgrCx::TFrmItgrCx(ContextoIntegracaoCaixa contexto, QWidget *parent) : QDia
                                               : QString());
         // A barra das datas entra sozinha; o ponto digitado num valor vira a vírgula
         // no fim do texto.
-        platform::ui::installTypingAid(l.datas, &comum::BarraDaDataNoCampo);
+        platform::ui::installDateTyping(l.datas, comum::BarraDaDataNoCampo);
         platform::ui::installTypingAid(l.valores, &comum::PontoViraVirgulaNoCampo);
         // Caixa de valor vazia vira "0,00" ao sair; um valor que não se lê traz o
         // cursor de volta para a caixa, sem mensagem.

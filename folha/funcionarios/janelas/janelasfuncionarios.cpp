@@ -637,7 +637,7 @@ TFrmReajusteSalario::TFrmReajusteSalario(ContextoFuncionarios contexto, QWidget 
     auto *fd = new QVBoxLayout(data);
     const QDate hoje = m_ctx.verbas.agora ? m_ctx.verbas.agora().date() : QDate::currentDate();
     m_data = new QLineEdit(QStringLiteral("01/") + hoje.toString(QStringLiteral("MM/yyyy")), data);
-    platform::ui::installTypingAid(m_data, comum::BarraDaDataNoCampo);
+    platform::ui::installDateTyping(m_data, comum::BarraDaDataNoCampo);
     fd->addWidget(m_data);
     layout->addWidget(data);
     auto *motivo = new QGroupBox(QStringLiteral(" Motivo Reajuste "), this);

@@ -138,6 +138,38 @@ TEST_F(FieldControlsTest, WholeDateIsTypedOverDigitByDigit)
     EXPECT_EQ(table->field(QStringLiteral("Data")).asDate(), QDate(2004, 3, 15));
 }
 
+// A plain date box of a dialog (a period asked before a report) is typed over the
+// same way, with the slash added by its typing aid as the digits come.
+TEST_F(FieldControlsTest, PlainDateBoxIsTypedOverDigitByDigit)
+{
+    auto *periodo = new QLineEdit;
+    window->layout()->addWidget(periodo);
+    platform::ui::installDateTyping(periodo, [](const QString &text, int cursor) {
+        QString t = text;
+        if (t.size() == 2 || t.size() == 5)
+            t += u'/';
+        return std::pair<QString, int>{t, t.size() == text.size() ? cursor : int(t.size())};
+    });
+    const struct {
+        int cursor;
+        const char *typed, *shown;
+    } cases[] = {{0, "15032004", "15/03/2004"}, {3, "04", "05/04/2010"}, {10, "9", "05/03/2010"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        periodo->setText(QStringLiteral("05/03/2010"));
+        periodo->setFocus();
+        QApplication::processEvents();
+        periodo->deselect();
+        periodo->setCursorPosition(c.cursor);
+        typeAtPace(periodo, QString::fromLatin1(c.typed));
+        EXPECT_EQ(periodo->text(), QString::fromLatin1(c.shown));
+    }
+    // Emptied, the date is typed from scratch and the aid adds the slashes.
+    periodo->clear();
+    typeAtPace(periodo, QStringLiteral("01022011"));
+    EXPECT_EQ(periodo->text(), QStringLiteral("01/02/2011"));
+}
+
 TEST_F(FieldControlsTest, TextPastTheFieldSizeIsSaidAsItIsTyped)
 {
     ASSERT_EQ(name->maxLength(), 20);

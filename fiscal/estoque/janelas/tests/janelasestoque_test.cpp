@@ -11,6 +11,7 @@
 #include "platform/ui/fieldcontrols.h"
 #include "platform/ui/tests/modaldriver.h"
 #include "platform/ui/tests/testapplication.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QAction>
 #include <QApplication>
@@ -502,6 +503,33 @@ TEST(DialogosEstoqueTest, ApuracaoDoCmvMostraOValor)
     EXPECT_EQ(d.LbelProgresso()->text(), u"2. Reg. 3/4");
     ASSERT_EQ(dialogos.texts().size(), 1);
     EXPECT_TRUE(dialogos.texts()[0].endsWith(u"é de:\r1234,50"));
+}
+
+// As datas propostas se digitam por cima: chegando a elas pelo Tab, e também do começo
+// da data (Home), algarismo por algarismo.
+TEST(DialogosEstoqueTest, DatasDoCmvDigitadasPorCima)
+{
+    QString inicio, fim;
+    ej::TFrmApuraCMV d(nullptr, {QStringLiteral("0001"), QStringLiteral("EMPRESA"), {}}, QStringLiteral("01/01/2011"),
+                       QStringLiteral("31/01/2011"),
+                       [&](const QString &, const QString &i, const QString &f,
+                           const std::function<void(int, int, int)> &) -> platform::Result<Currency> {
+                           inicio = i;
+                           fim = f;
+                           return Currency::fromDouble(0);
+                       });
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    for (int i = 0; i < 10 && QApplication::focusWidget() != d.EdtDataInicial(); ++i)
+        pressLikeAPerson(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), d.EdtDataInicial());
+    pressLikeAPerson(Qt::Key_Home);
+    typeLikeAPerson(QStringLiteral("10012011"));
+    pressLikeAPerson(Qt::Key_Tab);
+    typeLikeAPerson(QStringLiteral("15012011"));
+    EXPECT_EQ(d.EdtDataInicial()->text(), u"10/01/2011");
+    EXPECT_EQ(d.EdtDataFinal()->text(), u"15/01/2011");
 }
 
 TEST(DialogosEstoqueTest, FichaComDataInvalidaNaoImprime)
