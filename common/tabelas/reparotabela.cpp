@@ -49,8 +49,14 @@ platform::Result<platform::db::AutoIncrementRepair> CorrigirAutoIncremento(commo
 
 QString CorrigirChavePrimaria(common::Interacao &ui, const QString &caminho)
 {
-    if (!CorrigirAutoIncremento(ui, caminho))
+    const auto reparo = CorrigirAutoIncremento(ui, caminho);
+    if (!reparo)
         return {};
+    // O contador estava atrás da última chave: as janelas já abertas ainda não o veem.
+    if (reparo->changed)
+        ui.mostrar(common::Interacao::Tipo::Informacao,
+                   QStringLiteral("A chave primária da tabela foi reorganizada.\rFeche o sistema, em seguida abra-o e "
+                                  "acesse esta opção novamente."));
     return QStringLiteral("Chave primária reorganizada.");
 }
 

@@ -100,6 +100,9 @@ void installDateTyping(QLineEdit *edit, TypingAid aid)
     edit->setMaxLength(kDateLength);
     installTypingAid(edit, std::move(aid));
     edit->installEventFilter(new DateOverTyping(edit));
+    // Reached by the keyboard or with its window, the date is selected: a new one typed
+    // replaces it whole.
+    selectAllOnFocus(edit);
 }
 
 void placeCaretOnFocus(QLineEdit *edit, Qt::FocusReason reason)

@@ -47,8 +47,9 @@ using TypingAid = std::function<std::pair<QString, int>(const QString &text, int
 void installTypingAid(QLineEdit *edit, TypingAid aid);
 
 /// A plain line edit for a date ("dd/mm/yyyy"): `aid` runs on every change, as with
-/// installTypingAid, and a whole date is typed over digit by digit from wherever the
-/// caret stands, the slashes stepped over, as the bound date fields do.
+/// installTypingAid; taking the focus by the keyboard or with its window selects the
+/// date, and a whole date is typed over digit by digit from wherever the caret stands
+/// (after a click), the slashes stepped over, as the bound date fields do.
 void installDateTyping(QLineEdit *edit, TypingAid aid);
 
 /// For a masked edit that has just taken the focus: with nothing typed in it yet, the

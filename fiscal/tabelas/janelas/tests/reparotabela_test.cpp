@@ -188,14 +188,18 @@ TEST_F(ReparoJanelaTest, ContadorAtrasadoECorrigidoPelaChavePrimaria)
     escolherTabela(QStringLiteral("JubFisc2"), QStringLiteral("HISTCONT.DB"));
     janela->BttnChavePrimaria()->click();
     EXPECT_EQ(janela->MessageLB()->text(), QStringLiteral("Chave primária reorganizada."));
+    EXPECT_EQ(usuario.texts(), QStringList{QStringLiteral("A chave primária da tabela foi reorganizada.\rFeche o sistema, "
+                                                          "em seguida abra-o e acesse esta opção novamente.")});
+    usuario.clearRequests();
     const auto r = platform::db::TableFile(caminho).repairAutoIncrement();
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r->changed) << "o contador já foi corrigido";
     EXPECT_EQ(r->counterBefore, 3);
 
-    // Sem nada a corrigir, o texto é o mesmo.
+    // Sem nada a corrigir, o texto é o mesmo e nada se pergunta.
     janela->BttnChavePrimaria()->click();
     EXPECT_EQ(janela->MessageLB()->text(), QStringLiteral("Chave primária reorganizada."));
+    EXPECT_TRUE(usuario.texts().isEmpty()) << usuario.texts().join(u'|').toStdString();
 }
 
 TEST_F(ReparoJanelaTest, ChavePrimariaSemTabelaEscolhidaPedeAEscolha)
