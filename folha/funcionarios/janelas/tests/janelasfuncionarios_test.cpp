@@ -100,6 +100,14 @@ protected:
         return linhas;
     }
     /// A janela do cadastro aberta e ativa, como o usuário a recebe.
+    /// Tab, como o usuário, até `alvo` ter o cursor.
+    static bool tabularAte(QWidget *alvo)
+    {
+        for (int i = 0; i < 80 && QApplication::focusWidget() != alvo; ++i)
+            pressLikeAPerson(Qt::Key_Tab);
+        return QApplication::focusWidget() == alvo;
+    }
+
     static bool abrir(TFuncionarios &janela)
     {
         janela.show();
@@ -1074,9 +1082,7 @@ TEST_F(JanelasFuncionariosTest, F10GravaOValeTransporteDigitadoNaPaginaOutros)
         ASSERT_EQ(janela.paginas()->currentIndex(), 6);
         // Tab até o primeiro campo do vale-transporte, como o usuário faz.
         QWidget *passesPorDia = janela.controle(campos::ValeTransp_QtdeDia);
-        for (int i = 0; i < 80 && QApplication::focusWidget() != passesPorDia; ++i)
-            pressLikeAPerson(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), passesPorDia);
+        ASSERT_TRUE(tabularAte(passesPorDia));
         QTest::keyClick(passesPorDia, Qt::Key_A, Qt::ControlModifier);
         typeLikeAPerson(caso.passes);
         pressLikeAPerson(Qt::Key_Tab);
@@ -1112,10 +1118,7 @@ TEST_F(JanelasFuncionariosTest, TabPassaPelosBotoesDeCopiaDosVales)
     ASSERT_TRUE(abrir(janela));
     pressLikeAPerson(Qt::Key_7, Qt::AltModifier);
     ASSERT_EQ(janela.paginas()->currentIndex(), 6);
-    QWidget *passesPorDia = janela.controle(campos::ValeTransp_QtdeDia);
-    for (int i = 0; i < 80 && QApplication::focusWidget() != passesPorDia; ++i)
-        pressLikeAPerson(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), passesPorDia);
+    ASSERT_TRUE(tabularAte(janela.controle(campos::ValeTransp_QtdeDia)));
     QStringList caminho;
     for (int i = 0; i < 10; ++i) {
         pressLikeAPerson(Qt::Key_Tab);
