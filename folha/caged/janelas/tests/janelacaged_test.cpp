@@ -6,6 +6,7 @@
 #include "folha/shell/competencia.h"
 #include "platform/db/session.h"
 #include "platform/db/table.h"
+#include "platform/ui/tests/typeover.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,12 +99,13 @@ TEST_F(JanelaCagedTest, CompetenciaConferidaAoSairDoCampo)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), janela.EditComp);
     const QString exemplo = QString::fromUtf16(shell::kExemploCompetencia);
-    struct Caso { const char *digitado; QString texto; } casos[] = {{"1324", u"13/24"_qs}, {"03", u"03/"_qs}};
+    // Digitado sobre a competência selecionada (Ctrl+A), com ou sem a barra.
+    struct Caso { const char *digitado; QString texto; } casos[] = {
+        {"1324", u"13/24"_qs}, {"03", u"03/"_qs}, {"13/10", u"13/10"_qs}};
     for (const Caso &c : casos) {
         m_avisos.clear();
         QTest::keyClick(janela.EditComp, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(janela.EditComp, Qt::Key_Delete);
-        QTest::keyClicks(janela.EditComp, QString::fromLatin1(c.digitado));
+        typeLikeAPerson(QString::fromLatin1(c.digitado));
         QTest::keyClick(janela.EditComp, Qt::Key_Tab);
         EXPECT_EQ(m_avisos, QStringList{*shell::ErroCompetencia(c.texto, exemplo)}) << c.digitado;
         EXPECT_EQ(QApplication::focusWidget(), janela.EditComp) << c.digitado;
