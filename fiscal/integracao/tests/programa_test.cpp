@@ -44,6 +44,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -1006,14 +1007,26 @@ TEST_F(ProgramaFiscalTest, PreferenciasEReparoDeTabelaPeloMenu)
     EXPECT_TRUE(dados->Preferencia().isActive()) << "a tabela da janela principal é reaberta ao fechar";
 
     // O reparo desliga as tabelas, mostra a janela e reabre as do sistema ao fechar.
+    // O apelido da pasta de dados, escolhido pelas setas, lista as tabelas dela.
     bool viuReparo = false;
+    QStringList apelidos, tabelas;
     usuario.press(Button::Yes);
     whenModalShows<janelas::TMainFormUtil32>([&](janelas::TMainFormUtil32 *janela) {
         viuReparo = true;
+        QComboBox *alias = janela->AliasCombo();
+        for (int i = 0; i < alias->count(); ++i)
+            apelidos << alias->itemText(i);
+        alias->setFocus();
+        for (int i = 0; i < alias->count() && alias->currentText() != u"JubFisc2"; ++i)
+            QTest::keyClick(alias, Qt::Key_Down);
+        for (int i = 0; i < janela->TableCombo()->count(); ++i)
+            tabelas << janela->TableCombo()->itemText(i).toUpper();
         janela->reject();
     });
     acao(u"ReoganizarTabelaEspecfica1Click")->trigger();
     EXPECT_TRUE(viuReparo) << semResposta().toStdString();
+    EXPECT_TRUE(apelidos.contains(QStringLiteral("JubFisc2"))) << apelidos.join(u' ').toStdString();
+    EXPECT_TRUE(tabelas.contains(QStringLiteral("EMPRESA2.DB"))) << tabelas.join(u' ').toStdString();
     EXPECT_TRUE(dados->dm1().Empresas().isActive());
     EXPECT_TRUE(dados->Preferencia().isActive());
 }
