@@ -29,6 +29,8 @@ Status PostoAposInserir(Conjunto &tabela, const QString &detalhe, const Ambiente
     }
     if (detalhe == QStringLiteral("18") || detalhe == QStringLiteral("50"))
         Gravar(tabela, fiscal::campos::InscricaoEstadual, inscricao);
+    if (detalhe == QStringLiteral("18"))
+        Gravar(tabela, fiscal::campos::TipoDecl, QStringLiteral("N"));
     if (detalhe == QStringLiteral("50"))
         Gravar(tabela, fiscal::campos::CNPJ, comum::SomenteNumeros(ambiente.empresa(fiscal::campos::CGC_MF)));
     ZerarCampos(tabela, ambiente.avisos);

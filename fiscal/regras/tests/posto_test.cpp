@@ -10,7 +10,7 @@ using RegrasPosto = ModuloTeste;
 
 TEST_F(RegrasPosto, LinhaNovaTrazTipoDetalheEDadosDaEmpresa)
 {
-    abrir({&dm2->PB8804, &dm2->PB8850, &dm2->PB8819});
+    abrir({&dm2->PB8804, &dm2->PB8850, &dm2->PB8819, &dm2->PB8818});
     ASSERT_TRUE(dm2->PB8804.insert().ok());
     EXPECT_EQ(texto(dm2->PB8804, "Tipo"), QStringLiteral("88"));
     EXPECT_EQ(texto(dm2->PB8804, "Detalhe"), QStringLiteral("04"));
@@ -25,6 +25,10 @@ TEST_F(RegrasPosto, LinhaNovaTrazTipoDetalheEDadosDaEmpresa)
     EXPECT_EQ(texto(dm2->PB8850, "CNPJ"), QStringLiteral("12345678000190"));
     ASSERT_TRUE(dm2->PB8819.insert().ok());
     EXPECT_EQ(texto(dm2->PB8819, "Detalhe"), QStringLiteral("19"));
+    // As linhas com o tipo da declaração começam com "N", também a do detalhe 18.
+    ASSERT_TRUE(dm2->PB8818.insert().ok());
+    EXPECT_EQ(texto(dm2->PB8818, "TipoDecl"), QStringLiteral("N"));
+    EXPECT_EQ(texto(dm2->PB8818, "InscricaoEstadual"), QStringLiteral("161234567"));
 }
 
 struct CasoPeriodo {
