@@ -201,7 +201,8 @@ void TFrmWord::atualizarFontes()
 
 void TFrmWord::BttnExecutarClick()
 {
-    ProgressBar1->setValue(10);
+    // Cada execução começa do zero: uma recusa não deixa a barra de uma execução anterior.
+    ProgressBar1->setValue(0);
     const auto copia = PreencherEAbrir(m_contexto, comum::CaminhoDigitado(EdtDocumento->text()));
     if (!copia) {
         if (m_contexto.mensagem)

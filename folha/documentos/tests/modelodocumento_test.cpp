@@ -382,6 +382,12 @@ TEST(TFrmWord, ExecutarPreencheEEntregaACopia)
     EXPECT_EQ(janela.ProgressBar1->value(), 100);
     EXPECT_TRUE(lerParteDoPacote(aberto, "word/document.xml").contains("MARIA SOUZA"));
 
+    // Uma nova execução recusada não fica com a barra da anterior.
+    janela.EdtDocumento->clear();
+    janela.BttnExecutar->click();
+    EXPECT_EQ(mensagens.size(), 2);
+    EXPECT_EQ(janela.ProgressBar1->value(), 0);
+
     // O editor que não abre: a mensagem diz onde ficou a cópia.
     c.abrirDocumento = [](const QString &) { return false; };
     c.agora = [] { return QDateTime(QDate(2024, 3, 5), QTime(9, 9, 0)); };
