@@ -143,21 +143,6 @@ Result<LivroCaixaDoPeriodo> LerLivroCaixa(Table &caixa, Dataset *historicos, Dat
     return livro;
 }
 
-TotaisLivroCaixa TotalizarLivroCaixa(const LivroCaixaDoPeriodo &livro)
-{
-    TotaisLivroCaixa t;
-    t.saldoFinal = livro.linhas.empty() ? livro.saldoAnterior : livro.linhas.back().saldo;
-    for (const LinhaLivroCaixa &l : livro.linhas) {
-        t.entradas += l.entrada;
-        t.saidas += l.saida;
-    }
-    for (const LinhaSinteticaCaixa &l : livro.sinteticas) {
-        t.entradas += l.entradas;
-        t.saidas += l.saidas;
-    }
-    return t;
-}
-
 QString NumeroFolhaCaixa(int vezavInicial, int pagina)
 {
     return QString::number(vezavInicial + pagina - 1).rightJustified(4, u'0');
@@ -343,17 +328,12 @@ platform::report::Document ImprimirLivroCaixa(const LivroCaixaDoPeriodo &livro, 
         }
     }
     r.data = &dados;
-    // Os livros terminam com os totais do período sob as colunas e o saldo final; o
-    // sintético, que já é a soma por código, só com o traço.
-    Band &soma = r.summary();
-    soma.height = mm(kLinha + 2);
-    soma.addLine(mmRect(0, 0.5, kLargura, 0));
-    if (!sintetico(pedido.leiaute)) {
-        const TotaisLivroCaixa t = TotalizarLivroCaixa(livro);
-        texto(soma, 0, 1.2, 60, QStringLiteral("Totais:"), Align::Left, true);
-        texto(soma, kDebito, 1.2, kValor, valor(t.entradas), Align::Right, true);
-        texto(soma, kCredito, 1.2, kValor, valor(t.saidas), Align::Right, true);
-        texto(soma, kSaldo, 1.2, kValor, valor(t.saldoFinal), Align::Right, true);
+    // O livro simples e o sintético terminam com um traço (o saldo de cada linha já é o
+    // do livro); o analítico só com o do rodapé.
+    if (pedido.leiaute == LeiauteCaixa::Simples || sintetico(pedido.leiaute)) {
+        Band &soma = r.summary();
+        soma.height = mm(2);
+        soma.addLine(mmRect(0, 0.5, kLargura, 0));
     }
     return r.run();
 }

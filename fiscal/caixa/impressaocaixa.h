@@ -70,14 +70,6 @@ struct LivroCaixaDoPeriodo {
 Result<LivroCaixaDoPeriodo> LerLivroCaixa(platform::db::Table &caixa, platform::db::Dataset *historicos,
                                          platform::db::Dataset *contas, const PedidoLivroCaixa &pedido);
 
-/// Os totais que o livro imprime no fim do período: as entradas e as saídas das
-/// linhas (ou dos grupos do sintético) e o saldo da última linha (sem linhas, o
-/// saldo anterior).
-struct TotaisLivroCaixa {
-    Currency entradas, saidas, saldoFinal;
-};
-TotaisLivroCaixa TotalizarLivroCaixa(const LivroCaixaDoPeriodo &livro);
-
 /// O número da folha: a inicial mais a página menos um, com quatro algarismos.
 QString NumeroFolhaCaixa(int vezavInicial, int pagina);
 

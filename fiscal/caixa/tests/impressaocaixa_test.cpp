@@ -205,9 +205,10 @@ TEST_F(ImpressaoCaixaTest, SinteticoSomaPorContaEPorHistorico)
 }
 
 // Cada leiaute do livro de uma empresa pequena: Carta sem nada cortado, os valores com a
-// máscara "0.00" (sem o ponto dos milhares) nas linhas, no saldo anterior e nos totais,
-// o CNPJ e a inscrição com as máscaras e quem processou (a linha não sai sem escritório).
-TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisComTotais)
+// máscara "0.00" (sem o ponto dos milhares) nas linhas e no saldo anterior, o CNPJ e a
+// inscrição com as máscaras e quem processou (a linha não sai sem escritório). O livro
+// termina na última linha, com o seu saldo: nenhuma linha de totais.
+TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisSemLinhaDeTotais)
 {
     lancar(QDate(2010, 2, 10), 2000, 0, "0010", "0100");
     lancar(QDate(2010, 3, 5), 15000, 0, "0010", "0100", "NF 1");
@@ -219,20 +220,20 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisComTotais)
     struct Caso {
         LeiauteCaixa leiaute;
         const char *conta;
-        const char16_t *totalEntradas, *totalSaidas, *saldoFinal;
+        const char16_t *saldoFinal;  // o da última linha; nulo no sintético
         std::vector<const char16_t *> linhas;  // impressas assim, inteiras
     };
     const Caso casos[] = {
-        {LeiauteCaixa::Simples, "", u"15000,00", u"1234,50", u"15765,50",
+        {LeiauteCaixa::Simples, "", u"15765,50",
          {u"Saldo anterior: 2000,00", u"NF 1 15000,00 0,00 17000,00", u"NF 2 0,00 1234,50 15765,50"}},
-        {LeiauteCaixa::Analitico, "", u"15000,00", u"1234,50", u"15765,50",
+        {LeiauteCaixa::Analitico, "", u"15765,50",
          {u"Saldo anterior: 2000,00", u"VENDA A VISTA 15000,00 0,00 17000,00",
           u"COMPRA A VISTA 0,00 1234,50 15765,50"}},
-        {LeiauteCaixa::AnaliticoPorConta, "0100", u"15000,00", u"0,00", u"17000,00",
+        {LeiauteCaixa::AnaliticoPorConta, "0100", u"17000,00",
          {u"Saldo anterior: 2000,00", u"VENDA A VISTA 15000,00 0,00 17000,00"}},
-        {LeiauteCaixa::SinteticoPorHistorico, "", nullptr, nullptr, nullptr,
+        {LeiauteCaixa::SinteticoPorHistorico, "", nullptr,
          {u"0010 VENDA A VISTA 15000,00 0,00", u"0020 COMPRA A VISTA 0,00 1234,50"}},
-        {LeiauteCaixa::SinteticoPorConta, "", nullptr, nullptr, nullptr,
+        {LeiauteCaixa::SinteticoPorConta, "", nullptr,
          {u"0100 VENDAS 15000,00 0,00", u"0200 COMPRAS 0,00 1234,50"}},
     };
     // Um valor com o ponto dos milhares ("15.000,00"), em qualquer linha impressa.
@@ -261,14 +262,11 @@ TEST_F(ImpressaoCaixaTest, TodosOsLeiautesEmCartaLegiveisComTotais)
         EXPECT_EQ(texto.contains(QStringLiteral("INSCR. CNPJ(MF):")), !simples) << texto.toStdString();
         EXPECT_EQ(texto.contains(QStringLiteral("RELATÓRIO:")), !simples) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QStringLiteral("CNPJ(MF):"))) << texto.toStdString();
-        // O sintético já é a soma por código: sem totais nem saldo.
-        if (!c.saldoFinal) {
-            EXPECT_FALSE(texto.contains(QStringLiteral("Totais:"))) << texto.toStdString();
-            continue;
-        }
-        const QString totais = QStringLiteral("Totais: ") + QString::fromUtf16(c.totalEntradas) + u' '
-                               + QString::fromUtf16(c.totalSaidas) + u' ' + QString::fromUtf16(c.saldoFinal);
-        EXPECT_TRUE(texto.split(u'\n').contains(totais)) << totais.toStdString() << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("Totais:"))) << texto.toStdString();
+        // O último saldo impresso é o saldo final do período.
+        if (c.saldoFinal)
+            EXPECT_TRUE(c.linhas.empty() || QString::fromUtf16(c.linhas.back()).endsWith(QString::fromUtf16(c.saldoFinal)))
+                << texto.toStdString();
     }
     // Sem CNPJ na empresa: o analítico deixa a legenda de fora; o sintético a traz sempre.
     empresa.cnpj.clear();
