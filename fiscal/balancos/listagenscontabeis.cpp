@@ -62,9 +62,9 @@ rpt::Document ImprimirPlanilhaLancamentos(const EmpresaContabil &empresa)
     const Coluna colunas[] = {{QStringLiteral("Dia"), 30},
                               {QStringLiteral("Débito"), 70},
                               {QStringLiteral("Crédito"), 70},
-                              {QStringLiteral("Valor"), 80},
                               {QStringLiteral("Cód. Hist."), 45},
-                              {QStringLiteral("Complemento do Histórico"), 0}};
+                              {QStringLiteral("Complemento do Histórico"), 0},
+                              {QStringLiteral("Valor"), 80}};
     double fixas = 0;
     for (const Coluna &c : colunas)
         fixas += c.largura;

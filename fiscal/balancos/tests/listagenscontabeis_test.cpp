@@ -39,7 +39,7 @@ TEST(PlanilhaLancamentos, UmaPaginaPautadaComOCabecalhoDaEmpresa)
                                  "EMPRESA: ACME COMERCIO E SERVICOS DE CONTABILIDADE LTDA",
                                  "INSCR. EST. 111.222.333.444 INSCR. CNPJ(MF): 12.345.678/0001-90",
                                  "Mês ________________",
-                                 "Dia Débito Crédito Valor Cód. Hist. Complemento do Histórico"})
+                                 "Dia Débito Crédito Cód. Hist. Complemento do Histórico Valor"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     // A pauta: linhas horizontais para escrever, todas dentro da página.
     int horizontais = 0;
