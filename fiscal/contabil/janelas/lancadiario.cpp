@@ -375,6 +375,9 @@ void TLancaDiario::atualizarFormula()
 
 bool TLancaDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
+    for (QLineEdit *h : m_hist)
+        if (objeto == h)
+            SelecionarVariavelDoHistorico(h, evento);
     if (objeto == m_data && evento->type() == QEvent::FocusIn)
         selecionarDia();
     // As linhas de um lote novo apontam para ele: entrar na grade das linhas (por um
@@ -1033,6 +1036,9 @@ bool TLancaContasDiario::SairLado()
 
 bool TLancaContasDiario::eventFilter(QObject *objeto, QEvent *evento)
 {
+    for (QLineEdit *h : m_hist)
+        if (objeto == h)
+            SelecionarVariavelDoHistorico(h, evento);
     if ((objeto == m_valorDeb || objeto == m_valorCred) && PontoViraVirgula(objeto, evento))
         return true;
     if (SaidaConferida(evento, m_cancelar) && isVisible() && !m_conferindo) {

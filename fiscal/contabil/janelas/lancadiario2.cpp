@@ -155,6 +155,9 @@ void TLancaDiario2::pesquisar(QWidget *campo)
 
 bool TLancaDiario2::eventFilter(QObject *objeto, QEvent *evento)
 {
+    for (QLineEdit *h : m_hist)
+        if (objeto == h)
+            SelecionarVariavelDoHistorico(h, evento);
     if (objeto == m_data && evento->type() == QEvent::FocusIn)
         SelecionarDiaDaData(m_data);
     if (evento->type() == QEvent::KeyPress && objeto == m_valor) {

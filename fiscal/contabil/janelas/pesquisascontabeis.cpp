@@ -8,6 +8,7 @@
 #include "platform/errors/logfailure.h"
 
 #include <QAction>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -94,6 +95,21 @@ void SelecionarDiaDaData(QLineEdit *data)
     QTimer::singleShot(0, data, [data] {
         if (data->hasFocus() && !data->text().isEmpty())
             data->setSelection(0, 2);
+    });
+}
+
+void SelecionarVariavelDoHistorico(QLineEdit *linha, const QEvent *evento)
+{
+    if (evento->type() != QEvent::FocusIn)
+        return;
+    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
+    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+        return;
+    QTimer::singleShot(0, linha, [linha] {
+        if (!linha->hasFocus())
+            return;
+        if (const auto marca = contabil::MarcadorHistorico(linha->text()))
+            linha->setSelection(marca->first, marca->second);
     });
 }
 

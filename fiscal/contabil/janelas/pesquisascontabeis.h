@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAction;
+class QEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -35,6 +36,12 @@ QAction *AdicionarCalculadoraF9(QWidget *janela, std::function<void()> calculado
 /// Ao entrar no campo de uma data proposta: o dia fica selecionado, e o que se digita
 /// o troca. Chamada na entrada do campo (o foco), age depois de o campo tratá-la.
 void SelecionarDiaDaData(QLineEdit *data);
+
+/// Ao entrar numa linha de histórico que tem uma variável ("*", "*NF1*"...): a
+/// variável fica selecionada, e o que se digita a troca sem apagar o resto da linha.
+/// Chamada com cada evento da linha; age na entrada pelo usuário (não na volta de uma
+/// mensagem ou de um menu), depois de o campo tratá-la.
+void SelecionarVariavelDoHistorico(QLineEdit *linha, const QEvent *evento);
 
 /// As demonstrações cujos itens a conta aponta.
 enum class Demonstracao { DRE, DLPA, DMPL };

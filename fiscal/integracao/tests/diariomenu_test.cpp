@@ -1048,6 +1048,50 @@ TEST_F(DiarioPeloMenu, PartidaDobradaComMascaraEAtalhos)
         << usuario.texts().join(u'|').toStdString();
 }
 
+// A partida dobrada rápida com um histórico padrão que tem a variável "*": entrando
+// pelo Tab na linha que a tem, só a variável fica selecionada, e o que se digita a troca
+// sem apagar o texto padrão da linha.
+TEST_F(DiarioPeloMenu, PartidaDobradaVariavelDoHistoricoSelecionadaAoEntrar)
+{
+    {
+        platform::db::Table historicos(&sessao);
+        historicos.setDatabaseName(dados->pastas().dados);
+        historicos.setTableName(QStringLiteral("HistCont.DB"));
+        ASSERT_TRUE(historicos.open().ok());
+        ASSERT_TRUE(historicos.append().ok());
+        historicos.field(campos::CodHist).setAsString(QStringLiteral("9001"));
+        historicos.field(campos::DescrHist1).setAsString(QStringLiteral("SALARIOS"));
+        historicos.field(campos::DescrHist2).setAsString(QStringLiteral("COMPETENCIA *"));
+        ASSERT_TRUE(historicos.post().ok()) << historicos.lastError().text().toStdString();
+    }
+    QString selecionado, linha2;
+    noDiario([&](janelas::TLancamentosDiario &diario) {
+        bool viu = false;
+        QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
+            viu = true;
+            digitar(r.Data(), data(22, 3));
+            digitar(r.Valor(), QStringLiteral("70"));
+            digitar(r.Conta(0), QStringLiteral("1110016"));
+            digitar(r.Conta(1), QStringLiteral("4110016"));
+            digitar(r.HistCodigo(), QStringLiteral("9001"));
+            for (int i = 0; i < 20 && QApplication::focusWidget() != r.Historico(0); ++i)
+                tab(QApplication::focusWidget());
+            ASSERT_EQ(QApplication::focusWidget(), r.Historico(0));
+            tab(r.Historico(0));
+            ASSERT_EQ(QApplication::focusWidget(), r.Historico(1));
+            QApplication::processEvents();
+            selecionado = r.Historico(1)->selectedText();
+            typeLikeAPerson(QStringLiteral("03/2004"));
+            linha2 = r.Historico(1)->text();
+            alt(&r, Qt::Key_C);
+        });
+        alt(&diario, Qt::Key_N);
+        EXPECT_TRUE(viu);
+    });
+    EXPECT_EQ(selecionado, QStringLiteral("*"));
+    EXPECT_EQ(linha2, QStringLiteral("COMPETENCIA 03/2004"));
+}
+
 // A partida dobrada rápida sem histórico não é lançada: a mensagem diz que falta o
 // histórico, o foco vai à primeira linha dele e o que foi digitado fica; com o
 // histórico digitado ali, o lote entra com ele.
