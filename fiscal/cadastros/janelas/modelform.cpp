@@ -3,6 +3,7 @@
 
 #include "fiscal/cadastros/copiaplanilha.h"
 #include "platform/db/table.h"
+#include "platform/errors/abort.h"
 #include "platform/ui/calculatordialog.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/command.h"
@@ -325,6 +326,18 @@ platform::ui::DataSource *TModelForm::dataSource() const { return m_fonte; }
 platform::db::Dataset *TModelForm::conjunto() const { return m_fonte ? m_fonte->dataset() : nullptr; }
 
 platform::Status TModelForm::acaoRegistro(Action acao) { return m_navegador->runFromMenu(acao); }
+
+void TModelForm::excluirPeloCtrlDel()
+{
+    auto *apagar = new QAction(this);
+    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    apagar->setShortcutContext(Qt::WindowShortcut);
+    addAction(apagar);
+    connect(apagar, &QAction::triggered, this, [this] {
+        if (auto s = acaoRegistro(Action::Delete); !s && !platform::ui::isSilentAbort(s))
+            platform::ui::showError(this, s.error());
+    });
+}
 
 platform::Status TModelForm::DBNavigator1BeforeAction(Action acao)
 {

@@ -113,6 +113,9 @@ protected:
     /// alterada, é o "&Cancelar": a pergunta do cancelamento, e o Sim desfaz e fecha.
     /// As janelas derivadas que filtram eventos chamam este no fim.
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    /// Janelas que escondem os itens de registro do menu mas dizem "Ctrl + Del    Apaga
+    /// registro": a tecla exclui o registro atual como o botão do navegador.
+    void excluirPeloCtrlDel();
     /// O passo antes de cada ação do navegador; o padrão são as confirmações das
     /// janelas de registro.
     virtual platform::Status DBNavigator1BeforeAction(Action acao);

@@ -125,16 +125,7 @@ TLivros::TLivros(QWidget *parent, escrita::Livro livro, platform::db::Table &not
     for (Acao a : {Acao::Insert, Acao::Delete, Acao::Post, Acao::Cancel})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
-    // "Ctrl + Del    Apaga registro": o item escondido do menu não atende; a tecla
-    // exclui a nota atual como o botão do navegador.
-    auto *apagar = new QAction(this);
-    apagar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    apagar->setShortcutContext(Qt::WindowShortcut);
-    addAction(apagar);
-    connect(apagar, &QAction::triggered, this, [this] {
-        if (auto s = acaoRegistro(Acao::Delete); !s && !ui::isSilentAbort(s))
-            ui::showError(this, s.error());
-    });
+    excluirPeloCtrlDel();
     QMenu *menu = menuArquivo();
     menu->addSeparator();
     auto item = [this, menu](const QString &texto, const QKeySequence &atalho, void (TLivros::*f)()) {

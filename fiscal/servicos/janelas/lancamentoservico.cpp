@@ -684,6 +684,7 @@ TServicos::TServicos(QWidget *parent, ContextoServicos contexto) : TModelForm(pa
     for (Action a : {Action::Insert, Action::Delete, Action::Post, Action::Cancel})
         if (QAction *item = itemMenu(a))
             item->setVisible(false);
+    excluirPeloCtrlDel();
 
     m_grade = new platform::ui::DbGrid(this);
     QList<platform::ui::DatasetModel::Column> colunas{

@@ -364,9 +364,14 @@ TEST_F(LancamentoServicoTest, ConfirmaExclusaoDoLivro)
     }
     fiscal::janelas::TServicos livro(nullptr, contexto());
     livro.show();
+    livro.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&livro));
     ASSERT_TRUE(livro.CkBxConfirmaExclusao()->isChecked());
+    // "Ctrl + Del    Apaga registro": a tecla exclui como o botão do navegador.
     usuario.press(Button::Yes).press(Button::Yes);
-    ASSERT_TRUE(livro.acaoRegistro(fiscal::janelas::TModelForm::Action::Delete));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &livro, Qt::Key_Delete,
+                    Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_EQ(usuario.texts(), (QStringList{QStringLiteral("Confirma a exclusão destes dados ?"),
                                             QStringLiteral("Excluir registro?")}));
     EXPECT_EQ(serv.recordCount(), 1);
