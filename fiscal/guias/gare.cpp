@@ -95,6 +95,9 @@ Status PreencherGareDiferencial(Table &gare, const QDate &dataFinal, std::option
             return s;
     if (valor)
         return DefinirValorGare(gare, *valor);
+    // Sem entradas no período a guia fica sem valor: nada da guia anterior passa para esta.
+    if (!gare.field(G(fiscal::campos::Receita)).clear() || !gare.field(G(fiscal::campos::Total)).clear())
+        return gare.lastError();
     return {};
 }
 

@@ -93,6 +93,9 @@ TEST_F(GareTeste, DiferencialDeAliquotaDoPeriodo)
     ASSERT_TRUE(nada.ok());
     EXPECT_FALSE(nada->has_value());
 
+    // A guia trazia o valor de uma guia anterior; sem entradas no período, fica sem valor.
+    ASSERT_TRUE(DefinirValorGare(gare, ReaisGuia("500")).ok());
+    ASSERT_TRUE(gare.post().ok());
     ASSERT_TRUE(PreencherGareEmpresa(gare, empresas, false).ok());
     ASSERT_TRUE(PreencherGareDiferencial(gare, QDate(2010, 4, 30), *nada).ok());
     ASSERT_TRUE(gare.post().ok());
@@ -100,8 +103,8 @@ TEST_F(GareTeste, DiferencialDeAliquotaDoPeriodo)
     EXPECT_EQ(g.codReceita, QStringLiteral("063-2"));
     EXPECT_EQ(g.referencia, QStringLiteral("04/2010"));
     EXPECT_EQ(g.receita, ReaisGuia("0"));
-    EXPECT_TRUE(gare.field(CampoGuiaTeste(c::Receita)).isNull() ||
-                gare.field(CampoGuiaTeste(c::Receita)).asCurrency() == ReaisGuia("0"));
+    EXPECT_TRUE(gare.field(CampoGuiaTeste(c::Receita)).isNull());
+    EXPECT_TRUE(gare.field(CampoGuiaTeste(c::Total)).isNull());
     EXPECT_FALSE(g.icms);
 }
 
