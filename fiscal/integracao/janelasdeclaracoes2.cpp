@@ -391,6 +391,11 @@ void RegistrarJanelasDeclaracoesFerramentas(janelas::TEFPrinc &principal, Modulo
     principal.registrarJanela(QStringLiteral("TFrmDamefMG"), [janela, &dados](int, bool) -> platform::Status {
         if (!janela)
             return platform::ui::silentAbort();
+        // O plano da empresa atual, aberto (ou criado, se o usuário quiser) antes da
+        // janela: sem ele a janela não abre.
+        if (!AbrirTabelaDaEmpresa(dados, janela->estado().PastaExercicio, QStringLiteral("DM2.PesqPlanCont"), u"Cont",
+                                  QStringLiteral("CODIGO E DESCRICAO")))
+            return platform::ui::silentAbort();
         damef::janelas::MostrarDamef(janela, servicosDamef(janela, dados));
         // o plano aberto pelas pesquisas (F2) da janela
         dados.dm2().PesqPlanCont.close();

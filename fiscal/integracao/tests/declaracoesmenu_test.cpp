@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using platform::ui::Button;
@@ -523,9 +525,35 @@ TEST_F(DeclaracoesPeloMenuTest, DamefGeradaEGravadaPeloPeriodo)
     EXPECT_EQ(c.field(QStringLiteral("ContabCaixa")).asString(), QStringLiteral("C"));
 }
 
+// Uma empresa ainda sem as suas tabelas: a DAMEF pergunta antes se as cria, e
+// "Cancelar" não abre a janela nem grava a configuração da empresa.
+TEST_F(DeclaracoesPeloMenuTest, DamefSemTabelasDaEmpresaPerguntaECancelarNaoAbre)
+{
+    prepararEmpresa();
+    bool viu = false;
+    whenModalShows<fiscal::damef::janelas::TFrmDamefMG>([&](fiscal::damef::janelas::TFrmDamefMG *j) {
+        viu = true;
+        j->reject();
+    });
+    usuario.press(Button::Cancel);
+    acao(u"DAMEF1Click")->trigger();
+    EXPECT_FALSE(viu);
+    const QStringList textos = usuario.texts();
+    EXPECT_TRUE(std::any_of(textos.cbegin(), textos.cend(), [](const QString &t) {
+        return t.startsWith(QStringLiteral("O sistema precisa criar algumas tabelas"));
+    })) << textos.join(u'|').toStdString();
+    platform::db::Table c(&sessao);
+    c.setDatabaseName(dados->pastas().dados);
+    c.setTableName(QStringLiteral("DAMEF_C.DB"));
+    if (c.open().ok())
+        EXPECT_FALSE(c.findKey({QStringLiteral("0007")}).valueOr(false));
+}
+
 TEST_F(DeclaracoesPeloMenuTest, DamefImpressaAntesDeGerarCriaAsLinhasDoPeriodo)
 {
     prepararEmpresa();
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
     const int ano = dados->pastas().exercicioAtual.toInt();
     int paginas = 0;
     QString primeira;
@@ -604,6 +632,8 @@ TEST_F(DeclaracoesPeloMenuTest, DamefDoOptantePeloSimplesLeAsDespesasDoCaixa)
     ASSERT_TRUE(empresas.edit().ok());
     empresas.field(QString(C::Optante_pelo_Simples)).setAsBool(true);
     ASSERT_TRUE(empresas.post().ok());
+    auto criadas = dados->criacao().VerificarTabelas(QStringLiteral("0007"));
+    ASSERT_TRUE(criadas.ok()) << criadas.error().text().toStdString();
     const int ano = dados->pastas().exercicioAtual.toInt();
     linhaLivro("ENTR.DB", QStringLiteral("ENTR0007.DB"),
                {{C::Data, QDate(ano, 3, 5)}, {C::CFOP, QStringLiteral("1102")}, {C::Valor_Contabil, 100.0}});
