@@ -140,6 +140,17 @@ protected:
 
     QString data(int dia, int mes) const { return QDate(ano, mes, dia).toString(u"dd/MM/yyyy"); }
 
+    /// Na partida dobrada rápida: a data, o valor e as contas de débito e de crédito,
+    /// digitados em ordem.
+    void digitarPartida(janelas::TLancaDiario2 &r, int dia, int mes, const QString &valor, const QString &debito,
+                        const QString &credito) const
+    {
+        digitar(r.Data(), data(dia, mes));
+        digitar(r.Valor(), valor);
+        digitar(r.Conta(0), debito);
+        digitar(r.Conta(1), credito);
+    }
+
     /// "&Incluir (1)" no diário aberto pelo menu: `passos` na janela do lote novo.
     void noLoteNovo(std::function<void(janelas::TLancaDiario &)> passos)
     {
@@ -1069,10 +1080,7 @@ TEST_F(DiarioPeloMenu, PartidaDobradaVariavelDoHistoricoSelecionadaAoEntrar)
         bool viu = false;
         QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
             viu = true;
-            digitar(r.Data(), data(22, 3));
-            digitar(r.Valor(), QStringLiteral("70"));
-            digitar(r.Conta(0), QStringLiteral("1110016"));
-            digitar(r.Conta(1), QStringLiteral("4110016"));
+            digitarPartida(r, 22, 3, QStringLiteral("70"), QStringLiteral("1110016"), QStringLiteral("4110016"));
             digitar(r.HistCodigo(), QStringLiteral("9001"));
             for (int i = 0; i < 20 && QApplication::focusWidget() != r.Historico(0); ++i)
                 tab(QApplication::focusWidget());
@@ -1519,10 +1527,7 @@ TEST_F(SaldosNasDemonstracoes, LancamentoDepoisDoBalanceteNaGradeENaRelacao)
         bool viu = false;
         QuandoAbrir<janelas::TLancaDiario2>([&](janelas::TLancaDiario2 &r) {
             viu = true;
-            digitar(r.Data(), data(5, 3));
-            digitar(r.Valor(), QStringLiteral("100"));
-            digitar(r.Conta(0), QStringLiteral("1141015"));
-            digitar(r.Conta(1), QStringLiteral("4121015"));
+            digitarPartida(r, 5, 3, QStringLiteral("100"), QStringLiteral("1141015"), QStringLiteral("4121015"));
             digitar(r.Historico(0), QStringLiteral("VENDA A PRAZO"));
             tab(r.Historico(0));
             tab(r.Historico(1));
